@@ -1,0 +1,4 @@
+#include "foundation/XJuceHeaders.h"
+#include "app/XControlApplication.h"
+
+START_JUCE_APPLICATION (XControlApplication)

@@ -1,0 +1,8 @@
+#include <gtest/gtest.h>
+#include "support/TestEnvironment.h"
+
+TEST (BuildSmoke, TemporaryHomeIsUsed)
+{
+    EXPECT_TRUE (XTestEnvironment::home().isDirectory());
+    EXPECT_EQ (juce::File::getSpecialLocation (juce::File::userHomeDirectory), XTestEnvironment::home());
+}
