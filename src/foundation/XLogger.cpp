@@ -1,0 +1,75 @@
+#include "foundation/XLogger.h"
+#include "foundation/XSystemSetting.h"
+#include "foundation/XUtility.h"
+
+const juce::String XLogger::C_logName[6] = { "NONE   ", "ERROR  ", "WARNING", "INFO   ", "DEBUG  ", "TUNING " };
+juce::File* XLogger::C_logFilePtr = nullptr;
+
+namespace
+{
+    // Serialises concurrent writers so that lines never interleave.
+    juce::CriticalSection& logLock()
+    {
+        static juce::CriticalSection lock;
+        return lock;
+    }
+
+    // Every LF not already preceded by CR becomes CR LF.
+    juce::String toCrLf (const juce::String& line)
+    {
+        juce::String out;
+        out.preallocateBytes (line.getNumBytesAsUTF8() + 8);
+        juce::juce_wchar previous = 0;
+        for (auto p = line.getCharPointer(); ! p.isEmpty(); )
+        {
+            const auto c = p.getAndAdvance();
+            if (c == '\n' && previous != '\r')
+                out << '\r';
+            out << juce::String::charToString (c);
+            previous = c;
+        }
+        return out;
+    }
+}
+
+void XLogger::Xlog (XLogLevel level, const char* text)
+{
+    Xlog (level, juce::String (juce::CharPointer_UTF8 (text != nullptr ? text : "")));
+}
+
+void XLogger::Xlog (XLogLevel level, const juce::String& text)
+{
+    if ((int) level > 1 || (int) level < 0)
+        return;
+    XSystemSetting::XguardInitialized();
+    if (! XSystemSetting::C_Singleton.logToFile)
+        return;
+
+    const juce::ScopedLock sl (logLock());
+    xcheckLogFile();
+    if (C_logFilePtr == nullptr)
+        return;
+
+    juce::String line;
+    line << XUtility::XgetCurrentTimeStamp() << " *" << C_logName[(int) level] << "* " << text << "\n";
+
+    juce::FileOutputStream out (*C_logFilePtr, 16384);
+    if (! out.openedOk())
+        return;
+    out.writeText (toCrLf (line), false, false, nullptr);
+    out.flush();
+}
+
+void XLogger::xcheckLogFile()
+{
+    if (C_logFilePtr != nullptr)
+        return;
+    XSystemSetting::XguardInitialized();
+    if (! XSystemSetting::C_Singleton.logToFile)
+        return;
+
+    C_logFilePtr = new juce::File (XSystemSetting::C_Singleton.dataFolder + "/" + "OrvaneSystem.log");
+    if (C_logFilePtr->exists())
+        C_logFilePtr->deleteRecursively();
+    C_logFilePtr->create();
+}

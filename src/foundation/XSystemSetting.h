@@ -1,0 +1,72 @@
+#pragma once
+#include "foundation/XJuceHeaders.h"
+
+class XDeviceID;
+class XLookAndFeel;
+
+// Every setting of the system, held by the one static instance C_Singleton. Every access
+// first runs the guard (XguardInitialized), which applies the defaults once.
+class XSystemSetting
+{
+public:
+    XSystemSetting() = default;
+    ~XSystemSetting();
+
+    static XSystemSetting C_Singleton;
+    static bool C_classInitialized;
+
+    static const juce::String C_languageName[7];
+    static const juce::String C_regionName[8];
+    static const juce::String C_samplingRateName[3];
+
+    // Applies the defaults when the class has not been initialised yet.
+    static void XguardInitialized()
+    {
+        if (! C_classInitialized)
+            XsingletonInitialization();
+    }
+
+    static void XsingletonInitialization();
+    static void XinitializeApplication (const char* applicationFolderName, const char* applicationTitle,
+                                        bool webBrowserEnabled, bool nativeControlStringEnabled);
+    static void XloadSystemSettingXMLAttribute (const juce::XmlElement* element);
+    static void XsaveSystemXML();
+    static bool XupdateSystemSettingXMLAttribute (juce::FileOutputStream* stream);
+
+    // Members, in their order.
+    std::unique_ptr<XDeviceID> systemDevice;
+    bool webBrowserEnabled = false;
+    bool superUser = false;
+    bool networkInterfaceMissing = false;
+    bool displayStartup = false;
+    bool skipDante = false;
+    bool logToFile = false;
+    bool logDSPDebug = false;
+    bool nativeControlStringEnabled = false;
+    int language = 0;
+    int region = 0;
+    juce::String dataFolder;
+    juce::String fileRequestFolder;
+    juce::String applicationFolderName;
+    juce::String applicationTitle;
+    juce::String softwareVersion;
+    juce::String lastUsedIP;
+    juce::String lastUsedMAC;
+    int lastControlWidth = 0;
+    int lastControlHeight = 0;
+    juce::String systemKalimbreBrandTree;
+    juce::String systemKalimbreTypeTree;
+    juce::String dspTree;
+    juce::String ctlTree;
+    juce::String controlTree;
+    juce::StringArray hostIPAddressList;
+    bool advanceProperty = false;
+    int consoleEditingSimplifyCount = 0;
+    int offlineTorance = 0;
+    bool fullParamRead = false;
+    int dspPeriodicRead = 0;
+    int dsp3rdPartyPeriodicRead = 0;
+    juce::String selectedFont[7];
+    int fontSize[7] = {};
+    std::unique_ptr<XLookAndFeel> lookAndFeel;
+};

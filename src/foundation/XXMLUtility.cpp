@@ -1,0 +1,124 @@
+#include "foundation/XXMLUtility.h"
+#include <cstdlib>
+
+const juce::String XXMLUtility::C_sspace (" ");
+const juce::String XXMLUtility::C_strue ("TRUE");
+const juce::String XXMLUtility::C_sequal ("=");
+const juce::String XXMLUtility::C_snewline ("\n");
+const juce::String XXMLUtility::C_squot ("\"");
+const juce::String XXMLUtility::C_slt ("<");
+const juce::String XXMLUtility::C_sgt (">");
+const juce::String XXMLUtility::C_scloselt ("</");
+const juce::String XXMLUtility::C_amp ("&");
+const juce::String XXMLUtility::C_XMLamp ("&amp;");
+const juce::String XXMLUtility::C_quot ("\"");
+const juce::String XXMLUtility::C_XMLquot ("&quot;");
+const juce::String XXMLUtility::C_apos ("'");
+const juce::String XXMLUtility::C_XMLapos ("&apos;");
+const juce::String XXMLUtility::C_lt ("<");
+const juce::String XXMLUtility::C_XMLlt ("&lt;");
+const juce::String XXMLUtility::C_gt (">");
+const juce::String XXMLUtility::C_XMLgt ("&gt;");
+
+namespace
+{
+    juce::String attribute (const char* name, const juce::String& value)
+    {
+        return juce::String (" ") + name + "=\"" + value + "\"";
+    }
+}
+
+bool XXMLUtility::XappendText (juce::FileOutputStream* stream, const juce::String& text)
+{
+    if (stream == nullptr)
+        return false;
+    const auto bytes = text.getNumBytesAsUTF8();
+    if (bytes == 0)
+        return stream->write ("", 0);
+    return stream->write (text.toRawUTF8(), bytes);
+}
+
+bool XXMLUtility::XwriteXMLHeader (juce::FileOutputStream* stream, VelmarXMLType type)
+{
+    return XappendText (stream, "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n")
+        && XappendText (stream, "<VELMAR>\n")
+        && XappendText (stream, "  <VELMAR_HEADER")
+        && XappendText (stream, attribute ("XML_TYPE", juce::String ((int) type)))
+        && XappendText (stream, attribute ("XML_CONSOLE_APP", "OrvaneConsole"))
+        && XappendText (stream, attribute ("XML_APP_VERSION", "4_0_0"))
+        && XappendText (stream, attribute ("XML_OEM_ID", juce::String ((int) XOem::C_CurrentOEM)))
+        && XappendText (stream, "></VELMAR_HEADER>");
+}
+
+bool XXMLUtility::XwriteXMLFooter (juce::FileOutputStream* stream)
+{
+    return XappendText (stream, "</VELMAR>");
+}
+
+juce::String XXMLUtility::XconvertTextForXML (const juce::String& text)
+{
+    return text.replace (C_amp, C_XMLamp)
+               .replace (C_quot, C_XMLquot)
+               .replace (C_apos, C_XMLapos)
+               .replace (C_lt, C_XMLlt)
+               .replace (C_gt, C_XMLgt);
+}
+
+std::unique_ptr<juce::XmlElement> XXMLUtility::XparseXMLFile (const juce::File& file, juce::int64 maxBytes)
+{
+    if (! file.existsAsFile() || file.getSize() > maxBytes)
+        return nullptr;
+    juce::MemoryBlock data;
+    {
+        juce::FileInputStream in (file);
+        if (! in.openedOk())
+            return nullptr;
+        in.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1);
+    }
+    if ((juce::int64) data.getSize() > maxBytes)
+        return nullptr;
+    return juce::XmlDocument::parse (data.toString());
+}
+
+int XXMLUtility::XretrieverVelmarXMLType (const juce::File& file, juce::String& consoleApp,
+                                          juce::String& appVersion, VelmarOemID& oem)
+{
+    if (file.getFullPathName().isEmpty() || ! file.exists() || file.isDirectory())
+        return 0;
+    auto root = XparseXMLFile (file);
+    if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("VELMAR"))
+        return 0;
+
+    juce::XmlElement* header = nullptr;
+    for (auto* child : root->getChildIterator())
+        if (child->getTagName().equalsIgnoreCase ("VELMAR_HEADER"))
+        {
+            header = child;
+            break;
+        }
+    if (header == nullptr)
+        return 0;
+
+    const int type = header->hasAttribute ("XML_TYPE")
+                         ? std::atoi (header->getStringAttribute ("XML_TYPE").toRawUTF8()) : 0;
+    consoleApp = header->getStringAttribute ("XML_CONSOLE_APP");
+    appVersion = header->getStringAttribute ("XML_APP_VERSION");
+
+    int edition = -1;
+    const auto oemName = header->getStringAttribute ("XML_OEM");
+    if (oemName.isNotEmpty())
+        for (int row = 0; row < XOem::C_numEditions; ++row)
+            if (XOem::C_oemName[row] == oemName)
+            {
+                edition = row;
+                break;
+            }
+    if (edition < 0)
+        edition = header->hasAttribute ("XML_OEM_ID")
+                      ? std::atoi (header->getStringAttribute ("XML_OEM_ID").toRawUTF8()) : 0;
+    oem = (VelmarOemID) edition;
+
+    if (consoleApp.isNotEmpty() && consoleApp != "KalConsole" && consoleApp != "OrvaneConsole")
+        return 99;
+    return type;
+}
