@@ -70,6 +70,6 @@ void XLogger::xcheckLogFile()
 
     C_logFilePtr = new juce::File (XSystemSetting::C_Singleton.dataFolder + "/" + "OrvaneSystem.log");
     if (C_logFilePtr->exists())
-        C_logFilePtr->deleteRecursively();
+        C_logFilePtr->deleteFile();
     C_logFilePtr->create();
 }
