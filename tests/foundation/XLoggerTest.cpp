@@ -125,6 +125,16 @@ TEST_F (XLoggerTest, NothingIsWrittenAtLevelsTwoToFiveOrWithLoggingOff)
     XLogger::Xlog (XLOG_NONE, "not written");
     EXPECT_FALSE (logFile.exists());
 
+    // Without a data folder there is nowhere to write.
+    XSystemSetting::C_Singleton.logToFile = true;
+    XSystemSetting::C_Singleton.dataFolder = {};
+    const bool rootLogExisted = juce::File ("/OrvaneSystem.log").exists();
+    XLogger::Xlog (XLOG_ERROR, "not written");
+    EXPECT_EQ (XLogger::C_logFilePtr, nullptr);
+    EXPECT_EQ (juce::File ("/OrvaneSystem.log").exists(), rootLogExisted);
+    XSystemSetting::C_Singleton.dataFolder = folder.getFullPathName();
+    XSystemSetting::C_Singleton.logToFile = false;
+
     // An earlier run's file keeps its content while logging is off.
     logFile.replaceWithText ("earlier");
     XLogger::Xlog (XLOG_ERROR, "not written");
