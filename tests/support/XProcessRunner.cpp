@@ -8,23 +8,27 @@ juce::MemoryBlock XrunProcess (const juce::StringArray& arguments, int& exitCode
     if (! process.start (arguments, juce::ChildProcess::wantStdOut))
         return output;
 
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    // Reads until the tool closes its output.
     char buffer[8192];
     for (;;)
     {
         const int got = process.readProcessOutput (buffer, (int) sizeof (buffer));
-        if (got > 0)
-        {
-            output.append (buffer, (size_t) got);
-            continue;
-        }
-        if (! process.isRunning() || juce::Time::getMillisecondCounter() > deadline)
+        if (got <= 0)
             break;
+        output.append (buffer, (size_t) got);
+    }
+
+    // isRunning() reaps the child once and keeps its exit code; a later call would lose it.
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (process.isRunning())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+        {
+            process.kill();
+            return output;
+        }
         juce::Thread::sleep (2);
     }
-    if (process.waitForProcessToFinish (juce::jmax (0, (int) (deadline - juce::Time::getMillisecondCounter()))))
-        exitCode = (int) process.getExitCode();
-    else
-        process.kill();
+    exitCode = (int) process.getExitCode();
     return output;
 }
