@@ -2,6 +2,7 @@
 #include "foundation/XJuceHeaders.h"
 
 // Identity and network setup of one device. Each device family derives its own kind.
+// Addresses are held in network order (first byte = first dotted number).
 class XDeviceID
 {
 public:
@@ -10,14 +11,21 @@ public:
 
     bool XloadDeviceIDXML (juce::XmlElement* element) { return XloadDeviceIDXMLAttribute (element); }
     virtual bool XloadDeviceIDXMLAttribute (juce::XmlElement* element);
+    // Writes the whole element, as the device list file keeps it: device passwords are left out.
     virtual bool XupdateDeviceIDXML (juce::FileOutputStream* stream);
-    virtual bool XupdateDeviceIDXMLAttribute (juce::FileOutputStream* stream);
+    // Writes the attributes only. writePasswords false leaves out the device passwords of the
+    // family kinds (the plain identity has none).
+    virtual bool XupdateDeviceIDXMLAttribute (juce::FileOutputStream* stream, bool writePasswords = true);
     virtual bool XisTheSameID (const XDeviceID* other) const;
-    virtual void XcopyFromIDObject (const XDeviceID* source, bool keepPresetHashes);
+    // keepLocal keeps what only this side knows (the preset hashes here; each family adds its own).
+    virtual void XcopyFromIDObject (const XDeviceID* source, bool keepLocal);
     virtual const juce::String& XgetDeviceVersion() const { return version; }
 
-    // Sets the mask and keeps the broadcast address and its text in step.
+    // Stores the mask and recomputes the broadcast address and text from the current IP.
+    void XsetDeviceSubnetMask (const juce::uint8* mask);
     void XsetDeviceSubnetMask (juce::uint8 b0, juce::uint8 b1, juce::uint8 b2, juce::uint8 b3);
+
+    static const int C_maxPresetHashNumber = 199;
 
     juce::uint64 deviceID = 0;
     juce::String name;
@@ -36,6 +44,11 @@ public:
     juce::uint32 localStatusFlags = 0;
     juce::String progressText;
     double progress = 0.0;
+
+protected:
+    // The element frame shared by every kind: line feed, start tag, attributes, end tag.
+    bool xupdateDeviceIDElement (juce::FileOutputStream* stream, const char* tagName);
+    void xupdateBroadcastAddress();
 
     JUCE_DECLARE_NON_COPYABLE (XDeviceID)
 };

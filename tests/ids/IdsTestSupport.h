@@ -1,0 +1,64 @@
+#pragma once
+#include <gtest/gtest.h>
+#include "foundation/XJuceHeaders.h"
+#include "foundation/XXMLUtility.h"
+#include <functional>
+
+// Helpers of the identifier tests: files written under the common header, xmllint, parsing.
+namespace idstest
+{
+    inline juce::File tempFile (const juce::String& name)
+    {
+        auto dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("idstest");
+        dir.createDirectory();
+        return dir.getChildFile (name);
+    }
+
+    // Writes the common header, the body and the footer; returns the body's result.
+    inline bool writeUnderHeader (const juce::File& file, const std::function<bool (juce::FileOutputStream*)>& body)
+    {
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        if (! out.openedOk() || ! XXMLUtility::XwriteXMLHeader (&out, VELMAR_XML_LIBRARY))
+            return false;
+        const bool ok = body (&out);
+        return XXMLUtility::XwriteXMLFooter (&out) && ok;
+    }
+
+    // Writes only the body (no header), unbuffered; for byte comparisons and failing streams.
+    inline bool writeBody (const juce::File& file, const std::function<bool (juce::FileOutputStream*)>& body)
+    {
+        file.deleteFile();
+        juce::FileOutputStream out (file, 0);
+        return out.openedOk() && body (&out);
+    }
+
+    inline bool xmllintAccepts (const juce::File& file)
+    {
+        juce::ChildProcess lint;
+        if (! lint.start (juce::StringArray { "xmllint", "--noout", file.getFullPathName() },
+                          juce::ChildProcess::wantStdErr))
+            return false;
+        const auto errors = lint.readAllProcessOutput();
+        lint.waitForProcessToFinish (20000);
+        if (lint.getExitCode() != 0)
+            ADD_FAILURE() << errors;
+        return lint.getExitCode() == 0;
+    }
+
+    // The first child of the file's root with the given tag.
+    inline std::unique_ptr<juce::XmlElement> readElement (const juce::File& file, const juce::String& tag)
+    {
+        auto root = juce::XmlDocument::parse (file.loadFileAsString());
+        if (root == nullptr)
+            return nullptr;
+        if (auto* child = root->getChildByName (tag))
+            return std::make_unique<juce::XmlElement> (*child);
+        return nullptr;
+    }
+
+    inline std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+    {
+        return juce::XmlDocument::parse (text);
+    }
+}
