@@ -33,6 +33,15 @@ public:
     static void XsaveSystemXML();
     static bool XupdateSystemSettingXMLAttribute (juce::FileOutputStream* stream);
 
+    // The runtime's own device identity and "SystemDevice.xml" (XSystemDevice.cpp).
+    static void XinitializeSystemDevice (XDeviceID* device, const juce::String& macAddress,
+                                         const juce::String& ipAddress, const juce::StringArray& hostIPAddresses);
+    static void XsaveSystemDeviceXML();
+    // Renames the runtime (control characters removed) and saves "SystemDevice.xml".
+    static void XrenameSystemDevice (const juce::String& newName);
+    // Held while the identity is changed or saved; network threads take it too.
+    static juce::CriticalSection& XgetSystemDeviceLock();
+
     // Members, in their order.
     std::unique_ptr<XDeviceID> systemDevice;
     bool webBrowserEnabled = false;

@@ -1,0 +1,172 @@
+// The runtime's own device identity: installation from "SystemDevice.xml" or the embedded
+// default, the host's address and MAC, and saving the file back.
+#include "foundation/XSystemSetting.h"
+#include "foundation/XResources.h"
+#include "foundation/XUtility.h"
+#include "foundation/XXMLUtility.h"
+#include "ids/XDeviceID.h"
+#include <sys/stat.h>
+
+namespace
+{
+    const char* const systemDeviceFileName = "SystemDevice.xml";
+    const char* const deviceTag = "DEVICE";
+
+    juce::File systemDeviceFile()
+    {
+        return juce::File (XSystemSetting::C_Singleton.dataFolder).getChildFile (systemDeviceFileName);
+    }
+
+    std::unique_ptr<juce::XmlElement> parseEmbeddedDefault()
+    {
+        int size = 0;
+        const char* data = BinaryData::getNamedResource ("SystemDevice_xml", size);
+        if (data == nullptr || size <= 0)
+            return nullptr;
+        return juce::XmlDocument::parse (juce::String::fromUTF8 (data, size));
+    }
+
+    // Loads every DEVICE child (tag compared without regard to case) into the identity.
+    void loadDeviceChildren (juce::XmlElement* root, XDeviceID& device)
+    {
+        if (root == nullptr)
+            return;
+        for (auto* child : root->getChildIterator())
+            if (child->getTagName().equalsIgnoreCase (deviceTag))
+                device.XloadDeviceIDXML (child);
+    }
+
+    // A name from the network may carry anything; control characters would make the file
+    // unreadable as XML.
+    juce::String withoutControlCharacters (const juce::String& text)
+    {
+        juce::String clean;
+        clean.preallocateBytes (text.getNumBytesAsUTF8());
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); )
+        {
+            const auto c = p.getAndAdvance();
+            if (c >= 0x20 && c != 0x7F && ! (c >= 0x80 && c < 0xA0))
+                clean += juce::String::charToString (c);
+        }
+        return clean;
+    }
+}
+
+juce::CriticalSection& XSystemSetting::XgetSystemDeviceLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
+
+void XSystemSetting::XinitializeSystemDevice (XDeviceID* device, const juce::String& macAddress,
+                                              const juce::String& ipAddress, const juce::StringArray& hostIPAddresses)
+{
+    XguardInitialized();
+    auto& settings = C_Singleton;
+    const juce::ScopedLock sl (XgetSystemDeviceLock());
+
+    if (device != settings.systemDevice.get())
+        settings.systemDevice.reset (device);
+    if (device == nullptr)
+        return;
+
+    settings.hostIPAddressList = hostIPAddresses;
+
+    const auto file = systemDeviceFile();
+    if (file.existsAsFile())
+    {
+        const auto stored = XXMLUtility::XparseXMLFile (file);
+        loadDeviceChildren (stored.get(), *device);
+
+        juce::String embeddedModel;
+        if (const auto embedded = parseEmbeddedDefault())
+            for (auto* child : embedded->getChildIterator())
+                if (child->getTagName().equalsIgnoreCase (deviceTag))
+                    embeddedModel = child->getStringAttribute ("MODEL_NAME");
+
+        if (embeddedModel.isNotEmpty() && embeddedModel != device->modelName)
+        {
+            device->modelName = embeddedModel;
+            XsaveSystemDeviceXML();
+        }
+    }
+    else
+    {
+        const auto embedded = parseEmbeddedDefault();
+        loadDeviceChildren (embedded.get(), *device);
+    }
+
+    XUtility::XconvertStringToIPAddress (ipAddress, device->ip);
+    device->ipText = XUtility::XconvertIpAddressToString (device->ip);
+
+    for (int k = 0; k < 4; ++k)
+        device->broadcast[k] = (juce::uint8) ((device->ip[k] & device->subnetMask[k]) | (juce::uint8) ~device->subnetMask[k]);
+    device->broadcastText = XUtility::XconvertIpAddressToString (device->broadcast);
+
+    if (macAddress.isNotEmpty())
+    {
+        XUtility::XconvertStringToMacAddress (macAddress, device->mac);
+        juce::uint64 id = 0;
+        for (auto b : device->mac)
+            id = (id << 8) | b;
+        device->deviceID = id;
+    }
+
+    device->version = settings.softwareVersion;
+    settings.lastUsedIP = ipAddress;
+    settings.lastUsedMAC = macAddress;
+
+    XsaveSystemXML();
+}
+
+void XSystemSetting::XsaveSystemDeviceXML()
+{
+    XguardInitialized();
+    const juce::ScopedLock sl (XgetSystemDeviceLock());
+    auto* device = C_Singleton.systemDevice.get();
+    if (device == nullptr)
+        return;
+
+    device->name = withoutControlCharacters (device->name);
+
+    const auto target = systemDeviceFile();
+    if (! target.getParentDirectory().isDirectory())
+        return;
+
+    // A unique temporary file beside the target: several instances may share the folder.
+    const auto unique = "temp_" + target.getFileNameWithoutExtension() + "_"
+                        + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + target.getFileExtension();
+    juce::TemporaryFile temp (target, target.getSiblingFile (unique));
+    const auto& tempFile = temp.getFile();
+    if (! tempFile.create().wasOk() || ! tempFile.existsAsFile())
+        return;
+    // The file may hold the runtime's local password: readable by its owner only.
+    ::chmod (tempFile.getFullPathName().toRawUTF8(), S_IRUSR | S_IWUSR);
+
+    bool ok = false;
+    {
+        juce::FileOutputStream stream (tempFile, 32768);
+        if (! stream.openedOk())
+            return;
+        ok = XXMLUtility::XwriteXMLHeader (&stream, VELMAR_XML_LIBRARY)
+          && XXMLUtility::XappendText (&stream, juce::String ("\n<") + deviceTag)
+          && device->XupdateDeviceIDXMLAttribute (&stream)
+          && XXMLUtility::XappendText (&stream, ">")
+          && XXMLUtility::XappendText (&stream, juce::String ("\n</") + deviceTag + ">\n")
+          && XXMLUtility::XwriteXMLFooter (&stream);
+        stream.flush();
+        ok = ok && stream.getStatus().wasOk();
+    }
+    if (ok)
+        temp.overwriteTargetFileWithTemporary();
+}
+
+void XSystemSetting::XrenameSystemDevice (const juce::String& newName)
+{
+    XguardInitialized();
+    const juce::ScopedLock sl (XgetSystemDeviceLock());
+    if (C_Singleton.systemDevice == nullptr)
+        return;
+    C_Singleton.systemDevice->name = withoutControlCharacters (newName);
+    XsaveSystemDeviceXML();
+}
