@@ -160,7 +160,8 @@ TEST (XSystemDevice, RenameRoundTripAndConcurrentSaves)
         for (auto* t : threads)
             EXPECT_TRUE (t->waitForThreadToExit (30000));
     }
-    EXPECT_EQ (1, folder.getNumberOfChildFiles (juce::File::findFiles));
+    EXPECT_EQ (0, folder.getNumberOfChildFiles (juce::File::findFiles, "temp_*"));
+    EXPECT_TRUE (folder.getChildFile ("SystemDevice.xml").existsAsFile());
     XSystemSetting::XrenameSystemDevice ("Stage\x01 Left \"Main\" <A&B>");
 
     // A fresh start reads the renamed identity back.
