@@ -1,106 +1,17 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include "foundation/XXMLUtility.h"
+#include "foundation/XUtility.h"
 
 // Text forms shared by the identity and parameter-address classes: dotted IPv4 and MAC
 // texts, leading-integer reading and one-write attributes. Private to the identifiers.
 namespace
 {
-    // Dotted-decimal text of four bytes, first byte first.
-    inline juce::String xidIpToString (const juce::uint8* bytes)
-    {
-        return juce::String (bytes[0]) + "." + juce::String (bytes[1]) + "."
-             + juce::String (bytes[2]) + "." + juce::String (bytes[3]);
-    }
-
-    // Sets the four bytes to 0, then fills them from a dotted-decimal text. False unless the
-    // text is four non-empty unsigned decimal fields, each at most 255; the bytes read before
-    // a bad field keep their values.
-    inline bool xidStringToIp (const juce::String& text, juce::uint8* bytes)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes[i] = 0;
-        auto p = text.getCharPointer();
-        for (int field = 0; field < 4; ++field)
-        {
-            if (field > 0)
-            {
-                if (*p != '.')
-                    return false;
-                ++p;
-            }
-            int value = 0;
-            int digits = 0;
-            while (*p >= '0' && *p <= '9')
-            {
-                value = value * 10 + (int) (*p - '0');
-                ++p;
-                ++digits;
-                if (value > 255)
-                    return false;
-            }
-            if (digits == 0)
-                return false;
-            bytes[field] = (juce::uint8) value;
-        }
-        return p.isEmpty();
-    }
-
-    inline int xidHexDigit (juce::juce_wchar c)
-    {
-        if (c >= '0' && c <= '9') return (int) (c - '0');
-        if (c >= 'a' && c <= 'f') return (int) (c - 'a') + 10;
-        if (c >= 'A' && c <= 'F') return (int) (c - 'A') + 10;
-        return -1;
-    }
-
-    // Six two-digit hexadecimal pairs (either case), each but the last followed by ":" or
-    // "-". On a bad pair or separator all six bytes become 0 and the result is false; the
-    // text after the sixth pair is ignored.
-    inline bool xidStringToMac (const juce::String& text, juce::uint8* bytes)
-    {
-        juce::uint8 result[6] = {};
-        auto p = text.getCharPointer();
-        for (int pair = 0; pair < 6; ++pair)
-        {
-            const int high = xidHexDigit (*p);
-            const int low = high < 0 ? -1 : xidHexDigit (*(p + 1));
-            if (high < 0 || low < 0)
-            {
-                for (int i = 0; i < 6; ++i)
-                    bytes[i] = 0;
-                return false;
-            }
-            p += 2;
-            result[pair] = (juce::uint8) (high * 16 + low);
-            if (pair < 5)
-            {
-                if (*p != ':' && *p != '-')
-                {
-                    for (int i = 0; i < 6; ++i)
-                        bytes[i] = 0;
-                    return false;
-                }
-                ++p;
-            }
-        }
-        for (int i = 0; i < 6; ++i)
-            bytes[i] = result[i];
-        return true;
-    }
-
-    // Six upper-case two-digit hexadecimal bytes joined by "-".
-    inline juce::String xidMacToString (const juce::uint8* bytes)
-    {
-        juce::String text;
-        for (int i = 0; i < 6; ++i)
-        {
-            if (i > 0)
-                text << "-";
-            text << juce::String::toHexString ((int) bytes[i]).paddedLeft ('0', 2).toUpperCase();
-        }
-        return text;
-    }
+    // Address texts go through the foundation's conversions.
+    inline juce::String xidIpToString (const juce::uint8* bytes) { return XUtility::XconvertIpAddressToString (bytes); }
+    inline bool xidStringToIp (const juce::String& text, juce::uint8* bytes) { return XUtility::XconvertStringToIPAddress (text, bytes); }
+    inline bool xidStringToMac (const juce::String& text, juce::uint8* bytes) { return XUtility::XconvertStringToMacAddress (text, bytes); }
+    inline juce::String xidMacToString (const juce::uint8* bytes) { return XUtility::XconvertMacAddressToString (bytes); }
 
     // The leading decimal integer of a text as atoi reads it (white space, one sign, digits),
     // accumulated in 64 bits that wrap, so callers can keep the field's width.

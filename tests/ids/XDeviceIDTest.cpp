@@ -105,8 +105,8 @@ TEST (XDeviceID, ReadingEdgeCases)
     // Addresses: leading zeros, malformed, missing.
     auto id = loadFrom ("<DEVICE IP=\"192.168.001.010\" GATEWAY=\"1.2.3\" SUBNET_MASK=\"255.255.256.0\"/>");
     EXPECT_EQ (id->ipText, "192.168.1.10");
-    EXPECT_EQ (ipOf (id->gateway), "1.2.3.0");
-    EXPECT_EQ (ipOf (id->subnetMask), "255.255.0.0");
+    EXPECT_EQ (ipOf (id->gateway), "0.0.0.0");
+    EXPECT_EQ (ipOf (id->subnetMask), "0.0.0.0");
 
     // Device IDs: unsigned 64-bit, missing or not a number gives 0.
     EXPECT_EQ (loadFrom ("<DEVICE ID=\"18446744073709551615\"/>")->deviceID, 0xFFFFFFFFFFFFFFFFull);
