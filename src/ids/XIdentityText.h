@@ -2,11 +2,21 @@
 #include "foundation/XJuceHeaders.h"
 #include "foundation/XXMLUtility.h"
 #include "foundation/XUtility.h"
+#include <cstdio>
+#include <limits>
 
 // Text forms shared by the identity and parameter-address classes: dotted IPv4 and MAC
 // texts, leading-integer reading and one-write attributes. Private to the identifiers.
 namespace
 {
+    inline int xidHexDigit (juce::juce_wchar c)
+    {
+        if (c >= '0' && c <= '9') return (int) (c - '0');
+        if (c >= 'a' && c <= 'f') return (int) (c - 'a') + 10;
+        if (c >= 'A' && c <= 'F') return (int) (c - 'A') + 10;
+        return -1;
+    }
+
     // Address texts go through the foundation's conversions.
     inline juce::String xidIpToString (const juce::uint8* bytes) { return XUtility::XconvertIpAddressToString (bytes); }
     inline bool xidStringToIp (const juce::String& text, juce::uint8* bytes) { return XUtility::XconvertStringToIPAddress (text, bytes); }
@@ -45,6 +55,31 @@ namespace
                                    const juce::String& value)
     {
         return XXMLUtility::XappendText (stream, " " + name + "=\"" + value + "\"");
+    }
+
+    // A double truncated toward zero into an int, held within the int range; NaN gives 0.
+    inline int xidTruncateToInt (double x)
+    {
+        if (! (x == x))
+            return 0;
+        if (x >= 2147483647.0)
+            return std::numeric_limits<int>::max();
+        if (x <= -2147483648.0)
+            return std::numeric_limits<int>::min();
+        return (int) x;
+    }
+
+    // A raw value shown with 1, 2 or 3 decimals ("%.1f" of raw / 10 and so on); any other
+    // number of decimals gives the plain integer text.
+    inline juce::String xidDecimalText (int raw, int decimals)
+    {
+        if (decimals < 1 || decimals > 3)
+            return juce::String (raw);
+        static const char* const formats[] = { "%.1f", "%.2f", "%.3f" };
+        static const double divisors[] = { 10.0, 100.0, 1000.0 };
+        char text[64];
+        std::snprintf (text, sizeof (text), formats[decimals - 1], (double) raw / divisors[decimals - 1]);
+        return juce::String (text);
     }
 
     inline bool xidWriteTextAttribute (juce::FileOutputStream* stream, const juce::String& name,

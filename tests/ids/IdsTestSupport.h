@@ -61,4 +61,44 @@ namespace idstest
     {
         return juce::XmlDocument::parse (text);
     }
+
+    // Bytes from blank-separated hexadecimal pairs ("02 41 0d").
+    inline juce::MemoryBlock bytes (const juce::String& hex)
+    {
+        juce::MemoryBlock block;
+        for (const auto& piece : juce::StringArray::fromTokens (hex, " ", ""))
+        {
+            if (piece.isEmpty())
+                continue;
+            const auto value = (juce::uint8) piece.getHexValue32();
+            block.append (&value, 1);
+        }
+        return block;
+    }
+
+    // Upper-case hexadecimal pairs separated by blanks, for readable failures.
+    inline juce::String hex (const juce::MemoryBlock& block)
+    {
+        juce::StringArray pairs;
+        for (size_t i = 0; i < block.getSize(); ++i)
+            pairs.add (juce::String::toHexString ((int) (juce::uint8) block[i]).paddedLeft ('0', 2).toUpperCase());
+        return pairs.joinIntoString (" ");
+    }
+
+    // The framework's string hashes, computed over the code points.
+    inline juce::uint64 hash64 (const juce::String& text)
+    {
+        juce::uint64 h = 0;
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+            h = h * 101u + (juce::uint64) p.getAndAdvance();
+        return h;
+    }
+
+    inline juce::uint32 hash32 (const juce::String& text)
+    {
+        juce::uint32 h = 0;
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+            h = h * 31u + (juce::uint32) p.getAndAdvance();
+        return h;
+    }
 }
