@@ -13,11 +13,23 @@ namespace
             : juce::DialogWindow (title,
                                   juce::LookAndFeel::getDefaultLookAndFeel()
                                       .findColour (juce::ResizableWindow::backgroundColourId),
-                                  escapeCloses, true)
+                                  escapeCloses, true),
+              escapeCancels (escapeCloses)
         {
         }
 
         void closeButtonPressed() override { exitModalState (1); }
+
+        bool escapeKeyPressed() override
+        {
+            if (! escapeCancels)
+                return false;
+            exitModalState (1);
+            return true;
+        }
+
+    private:
+        const bool escapeCancels;
     };
 }
 
