@@ -1,15 +1,14 @@
 #include "app/XMainWindow.h"
+#include "app/XMainComponent.h"
 
 XMainWindow::XMainWindow (const juce::String& name)
-    : juce::DocumentWindow (name,
-                            juce::Desktop::getInstance().getDefaultLookAndFeel()
-                                .findColour (juce::ResizableWindow::backgroundColourId),
-                            juce::DocumentWindow::allButtons)
+    : juce::DocumentWindow (name, juce::Colours::lightgrey, juce::DocumentWindow::allButtons)
 {
-    setUsingNativeTitleBar (true);
     setResizable (true, false);
+    setUsingNativeTitleBar (true);
     setResizeLimits (480, 272, 8192, 8192);
-    centreWithSize (800, 480);
+    setContentOwned (new XMainComponent(), true);
+    centreWithSize (getWidth(), getHeight());
     setFullScreen (true);
     setVisible (true);
 }

@@ -2,7 +2,7 @@
 #include "foundation/XJuceHeaders.h"
 
 // The runtime's single main window: native title bar, resizable 480x272 to 8192x8192,
-// full screen.
+// full screen, with the main component as its content.
 class XMainWindow : public juce::DocumentWindow
 {
 public:

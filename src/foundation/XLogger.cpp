@@ -67,9 +67,12 @@ void XLogger::xcheckLogFile()
     XSystemSetting::XguardInitialized();
     if (! XSystemSetting::C_Singleton.logToFile)
         return;
+    // Before the start-up has fixed the data folder there is no place for the log.
+    if (XSystemSetting::C_Singleton.dataFolder.isEmpty())
+        return;
 
     C_logFilePtr = new juce::File (XSystemSetting::C_Singleton.dataFolder + "/" + "OrvaneSystem.log");
     if (C_logFilePtr->exists())
-        C_logFilePtr->deleteRecursively();
+        C_logFilePtr->deleteFile();
     C_logFilePtr->create();
 }

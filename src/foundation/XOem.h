@@ -2,7 +2,7 @@
 #include "foundation/XJuceHeaders.h"
 
 // Edition number, a row of the edition table.
-enum VelmarOemID
+enum VelmarOemID : int
 {
     VELMAR_OEM_0 = 0, VELMAR_OEM_1, VELMAR_OEM_2, VELMAR_OEM_3,
     VELMAR_OEM_4, VELMAR_OEM_5, VELMAR_OEM_6, VELMAR_OEM_7

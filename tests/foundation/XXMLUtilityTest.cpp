@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include "support/FoundationTestSupport.h"
+#include "foundation/XXMLUtility.h"
+
+namespace
+{
+    juce::String headerLine (const juce::String& attributes)
+    {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<VELMAR>\n  <VELMAR_HEADER" + attributes
+               + "></VELMAR_HEADER>\n<DATA/>\n</VELMAR>";
+    }
+}
+
+class XXMLUtilityTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        XresetFoundationState();
+        folder = XmakeTestFolder ("xml");
+    }
+
+    juce::File folder;
+};
+
+TEST_F (XXMLUtilityTest, HeaderAndFooterAreWrittenExactly)
+{
+    const auto file = folder.getChildFile ("frame.xml");
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        EXPECT_TRUE (XXMLUtility::XwriteXMLHeader (&out, VELMAR_XML_LIBRARY));
+        EXPECT_TRUE (XXMLUtility::XappendText (&out, ""));
+        EXPECT_TRUE (XXMLUtility::XappendText (&out, juce::String::fromUTF8 ("\n<DEVICE NAME=\"Ä\"/>\n")));
+        EXPECT_TRUE (XXMLUtility::XwriteXMLFooter (&out));
+    }
+    EXPECT_EQ (file.loadFileAsString(), juce::String::fromUTF8 (
+               "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+               "<VELMAR>\n"
+               "  <VELMAR_HEADER XML_TYPE=\"4\" XML_CONSOLE_APP=\"OrvaneConsole\" XML_APP_VERSION=\"4_0_0\" XML_OEM_ID=\"1\"></VELMAR_HEADER>\n"
+               "<DEVICE NAME=\"Ä\"/>\n"
+               "</VELMAR>"));
+
+    juce::String app, version;
+    VelmarOemID oem = VELMAR_OEM_0;
+    EXPECT_EQ (XXMLUtility::XretrieverVelmarXMLType (file, app, version, oem), 4);
+    EXPECT_EQ (app, "OrvaneConsole");
+    EXPECT_EQ (version, "4_0_0");
+    EXPECT_EQ (oem, VELMAR_OEM_1);
+
+    EXPECT_FALSE (XXMLUtility::XwriteXMLHeader (nullptr, VELMAR_XML_LIBRARY));
+    EXPECT_FALSE (XXMLUtility::XappendText (nullptr, "x"));
+}
+
+TEST_F (XXMLUtilityTest, AppendingEmptyTextWritesNothing)
+{
+    const auto file = folder.getChildFile ("empty.txt");
+    {
+        juce::FileOutputStream out (file);
+        EXPECT_TRUE (XXMLUtility::XappendText (&out, {}));
+    }
+    EXPECT_EQ (file.getSize(), 0);
+}
+
+TEST_F (XXMLUtilityTest, EscapingReplacesTheFiveCharactersAmpersandFirst)
+{
+    const juce::String text ("a&b\"c'd<e>f");
+    EXPECT_EQ (XXMLUtility::XconvertTextForXML (text), "a&amp;b&quot;c&apos;d&lt;e&gt;f");
+    EXPECT_EQ (text, "a&b\"c'd<e>f");
+    EXPECT_EQ (XXMLUtility::XconvertTextForXML ("&amp;"), "&amp;amp;");
+    EXPECT_EQ (XXMLUtility::XconvertTextForXML (juce::String::fromUTF8 ("line\n\tÜ")), juce::String::fromUTF8 ("line\n\tÜ"));
+    EXPECT_EQ (XXMLUtility::XconvertTextForXML ({}), "");
+}
+
+TEST_F (XXMLUtilityTest, HeaderReaderTable)
+{
+    struct Case
+    {
+        const char* name;
+        juce::String content;
+        int type;
+        juce::String app, version;
+        int oem;
+    };
+    const Case cases[] =
+    {
+        { "own file", headerLine (" XML_TYPE=\"3\" XML_CONSOLE_APP=\"OrvaneConsole\" XML_APP_VERSION=\"4_0_0\" XML_OEM_ID=\"1\""),
+          3, "OrvaneConsole", "4_0_0", 1 },
+        { "older console", headerLine (" XML_TYPE=\"12\" XML_CONSOLE_APP=\"KalConsole\" XML_APP_VERSION=\"3_1\""),
+          12, "KalConsole", "3_1", 0 },
+        { "other application", headerLine (" XML_TYPE=\"4\" XML_CONSOLE_APP=\"SomeOtherTool\" XML_APP_VERSION=\"9\""),
+          99, "SomeOtherTool", "9", 0 },
+        { "application name in other case", headerLine (" XML_TYPE=\"4\" XML_CONSOLE_APP=\"orvaneconsole\""),
+          99, "orvaneconsole", "", 0 },
+        { "no application", headerLine (" XML_TYPE=\"6\""), 6, "", "", 0 },
+        { "lower-case tags", "<velmar><velmar_header XML_TYPE=\"13\" XML_CONSOLE_APP=\"OrvaneConsole\"/></velmar>",
+          13, "OrvaneConsole", "", 0 },
+        { "lower-case type attribute", headerLine (" xml_type=\"4\" XML_CONSOLE_APP=\"OrvaneConsole\""),
+          0, "OrvaneConsole", "", 0 },
+        { "type read like atoi", headerLine (" XML_TYPE=\" -3abc\""), -3, "", "", 0 },
+        { "edition by name", headerLine (" XML_TYPE=\"4\" XML_OEM=\"Velmar\" XML_OEM_ID=\"5\""), 4, "", "", 0 },
+        { "edition 7 by name", headerLine (" XML_TYPE=\"4\" XML_OEM=\"VelmarCN\""), 4, "", "", 7 },
+        { "edition name in other case", headerLine (" XML_TYPE=\"4\" XML_OEM=\"velmar\" XML_OEM_ID=\"5\""), 4, "", "", 5 },
+        { "unknown edition name", headerLine (" XML_TYPE=\"4\" XML_OEM=\"Nobody\" XML_OEM_ID=\"5\""), 4, "", "", 5 },
+        { "no edition at all", headerLine (" XML_TYPE=\"4\" XML_OEM=\"Nobody\""), 4, "", "", 0 },
+        { "header not first child", "<VELMAR><OTHER/><VELMAR_HEADER XML_TYPE=\"1\"/></VELMAR>", 1, "", "", 0 },
+    };
+
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = folder.getChildFile ("case" + juce::String (index++) + ".xml");
+        ASSERT_TRUE (file.replaceWithText (c.content));
+        juce::String app ("unchanged"), version ("unchanged");
+        VelmarOemID oem = VELMAR_OEM_3;
+        EXPECT_EQ (XXMLUtility::XretrieverVelmarXMLType (file, app, version, oem), c.type);
+        EXPECT_EQ (app, c.app);
+        EXPECT_EQ (version, c.version);
+        EXPECT_EQ ((int) oem, c.oem);
+    }
+}
+
+TEST_F (XXMLUtilityTest, UnreadableFilesGiveZeroAndLeaveTheOutArguments)
+{
+    auto write = [this] (const char* name, const juce::String& text)
+    {
+        auto f = folder.getChildFile (name);
+        f.replaceWithText (text);
+        return f;
+    };
+
+    struct Case { const char* name; juce::File file; };
+    const Case cases[] =
+    {
+        { "empty path", juce::File() },
+        { "missing file", folder.getChildFile ("missing.xml") },
+        { "folder", folder },
+        { "not XML", write ("garbage.xml", "\x01\x02 this is not xml <<<") },
+        { "truncated", write ("truncated.xml", "<VELMAR><VELMAR_HEADER XML_TYPE=\"4\"") },
+        { "other root", write ("root.xml", "<SETTINGS><VELMAR_HEADER XML_TYPE=\"4\"/></SETTINGS>") },
+        { "no header", write ("noheader.xml", "<VELMAR><DATA XML_TYPE=\"4\"/></VELMAR>") },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::String app ("app"), version ("version");
+        VelmarOemID oem = VELMAR_OEM_5;
+        EXPECT_EQ (XXMLUtility::XretrieverVelmarXMLType (c.file, app, version, oem), 0);
+        EXPECT_EQ (app, "app");
+        EXPECT_EQ (version, "version");
+        EXPECT_EQ (oem, VELMAR_OEM_5);
+    }
+}
+
+TEST_F (XXMLUtilityTest, ParsingAFileIsCappedAndFollowsNoExternalReference)
+{
+    const auto secret = folder.getChildFile ("secret.txt");
+    secret.replaceWithText ("LEAKED");
+    const auto file = folder.getChildFile ("doctype.xml");
+    file.replaceWithText ("<?xml version=\"1.0\"?>\n<!DOCTYPE VELMAR [ <!ENTITY ext SYSTEM \""
+                          + secret.getFullPathName() + "\"> ]>\n<VELMAR A=\"&ext;\">&ext;</VELMAR>");
+    if (auto root = XXMLUtility::XparseXMLFile (file))
+    {
+        EXPECT_FALSE (root->getStringAttribute ("A").contains ("LEAKED"));
+        EXPECT_FALSE (root->getAllSubText().contains ("LEAKED"));
+    }
+
+    const auto big = folder.getChildFile ("big.xml");
+    big.replaceWithText ("<VELMAR>" + juce::String::repeatedString ("x", 5000) + "</VELMAR>");
+    EXPECT_EQ (XXMLUtility::XparseXMLFile (big, 1000), nullptr);
+    EXPECT_NE (XXMLUtility::XparseXMLFile (big, 100000), nullptr);
+    EXPECT_EQ (XXMLUtility::XparseXMLFile (folder), nullptr);
+}
