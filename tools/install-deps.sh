@@ -5,7 +5,7 @@ PACKAGES="cmake ninja-build g++ ccache pkg-config python3 juce-modules-source
 libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
 libfreetype-dev libfontconfig1-dev fonts-dejavu-core libpng-dev libjpeg-dev zlib1g-dev
 libgtk-3-dev libwebkit2gtk-4.0-dev libgtest-dev libgmock-dev libbenchmark-dev
-xvfb xauth libxml2-utils python3-ezdxf unzip zip iproute2 util-linux"
+xvfb xauth xdotool x11-apps libxml2-utils python3-ezdxf unzip zip iproute2 util-linux"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,4 +1,4 @@
 #include "foundation/XJuceHeaders.h"
-#include "app/XControlApplication.h"
+#include "app/StarharborControlApplication.h"
 
-START_JUCE_APPLICATION (XControlApplication)
+START_JUCE_APPLICATION (StarharborControlApplication)

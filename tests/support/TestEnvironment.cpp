@@ -25,6 +25,11 @@ juce::File XTestEnvironment::home()
 
 void XTestEnvironment::SetUp()
 {
+    // Let the framework treat the tests as a standalone application, so that it installs its
+    // own X error handlers: without them Xlib ends the process on the first harmless X error
+    // (atoms missing on a display without a window manager).
+    if (juce::JUCEApplicationBase::createInstance == nullptr)
+        juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
     juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
 }
 

@@ -1,0 +1,146 @@
+#pragma once
+#include "foundation/XJuceHeaders.h"
+#include "app/XControlMenuBar.h"
+#include "app/XControlServices.h"
+#include "app/XHostInterfaceList.h"
+#include "gui/XBaseDialog.h"
+#include <atomic>
+
+// What Control is built with: the timer, the host's interfaces and the subsystem hooks; null
+// entries take the real ones.
+struct XControlEnvironment
+{
+    XControlTimerDriver* timer = nullptr;
+    XHostInterfaceList* hosts = nullptr;
+    XControlServiceHooks* services = nullptr;
+};
+
+// The runtime's main component: drives the start-up through its one-shot timer events, owns the
+// menu bar and the pages, and hosts the runtime's dialogs in its own area.
+class Control : public XControlMenuBarListener, public XDialogButtonListener,
+                public juce::Component, public juce::Timer
+{
+public:
+    enum XTimerEvent
+    {
+        XEVENT_NONE = 0, XEVENT_STARTUP = 1, XEVENT_START_SERVICES = 2, XEVENT_QUIT = 3, XEVENT_RELOAD = 4,
+        XEVENT_IDENTIFY_ON = 5, XEVENT_IDENTIFY_OFF = 6, XEVENT_IDENTIFY_BLINK = 7, XEVENT_PERIODIC = 8
+    };
+
+    explicit Control (const XControlEnvironment& environment = {});
+    ~Control() override;
+
+    // XControlMenuBarListener
+    void XmenuButtonActionHandler (VelmarControlMenuButtonID id) override;
+    void XmenuPageChangeHandler (int page) override;
+    // Page displays
+    void XpageChangeRequestHandler (const juce::String& pageName);
+    void XdisplaySwipeRequest (int swipeType);
+    // XDialogButtonListener
+    void XdialogButtonPressedHandler (int dialogType, int button) override;
+
+    void timerCallback() override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent& e) override;
+
+    // Requests from other threads; each is kept until the timer can take it.
+    void XrequestReload();              // run the new configuration
+    void XrequestClearDataReload();     // reload after the configuration was deleted
+    void XrequestIdentify (bool on);
+
+    // Application paths.
+    void XcheckAndPrepareToExitApplication();
+    void XsuspendApplication();
+    void XresumeApplication();
+
+    // Panel loading: replaces the pages with those of the configuration.
+    bool XloadControlPanelFromConfig();
+    // Adds a page (owned) with its name and password; used by the panel loader.
+    void XaddPage (juce::Component* page, const juce::String& name, const juce::String& password,
+                   bool autoLogout = false, bool timeoutLogout = false);
+    void XremoveAllPages();
+
+    int XgetPendingEvent() const { return pendingEvent.load(); }
+    bool XisQuitRequested() const { return quitRequested; }
+    XControlMenuBar* XgetMenuBar() const { return menuBar.get(); }
+    juce::Component* XgetCurrentDialog() const { return currentDialog; }
+    int XgetCurrentPage() const { return currentPage; }
+    int XgetPageCount() const { return pages.size(); }
+    int XgetInterfaceTries() const { return interfaceTries; }
+    int XgetMenuBarHeight() const { return menuBarHeight; }
+    bool XisMenuBarShown() const { return menuBar != nullptr && menuBar->getParentComponent() == this; }
+    juce::Label& XgetStatusLabel() { return statusLabel; }
+    juce::Label& XgetStartupLabel() { return startupLabel; }
+    juce::Label& XgetExitNoticeLabel() { return exitNoticeLabel; }
+
+    static const juce::String C_nullIPAddress;
+
+private:
+    struct XPage
+    {
+        std::unique_ptr<juce::Component> display;
+        juce::String name, password, enteredPassword;
+        bool visited = false, autoLogout = false, timeoutLogout = false;
+    };
+
+    void xstartTimer (int milliseconds);
+    void xstopTimer();
+    // Sets the next event and starts the timer; a latched quit takes precedence.
+    void xschedule (int event, int milliseconds);
+    void xschedulePeriodic();
+    // The event to run after this one when nothing else is due: a pending reload or identify
+    // request, or the given one.
+    void xscheduleAfterEvent (int event, int milliseconds);
+    bool xtryExchangeEvent (std::initializer_list<int> from, int to, int milliseconds);
+
+    void xstartupEvent();
+    void xstartServicesEvent();
+    void xreloadEvent();
+    void xchooseInterface (const juce::String& ip, const juce::StringArray& ipList);
+    void xshowPortWarning (const juce::Array<int>& failedPorts);
+    void xprepareAboutScreen();
+    void xprepareConfigDialog();
+
+    void xshowDialog (XBaseDialog* dialog, juce::Component* component, int type, bool lessMenuBar);
+    void xcloseDialog (XBaseDialog* dialog, juce::Component* component);
+    void xhideShownPage();
+    void xrestoreScreen();
+    void xrestoreControlScreens();
+    void xshowMenuBar();
+    void xhideMenuBar();
+    void xenableMenuButtons (bool enable);
+
+    void xchangePage (int page);
+    int xsearchNextUnlockedPage (int first) const;
+    void xwaitForAnyPageLogin();
+    void xshowPageChoice (bool lessMenuBar);
+    void xlockPage();
+    bool xisPageOpen (int page) const;
+    void xpromptForPassword (int type, const juce::String& prompt);
+
+    XControlEnvironment environment;
+    XControlServiceHooks defaultServices;
+
+    std::unique_ptr<XControlMenuBar> menuBar;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    juce::Component* currentDialog = nullptr;
+    XBaseDialog* currentDialogObject = nullptr;
+    juce::OwnedArray<XPage> pages;
+    int currentPage = -1;
+    int loginTargetPage = -1;
+    std::atomic<int> pendingEvent { XEVENT_STARTUP };
+    std::atomic<bool> reloadRequested { false };
+    std::atomic<int> identifyRequest { -1 };
+    bool quitRequested = false;
+    bool identifyActive = false;
+    juce::Label startupLabel, exitNoticeLabel, identifyOverlay, statusLabel;
+    bool blinkState = false;
+    int menuBarHeight = 50;
+    int thirdPartySyncPeriod = 0;
+    int autoLockRemaining = -1;
+    int interfaceTries = 0;
+    bool aboutPrepared = false;
+
+    JUCE_DECLARE_NON_COPYABLE (Control)
+};

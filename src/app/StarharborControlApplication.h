@@ -1,0 +1,38 @@
+#pragma once
+#include "foundation/XJuceHeaders.h"
+
+class Control;
+
+// The runtime's application object: one full-screen main window showing Control.
+class StarharborControlApplication : public juce::JUCEApplication
+{
+public:
+    // The one top-level window; its close button shows the shut-down notice and quits 50 ms
+    // later, so that the notice is painted first.
+    class MainWindow : public juce::DocumentWindow, private juce::Timer
+    {
+    public:
+        explicit MainWindow (const juce::String& name);
+        void closeButtonPressed() override;
+
+        Control* control = nullptr;
+
+    private:
+        void timerCallback() override;
+    };
+
+    StarharborControlApplication() = default;
+
+    const juce::String getApplicationName() override;
+    const juce::String getApplicationVersion() override;
+    bool moreThanOneInstanceAllowed() override;
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+    void systemRequestedQuit() override;
+    void suspended() override;
+    void resumed() override;
+
+private:
+    std::unique_ptr<MainWindow> mainWindow;
+};

@@ -1,0 +1,36 @@
+#pragma once
+#include "foundation/XJuceHeaders.h"
+
+// Listener lists of the GUI toolkit: plain pointers in order of registration, no duplicates,
+// no null entries, never owned.
+namespace XListenerList
+{
+    template <typename Listener>
+    void Xadd (juce::Array<Listener*>& list, Listener* listener)
+    {
+        if (listener != nullptr && ! list.contains (listener))
+            list.add (listener);
+    }
+
+    template <typename Listener>
+    void Xremove (juce::Array<Listener*>& list, Listener* listener)
+    {
+        list.removeFirstMatchingValue (listener);
+    }
+
+    // Calls every listener from the last registered to the first. After each call the index is
+    // clamped to the list's current size, so a listener may remove itself or others.
+    template <typename Listener, typename Function>
+    void XcallReverse (juce::Array<Listener*>& list, Function&& call)
+    {
+        int index = list.size() - 1;
+        while (index >= 0)
+        {
+            if (auto* listener = list[index])
+                call (*listener);
+            --index;
+            if (index >= list.size())
+                index = list.size() - 1;
+        }
+    }
+}

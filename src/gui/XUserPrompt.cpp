@@ -1,0 +1,73 @@
+#include "gui/XUserPrompt.h"
+#include "gui/XMessageBox.h"
+
+namespace
+{
+    juce::MessageBoxIconType toIcon (XUserPrompt::XIcon icon)
+    {
+        switch (icon)
+        {
+            case XUserPrompt::XICON_WARNING:  return juce::MessageBoxIconType::WarningIcon;
+            case XUserPrompt::XICON_QUESTION: return juce::MessageBoxIconType::QuestionIcon;
+            default:                          return juce::MessageBoxIconType::InfoIcon;
+        }
+    }
+
+    class XFrameworkPrompt : public XUserPrompt
+    {
+    public:
+        void XshowOkCancelNotice (XIcon icon, const juce::String& title, const juce::String& message,
+                                  const juce::String& okText, const juce::String& cancelText) override
+        {
+            juce::AlertWindow::showOkCancelBox (toIcon (icon), title, message, okText, cancelText, nullptr, nullptr);
+        }
+
+        void XshowMessage (XIcon icon, const juce::String& title, const juce::String& message) override
+        {
+            juce::AlertWindow::showMessageBoxAsync (toIcon (icon), title, message);
+        }
+
+        void XaskOkCancel (XIcon icon, const juce::String& title, const juce::String& message,
+                           const juce::String& okText, const juce::String& cancelText,
+                           std::function<void (bool)> answer) override
+        {
+            juce::AlertWindow::showOkCancelBox (toIcon (icon), title, message, okText, cancelText, nullptr,
+                                                juce::ModalCallbackFunction::create ([answer] (int result)
+                                                {
+                                                    if (answer)
+                                                        answer (result != 0);
+                                                }));
+        }
+
+        bool XaskText (const juce::String& title, const juce::String& message,
+                       juce::String& value, bool masked) override
+        {
+            return XMessageBox::XgetUserStringInput (title, message, value, masked);
+        }
+
+        void XchooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                                std::function<void (const juce::File&)> chosen) override
+        {
+            auto chooser = std::make_shared<juce::FileChooser> (title, start, pattern);
+            chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                  [chooser, chosen] (const juce::FileChooser& fc)
+                                  {
+                                      if (chosen)
+                                          chosen (fc.getResult());
+                                  });
+        }
+    };
+
+    XFrameworkPrompt frameworkPrompt;
+    XUserPrompt* currentPrompt = nullptr;
+}
+
+XUserPrompt& XUserPrompt::XgetInstance()
+{
+    return currentPrompt != nullptr ? *currentPrompt : frameworkPrompt;
+}
+
+void XUserPrompt::XsetInstance (XUserPrompt* prompt)
+{
+    currentPrompt = prompt;
+}

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+#include "support/TestEnvironment.h"
+#include "app/ControlTestSupport.h"
+#include "app/XControlConfigDialog.h"
+#include "app/XControlExitDialog.h"
+#include "app/XControlScreenSelectDialog.h"
+#include "localisation/XTextTables.h"
+
+namespace
+{
+    // Item texts come from the label table; rows still empty get a stand-in so that their items
+    // exist.
+    void fillItemTexts()
+    {
+        for (int row : { 266, 267, 268, 269, 270, 271, 272, 479, 507, 508, 668, 669 })
+            if (XLabelText::C_LabelText[row][0].isEmpty())
+                XLabelText::C_LabelText[row][0] = "item " + juce::String (row);
+    }
+}
+
+// Opens the configuration dialog through the menu with the given settings, presses Ok and
+// reads "Settings.xml" back.
+TEST_F (XControlFixture, ConfigurationDialogFillAndOk)
+{
+    struct Case
+    {
+        const char* name;
+        const char* settings;
+        int tolerancePosition, dspPosition, thirdPartyPosition;
+        const char* ipShown;
+        int ipItems;
+        int storedTolerance, storedDsp, storedThirdParty;
+        bool storedFullRead;
+        int storedLanguage;
+    };
+    const Case cases[] = {
+        { "tolerance 6, periods 45 and 0", "LANGUAGE=\"1\" OFFLINE_TORANCE=\"6\" DSP_PERIODIC_READ=\"45\" DSP_3RD_PARTY_PERIODIC_READ=\"0\" LAST_USED_IP=\"10.77.0.1\"",
+          1, 4, 0, "10.77.0.1", 2, 6, 60, 0, false, 1 },
+        { "tolerance 7, period 301, unknown IP", "OFFLINE_TORANCE=\"7\" DSP_PERIODIC_READ=\"301\" DSP_3RD_PARTY_PERIODIC_READ=\"10\" FULL_PARAM_READ=\"TRUE\" LAST_USED_IP=\"172.16.9.9\"",
+          2, -1, 2, "172.16.9.9", 3, 12, 301, 10, true, 0 },
+        { "tolerance 13 left as it was, language beyond the items kept", "LANGUAGE=\"5\" OFFLINE_TORANCE=\"13\" DSP_PERIODIC_READ=\"5\" DSP_3RD_PARTY_PERIODIC_READ=\"300\"",
+          -1, 1, 6, "", 2, 13, 5, 300, false, 5 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        XresetFoundationState();
+        XControlConfigDialog::XdeleteInstance();
+        fillItemTexts();
+        XwriteSettings (c.settings);
+        hosts.ips = { "10.77.0.1" };
+        auto& ctl = make();
+        fire();
+        hosts.ips = { "10.77.0.1", "192.168.1.7" };
+        ctl.XmenuButtonActionHandler (1);
+        auto* dialog = XControlConfigDialog::C_Singleton;
+        ASSERT_NE (dialog, nullptr);
+        ASSERT_EQ (ctl.XgetCurrentDialog(), dialog);
+        auto* screen = XControlConfigDialog::C_configScreen;
+        auto* advance = XControlConfigDialog::C_configAdvanceScreen;
+        XpumpMessageLoop (30);
+        EXPECT_EQ (screen->languageBox.getNumItems(), 3);
+        EXPECT_EQ (advance->offlineToleranceBox.getSelectedItemIndex(), c.tolerancePosition);
+        EXPECT_EQ (advance->dspPeriodicReadBox.getSelectedItemIndex(), c.dspPosition);
+        EXPECT_EQ (advance->thirdPartyPeriodicReadBox.getSelectedItemIndex(), c.thirdPartyPosition);
+        EXPECT_EQ (screen->ipAddressBox.getNumItems(), c.ipItems);
+        EXPECT_EQ (screen->ipAddressBox.getText(), c.ipShown);
+
+        dialog->buttonClicked (&dialog->advanceButton);
+        EXPECT_FALSE (dialog->XisBasicScreenShown());
+        dialog->buttonClicked (&dialog->okButton);
+        EXPECT_TRUE (dialog->XisBasicScreenShown());
+        EXPECT_EQ (ctl.XgetCurrentDialog(), nullptr);
+
+        auto stored = XreadSettings();
+        ASSERT_NE (stored, nullptr);
+        EXPECT_EQ (stored->getIntAttribute ("OFFLINE_TORANCE"), c.storedTolerance);
+        EXPECT_EQ (stored->getIntAttribute ("DSP_PERIODIC_READ"), c.storedDsp);
+        EXPECT_EQ (stored->getIntAttribute ("DSP_3RD_PARTY_PERIODIC_READ"), c.storedThirdParty);
+        EXPECT_EQ (stored->getStringAttribute ("FULL_PARAM_READ") == "TRUE", c.storedFullRead);
+        EXPECT_EQ (stored->getIntAttribute ("LANGUAGE"), c.storedLanguage);
+        EXPECT_EQ (stored->getStringAttribute ("LAST_USED_IP"), c.ipShown);
+        control.reset();
+    }
+}
+
+TEST_F (XControlFixture, ConfigurationCancelLeavesSettingsUntouched)
+{
+    fillItemTexts();
+    XwriteSettings ("OFFLINE_TORANCE=\"6\"");
+    hosts.ips = { "10.77.0.1" };
+    auto& ctl = make();
+    fire();
+    const auto file = juce::File (XSystemSetting::C_Singleton.dataFolder).getChildFile ("Settings.xml");
+    const auto before = file.loadFileAsString();
+    ctl.XmenuButtonActionHandler (1);
+    auto* dialog = XControlConfigDialog::C_Singleton;
+    XControlConfigDialog::C_configAdvanceScreen->offlineToleranceBox.setSelectedItemIndex (2);
+    dialog->buttonClicked (&dialog->cancelButton);
+    EXPECT_EQ (file.loadFileAsString(), before);
+    EXPECT_EQ (ctl.XgetCurrentDialog(), nullptr);
+}
+
+TEST (RuntimeDialogs, ExitAndPageSelectionLayout)
+{
+    auto* exitDialog = XControlExitDialog::XgetInstance();
+    exitDialog->setSize (480, 260);
+    exitDialog->resized();
+    EXPECT_EQ (exitDialog->questionLabel.getY(), 130);
+    EXPECT_EQ (exitDialog->okButton.getBounds(), juce::Rectangle<int> (130, 220, 70, 30));
+    EXPECT_EQ (exitDialog->cancelButton.getBounds(), juce::Rectangle<int> (280, 220, 70, 30));
+    XControlExitDialog::XdeleteInstance();
+
+    juce::OwnedArray<juce::Component> pages;
+    juce::Array<juce::Component*> list;
+    for (int i = 0; i < 5; ++i)
+        list.add (pages.add (new juce::Component()));
+    auto* select = XControlScreenSelectDialog::XgetInstance();
+    select->XsetScreensSelection (list, { "A", "", "C", "D", "E" }, 800, 480);
+    EXPECT_EQ (select->getWidth(), 780);
+    EXPECT_EQ (select->getHeight(), 460);
+    auto* screen = XControlScreenSelectDialog::C_selectScreen;
+    ASSERT_EQ (screen->pictures.size(), 5);
+    EXPECT_EQ (screen->pictures[3]->getBounds(), juce::Rectangle<int> (560, 20, 160, 96));
+    EXPECT_EQ (screen->pictures[4]->getBounds(), juce::Rectangle<int> (20, 136, 160, 96));
+    EXPECT_EQ (screen->labels[1]->getText(), "No Name");
+
+    struct Host : XDialogButtonListener
+    {
+        void XdialogButtonPressedHandler (int, int b) override { button = b; }
+        int button = -1;
+    } host;
+    select->XaddDialogButtonListener (&host);
+    select->XperformThumbAction (17, 0, 0, 0, 2);
+    EXPECT_EQ (host.button, 3);
+    select->buttonClicked (&select->cancelButton);
+    EXPECT_EQ (host.button, 0);
+    XControlScreenSelectDialog::XdeleteInstance();
+}

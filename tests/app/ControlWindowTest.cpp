@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <X11/Xlib.h>
+#include "support/TestEnvironment.h"
+#include "app/ControlTestSupport.h"
+
+extern char** environ;
+
+namespace
+{
+    pid_t startApplication (const juce::File& home)
+    {
+        std::vector<std::string> environment;
+        for (char** e = environ; *e != nullptr; ++e)
+            if (std::strncmp (*e, "HOME=", 5) != 0 && std::strncmp (*e, "XDG_CONFIG_HOME=", 16) != 0)
+                environment.emplace_back (*e);
+        environment.push_back ("HOME=" + home.getFullPathName().toStdString());
+        std::vector<char*> envp;
+        for (auto& e : environment)
+            envp.push_back (e.data());
+        envp.push_back (nullptr);
+
+        std::string binary (STARHARBOR_APP_BINARY);
+        char* argv[] = { binary.data(), nullptr };
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        if (posix_spawn (&pid, binary.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy (&actions);
+        return pid;
+    }
+
+    int waitForExit (pid_t pid, int timeoutMs)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        for (;;)
+        {
+            int status = 0;
+            if (::waitpid (pid, &status, WNOHANG) == pid)
+                return status;
+            if (juce::Time::getMillisecondCounter() >= end)
+                return -1;
+            juce::Thread::sleep (20);
+        }
+    }
+
+    // The id of the visible top-level window with that exact name, or 0.
+    unsigned long findWindow (const juce::String& name)
+    {
+        juce::ChildProcess search;
+        if (! search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--name", "^" + name + "$" }))
+            return 0;
+        const auto output = search.readAllProcessOutput().trim();
+        search.waitForProcessToFinish (5000);
+        return output.isEmpty() ? 0 : (unsigned long) juce::StringArray::fromLines (output)[0].getLargeIntValue();
+    }
+
+    // A connection to the X display through the framework's own Xlib.
+    struct XDisplayConnection
+    {
+        XDisplayConnection()
+        {
+            lib = ::dlopen ("libX11.so.6", RTLD_NOW);
+            if (lib == nullptr)
+                return;
+            auto openDisplay = (Display* (*) (const char*)) ::dlsym (lib, "XOpenDisplay");
+            internAtom = (Atom (*) (Display*, const char*, Bool)) ::dlsym (lib, "XInternAtom");
+            sendEvent = (Status (*) (Display*, Window, Bool, long, XEvent*)) ::dlsym (lib, "XSendEvent");
+            flush = (int (*) (Display*)) ::dlsym (lib, "XFlush");
+            closeDisplay = (int (*) (Display*)) ::dlsym (lib, "XCloseDisplay");
+            if (openDisplay && internAtom && sendEvent && flush && closeDisplay)
+                display = openDisplay (nullptr);
+        }
+
+        ~XDisplayConnection()
+        {
+            if (display != nullptr)
+                closeDisplay (display);
+            if (lib != nullptr)
+                ::dlclose (lib);
+        }
+
+        // The window-manager protocol atoms exist on a desktop with a window manager; a bare
+        // virtual display has them only once a client creates them.
+        void createWindowManagerAtoms()
+        {
+            if (display == nullptr)
+                return;
+            for (auto* name : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING" })
+                internAtom (display, name, False);
+            flush (display);
+        }
+
+        // Presses the window's close button the way a window manager does: WM_DELETE_WINDOW.
+        bool sendCloseRequest (unsigned long window)
+        {
+            if (display == nullptr)
+                return false;
+            XEvent event {};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = (Window) window;
+            event.xclient.message_type = internAtom (display, "WM_PROTOCOLS", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = (long) internAtom (display, "WM_DELETE_WINDOW", False);
+            event.xclient.data.l[1] = CurrentTime;
+            const bool sent = sendEvent (display, (Window) window, False, NoEventMask, &event) != 0;
+            flush (display);
+            return sent;
+        }
+
+        void* lib = nullptr;
+        Display* display = nullptr;
+        Atom (*internAtom) (Display*, const char*, Bool) = nullptr;
+        Status (*sendEvent) (Display*, Window, Bool, long, XEvent*) = nullptr;
+        int (*flush) (Display*) = nullptr;
+        int (*closeDisplay) (Display*) = nullptr;
+    };
+
+    bool writePng (const juce::Image& image, const juce::File& file)
+    {
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+}
+
+TEST (ControlWindow, RealBinaryShowsItsWindowStoresItsSizeAndQuitsThroughTheCloseButton)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display (the test runner provides one)";
+    ASSERT_TRUE (juce::File (STARHARBOR_APP_BINARY).existsAsFile());
+
+    XDisplayConnection x11;
+    ASSERT_NE (x11.display, nullptr);
+    x11.createWindowManagerAtoms();
+    const auto home = XmakeTestFolder ("windowhome");
+    const auto settingsFile = home.getChildFile (".config/StarharborControl/Settings.xml");
+    const pid_t pid = startApplication (home);
+    ASSERT_GT (pid, 0);
+
+    unsigned long window = 0;
+    const auto end = juce::Time::getMillisecondCounter() + 15000;
+    while ((window = findWindow ("StarharborControl")) == 0 && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (100);
+    bool sizeStored = false;
+    while (! sizeStored && juce::Time::getMillisecondCounter() < end)
+    {
+        if (auto xml = juce::parseXML (settingsFile))
+            if (auto* s = xml->getChildByName ("SYSTEM_SETTINGS"))
+                sizeStored = s->getIntAttribute ("LAST_CONTROL_WIDTH") > 0 && s->getIntAttribute ("LAST_CONTROL_HEIGTH") > 0;
+        if (! sizeStored)
+            juce::Thread::sleep (50);
+    }
+
+    EXPECT_NE (window, 0u);
+    EXPECT_TRUE (sizeStored);
+    const auto closeTime = juce::Time::getMillisecondCounter();
+    EXPECT_TRUE (window != 0 && x11.sendCloseRequest (window));
+    const int status = waitForExit (pid, 10000);
+    if (status == -1)
+    {
+        ::kill (pid, SIGKILL);
+        waitForExit (pid, 5000);
+        FAIL() << "the application did not quit after its close button";
+    }
+    // About a second: the notice, 50 ms, then the shut-down (generous bound for loaded hosts).
+    EXPECT_LT (juce::Time::getMillisecondCounter() - closeTime, 5000u);
+    ASSERT_TRUE (WIFEXITED (status));
+    EXPECT_EQ (WEXITSTATUS (status), 0);
+}
+
+TEST_F (XControlFixture, ScreenshotsOfTheStartupScreenAndTheMenuBar)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display (the test runner provides one)";
+    hosts.ips = { "10.77.0.1" };
+    auto& ctl = make();
+    juce::DocumentWindow window ("StarharborControl test", juce::Colours::lightgrey, 7);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (&ctl, true);
+    window.setVisible (true);
+    XpumpMessageLoop (200);
+
+    const auto folder = XTestEnvironment::home();
+    auto startup = ctl.createComponentSnapshot (ctl.getLocalBounds());
+    EXPECT_TRUE (writePng (startup, folder.getChildFile ("startup.png")));
+    EXPECT_EQ (startup.getPixelAt (3, 3), juce::Colour (0xffcbcbcbu));   // the canvas colour
+    EXPECT_EQ (ctl.XgetStartupLabel().getParentComponent(), &ctl);
+
+    fire();
+    fire();
+    ctl.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f,
+                                     0.0f, 0.0f, &ctl, &ctl, juce::Time(), {}, juce::Time(), 1, false));
+    ASSERT_TRUE (ctl.XisMenuBarShown());
+    XpumpMessageLoop (200);
+    auto* bar = ctl.XgetMenuBar();
+    auto barImage = ctl.createComponentSnapshot (bar->getBounds());
+    EXPECT_TRUE (writePng (barImage, folder.getChildFile ("menubar.png")));
+    EXPECT_EQ (barImage.getWidth(), 800);
+    EXPECT_EQ (barImage.getHeight(), 50);
+    EXPECT_EQ (barImage.getPixelAt (200, 2), juce::Colours::white);
+    // The configuration icon paints something other than the bar's white.
+    bool iconPainted = false;
+    for (int x = 2; x < 48 && ! iconPainted; ++x)
+        for (int y = 2; y < 48 && ! iconPainted; ++y)
+            iconPainted = barImage.getPixelAt (x, y) != juce::Colours::white;
+    EXPECT_TRUE (iconPainted);
+    EXPECT_EQ (bar->hideButton.getBounds(), juce::Rectangle<int> (752, 12, 46, 25));
+    window.clearContentComponent();
+}

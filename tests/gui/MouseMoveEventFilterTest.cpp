@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include "support/TestEnvironment.h"
+#include "gui/XMouseMoveEventFilter.h"
+
+namespace
+{
+    struct Recorder : XMouseFilterEventListener
+    {
+        void XmouseFilterEventHandler (VelmarMouseEventType type, int a, int b, int c, int d) override
+        {
+            events.push_back ({ (int) type, a, b, c, d });
+            if (onCall)
+                onCall();
+        }
+        std::vector<std::array<int, 5>> events;
+        std::function<void()> onCall;
+    };
+
+    struct FilterFixture : ::testing::Test
+    {
+        void TearDown() override { XMouseMoveEventFilter::XdeleteInstance(); }
+        XMouseMoveEventFilter& filter = *XMouseMoveEventFilter::XgetInstance();
+    };
+}
+
+TEST_F (FilterFixture, ManyPostsGiveOneDeliveryWithTheLastValuesAndKind)
+{
+    Recorder r;
+    filter.XaddMouseEventListener (&r);
+    filter.XaddMouseEventListener (&r);        // once only
+    filter.XaddMouseEventListener (nullptr);   // ignored
+    for (int i = 0; i < 9; ++i)
+        filter.XpostMouseEvent (VELMAR_MOUSE_EVENT_HANDLE_DRAG, i, i + 1, 0, 0);
+    filter.XpostMouseEvent (VELMAR_MOUSE_EVENT_CANVAS_DRAG, 10, 20, 30, 40);
+    XpumpMessageLoop (200);
+    ASSERT_EQ (r.events.size(), 1u);
+    EXPECT_EQ (r.events[0], (std::array<int, 5> { 2, 10, 20, 30, 40 }));
+
+    // The next post opens a new window.
+    filter.XpostMouseEvent (VELMAR_MOUSE_EVENT_MOVE, 1, 2, 3, 4);
+    XpumpMessageLoop (200);
+    ASSERT_EQ (r.events.size(), 2u);
+    EXPECT_EQ (r.events[1], (std::array<int, 5> { 1, 1, 2, 3, 4 }));
+}
+
+TEST_F (FilterFixture, CancelDropsThePendingEvent)
+{
+    Recorder r;
+    filter.XaddMouseEventListener (&r);
+    filter.XpostMouseEvent (VELMAR_MOUSE_EVENT_HANDLE_DRAG, 5, 5, 0, 0);
+    filter.XcancelMouseEvent();
+    EXPECT_EQ (XMouseMoveEventFilter::C_mouseEventType, VELMAR_MOUSE_EVENT_NONE);
+    XpumpMessageLoop (150);
+    EXPECT_TRUE (r.events.empty());
+
+    filter.XpostMouseEvent (VELMAR_MOUSE_EVENT_HANDLE_DRAG, 7, 8, 0, 0);
+    XpumpMessageLoop (150);
+    ASSERT_EQ (r.events.size(), 1u);
+    EXPECT_EQ (r.events[0][1], 7);
+}
+
+TEST_F (FilterFixture, ListenerRemovingItselfDoesNotDisturbTheOthers)
+{
+    Recorder first, middle, last;
+    filter.XaddMouseEventListener (&first);
+    filter.XaddMouseEventListener (&middle);
+    filter.XaddMouseEventListener (&last);
+    last.onCall = [&] { filter.XremoveMouseEventListener (&last); };
+    filter.XremoveMouseEventListener (nullptr);
+
+    filter.XpostMouseEvent (VELMAR_MOUSE_EVENT_MOVE, 1, 1, 0, 0);
+    XpumpMessageLoop (150);
+    filter.XpostMouseEvent (VELMAR_MOUSE_EVENT_MOVE, 2, 2, 0, 0);
+    XpumpMessageLoop (150);
+    EXPECT_EQ (last.events.size(), 1u);
+    EXPECT_EQ (middle.events.size(), 2u);
+    EXPECT_EQ (first.events.size(), 2u);
+}
+
+TEST_F (FilterFixture, PostWithoutListenersDeliversNothing)
+{
+    filter.XpostMouseEvent (VELMAR_MOUSE_EVENT_MOVE, 1, 1, 0, 0);
+    XpumpMessageLoop (150);
+    Recorder late;
+    filter.XaddMouseEventListener (&late);
+    XpumpMessageLoop (100);
+    EXPECT_TRUE (late.events.empty());
+}

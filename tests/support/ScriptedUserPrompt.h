@@ -1,0 +1,57 @@
+#pragma once
+#include "gui/XUserPrompt.h"
+
+// A user prompt for tests: records every box and answers from a script, never blocks.
+class XScriptedUserPrompt : public XUserPrompt
+{
+public:
+    struct Shown
+    {
+        XIcon icon;
+        juce::String title, message;
+    };
+
+    XScriptedUserPrompt()  { XUserPrompt::XsetInstance (this); }
+    ~XScriptedUserPrompt() override { XUserPrompt::XsetInstance (nullptr); }
+
+    void XshowOkCancelNotice (XIcon icon, const juce::String& title, const juce::String& message,
+                              const juce::String&, const juce::String&) override
+    {
+        shown.push_back ({ icon, title, message });
+    }
+
+    void XshowMessage (XIcon icon, const juce::String& title, const juce::String& message) override
+    {
+        shown.push_back ({ icon, title, message });
+    }
+
+    void XaskOkCancel (XIcon icon, const juce::String& title, const juce::String& message,
+                       const juce::String&, const juce::String&, std::function<void (bool)> answer) override
+    {
+        shown.push_back ({ icon, title, message });
+        if (answer)
+            answer (okAnswer);
+    }
+
+    bool XaskText (const juce::String& title, const juce::String& message, juce::String& value, bool) override
+    {
+        shown.push_back ({ XICON_QUESTION, title, message });
+        if (! okAnswer)
+            return false;
+        value = textAnswer;
+        return true;
+    }
+
+    void XchooseFileToOpen (const juce::String& title, const juce::File&, const juce::String&,
+                            std::function<void (const juce::File&)> chosen) override
+    {
+        shown.push_back ({ XICON_QUESTION, title, {} });
+        if (chosen)
+            chosen (fileAnswer);
+    }
+
+    std::vector<Shown> shown;
+    bool okAnswer = true;
+    juce::String textAnswer;
+    juce::File fileAnswer;
+};
