@@ -35,6 +35,10 @@ void NetworkTest::TearDown()
 {
     XNetworkTimerManager::XshutdownInstance();
     XNetworkThreadCleanupManager::XshutdownInstance();
+    // Lets several tests share one process when run by hand.
+    XNetworkTimerManager::C_timerExited = false;
+    XNetworkTimerManager::C_periodMs = 1000;
+    XNetworkThreadCleanupManager::C_stopLimitMs = 10000;
 }
 
 juce::String NetworkTest::readLog()
