@@ -99,9 +99,13 @@ TEST_F (XTCPGenericClientTest, StartupMessagesOnlyOnConnectAndOneDescriptionPerC
     EXPECT_FALSE (client.XsendMessage (ip, device.port, &other, false, data.data(), 1));
     EXPECT_EQ (countInLog ("XTCPGenericClient->xgetConnection: Detected a different protocol for connection. Abort!"), 1);
 
+    // A released connection goes at the next tick at which its thread does not hold it.
     client.XreleaseConnection (ip, device.port, &description);
-    client.XtimerCallback();
-    EXPECT_EQ (client.XgetConnectionCount(), 0);
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&]
+    {
+        client.XtimerCallback();
+        return client.XgetConnectionCount() == 0;
+    }, 2000));
 }
 
 TEST_F (XTCPGenericClientTest, ControllerClientDeliversEveryReadAndNeverConnectsToAsk)
