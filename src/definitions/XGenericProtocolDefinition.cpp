@@ -17,7 +17,7 @@ juce::uint32 XGenericProtocolDefinition::XloadXML (juce::XmlElement* element)
         {
         }
     }
-    description.XloadXML (element);
+    protocolDescription.XloadXML (element);
     return result;
 }
 
@@ -33,7 +33,7 @@ bool XGenericProtocolDefinition::XupdateXML (juce::FileOutputStream* stream)
               && XXMLUtility::XappendText (stream, "=") && XXMLUtility::XappendText (stream, "\"")
               && XXMLUtility::XappendText (stream, "TRUE") && XXMLUtility::XappendText (stream, "\"")))
         return false;
-    if (! description.XupdateXML (stream))
+    if (! protocolDescription.XupdateXML (stream))
         return false;
     return XXMLUtility::XappendText (stream, "\n") && XXMLUtility::XappendText (stream, "</")
         && XXMLUtility::XappendText (stream, "DEFINITION") && XXMLUtility::XappendText (stream, ">");
@@ -47,7 +47,7 @@ void XGenericProtocolDefinition::XcloneObject (XObjectDefinition* target)
     if (auto* other = dynamic_cast<XGenericProtocolDefinition*> (target))
     {
         other->custom = custom;
-        description.XcloneObject (&other->description);
+        protocolDescription.XcloneObject (&other->protocolDescription);
     }
 }
 
@@ -59,9 +59,9 @@ const XGenericProtocolDefinition::ValueTable* XGenericProtocolDefinition::XgetLo
         if (messageID == 0)
             continue;
         int tableID = -1;
-        if (! description.XgetMessageLookupTable (messageID, tableID) || tableID < 0)
+        if (! protocolDescription.XgetMessageLookupTable (messageID, tableID) || tableID < 0)
             continue;
-        if (const auto* table = description.XgetValueTable (tableID))
+        if (const auto* table = protocolDescription.XgetValueTable (tableID))
             return table;
     }
     return nullptr;

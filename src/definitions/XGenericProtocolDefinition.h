@@ -26,6 +26,6 @@ public:
     // Highest definition ID of the custom protocols loaded so far, never below 2500000.
     static std::atomic<juce::uint32> C_maxCustomProtocolID;
 
-    Description description;
+    Description protocolDescription;
     bool custom = false;
 };
