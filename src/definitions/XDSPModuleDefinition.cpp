@@ -1,6 +1,7 @@
 #include "definitions/XDSPModuleDefinition.h"
 #include "definitions/XDefinitionAttributeReader.h"
 #include "foundation/XLogger.h"
+#include <cmath>
 
 using R = XDefinitionAttributeReader;
 
@@ -138,6 +139,23 @@ void XDSPModuleDefinition::xloadParameters (juce::XmlElement* element, const cha
 XParameterDefinition* XDSPModuleDefinition::XgetParameterDefinition (int parameterID) const
 {
     return parameters[parameterID];
+}
+
+void XDSPModuleDefinition::XgetModuleParameterRange (int parameterID, double& maxLimit, double& minLimit,
+                                                     int& rawMax, int& rawMin, juce::String& unit) const
+{
+    maxLimit = minLimit = 0.0;
+    rawMax = rawMin = 0;
+    unit.clear();
+    if (auto* parameter = dynamic_cast<XDSPParameterDefinition*> (XgetParameterDefinition (parameterID)))
+    {
+        const double scale = std::pow (10.0, (double) parameter->precision);
+        maxLimit = (double) parameter->dataMax / scale;
+        minLimit = (double) parameter->dataMin / scale;
+        rawMax = parameter->dataMax;
+        rawMin = parameter->dataMin;
+        unit = parameter->unit;
+    }
 }
 
 bool XDSPModuleDefinition::XisModuleSupportByProcessor (const juce::String& processorName) const

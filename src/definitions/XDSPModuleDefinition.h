@@ -40,6 +40,11 @@ public:
     // The parameter of that ID, or null.
     XParameterDefinition* XgetParameterDefinition (int parameterID) const;
 
+    // Limits of a DSP parameter: D_MAX and D_MIN scaled by 10^PRECISION, the raw limits and the
+    // unit; zeros and an empty unit when the parameter is not a DSP parameter of this module.
+    void XgetModuleParameterRange (int parameterID, double& maxLimit, double& minLimit,
+                                   int& rawMax, int& rawMin, juce::String& unit) const;
+
     static const juce::StringArray C_frequencyName;  // "FRQ_1" .. "FRQ_32"
     static const juce::StringArray C_delayName;      // "DELAY_1" .. "DELAY_8"
     static constexpr int C_maxExclusiveModules = 255;

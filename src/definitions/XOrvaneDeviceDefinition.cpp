@@ -113,6 +113,11 @@ juce::uint32 XOrvaneDeviceDefinition::XloadXML (juce::XmlElement* element)
     return result;
 }
 
+int XOrvaneDeviceDefinition::XgetNumberOfDSPCores() const
+{
+    return processor != nullptr ? processor->numCores : 1;
+}
+
 void XOrvaneDeviceDefinition::xloadIOCards (const juce::XmlElement* element)
 {
     ioCardConfigurable = R::XreadBool (element, "IOCARD_CONFIGURABLE");

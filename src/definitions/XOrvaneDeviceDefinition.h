@@ -41,6 +41,9 @@ public:
 
     juce::uint32 XloadXML (juce::XmlElement* element) override;
 
+    // The processor's DSP core count; 1 without a processor definition.
+    int XgetNumberOfDSPCores() const;
+
     // Tables for a rate index; indices above 2 (or below 0) use 0.
     static int XclampRateIndex (int rateIndex) { return (rateIndex < 0 || rateIndex >= C_numRates) ? 0 : rateIndex; }
 

@@ -112,3 +112,25 @@ TEST (XDSPModuleDefinition, RefusedBaseReadsNothing)
     EXPECT_FALSE (module.obsolete);
     EXPECT_EQ (module.parameters.size(), 0);
 }
+
+TEST (XDSPModuleDefinition, ParameterRange)
+{
+    auto m = load ("", "<DSP_PARAMETER ID=\"2\" D_MAX=\"1200\" D_MIN=\"-1200\" PRECISION=\"1\" UNIT=\"dB\"/>"
+                       "<CTL_PARAMETER ID=\"3\" D_MAX=\"5\"/>");
+    double maxLimit = 1, minLimit = 1;
+    int rawMax = 1, rawMin = 1;
+    juce::String unit ("x");
+    m->XgetModuleParameterRange (2, maxLimit, minLimit, rawMax, rawMin, unit);
+    EXPECT_DOUBLE_EQ (maxLimit, 120.0);
+    EXPECT_DOUBLE_EQ (minLimit, -120.0);
+    EXPECT_EQ (rawMax, 1200);
+    EXPECT_EQ (rawMin, -1200);
+    EXPECT_EQ (unit, "dB");
+    for (int id : { 3, 9 })
+    {
+        m->XgetModuleParameterRange (id, maxLimit, minLimit, rawMax, rawMin, unit);
+        EXPECT_EQ (maxLimit, 0.0);
+        EXPECT_EQ (rawMax, 0);
+        EXPECT_EQ (unit, "");
+    }
+}

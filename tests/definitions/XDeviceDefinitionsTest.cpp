@@ -137,6 +137,7 @@ TEST (XOrvaneDeviceDefinition, FieldsAndReferences)
     EXPECT_EQ (o->deviceModel->definitionID, 243001u);
     ASSERT_NE (o->processor, nullptr);
     EXPECT_EQ (o->processor->numCores, 2);
+    EXPECT_EQ (o->XgetNumberOfDSPCores(), 2);
     EXPECT_EQ (o->numIn, 4464);
     EXPECT_EQ (o->firmwareType, 4);
     EXPECT_FALSE (o->mute);
@@ -158,6 +159,7 @@ TEST (XOrvaneDeviceDefinition, FieldsAndReferences)
     auto empty = load<XOrvaneDeviceDefinition> ("ID=\"77\" PROCESSOR=\"\" BOOT_ID=\"0x9999\"");
     EXPECT_EQ (empty->processorName, "");
     EXPECT_EQ (empty->processor, nullptr);
+    EXPECT_EQ (empty->XgetNumberOfDSPCores(), 1);
     EXPECT_EQ (empty->deviceModel, nullptr);
 
     for (const auto& [text, value] : { std::pair<const char*, int> { "Kalimbre_img", 1 }, { "Kalimbre_zip", 2 }, { "Android_zip", 3 } })
