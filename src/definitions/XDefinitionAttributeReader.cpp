@@ -1,0 +1,92 @@
+#include "definitions/XDefinitionAttributeReader.h"
+
+int XDefinitionAttributeReader::XparseInt (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
+        ++p;
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+    {
+        negative = (*p == '-');
+        ++p;
+    }
+    juce::int64 value = 0;
+    while (*p >= '0' && *p <= '9')
+    {
+        if (value < ((juce::int64) 1 << 40))
+            value = value * 10 + (juce::int64) (*p - '0');
+        ++p;
+    }
+    if (negative)
+        value = -value;
+    value = juce::jlimit ((juce::int64) std::numeric_limits<int>::min(),
+                          (juce::int64) std::numeric_limits<int>::max(), value);
+    return (int) value;
+}
+
+juce::uint32 XDefinitionAttributeReader::XparseHex (const juce::String& text)
+{
+    juce::uint32 value = 0;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto digit = juce::CharacterFunctions::getHexDigitValue (p.getAndAdvance());
+        if (digit >= 0)
+            value = (value << 4) | (juce::uint32) digit;
+    }
+    return value;
+}
+
+bool XDefinitionAttributeReader::XhasAttribute (const juce::XmlElement* element, const juce::String& name)
+{
+    return element != nullptr && element->hasAttribute (name);
+}
+
+juce::String XDefinitionAttributeReader::XreadText (const juce::XmlElement* element, const juce::String& name,
+                                                    const juce::String& absent)
+{
+    if (element == nullptr || ! element->hasAttribute (name))
+        return absent;
+    return element->getStringAttribute (name);
+}
+
+int XDefinitionAttributeReader::XreadInt (const juce::XmlElement* element, const juce::String& name, int absent)
+{
+    if (element == nullptr || ! element->hasAttribute (name))
+        return absent;
+    return XparseInt (element->getStringAttribute (name));
+}
+
+bool XDefinitionAttributeReader::XreadBool (const juce::XmlElement* element, const juce::String& name)
+{
+    return element != nullptr && element->getStringAttribute (name) == "TRUE";
+}
+
+juce::StringArray XDefinitionAttributeReader::XsplitTokens (const juce::String& text, bool keepQuoted)
+{
+    juce::StringArray tokens;
+    if (text.isEmpty())
+        return tokens;
+
+    juce::String current;
+    bool quoted = false;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (keepQuoted && c == '"')
+        {
+            quoted = ! quoted;
+            current << juce::String::charToString (c);
+            continue;
+        }
+        if (! quoted && (c == ' ' || c == '\t' || c == '\r' || c == '\n'))
+        {
+            tokens.add (current);
+            current.clear();
+            continue;
+        }
+        current << juce::String::charToString (c);
+    }
+    tokens.add (current);
+    return tokens;
+}
