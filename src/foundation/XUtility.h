@@ -1,10 +1,90 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 
-// Small process-wide helpers of the foundation.
+// Type of a parameter value converted to or from text.
+enum VelmarValueDataType
+{
+    VELMAR_VALUE_INTEGER = 0,
+    VELMAR_VALUE_BOOLEAN = 1,
+    VELMAR_VALUE_DOUBLE = 2,
+    VELMAR_VALUE_STRING = 3,
+    VELMAR_VALUE_BINARY = 4
+};
+
+// Stateless helpers shared by the whole system: address, value and text conversions, host
+// addresses, clock check, hashes, unzip, version comparison, newer-family message buffer
+// segments and the colour-name table. Every operation reports bad input by its result.
 class XUtility
 {
 public:
     // "%4d-%02d-%02d %02d:%02d:%02d.%03d" of the current local time.
     static juce::String XgetCurrentTimeStamp();
+
+    // ---- Addresses ----
+    static bool XconvertStringToIPAddress (const juce::String& text, juce::uint8* ip);
+    static juce::String XconvertIpAddressToString (const juce::uint8* ip);
+    static bool XconvertStringToMacAddress (const juce::String& text, juce::uint8* mac);
+    static juce::String XconvertMacAddressToString (const juce::uint8* mac);
+    static juce::uint8 XconvertHexToNum (juce::juce_wchar high, juce::juce_wchar low);
+    static bool XvalidateEthernetSetup (const juce::uint8* ip, const juce::uint8* gateway,
+                                        const juce::uint8* subnetMask, bool dhcp, juce::String& message);
+
+    // ---- Texts and values ----
+    static juce::String XconvertFileNameToResourceName (const juce::String& fileName);
+    static void XconvertStringToVarDataValue (juce::var& value, VelmarValueDataType type, const juce::String& text);
+    static juce::String XconvertVarDataValueToString (const juce::var& value, VelmarValueDataType type);
+    static juce::String XconvertStringToHexDisplayStirng (const juce::String& text);
+    static juce::String XconvertMemoryBlockToDisplayString (const juce::MemoryBlock& block);
+    static juce::String XconvertBinaryDataToDisplayString (const void* data, int length);
+    static juce::String XformatHexStringData (const void* data, juce::uint32 length);
+    static juce::String XconvertLabelStringToWebLabelString (const juce::String& label);
+    static bool XisDoubleNumberString (const juce::String& text);
+    static juce::String XcreateStringFromCharArray (const void* data, int length);
+    static bool Xvalidate3rdPartyControlName (const juce::String& name, juce::String& message);
+    static void XdumpBuffer (const juce::String& title, const void* data, juce::uint32 length);
+
+    // ---- Host, clock, hashes, archives, versions ----
+    static void XgetSystemFilteredMacAddressList (juce::StringArray& list);
+    static void XgetSystemFilteredIPAddressList (juce::StringArray& list);
+    static bool XvalidateTimeWithSystemClock (const juce::String& timeText, bool& deviceIsAhead);
+    static juce::String XgenerateFileHashCode (const juce::File& file);
+    static juce::int64 Xgenerate64BitHashForMemoryBlock (const void* data, juce::int64 length);
+    // Unpacks the first entry of a ZIP archive held in memory into output, which then has
+    // exactly the entry's length. Entries declaring more than maxOutputSize bytes, or whose
+    // data is longer or shorter than declared, are refused.
+    static bool XunzipMemoryToMemory (const void* data, size_t size, juce::MemoryBlock& output,
+                                      size_t maxOutputSize = C_defaultMaxUnzipSize);
+    static bool XcheckDeviceVersion (const juce::String& requiredVersion, const juce::String& deviceVersion);
+
+    // ---- Newer-family message buffers: "/target:value" segments joined by ";", ended by CR ----
+    static bool XobtainNextTargetDataPairFromBuffer (const juce::uint8* buffer, juce::uint32 bufferLength,
+                                                     juce::uint32& position,
+                                                     const juce::uint8*& target, juce::uint32& targetLength,
+                                                     const juce::uint8*& value, juce::uint32& valueLength);
+    static bool XaddNextNumericSegmentToBuffer (juce::uint8* buffer, juce::uint32 bufferSize, juce::uint32& position,
+                                                const juce::uint8* target, juce::uint32 targetLength,
+                                                const juce::uint8* value, juce::uint32 valueLength);
+
+    // ---- Colour names ----
+    static constexpr int C_numColours = 140;
+    // RGB (alpha removed) of a colour name, compared without regard to case; white when unknown.
+    static juce::uint32 XgetColourRGB (const juce::String& colourName);
+
+    static constexpr size_t C_defaultMaxUnzipSize = 256 * 1024 * 1024;
+
+    static const juce::String C_stringEmpty, C_string0, C_string1;
+    static const juce::String C_validDecimalChar, C_validDoubleChar, C_validHexChar, C_validMacSeparacter;
+    static const juce::String C_minusSignChar, C_decimalChar, C_invalid3rdPartyNameChar;
+    static const juce::String C_validDanteDeviceNameChar, C_validSimplePasswordCharacter;
+    static const juce::String C_cr, C_escapedCr;
+    static const juce::String C_filterOutIPs[2];
+    static const juce::String C_filterOutMACs[1];
+    static const juce::String C_versionSeparatorChar, C_timeFormat;
+    static const juce::String C_ctlTargetPrefix, C_d_bTargetPrefix;
+    static const juce::String C_signatureHashName, C_signatureEmptyHash;
+
+    static const juce::String C_colourNameString[C_numColours];
+    static const juce::int32 C_colourID[C_numColours];
+    static const juce::uint32 C_colourARGB[C_numColours];
+    static const juce::String C_defaultColourName, C_transparentColourName;
 };

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+#include "foundation/XPropertyDataList.h"
+
+namespace
+{
+    const auto kName = (VelmarPropertyID) 1;
+    const auto kWidth = (VelmarPropertyID) 5;
+}
+
+TEST (XPropertyDataList, NewListIsEmptyWithSlotIndexes)
+{
+    XPropertyDataList list;
+    EXPECT_FALSE (list.anyMultiple);
+    for (int i = 0; i < VELMAR_PROPERTY_ID_COUNT; ++i)
+    {
+        EXPECT_EQ (i, list.slots[i].propertyID);
+        EXPECT_FALSE (list.slots[i].present || list.slots[i].multiple || list.slots[i].readOnly
+                      || list.slots[i].sameValue || list.slots[i].optionsSet);
+    }
+}
+
+TEST (XPropertyDataList, PublishersMerge)
+{
+    XPropertyDataList list;
+    list.XaddPropertyData (kName, false, "Gain");
+    EXPECT_TRUE (list.slots[1].present);
+    EXPECT_TRUE (list.slots[1].sameValue);
+    EXPECT_FALSE (list.slots[1].multiple);
+    EXPECT_FALSE (list.anyMultiple);
+
+    list.XaddPropertyData (kName, false, "Gain");
+    EXPECT_TRUE (list.slots[1].multiple);
+    EXPECT_TRUE (list.slots[1].sameValue);
+    EXPECT_TRUE (list.anyMultiple);
+
+    // 5, 6, 5: the last comparison counts; the first value stays.
+    list.XaddPropertyData (kWidth, true, 5);
+    list.XaddPropertyData (kWidth, false, 6);
+    EXPECT_FALSE (list.slots[5].sameValue);
+    list.XaddPropertyData (kWidth, false, 5);
+    EXPECT_TRUE (list.slots[5].sameValue);
+    EXPECT_EQ (5, (int) list.slots[5].value);
+    EXPECT_TRUE (list.slots[5].readOnly);
+
+    list.XclearPropertyData();
+    EXPECT_FALSE (list.anyMultiple);
+    EXPECT_FALSE (list.slots[5].present || list.slots[5].readOnly || list.slots[5].multiple);
+    list.XaddPropertyData (kWidth, false, 9);
+    EXPECT_EQ (9, (int) list.slots[5].value);
+    EXPECT_FALSE (list.slots[5].readOnly);
+
+    // Property IDs outside the table are ignored.
+    list.XaddPropertyData ((VelmarPropertyID) 196, false, 1);
+    list.XaddPropertyData ((VelmarPropertyID) -1, false, 1);
+    list.XsetPropertyOptions ((VelmarPropertyID) 500, { "A" }, { 1 });
+}
+
+TEST (XPropertyDataList, OptionListsNarrow)
+{
+    XPropertyDataList list;
+    const auto p = (VelmarPropertyID) 22;
+    list.XsetPropertyOptions (p, { "A", "B", "C" }, { 1, 2, 3 });
+    list.XsetPropertyOptions (p, { "C", "A" }, { 9, 8 });
+    EXPECT_EQ (juce::StringArray ({ "A", "C" }), list.slots[22].optionNames);
+    EXPECT_EQ (juce::Array<int> ({ 1, 3 }), list.slots[22].optionIDs);
+
+    list.XsetPropertyOptions (p, { "a", "X" }, {});
+    EXPECT_TRUE (list.slots[22].optionNames.isEmpty());
+    EXPECT_TRUE (list.slots[22].optionIDs.isEmpty());
+    EXPECT_TRUE (list.slots[22].optionsSet);
+
+    const auto q = (VelmarPropertyID) 23;
+    list.XsetPropertyOptions (q, { "A", "B", "C" }, { 4 });
+    list.XsetPropertyOptions (q, { "A", "C" }, { 1, 2 });
+    EXPECT_EQ (juce::StringArray ({ "A", "C" }), list.slots[23].optionNames);
+    EXPECT_EQ (juce::Array<int> ({ 4, 0 }), list.slots[23].optionIDs);
+}
