@@ -14,6 +14,16 @@
 
 namespace modeltest
 {
+    // Lists of texts in a form the test framework prints.
+    using Lines = std::vector<std::string>;
+    inline Lines toLines (const juce::StringArray& texts)
+    {
+        Lines result;
+        for (auto& text : texts)
+            result.push_back (text.toStdString());
+        return result;
+    }
+
     // Log lines written since construction, without their time stamp and level.
     class LogCapture
     {
@@ -22,7 +32,7 @@ namespace modeltest
         {
             if (XLogger::C_logFilePtr == nullptr)
             {
-                XresetFoundationState();
+                XSystemSetting::XguardInitialized();
                 XSystemSetting::C_Singleton.dataFolder = XmakeTestFolder ("log").getFullPathName();
                 XSystemSetting::C_Singleton.logToFile = true;
                 XLogger::Xlog (XLOG_ERROR, "---");
@@ -38,7 +48,7 @@ namespace modeltest
             juce::StringArray result;
             for (auto& line : juce::StringArray::fromLines (text))
                 if (line.isNotEmpty())
-                    result.add (line.fromFirstOccurrenceOf ("* ", false, false).fromFirstOccurrenceOf ("* ", false, false));
+                    result.add (line.fromFirstOccurrenceOf ("* ", false, false));
             return result;
         }
 

@@ -86,7 +86,7 @@ TEST (XComponentTest, DestroyedListenersAreToldLastFirstAndOnce)
         raw->XaddComponentDestroyedListener (&cc);
         c.arrange (a, b, cc, raw);
         component.reset();
-        EXPECT_EQ (told, c.expected);
+        EXPECT_EQ (toLines (told), toLines (c.expected));
     }
 }
 
@@ -118,12 +118,16 @@ TEST (XComponentTest, ModifiedStateRisesToTheAncestorsWithChangeMessages)
     EXPECT_FALSE (top->modified || middle->modified || leaf->modified);
     EXPECT_EQ (leafCount.count + middleCount.count + topCount.count, 4);
 
-    // The walk up stops at an ancestor that is already modified.
+    // The walk up stops at an ancestor that is already modified; that one announces itself
+    // once more, its own parent is not called.
+    auto root = makeNamed();
+    top->parent = root.get();
     top->modified = true;
     leaf->XpropagateParentModifiedState (true);
     EXPECT_TRUE (middle->modified);
-    XpumpMessageLoop (100);
-    EXPECT_EQ (topCount.count, 1);
+    EXPECT_FALSE (root->modified);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return topCount.count == 2; }, 2000));
+    EXPECT_EQ (middleCount.count, 2);
 
     // A component destroyed with a message pending calls no listener.
     ChangeCounter late;
@@ -215,7 +219,7 @@ TEST (XComponentTest, BillOfMaterialsNumbering)
     component.XfillBOMList (nullptr, true, added, rows, true, item, sub);
     EXPECT_FALSE (added);
     EXPECT_TRUE (rows.isEmpty());
-    EXPECT_EQ (log.lines(), juce::StringArray ("XComponent::XfillBOMList: null bomData"));
+    EXPECT_EQ (toLines (log.lines()), toLines (juce::StringArray ("XComponent::XfillBOMList: null bomData")));
 
     XBOMData first, second, third;
     component.XfillBOMList (&first, true, added, rows, true, item, sub);
@@ -253,7 +257,7 @@ TEST (XComponentTest, RequestsTravelUpToTheContainer)
     juce::String text ("Config");
     EXPECT_TRUE (leaf->XpropagateParentCheck3rdPartyControlConfigNameRequest (3, text));
     EXPECT_EQ (leaf->XpropagateParentCheck3rdPartyControlConfigCountRequest (4), 7);
-    EXPECT_EQ (container.requests, juce::StringArray ({ "name 3 Config", "count 4" }));
+    EXPECT_EQ (toLines (container.requests), toLines (juce::StringArray ({ "name 3 Config", "count 4" })));
     EXPECT_EQ (leaf->XgetAssociatedDeviceProjectID(), 9);
 
     // Defaults where no component parent answers.
@@ -271,7 +275,7 @@ TEST (XComponentTest, RequestsTravelUpToTheContainer)
 
     LogCapture log;
     lonely->actionListenerCallback ("Blink");
-    EXPECT_EQ (log.lines(), juce::StringArray ("XComponent::actionListenerCallback: Unhandled Action:Blink"));
+    EXPECT_EQ (toLines (log.lines()), toLines (juce::StringArray ("XComponent::actionListenerCallback: Unhandled Action:Blink")));
 }
 
 TEST (XBaseObjectTest, RootFieldsXmlAndClone)

@@ -739,7 +739,7 @@ TEST (XObjectFactoryTest, RefusedIDsWriteTheirExactLines)
         if (c.kind == 3)
             expected.add (unknown + id);
         expected.add (notImplemented + id);
-        EXPECT_EQ (log.lines(), expected);
+        EXPECT_EQ (toLines (log.lines()), toLines (expected));
     }
 }
 
@@ -786,5 +786,5 @@ TEST (XObjectFactoryTest, ATabledClassThatNoSubsystemBuildsIsRefused)
     XObjectFactory::XregisterCreator ("XControlDisplay", nullptr);
     LogCapture log;
     EXPECT_EQ (XBaseObject::XcreateObject (215000, nullptr, nullptr), nullptr);
-    EXPECT_EQ (log.lines(), juce::StringArray ("XBaseObject->XcreateObject: Not Yet Implemented object ID 215000"));
+    EXPECT_EQ (toLines (log.lines()), toLines (juce::StringArray ("XBaseObject->XcreateObject: Not Yet Implemented object ID 215000")));
 }

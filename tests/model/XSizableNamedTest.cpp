@@ -220,7 +220,7 @@ TEST_F (SizableNamedTest, ColourAndFontEdits)
     EXPECT_TRUE (component->XupdatePropertyAttributes ((VelmarPropertyID) 9, red));
     EXPECT_EQ (component->textColour, "Red");
 
-    container->modified = false;
+    component->modified = container->modified = false;
     EXPECT_TRUE (component->XupdatePropertyAttributes ((VelmarPropertyID) 22, font));   // unchanged, still modifies
     EXPECT_TRUE (container->modified);
 
@@ -265,9 +265,9 @@ TEST_F (SizableNamedTest, RenamingRefusalsLeaveTheRegistryAsItWas)
         LogCapture log;
         juce::var value (c.newName);
         EXPECT_EQ (second->XupdatePropertyAttributes ((VelmarPropertyID) 1, value), c.accepted);
-        EXPECT_EQ (log.lines(), c.expectedLog.isEmpty() ? juce::StringArray() : juce::StringArray (c.expectedLog));
+        EXPECT_EQ (toLines (log.lines()), toLines (c.expectedLog.isEmpty() ? juce::StringArray() : juce::StringArray (c.expectedLog)));
         if (c.messageRow >= 0)
-            EXPECT_EQ (prompt.shown, juce::StringArray (title + "|" + XLiteral::get (c.messageRow) + "|" + ok + "|" + cancel));
+            EXPECT_EQ (toLines (prompt.shown), toLines (juce::StringArray (title + "|" + XLiteral::get (c.messageRow) + "|" + ok + "|" + cancel)));
         else
             EXPECT_TRUE (prompt.shown.isEmpty());
     }
@@ -281,7 +281,7 @@ TEST_F (SizableNamedTest, RenamingRefusalsLeaveTheRegistryAsItWas)
     {
         LogCapture log;
         EXPECT_FALSE (second->XreplaceName ("Output"));
-        EXPECT_EQ (log.lines(), juce::StringArray ("XNamedComponent::XreplaceName: Cannot release name :Input in container"));
+        EXPECT_EQ (toLines (log.lines()), toLines (juce::StringArray ("XNamedComponent::XreplaceName: Cannot release name :Input in container")));
     }
     EXPECT_EQ (second->name, "Input");
     EXPECT_FALSE (names.contains (keyOf ("Output")));
@@ -293,7 +293,7 @@ TEST_F (SizableNamedTest, RenamingRefusalsLeaveTheRegistryAsItWas)
     loose.XobjectInitialize();
     LogCapture log;
     EXPECT_FALSE (loose.XreplaceName ("X"));
-    EXPECT_EQ (log.lines(), juce::StringArray ("XNamedComponent::XreplaceName: Error container is null"));
+    EXPECT_EQ (toLines (log.lines()), toLines (juce::StringArray ("XNamedComponent::XreplaceName: Error container is null")));
 }
 
 TEST_F (SizableNamedTest, ClonesCopyWhatBothSidesHave)
@@ -313,7 +313,7 @@ TEST_F (SizableNamedTest, ClonesCopyWhatBothSidesHave)
         source.XobjectClone (&target, true);
         EXPECT_EQ (target.x, 40);
         EXPECT_EQ (target.pasteMask, 0x2u);
-        EXPECT_EQ (log.lines(), juce::StringArray ("XNamedComponent::XobjectClone: Invalid object type!"));
+        EXPECT_EQ (toLines (log.lines()), toLines (juce::StringArray ("XNamedComponent::XobjectClone: Invalid object type!")));
     }
     {
         XBaseObject target;
