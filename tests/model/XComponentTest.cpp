@@ -1,4 +1,5 @@
 #include "model/ModelTestSupport.h"
+#include "definitions/XDefinitionLibraryManager.h"
 
 using namespace modeltest;
 
@@ -336,4 +337,35 @@ TEST (XBaseObjectTest, RootFieldsXmlAndClone)
     EXPECT_TRUE (list.slots[0].present);
     EXPECT_TRUE (list.slots[0].readOnly);
     EXPECT_EQ ((int) list.slots[0].value, 0);
+}
+
+TEST (XComponentTest, InitialisationLooksTheDefinitionUp)
+{
+    ASSERT_TRUE (XDefinitionLibraryManager::C_Singleton.XinitLibraries (VELMAR_LIBRARY_MODE_CONTROL)
+                 || XDefinitionLibraryManager::C_Singleton.XgetDefinition (112009u) != nullptr);
+
+    TestDragable dial;
+    dial.objectID = 112009;
+    dial.XobjectInitialize();
+    ASSERT_NE (dial.definition, nullptr);
+    EXPECT_EQ (dial.definition, XDefinitionLibraryManager::C_Singleton.XgetDefinition (112009u));
+
+    XPropertyDataList list;
+    dial.XloadPropertyAttributes (list, false, false);
+    EXPECT_EQ (list.slots[2].value.toString(), "Text Dial");
+
+    // The clone shares the definition; the DXF entry point passes opaque black.
+    TestDragable copy;
+    dial.XobjectClone (&copy, false);
+    EXPECT_EQ (copy.definition, dial.definition);
+
+    struct Colour : XBaseObject
+    {
+        bool XprintDXFAttribute (juce::FileOutputStream*, juce::Point<int>*, juce::Point<int>*, juce::uint32&,
+                                 juce::uint32 colour) override { seen = colour; return true; }
+        juce::uint32 seen = 0;
+    } colour;
+    juce::uint32 handle = 0;
+    EXPECT_TRUE (colour.XprintDXF (nullptr, nullptr, nullptr, handle));
+    EXPECT_EQ (colour.seen, 0xFF000000u);
 }

@@ -80,8 +80,8 @@ TEST (XExpandableComponentTest, CloneAndNameOperations)
         source->XobjectClone (&sizable, true);
         source->XcloneDynamicDisplayNames (&sizable);
         EXPECT_EQ (sizable.x, 30);
-        EXPECT_EQ (log.lines(), juce::StringArray ({ "XExpandableComponent::XobjectClone: Invalid object type!",
-                                                     "XExpandableComponent::XcloneDynamicDisplayNames: Invalid object type!" }));
+        EXPECT_EQ (toLines (log.lines()), toLines (juce::StringArray ({ "XExpandableComponent::XobjectClone: Invalid object type!",
+                                                     "XExpandableComponent::XcloneDynamicDisplayNames: Invalid object type!" })));
     }
 
     TestDragable other;

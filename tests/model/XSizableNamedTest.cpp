@@ -320,9 +320,9 @@ TEST_F (SizableNamedTest, ClonesCopyWhatBothSidesHave)
         LogCapture log;
         source.XobjectClone (&target, true);
         EXPECT_EQ (target.componentID, 6);
-        EXPECT_EQ (log.lines(), juce::StringArray ({ "XComponent::XobjectClone: Invalid object type!",
+        EXPECT_EQ (toLines (log.lines()), toLines (juce::StringArray ({ "XComponent::XobjectClone: Invalid object type!",
                                                      "XSizableComponent::XobjectClone: Invalid object type!",
-                                                     "XNamedComponent::XobjectClone: Invalid object type!" }));
+                                                     "XNamedComponent::XobjectClone: Invalid object type!" })));
     }
     {
         TestNamed target;
