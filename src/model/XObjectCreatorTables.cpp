@@ -1,0 +1,12 @@
+#include "model/XObjectFactory.h"
+
+// One line per subsystem that builds classes through the object factory.
+extern const XObjectCreatorTable C_modelObjectCreators;
+
+const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
+{
+    &C_modelObjectCreators,
+};
+
+const int XObjectFactory::C_numSubsystemTables =
+    (int) (sizeof (XObjectFactory::C_subsystemTables) / sizeof (XObjectFactory::C_subsystemTables[0]));

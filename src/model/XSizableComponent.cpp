@@ -1,0 +1,289 @@
+#include "model/XSizableComponent.h"
+#include "containers/XBaseContainer.h"
+#include "containers/XUndoableContainer.h"
+#include "foundation/XLogger.h"
+#include "foundation/XUtility.h"
+#include "foundation/XXMLUtility.h"
+
+const juce::String XSizableComponent::C_compXTag (" X=\"");
+const juce::String XSizableComponent::C_compYTag (" Y=\"");
+const juce::String XSizableComponent::C_compWidthTag (" WIDTH=\"");
+const juce::String XSizableComponent::C_compHeightTag (" HEIGHT=\"");
+const juce::String XSizableComponent::C_compColorTag (" COMP_COLOR=\"");
+const juce::String XSizableComponent::C_compBorderColorTag (" BORDER_COLOR=\"");
+const juce::String XSizableComponent::C_compTextColorTag (" TEXT_COLOR=\"");
+const juce::String XSizableComponent::C_compFontSizeTag (" F_SIZE=\"");
+
+namespace
+{
+    enum
+    {
+        PROP_X = 3, PROP_Y = 4, PROP_WIDTH = 5, PROP_HEIGHT = 6,
+        PROP_COMP_COLOUR = 7, PROP_BORDER_COLOUR = 8, PROP_TEXT_COLOUR = 9, PROP_FONT_SIZE = 22
+    };
+
+    bool xappendInt (juce::FileOutputStream* stream, const juce::String& tag, juce::int32 value)
+    {
+        return XXMLUtility::XappendText (stream, tag + juce::String (value) + XBaseObject::C_endQuote);
+    }
+}
+
+void XSizableComponent::XobjectInitialize()
+{
+    x = 0;
+    y = 0;
+    width = 10;
+    height = 10;
+    fontSize = 15;
+    componentColour = C_blackColourName;
+    borderColour = C_darkGreyColourName;
+    textColour = C_whiteColourName;
+    XComponent::XobjectInitialize();
+    pasteMask = 0;
+}
+
+void XSizableComponent::XobjectClone (XBaseObject* target, bool flag)
+{
+    XComponent::XobjectClone (target, flag);
+    if (auto* sizable = dynamic_cast<XSizableComponent*> (target))
+    {
+        sizable->x = x;
+        sizable->y = y;
+        sizable->width = width;
+        sizable->height = height;
+        sizable->componentColour = componentColour;
+        sizable->borderColour = borderColour;
+        sizable->textColour = textColour;
+        sizable->fontSize = fontSize;
+        sizable->pasteMask = pasteMask;
+        return;
+    }
+    XLogger::Xlog (XLOG_ERROR, "XSizableComponent::XobjectClone: Invalid object type!");
+}
+
+bool XSizableComponent::XloadXML (juce::XmlElement* element)
+{
+    if (element == nullptr)
+        return false;
+
+    auto* undoable = dynamic_cast<XUndoableContainer*> (this);
+    if (undoable != nullptr)
+        undoable->loading = true;
+
+    bool ok = XloadXMLAttribute (element);
+    if (ok)
+        if (auto* containerPart = dynamic_cast<XBaseContainer*> (this))
+            ok = containerPart->XloadContainerXML (element);
+
+    if (undoable != nullptr)
+        undoable->loading = false;
+    return ok;
+}
+
+juce::String XSizableComponent::xreadColour (const juce::XmlElement& element, const char* attribute,
+                                             const juce::String& absent)
+{
+    if (! element.hasAttribute (attribute))
+        return absent;
+    const auto colourName = element.getStringAttribute (attribute);
+    // Kept as read (it is written back unchanged); drawing falls back to the default colour.
+    if (! XisColourName (colourName))
+        XLogger::Xlog (XLOG_ERROR, juce::String ("XSizableComponent::XloadXMLAttribute: Unknown colour name in ")
+                                       + attribute + ": " + colourName);
+    return colourName;
+}
+
+bool XSizableComponent::XloadXMLAttribute (juce::XmlElement* element)
+{
+    if (! XComponent::XloadXMLAttribute (element))
+        return false;
+
+    x = XreadDecimalAttribute (*element, "X", 0);
+    y = XreadDecimalAttribute (*element, "Y", 0);
+    width = XreadDecimalAttribute (*element, "WIDTH", 0);
+    height = XreadDecimalAttribute (*element, "HEIGHT", 0);
+    componentColour = xreadColour (*element, "COMP_COLOR", C_blackColourName);
+    borderColour = xreadColour (*element, "BORDER_COLOR", C_darkGreyColourName);
+    textColour = xreadColour (*element, "TEXT_COLOR", C_whiteColourName);
+    fontSize = XreadDecimalAttribute (*element, "F_SIZE", 15);
+
+    if (auto* containerPart = dynamic_cast<XBaseContainer*> (this))
+    {
+        containerPart->containerWidth = XreadDecimalAttribute (*element, "CONTAINER_WIDTH", 0);
+        containerPart->containerHeight = XreadDecimalAttribute (*element, "CONTAINER_HEIGHT", 0);
+    }
+    return true;
+}
+
+bool XSizableComponent::XupdateXML (juce::FileOutputStream* stream, bool first, bool second, bool third)
+{
+    if (! XBaseObject::XupdateXML (stream, first, second, third))
+        return false;
+    if (auto* containerPart = dynamic_cast<XBaseContainer*> (this))
+        return containerPart->XupdateContainerXML (stream, first, second, third);
+    return true;
+}
+
+bool XSizableComponent::XupdateXMLAttribute (juce::FileOutputStream* stream, bool second, bool third)
+{
+    if (! XComponent::XupdateXMLAttribute (stream, second, third))
+        return false;
+
+    if (x != 0 && ! xappendInt (stream, C_compXTag, x))
+        return false;
+    if (y != 0 && ! xappendInt (stream, C_compYTag, y))
+        return false;
+    if (width != 0 && ! xappendInt (stream, C_compWidthTag, width))
+        return false;
+    if (height != 0 && ! xappendInt (stream, C_compHeightTag, height))
+        return false;
+
+    const std::pair<const juce::String*, const juce::String*> colours[] = {
+        { &C_compColorTag, &componentColour },
+        { &C_compBorderColorTag, &borderColour },
+        { &C_compTextColorTag, &textColour } };
+    for (const auto& colour : colours)
+        if (colour.second->isNotEmpty()
+            && ! XXMLUtility::XappendText (stream, *colour.first + XXMLUtility::XconvertTextForXML (*colour.second)
+                                                       + C_endQuote))
+            return false;
+
+    if (fontSize != 15 && ! xappendInt (stream, C_compFontSizeTag, fontSize))
+        return false;
+
+    if (auto* containerPart = dynamic_cast<XBaseContainer*> (this))
+    {
+        if (! XXMLUtility::XappendText (stream, XBaseContainer::C_containerWidthTag
+                                                    + juce::String (containerPart->containerWidth)
+                                                    + XBaseContainer::C_endQuoteTag))
+            return false;
+        if (! XXMLUtility::XappendText (stream, XBaseContainer::C_containerHeightTag
+                                                    + juce::String (containerPart->containerHeight)
+                                                    + XBaseContainer::C_endQuoteTag))
+            return false;
+    }
+    return true;
+}
+
+bool XSizableComponent::XloadPropertyAttributes (XPropertyDataList& list, bool first, bool second)
+{
+    XComponent::XloadPropertyAttributes (list, first, second);
+    const bool readOnly = ! (first && second && ! nonEditable);
+    list.XaddPropertyData ((VelmarPropertyID) PROP_X, readOnly, juce::var ((int) x));
+    list.XaddPropertyData ((VelmarPropertyID) PROP_Y, readOnly, juce::var ((int) y));
+    list.XaddPropertyData ((VelmarPropertyID) PROP_WIDTH, readOnly, juce::var ((int) width));
+    list.XaddPropertyData ((VelmarPropertyID) PROP_HEIGHT, readOnly, juce::var ((int) height));
+    list.XaddPropertyData ((VelmarPropertyID) PROP_TEXT_COLOUR, readOnly, juce::var (textColour));
+    list.XaddPropertyData ((VelmarPropertyID) PROP_BORDER_COLOUR, readOnly, juce::var (borderColour));
+    list.XaddPropertyData ((VelmarPropertyID) PROP_COMP_COLOUR, readOnly, juce::var (componentColour));
+    list.XaddPropertyData ((VelmarPropertyID) PROP_FONT_SIZE, readOnly, juce::var ((int) fontSize));
+    return true;
+}
+
+bool XSizableComponent::xapplyGeometry (int property, int value)
+{
+    // Cut towards zero to a multiple of 10, then fit into the container.
+    const juce::int32 s = (value / 10) * 10;
+    auto* containerPart = dynamic_cast<XBaseContainer*> (container);
+    if (containerPart == nullptr)
+        return false;
+
+    const bool horizontal = (property == PROP_X || property == PROP_WIDTH);
+    const juce::int32 limit = horizontal ? containerPart->containerWidth : containerPart->containerHeight;
+    if (s < 0 || s > limit)
+        return false;
+
+    switch (property)
+    {
+        case PROP_X:
+            x = (s + width <= limit) ? s : limit - width;
+            break;
+        case PROP_Y:
+            y = (s + height <= limit) ? s : limit - height;
+            break;
+        case PROP_WIDTH:
+            width = juce::jlimit (C_minEditSize, C_maxEditSize, (x + s <= limit) ? s : limit - x);
+            break;
+        case PROP_HEIGHT:
+            height = juce::jlimit (C_minEditSize, C_maxEditSize, (y + s <= limit) ? s : limit - y);
+            break;
+        default:
+            return false;
+    }
+    return true;
+}
+
+bool XSizableComponent::XupdatePropertyAttributes (VelmarPropertyID property, juce::var& value)
+{
+    if (XComponent::XupdatePropertyAttributes (property, value))
+        return true;
+
+    switch ((int) property)
+    {
+        case PROP_X:
+        case PROP_Y:
+        case PROP_WIDTH:
+        case PROP_HEIGHT:
+            if (! xapplyGeometry ((int) property, (int) value))
+                return false;
+            break;
+
+        case PROP_COMP_COLOUR:
+        case PROP_BORDER_COLOUR:
+        case PROP_TEXT_COLOUR:
+        {
+            auto colourName = value.toString();
+            if (colourName == XUtility::C_defaultColourName)
+                colourName = (int) property == PROP_COMP_COLOUR ? C_blackColourName
+                           : (int) property == PROP_BORDER_COLOUR ? C_darkGreyColourName
+                                                                    : C_whiteColourName;
+            auto& field = (int) property == PROP_COMP_COLOUR ? componentColour
+                        : (int) property == PROP_BORDER_COLOUR ? borderColour
+                                                                 : textColour;
+            field = colourName;
+            break;
+        }
+
+        case PROP_FONT_SIZE:
+            fontSize = (int) value;
+            break;
+
+        default:
+            return false;
+    }
+
+    XpropagateParentModifiedState (true);
+    return true;
+}
+
+void XSizableComponent::XtriggerSizableComponentDataModelUpdatedCallback()
+{
+    xsendChangeMessage();
+}
+
+XComponent* XSizableComponent::XgetContainerComponent()
+{
+    return XgetParentComponent();
+}
+
+bool XSizableComponent::XgenerateWebConfigFiles (juce::FileOutputStream*, XWebControlHash&)
+{
+    return true;
+}
+
+bool XSizableComponent::XisColourName (const juce::String& colourName)
+{
+    for (int i = 0; i < XUtility::C_numColours; ++i)
+        if (colourName.equalsIgnoreCase (XUtility::C_colourNameString[i]))
+            return true;
+    return false;
+}
+
+juce::uint32 XSizableComponent::XgetColourARGB (const juce::String& colourName, const juce::String& defaultName)
+{
+    for (const auto* candidate : { &colourName, &defaultName })
+        for (int i = 0; i < XUtility::C_numColours; ++i)
+            if (candidate->equalsIgnoreCase (XUtility::C_colourNameString[i]))
+                return XUtility::C_colourARGB[i];
+    return 0xFF000000u;
+}

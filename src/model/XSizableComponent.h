@@ -1,0 +1,63 @@
+#pragma once
+#include "model/XComponent.h"
+
+// The control hash of the web export: per control, a map of int to int.
+using XWebControlHash = juce::HashMap<int, juce::HashMap<int, int>*>;
+
+// A component with a place and size in its container, three colours (names of colour-table
+// entries), a font size and the set of container kinds it may be pasted into. A container
+// that is also sizable reads and writes its own size and, through the container part, its
+// children here.
+class XSizableComponent : public XComponent
+{
+public:
+    void XobjectInitialize() override;
+    void XobjectClone (XBaseObject* target, bool flag) override;
+    bool XloadXML (juce::XmlElement* element) override;
+    bool XloadXMLAttribute (juce::XmlElement* element) override;
+    bool XupdateXML (juce::FileOutputStream* stream, bool first, bool second, bool third) override;
+    bool XupdateXMLAttribute (juce::FileOutputStream* stream, bool second, bool third) override;
+    bool XloadPropertyAttributes (XPropertyDataList& list, bool first, bool second) override;
+    bool XupdatePropertyAttributes (VelmarPropertyID property, juce::var& value) override;
+    void XtriggerSizableComponentDataModelUpdatedCallback() override;
+    XComponent* XgetContainerComponent() override;
+
+    // Writes nothing; kinds with web configuration files override it.
+    virtual bool XgenerateWebConfigFiles (juce::FileOutputStream* stream, XWebControlHash& controlHash);
+
+    // Whether the name is an entry of the colour table (without regard to case).
+    static bool XisColourName (const juce::String& colourName);
+    // The ARGB colour of a colour name; a name outside the table gives the default name's.
+    static juce::uint32 XgetColourARGB (const juce::String& colourName, const juce::String& defaultName);
+
+    juce::uint32 XgetComponentColourARGB() const { return XgetColourARGB (componentColour, C_blackColourName); }
+    juce::uint32 XgetBorderColourARGB() const { return XgetColourARGB (borderColour, C_darkGreyColourName); }
+    juce::uint32 XgetTextColourARGB() const { return XgetColourARGB (textColour, C_whiteColourName); }
+
+    juce::int32 x = 0;
+    juce::int32 y = 0;
+    juce::int32 width = 10;
+    juce::int32 height = 10;
+    juce::String componentColour { C_blackColourName };
+    juce::String textColour { C_whiteColourName };
+    juce::String borderColour { C_darkGreyColourName };
+    juce::int32 fontSize = 15;
+    juce::uint32 pasteMask = 0;
+
+    static const juce::String C_compXTag;
+    static const juce::String C_compYTag;
+    static const juce::String C_compWidthTag;
+    static const juce::String C_compHeightTag;
+    static const juce::String C_compColorTag;
+    static const juce::String C_compBorderColorTag;
+    static const juce::String C_compTextColorTag;
+    static const juce::String C_compFontSizeTag;
+
+    // Limits of a width or height set through the property sheet.
+    static constexpr juce::int32 C_minEditSize = 10;
+    static constexpr juce::int32 C_maxEditSize = 3000;
+
+private:
+    bool xapplyGeometry (int property, int value);
+    juce::String xreadColour (const juce::XmlElement& element, const char* attribute, const juce::String& absent);
+};
