@@ -145,27 +145,12 @@ namespace
             }
             else
             {
-                // Characters as their bytes; a zero byte would end the line early, so it is
-                // written as written by %c, byte by byte.
-                std::memcpy (line + n, "    (", 5);
-                n += 5;
+                // The name bytes as characters; bytes that are not printable ASCII show as ".".
+                char chars[17];
                 for (int i = 0; i < 16; ++i)
-                {
-                    if (i == 8)
-                        line[n++] = ' ';
-                    line[n++] = (char) b[i];
-                }
-                line[n++] = ')';
-                line[n++] = '\n';
-                line[n] = 0;
-                // Write byte-wise to keep zero bytes.
-                for (int i = 0; i < n; ++i)
-                {
-                    if (line[i] == '\n' && (i == 0 || line[i - 1] != '\r'))
-                        out.writeByte ('\r');
-                    out.writeByte (line[i]);
-                }
-                continue;
+                    chars[i] = (b[i] >= 0x20 && b[i] < 0x7F) ? (char) b[i] : '.';
+                chars[16] = 0;
+                std::snprintf (line + n, sizeof (line) - (size_t) n, "    (%.8s %.8s)\n", chars, chars + 8);
             }
             XDeviceImageFile::XappendCrLfText (out, line);
         }
