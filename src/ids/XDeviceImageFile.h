@@ -20,8 +20,6 @@ public:
     static bool XreplaceFile (const juce::File& target, const std::function<bool (juce::OutputStream&)>& writer,
                               const juce::String& context, const juce::String& replaceFailure);
 
-    // True when a plain file (not a folder) exists there.
-    static bool XisPlainFile (const juce::File& file) { return file.existsAsFile(); }
 
     // Reads exactly size bytes; false on a short read.
     static bool XreadExactly (juce::InputStream& in, void* destination, size_t size);
