@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 #include <csignal>
 #include "foundation/XJuceHeaders.h"
+#include "network/XNetworkTimerManager.h"
+#include "network/XNetworkThreadCleanupManager.h"
 
 int main (int argc, char** argv)
 {
@@ -9,5 +11,7 @@ int main (int argc, char** argv)
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    XNetworkTimerManager::XshutdownInstance();
+    XNetworkThreadCleanupManager::XshutdownInstance();
     return 0;
 }

@@ -131,15 +131,3 @@ static void BM_OrvaneClientRequestReply (benchmark::State& state)
     client.XstopClient();
 }
 BENCHMARK (BM_OrvaneClientRequestReply)->Iterations (2000)->UseRealTime()->Unit (benchmark::kMicrosecond);
-
-int main (int argc, char** argv)
-{
-    std::signal (SIGPIPE, SIG_IGN);
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    XNetworkTimerManager::XshutdownInstance();
-    XNetworkThreadCleanupManager::XshutdownInstance();
-    return 0;
-}

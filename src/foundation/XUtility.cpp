@@ -1,4 +1,5 @@
 #include "foundation/XUtility.h"
+#include <array>
 #include "foundation/XHostInterfaces.h"
 #include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
@@ -699,3 +700,42 @@ const juce::uint32 XUtility::C_colourARGB[XUtility::C_numColours] =
     0xFFFFFAFA, 0xFF00FF7F, 0xFF4682B4, 0xFFD2B48C, 0xFF008080, 0xFFD8BFD8, 0xFFFF6347,
     0xFF40E0D0, 0xFFEE82EE, 0xFFF5DEB3, 0xFFFFFFFF, 0xFFF5F5F5, 0xFFFFFF00, 0xFF9ACD32,
 };
+
+namespace
+{
+    constexpr std::array<juce::uint32, 256> makeCrcTable()
+    {
+        std::array<juce::uint32, 256> table {};
+        for (juce::uint32 i = 0; i < 256; ++i)
+        {
+            juce::uint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+        return table;
+    }
+
+    constexpr auto crcTable = makeCrcTable();
+}
+
+const juce::uint32 XUtility::C_crcLookupTable[256] =
+{
+#define XCRC_ROW(i) crcTable[i], crcTable[i + 1], crcTable[i + 2], crcTable[i + 3], \
+                    crcTable[i + 4], crcTable[i + 5], crcTable[i + 6], crcTable[i + 7]
+    XCRC_ROW (0), XCRC_ROW (8), XCRC_ROW (16), XCRC_ROW (24), XCRC_ROW (32), XCRC_ROW (40), XCRC_ROW (48), XCRC_ROW (56),
+    XCRC_ROW (64), XCRC_ROW (72), XCRC_ROW (80), XCRC_ROW (88), XCRC_ROW (96), XCRC_ROW (104), XCRC_ROW (112), XCRC_ROW (120),
+    XCRC_ROW (128), XCRC_ROW (136), XCRC_ROW (144), XCRC_ROW (152), XCRC_ROW (160), XCRC_ROW (168), XCRC_ROW (176), XCRC_ROW (184),
+    XCRC_ROW (192), XCRC_ROW (200), XCRC_ROW (208), XCRC_ROW (216), XCRC_ROW (224), XCRC_ROW (232), XCRC_ROW (240), XCRC_ROW (248)
+#undef XCRC_ROW
+};
+
+juce::uint32 XUtility::XcalculateCRC32 (const void* data, size_t size)
+{
+    juce::uint32 crc = 0xFFFFFFFFu;
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    if (bytes != nullptr)
+        for (size_t i = 0; i < size; ++i)
+            crc = crcTable[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}

@@ -70,6 +70,12 @@ public:
     // RGB (alpha removed) of a colour name, compared without regard to case; white when unknown.
     static juce::uint32 XgetColourRGB (const juce::String& colourName);
 
+    // ---- CRC-32 of zlib and IEEE 802.3 (reflected polynomial 0xEDB88320) ----
+    // The table is built at static initialisation, so no caller has to fill it.
+    static const juce::uint32 C_crcLookupTable[256];
+    // CRC-32 of the bytes: initial value 0xFFFFFFFF, result inverted.
+    static juce::uint32 XcalculateCRC32 (const void* data, size_t size);
+
     static constexpr size_t C_defaultMaxUnzipSize = 256 * 1024 * 1024;
 
     static const juce::String C_stringEmpty, C_string0, C_string1;

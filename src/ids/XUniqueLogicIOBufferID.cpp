@@ -1,0 +1,116 @@
+#include "ids/XUniqueLogicIOBufferID.h"
+#include "foundation/XLogger.h"
+
+XUniqueLogicIOBufferID::~XUniqueLogicIOBufferID() = default;
+
+juce::uint16 XUniqueLogicIOBufferID::xnextOfKind (XIOBufferNumberSet& set, const XIOBufferRange& range, const char* exhaustedText)
+{
+    juce::uint16 number = 0;
+    if (! set.XfindLowestFree (range, number))
+    {
+        XLogger::Xlog (XLOG_ERROR, exhaustedText);
+        return C_invalidID;
+    }
+    set.XaddNumber (number);
+    return number;
+}
+
+juce::uint16 XUniqueLogicIOBufferID::XgetNextIOBufferID()
+{
+    return xnextOfKind (genericSet, XIOBufferRange::XfromBounds (genericStart, C_lastGenericID),
+                        "XUniqueLogicIOBufferID::XgetNextIOBufferID: Object ID exceed maximum count");
+}
+
+juce::uint16 XUniqueLogicIOBufferID::XgetLargestIOBufferID()
+{
+    juce::uint16 number = 0;
+    if (! genericSet.XfindLowestFree (XIOBufferRange::XfromBounds (genericStart, C_lastGenericID), number))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XUniqueLogicIOBufferID::XgetLargestIOBufferID: Object ID exceed maximum count");
+        return C_invalidID;
+    }
+    return (juce::uint16) (number - 1);
+}
+
+void XUniqueLogicIOBufferID::XreleaseIOBufferID (juce::uint16 number)
+{
+    if (genericSet.XcontainsNumber (number))
+        genericSet.XremoveNumber (number);
+}
+
+//==============================================================================
+XUniqueKalimbreLogicIOBufferID::XUniqueKalimbreLogicIOBufferID (juce::uint16 c, juce::uint16 k, juce::uint16 t)
+{
+    logicInputRange = XIOBufferRange::XfromCount (0, c);
+    logicOutputRange = XIOBufferRange::XfromCount (c, c);
+    controlInputRange = XIOBufferRange::XfromCount ((juce::uint16) (2 * c), k);
+    controlOutputRange = XIOBufferRange::XfromCount ((juce::uint16) (2 * c + k), k);
+    triggerOutputRange = XIOBufferRange::XfromCount ((juce::uint16) (2 * c + 2 * k), t);
+    emptyInput = (juce::uint16) (2 * c + 2 * k + t);
+    emptyOutput = (juce::uint16) (emptyInput + 1);
+    genericStart = (juce::uint16) (emptyInput + 2);
+}
+
+juce::uint16 XUniqueKalimbreLogicIOBufferID::XgetNextLogicInputID()
+{
+    return xnextOfKind (logicInputSet, logicInputRange, "XUniqueKalimbreLogicIOBufferID::XgetNextLogicInputID: Object ID exceed maximum count");
+}
+
+juce::uint16 XUniqueKalimbreLogicIOBufferID::XgetNextControlInputID()
+{
+    return xnextOfKind (controlInputSet, controlInputRange, "XUniqueKalimbreLogicIOBufferID::XgetNextControlInputID: Object ID exceed maximum count");
+}
+
+juce::uint16 XUniqueKalimbreLogicIOBufferID::XgetNextLogicOutputID()
+{
+    return xnextOfKind (logicOutputSet, logicOutputRange, "XUniqueKalimbreLogicIOBufferID::XgetNextLogicOutputID: Object ID exceed maximum count");
+}
+
+juce::uint16 XUniqueKalimbreLogicIOBufferID::XgetNextControlOutputID()
+{
+    return xnextOfKind (controlOutputSet, controlOutputRange, "XUniqueKalimbreLogicIOBufferID::XgetNextControlOutputID: Object ID exceed maximum count");
+}
+
+juce::uint16 XUniqueKalimbreLogicIOBufferID::XgetNextTriggerOutputID()
+{
+    return xnextOfKind (triggerOutputSet, triggerOutputRange, "XUniqueKalimbreLogicIOBufferID::XgetNextTriggerOutputID: Object ID exceed maximum count");
+}
+
+//==============================================================================
+XUniqueOrvaneLogicIOBufferID::XUniqueOrvaneLogicIOBufferID()
+{
+    logicInputRange = controlInputRange = logicOutputRange = controlOutputRange = triggerOutputRange = XIOBufferRange::XfromBounds (0, 0);
+    emptyInput = 0x1000;
+    emptyOutput = 0x1001;
+    genericStart = 0x1002;
+}
+
+juce::uint16 XUniqueOrvaneLogicIOBufferID::XgetNextLogicInputID()
+{
+    XLogger::Xlog (XLOG_ERROR, "XUniqueOrvaneLogicIOBufferID::XgetNextLogicInputID: Should not be called. Error");
+    return C_invalidID;
+}
+
+juce::uint16 XUniqueOrvaneLogicIOBufferID::XgetNextControlInputID()
+{
+    XLogger::Xlog (XLOG_ERROR, "XUniqueOrvaneLogicIOBufferID::XgetNextControlInputID: Should not be called. Error");
+    return C_invalidID;
+}
+
+juce::uint16 XUniqueOrvaneLogicIOBufferID::XgetNextLogicOutputID()
+{
+    XLogger::Xlog (XLOG_ERROR, "XUniqueOrvaneLogicIOBufferID::XgetNextLogicOutputID: Should not be called. Error");
+    return C_invalidID;
+}
+
+juce::uint16 XUniqueOrvaneLogicIOBufferID::XgetNextControlOutputID()
+{
+    XLogger::Xlog (XLOG_ERROR, "XUniqueOrvaneLogicIOBufferID::XgetNextControlOutputID: Should not be called. Error");
+    return C_invalidID;
+}
+
+juce::uint16 XUniqueOrvaneLogicIOBufferID::XgetNextTriggerOutputID()
+{
+    XLogger::Xlog (XLOG_ERROR, "XUniqueOrvaneLogicIOBufferID::XgetNextTriggerOutputID: Should not be called. Error");
+    return C_invalidID;
+}

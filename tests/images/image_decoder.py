@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Independent reader and fixture maker for the device image byte layouts.
+
+Written from the layout tables only (struct, hashlib, zipfile, zlib); prints JSON.
+"""
+import hashlib
+import io
+import json
+import struct
+import sys
+import zipfile
+import zlib
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def text_field(raw):
+    """Bytes of a fixed text field up to the first 0x00 or 0xFF."""
+    end = len(raw)
+    for i, b in enumerate(raw):
+        if b in (0x00, 0xFF):
+            end = i
+            break
+    return raw[:end].decode("utf-8", "replace")
+
+
+def kalimbre_netlist(path):
+    data = read(path)
+    core, region = data[:4096], data[4096:]
+    assert len(region) >= 61440, "data region too short"
+    slots = []
+    for s in range(4096):
+        (module,) = struct.unpack_from(">H", region, 0x0000 + 2 * s)
+        if module == 0xFFFF:
+            continue
+        (channel,) = struct.unpack_from(">H", region, 0x2000 + 2 * s)
+        (aux,) = struct.unpack_from(">H", region, 0x4000 + 2 * s)
+        (param,) = struct.unpack_from(">H", region, 0x6000 + 2 * s)
+        (mtype,) = struct.unpack_from(">B", region, 0x8000 + s)
+        (default,) = struct.unpack_from(">i", region, 0x9000 + 4 * s)
+        slots.append({"slot": s, "perm": module, "channel": channel & 0xFF, "aux": aux & 0xFF,
+                      "param": param & 0xFF, "type": mtype, "default": default})
+    (modules,) = struct.unpack_from(">H", core, 0)
+    entries = []
+    for i in range(min(modules, 512)):
+        (perm,) = struct.unpack_from(">H", region, 0xE400 + 2 * i)
+        (dyn,) = struct.unpack_from(">H", region, 0xE800 + 2 * i)
+        name = region[0xD000 + 8 * i: 0xD000 + 8 * i + 8].split(b"\0")[0].decode("utf-8", "replace")
+        entries.append({"perm": perm, "dynamic": dyn, "name": name})
+    (used,) = struct.unpack_from(">H", core, 4092)
+    return {"modules": modules, "used": used, "core_md5": hashlib.md5(core).hexdigest(),
+            "slots": slots, "entries": entries}
+
+
+def kalimbre_presets(path):
+    data = read(path)
+    size = 20992
+    records = []
+    for n in range(len(data) // size):
+        rec = bytearray(data[n * size:(n + 1) * size])
+        if rec[0] != 0x00:
+            records.append({"n": n, "present": False})
+            continue
+        stored = rec[33:65].decode("latin-1")
+        rec[33:65] = b"\xff" * 32
+        values = {}
+        for i in range(4096):
+            if rec[512 + i] == 0x00:
+                (values[str(i)],) = struct.unpack_from(">i", rec, 4608 + 4 * i)
+        records.append({"n": n, "present": True, "name": text_field(rec[1:33]), "no_mute": rec[65],
+                        "stored_hash": stored, "md5": hashlib.md5(bytes(rec)).hexdigest(), "values": values})
+    return {"size": len(data), "records": records}
+
+
+def orvane_presets(path):
+    data = read(path)
+    pos, records = 0, []
+    while pos + 80 <= len(data):
+        header = bytearray(data[pos:pos + 80])
+        number, length, no_mute = struct.unpack_from(">HIB", header, 0)
+        text = data[pos + 80: pos + 80 + length]
+        stored = header[39:71].decode("latin-1")
+        header[39:71] = b"\xff" * 32
+        entries = []
+        for part in text.rstrip(b"\r").split(b";"):
+            target, _, value = part.partition(b":")
+            entries.append([target.decode("utf-8"), value.decode("utf-8")])
+        records.append({"n": number, "length": length, "no_mute": no_mute, "name": text_field(header[7:39]),
+                        "stored_hash": stored, "md5": hashlib.md5(bytes(header) + text).hexdigest(),
+                        "entries": entries, "ends_with_cr": text.endswith(b"\r")})
+        pos += 80 + length
+    return {"size": len(data), "rest": len(data) - pos, "records": records}
+
+
+def third_party(path, family):
+    data = read(path)
+    if family == "kalimbre":
+        count, start, rsize = data[0], 1, 64
+    else:
+        (count,) = struct.unpack_from(">H", data, 0)
+        start, rsize = 2, 128
+    records = []
+    for k in range(count):
+        rec = data[start + rsize * k: start + rsize * (k + 1)]
+        name = rec[0:33].split(b"\0")[0].decode("utf-8")
+        flags, stype, decimals, scale, minimum, maximum = struct.unpack_from(">BBBIii", rec, 33)
+        item = {"name": name, "flags": flags, "string_type": stype, "decimals": decimals,
+                "scale": scale, "min": minimum, "max": maximum}
+        if family == "kalimbre":
+            item["perm"], item["channel"], item["aux"], item["param"] = struct.unpack_from(">IIII", rec, 48)
+        else:
+            item["target"] = rec[48:112].split(b"\0")[0].decode("utf-8")
+            item["tail"] = rec[112:128].hex()
+        records.append(item)
+    end = start + rsize * count
+    return {"size": len(data), "count": count, "records": records,
+            "rest_is_ff": all(b == 0xFF for b in data[end:]), "md5": hashlib.md5(data).hexdigest()}
+
+
+def make_orvane_firmware(out, mode):
+    body = bytes(range(256)) * 64
+    payload = bytes([3, 7]) + body
+    length = len(payload) + (1 if mode == "bad-length" else 0)
+    rest = struct.pack(">I", length) + payload
+    crc = zlib.crc32(rest) & 0xFFFFFFFF
+    if mode == "bad-crc":
+        crc ^= 0x1
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("firmware.bin", struct.pack(">I", crc) + rest)
+    return {"crc": crc, "length": length}
+
+
+def crc_after_four(path):
+    data = read(path)
+    (stored,) = struct.unpack_from(">I", data, 0)
+    return {"size": len(data), "stored": stored, "crc32": zlib.crc32(data[4:]) & 0xFFFFFFFF,
+            "fields": list(struct.unpack_from(">II", data, 4))}
+
+
+def main():
+    cmd, args = sys.argv[1], sys.argv[2:]
+    if cmd == "kalimbre-netlist":
+        result = kalimbre_netlist(args[0])
+    elif cmd == "kalimbre-presets":
+        result = kalimbre_presets(args[0])
+    elif cmd == "orvane-presets":
+        result = orvane_presets(args[0])
+    elif cmd == "third-party":
+        result = third_party(args[0], args[1])
+    elif cmd == "make-orvane-firmware":
+        result = make_orvane_firmware(args[0], args[1])
+    elif cmd == "crc-after-four":
+        result = crc_after_four(args[0])
+    else:
+        raise SystemExit("unknown command " + cmd)
+    json.dump(result, sys.stdout)
+
+
+if __name__ == "__main__":
+    main()
