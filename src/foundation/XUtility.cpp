@@ -21,3 +21,15 @@ juce::String XUtility::XgetCurrentTimeStamp()
                    (int) ((ms / 1000) % 60), (int) (ms % 1000));
     return buffer;
 }
+
+void XUtility::XdumpBuffer (juce::String label, const void* data, unsigned size)
+{
+    if (data == nullptr)
+        return;
+    auto* bytes = static_cast<const juce::uint8*> (data);
+    juce::String text (label);
+    text.preallocateBytes ((size_t) size * 3 + (size_t) label.getNumBytesAsUTF8() + 1);
+    for (unsigned n = 0; n < size; ++n)
+        text << juce::String::toHexString ((int) bytes[n]).paddedLeft ('0', 2) << " ";
+    juce::ignoreUnused (text);
+}

@@ -1,0 +1,140 @@
+#include "network/XNetworkTimerManager.h"
+#include "foundation/XLogger.h"
+#include <cstdio>
+
+XNetworkTimerManager* XNetworkTimerManager::C_Singleton = nullptr;
+juce::CriticalSection XNetworkTimerManager::C_createLock;
+std::atomic<bool> XNetworkTimerManager::C_timerExited { false };
+int XNetworkTimerManager::C_periodMs = 1000;
+
+namespace
+{
+    constexpr int watchdogReload = 4000;
+    constexpr int watchdogStep = 1000;
+}
+
+XNetworkTimerManager::XNetworkTimerManager()
+    : juce::Thread ("XNetworkTimerThrad")
+{
+}
+
+XNetworkTimerManager::~XNetworkTimerManager()
+{
+    stopTimer();
+    stopped = true;
+    signalThreadShouldExit();
+    notify();
+    waitForThreadToExit (-1);
+    const juce::ScopedLock sl (listLock);
+    listeners.clear();
+}
+
+XNetworkTimerManager* XNetworkTimerManager::XgetInstance()
+{
+    const juce::ScopedLock sl (C_createLock);
+    if (C_timerExited)
+        return nullptr;
+    if (C_Singleton != nullptr)
+        return C_Singleton;
+
+    C_Singleton = new XNetworkTimerManager();
+    C_Singleton->startTimer (juce::jmax (1, C_periodMs));
+    C_Singleton->startThread();
+    C_Singleton->watchdogCountdown = watchdogReload;
+    return C_Singleton;
+}
+
+void XNetworkTimerManager::XshutdownInstance()
+{
+    const juce::ScopedLock sl (C_createLock);
+    if (C_Singleton == nullptr)
+        return;
+    C_Singleton->stopped = true;
+    C_Singleton->signalThreadShouldExit();
+    C_Singleton->notify();
+    C_Singleton->waitForThreadToExit (2000);
+    delete C_Singleton;
+    C_Singleton = nullptr;
+}
+
+void XNetworkTimerManager::XremoveFromExistingInstance (XNetworkTimerListener* listener)
+{
+    XNetworkTimerManager* manager = nullptr;
+    {
+        const juce::ScopedLock sl (C_createLock);
+        manager = C_Singleton;
+    }
+    if (manager != nullptr)
+        manager->XremoveTimerListener (listener);
+}
+
+void XNetworkTimerManager::XaddTimerListener (XNetworkTimerListener* listener)
+{
+    if (listener == nullptr)
+        return;
+    const juce::ScopedLock sl (listLock);
+    listeners.addIfNotAlreadyThere (listener);
+}
+
+void XNetworkTimerManager::XremoveTimerListener (XNetworkTimerListener* listener)
+{
+    const juce::ScopedLock sl (listLock);
+    listeners.removeFirstMatchingValue (listener);
+}
+
+void XNetworkTimerManager::timerCallback()
+{
+    const juce::ScopedLock sl (listLock);
+    watchdogCountdown = watchdogReload;
+    if (stopped)
+        return;
+
+    // Walk a snapshot, last registered first; a listener removed meanwhile is skipped and
+    // one added meanwhile waits for the next tick.
+    const auto snapshot = listeners;
+    for (int n = snapshot.size(); --n >= 0;)
+    {
+        auto* listener = snapshot.getUnchecked (n);
+        if (! listeners.contains (listener))
+            continue;
+        try
+        {
+            listener->XtimerCallback();
+        }
+        catch (...)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XNetworkTimerManager->timerCallback: Exception detected in timer listener");
+        }
+    }
+}
+
+void XNetworkTimerManager::run()
+{
+    stopped = false;
+    while (! threadShouldExit())
+    {
+        wait (juce::jmax (1, C_periodMs));
+        if (threadShouldExit())
+            break;
+        watchdogCountdown -= watchdogStep;
+        if (watchdogCountdown < 0)
+        {
+            if (stopped)
+                break;
+            const char* text = "***** Detected failed timer, need to restart timer";
+            XLogger::Xlog (XLOG_ERROR, text);
+            std::printf ("\n%s\n", text);
+            std::fflush (stdout);
+            stopTimer();
+            startTimer (juce::jmax (1, C_periodMs));
+            watchdogCountdown = watchdogReload;
+        }
+        if (stopped)
+            break;
+    }
+    stopTimer();
+    std::printf ("\n%s\n", "****  XNetworkTimerManager exited");
+    std::fflush (stdout);
+    stopped = true;
+    C_timerExited = true;
+}

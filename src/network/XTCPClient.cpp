@@ -1,0 +1,373 @@
+#include "network/XTCPClient.h"
+#include "network/XNetworkTimerManager.h"
+#include "foundation/XLogger.h"
+#include "foundation/XUtility.h"
+
+namespace
+{
+    constexpr int connectTimeoutMs = 3000;
+    constexpr int pollMs = 20;
+
+    void dumpFailedMessage (const void* data, unsigned size, const char* label, const char* labelFirst100)
+    {
+        if (size <= 100)
+            XUtility::XdumpBuffer (label, data, size);
+        else
+            XUtility::XdumpBuffer (labelFirst100, data, 100);
+    }
+}
+
+XTCPClientConnection::XTCPClientConnection (const juce::String& i, int p)
+    : ip (i), port (p)
+{
+}
+
+XTCPClientConnection::~XTCPClientConnection()
+{
+    const juce::ScopedLock sl (socketLock);
+    if (socket != nullptr)
+    {
+        if (socket->isConnected())
+            socket->close();
+        delete socket;
+        socket = nullptr;
+    }
+}
+
+void XTCPClientConnection::xinactivate()
+{
+    const juce::ScopedLock sl (socketLock);
+    active = false;
+    if (socket != nullptr)
+    {
+        if (socket->isConnected())
+            socket->close();
+        delete socket;
+        socket = nullptr;
+    }
+}
+
+bool XTCPClientConnection::XsendMessage (const void* data, unsigned size)
+{
+    const juce::ScopedLock sl (socketLock);
+    const juce::String target = ip + ":" + juce::String (port);
+    if (! active)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Connective already inactive. Waiting for cleanup");
+        return false;
+    }
+    idleTime = 0;
+    int lastResult = 0;
+    for (int triesLeft = 2; triesLeft >= 0; --triesLeft)
+    {
+        try
+        {
+            if (socket != nullptr && socket->isConnected() && socket->waitUntilReady (false, 3000) != 0)
+            {
+                lastResult = socket->write (data, (int) size);
+                if (lastResult == (int) size)
+                    return true;
+            }
+            dumpFailedMessage (data, size, "Error Sending TCP Message:", "Error Sending TCP Message first 100 bytes:");
+            XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Error writing TCP message to " + target
+                                           + " : error =" + juce::String (lastResult) + ". Retry " + juce::String (triesLeft) + "...");
+        }
+        catch (...)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Exception writing TCP message to " + target
+                                           + " : error =" + juce::String (lastResult) + ". Retry " + juce::String (triesLeft) + "...");
+        }
+        if (socket != nullptr && ! socket->isConnected())
+        {
+            if (! socket->connect (ip, port, connectTimeoutMs))
+            {
+                XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Cannot form connection to remote host " + target + ". Abort message sent");
+                xinactivate();
+            }
+        }
+    }
+    xinactivate();
+    XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: All retry failed writing TCP message to " + target + ". Inactivating the connection.");
+    return false;
+}
+
+//==============================================================================
+XTCPClient::XTCPClient() = default;
+
+XTCPClient::~XTCPClient()
+{
+    XNetworkTimerManager::XremoveFromExistingInstance (this);
+    const juce::ScopedLock sl (clientLock);
+    for (juce::HashMap<juce::String, XTCPClientConnection*>::Iterator it (connections); it.next();)
+        delete it.getValue();
+    connections.clear();
+    failedConnects.clear();
+}
+
+void XTCPClient::XstartClient()
+{
+    const juce::ScopedLock sl (clientLock);
+    if (auto* timer = XNetworkTimerManager::XgetInstance())
+        timer->XaddTimerListener (this);
+    running = true;
+}
+
+void XTCPClient::XstopClient()
+{
+    XNetworkTimerManager::XremoveFromExistingInstance (this);
+    {
+        const juce::ScopedLock sl (clientLock);
+        running = false;
+    }
+    for (;;)
+    {
+        bool inUse = false;
+        {
+            const juce::ScopedLock sl (clientLock);
+            for (juce::HashMap<juce::String, XTCPClientConnection*>::Iterator it (connections); it.next();)
+            {
+                const juce::ScopedLock ul (it.getValue()->useLock);
+                inUse = inUse || it.getValue()->useCount > 0;
+            }
+            if (! inUse)
+            {
+                for (juce::HashMap<juce::String, XTCPClientConnection*>::Iterator it (connections); it.next();)
+                    delete it.getValue();
+                connections.clear();
+                return;
+            }
+        }
+        juce::Thread::sleep (1000);
+    }
+}
+
+int XTCPClient::XgetConnectionCount() const
+{
+    const juce::ScopedLock sl (clientLock);
+    return connections.size();
+}
+
+bool XTCPClient::XisBarred (const juce::String& ip, int port) const
+{
+    const juce::ScopedLock sl (clientLock);
+    return failedConnects.contains (xkey (ip, port));
+}
+
+bool XTCPClient::XtestTCPConnection (juce::String& ip, int port)
+{
+    juce::StreamingSocket socket;
+    const bool ok = socket.connect (ip, port, connectTimeoutMs);
+    socket.close();
+    return ok;
+}
+
+XTCPClientConnection* XTCPClient::xgetConnection (const juce::String& ip, int port, bool closeWhenIdle)
+{
+    const auto key = xkey (ip, port);
+    const juce::ScopedLock sl (clientLock);
+    if (! running)
+        return nullptr;
+
+    auto* connection = connections[key];
+    if (connection == nullptr)
+    {
+        if (failedConnects.contains (key))
+            return nullptr;
+
+        connection = new XTCPClientConnection (ip, port);
+        {
+            const juce::ScopedLock cl (connection->socketLock);
+            connection->socket = new juce::StreamingSocket();
+            connection->active = connection->socket->connect (ip, port, connectTimeoutMs) && connection->socket->isConnected();
+        }
+        if (! connection->active)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XTCPClientConnection: Cannot form connection to remore host " + key);
+            failedConnects.set (key, failedConnectTicks);
+            delete connection;
+            return nullptr;
+        }
+        connections.set (key, connection);
+    }
+    if (! connection->active)
+        return nullptr;
+
+    {
+        const juce::ScopedLock ul (connection->useLock);
+        ++connection->useCount;
+    }
+    connection->closeWhenIdle = closeWhenIdle;
+    return connection;
+}
+
+void XTCPClient::xreleaseConnection (XTCPClientConnection* connection)
+{
+    const juce::ScopedLock sl (clientLock);
+    const juce::ScopedLock ul (connection->useLock);
+    --connection->useCount;
+}
+
+bool XTCPClient::XsendMessage (juce::String& ip, int port, bool closeWhenIdle, void* data, unsigned size)
+{
+    auto* connection = xgetConnection (ip, port, closeWhenIdle);
+    if (connection == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPClient->XsendMessage: Failed to get connection! Aborted!");
+        return false;
+    }
+    const bool ok = connection->XsendMessage (data, size);
+    xreleaseConnection (connection);
+    return ok;
+}
+
+int XTCPClient::XsendMessageAndGetReply (juce::String& ip, int port, bool closeWhenIdle, void* request, unsigned requestSize,
+                                         void* reply, unsigned replyCapacity, bool flushFirst, bool stopAtEndByte, juce::uint8 endByte)
+{
+    auto* connection = xgetConnection (ip, port, closeWhenIdle);
+    if (connection == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPClient->XsendMessageAndGetReply: Failed to get connection! Aborted!");
+        return -1;
+    }
+
+    int result = 0;
+    {
+        const juce::ScopedLock sl (connection->socketLock);
+        auto* socket = connection->socket;
+        if (! connection->active || socket == nullptr)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessageAndGetReply: Connective already inactive. Waiting for cleanup");
+        }
+        else
+        {
+            try
+            {
+                if (flushFirst && socket->isConnected())
+                {
+                    juce::uint8 discard[100];
+                    while (socket->waitUntilReady (true, 0) != 0)
+                    {
+                        const int got = socket->read (discard, (int) sizeof (discard), false);
+                        if (got < (int) sizeof (discard))
+                        {
+                            if (got > 0)
+                                XUtility::XdumpBuffer ("Final read in:", discard, (unsigned) got);
+                            break;
+                        }
+                        XUtility::XdumpBuffer ("read in:", discard, (unsigned) got);
+                        if (! socket->isConnected())
+                            break;
+                    }
+                }
+
+                if (! connection->XsendMessage (request, requestSize))
+                {
+                    connection->xinactivate();
+                    XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessageAndGetReply: Send Failure: Abort Read!");
+                    result = -1;
+                }
+                else if (replyCapacity > 0)
+                {
+                    auto* bytes = static_cast<juce::uint8*> (reply);
+                    unsigned received = 0;
+                    int elapsed = 0;
+                    for (;;)
+                    {
+                        if (elapsed > replyTimeoutMs - 1)
+                            break;
+                        if (stopAtEndByte && received > 0 && bytes[received - 1] == endByte)
+                            break;
+
+                        int readResult = -1;
+                        if (socket->isConnected())
+                        {
+                            readResult = 0;
+                            if (socket->waitUntilReady (true, pollMs) > 0)
+                                readResult = socket->read (bytes + received, (int) (replyCapacity - received), false);
+                        }
+                        elapsed += pollMs;
+                        if (readResult > 0)
+                            received += (unsigned) readResult;
+                        if (received >= replyCapacity)
+                            break;
+                        connection->idleTime = 0;
+                        if (readResult < 0)
+                            break;
+                    }
+
+                    if (received == replyCapacity || (stopAtEndByte && received > 0 && bytes[received - 1] == endByte))
+                    {
+                        result = (int) received;
+                    }
+                    else
+                    {
+                        XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessageAndGetReply: Timeout on waiting for remote reply. Only "
+                                                       + juce::String (received) + " bytes read");
+                        XUtility::XdumpBuffer ("Command Send :", request, requestSize);
+                        XUtility::XdumpBuffer ("Byte Read :", bytes, received);
+                        connection->xinactivate();
+                        result = (int) received;
+                    }
+                }
+            }
+            catch (...)
+            {
+                connection->xinactivate();
+                XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessageAndGetReply: Read Exception: Abort Read!");
+                result = -1;
+            }
+        }
+    }
+    xreleaseConnection (connection);
+    return result;
+}
+
+void XTCPClient::XtimerCallback()
+{
+    const juce::ScopedLock sl (clientLock);
+    juce::StringArray removals;
+    for (juce::HashMap<juce::String, XTCPClientConnection*>::Iterator it (connections); it.next();)
+    {
+        auto* connection = it.getValue();
+        {
+            const juce::ScopedLock ul (connection->useLock);
+            if (connection->useCount > 0)
+                continue;
+        }
+        if (idleLimit == -1 || ! connection->active)
+        {
+            removals.add (it.getKey());
+            continue;
+        }
+        if (! connection->closeWhenIdle)
+            continue;
+        connection->idleTime += 1000;
+        if (connection->idleTime > idleLimit)
+        {
+            connection->xinactivate();
+            removals.add (it.getKey());
+        }
+    }
+    for (auto& key : removals)
+    {
+        delete connections[key];
+        connections.remove (key);
+    }
+
+    XcountDownFailedConnects (failedConnects);
+}
+
+void XTCPClient::XcountDownFailedConnects (juce::HashMap<juce::String, int>& failed)
+{
+    juce::StringArray keys;
+    for (juce::HashMap<juce::String, int>::Iterator it (failed); it.next();)
+        keys.add (it.getKey());
+    for (auto& key : keys)
+    {
+        const int ticks = failed[key];
+        if (ticks > 1)
+            failed.set (key, ticks - 1);
+        else
+            failed.remove (key);
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include "foundation/XJuceHeaders.h"
+#include "network/XNetworkTimerListener.h"
+#include <atomic>
+
+// One persistent connection of XTCPClient to an address and port.
+class XTCPClientConnection
+{
+public:
+    XTCPClientConnection (const juce::String& ip, int port);
+    ~XTCPClientConnection();
+
+    // Writes the whole message, with up to three tries and a reconnect between them.
+    bool XsendMessage (const void* data, unsigned size);
+
+private:
+    void xinactivate();
+
+    juce::String ip;
+    int port = 0;
+    juce::StreamingSocket* socket = nullptr;
+    std::atomic<int> idleTime { 0 };
+    int useCount = 0;
+    std::atomic<bool> active { false };
+    std::atomic<bool> closeWhenIdle { true };
+    juce::CriticalSection socketLock;
+    juce::CriticalSection useLock;
+
+    friend class XTCPClient;
+    JUCE_DECLARE_NON_COPYABLE (XTCPClientConnection)
+};
+
+// Request and reply exchanges over TCP: one reusable connection per address and port,
+// closed when idle on request, and a 30-tick bar on an address whose connect failed.
+class XTCPClient : public XNetworkTimerListener
+{
+public:
+    XTCPClient();
+    ~XTCPClient() override;
+
+    void XstartClient();
+    void XstopClient();
+    void XsetIdleTimeout (int ms) { idleLimit = ms; }
+
+    bool XtestTCPConnection (juce::String& ip, int port);
+    bool XsendMessage (juce::String& ip, int port, bool closeWhenIdle, void* data, unsigned size);
+    // Bytes placed in reply: replyCapacity when full, fewer at the end byte or time-out,
+    // 0 when the connection is inactive or no reply is wanted, -1 on failure.
+    int XsendMessageAndGetReply (juce::String& ip, int port, bool closeWhenIdle, void* request, unsigned requestSize,
+                                 void* reply, unsigned replyCapacity, bool flushFirst, bool stopAtEndByte, juce::uint8 endByte);
+
+    void XtimerCallback() override;
+
+    // Seams: ticks an address stays barred after a failed connect (30), reply wait (55000 ms).
+    void XsetFailedConnectTicks (int ticks) { failedConnectTicks = ticks; }
+    void XsetReplyTimeout (int ms) { replyTimeoutMs = ms; }
+    int XgetConnectionCount() const;
+    bool XisBarred (const juce::String& ip, int port) const;
+
+    // One tick of a failed-connect list: counts above 1 drop by one, the others are removed.
+    static void XcountDownFailedConnects (juce::HashMap<juce::String, int>& failed);
+
+private:
+    XTCPClientConnection* xgetConnection (const juce::String& ip, int port, bool closeWhenIdle);
+    void xreleaseConnection (XTCPClientConnection* connection);
+    static juce::String xkey (const juce::String& ip, int port) { return ip + ":" + juce::String (port); }
+
+    juce::CriticalSection clientLock;
+    juce::HashMap<juce::String, XTCPClientConnection*> connections;
+    juce::HashMap<juce::String, int> failedConnects;
+    std::atomic<int> idleLimit { 2000 };
+    bool running = false;
+    int failedConnectTicks = 30;
+    int replyTimeoutMs = 55000;
+
+    JUCE_DECLARE_NON_COPYABLE (XTCPClient)
+};

@@ -1,0 +1,692 @@
+#include "network/XTCPOrvaneClient.h"
+#include "network/XNetworkLimits.h"
+#include "network/XNetworkTimerManager.h"
+#include "network/XNetworkThreadCleanupManager.h"
+#include "network/XTCPClient.h"
+#include "protocols/XOrvaneMessage.h"
+#include "foundation/XLogger.h"
+#include <cstring>
+
+namespace
+{
+    constexpr int connectTimeoutMs = 3000;
+    constexpr int pollMs = 20;
+    constexpr int baseBufferSize = 1024;
+    constexpr juce::uint8 ESC = 0x1B;
+    constexpr juce::uint8 CR = 0x0D;
+
+    int findByte (const juce::uint8* data, int from, int to, juce::uint8 byte)
+    {
+        for (int n = from; n < to; ++n)
+            if (data[n] == byte)
+                return n;
+        return -1;
+    }
+}
+
+XTCPOrvaneClientConnection::XTCPOrvaneClientConnection (juce::uint64 id, const juce::String& i, int p, bool isAsync,
+                                                        const juce::MemoryBlock& keepAliveMessage, const XTCPOrvaneClientTimings& t)
+    : juce::Thread ("TCP_Orvane_" + juce::String (p)), deviceID (id), ip (i), port (p), async (isAsync),
+      keepAlive (keepAliveMessage), timings (t)
+{
+    receiveBuffer.setSize (baseBufferSize, true);
+}
+
+XTCPOrvaneClientConnection::~XTCPOrvaneClientConnection()
+{
+    closed = true;
+    signalThreadShouldExit();
+    notify();
+    waitForThreadToExit (-1);
+    const juce::ScopedLock sl (socketLock);
+    if (socket != nullptr)
+    {
+        if (socket->isConnected())
+            socket->close();
+        delete socket;
+        socket = nullptr;
+    }
+}
+
+void XTCPOrvaneClientConnection::xinactivate()
+{
+    const juce::ScopedLock sl (socketLock);
+    closed = true;
+    active = false;
+    if (socket != nullptr)
+    {
+        if (socket->isConnected())
+            socket->close();
+        delete socket;
+        socket = nullptr;
+    }
+}
+
+void XTCPOrvaneClientConnection::xchangeUseCount (int delta)
+{
+    const juce::ScopedLock sl (useLock);
+    useCount += delta;
+}
+
+void XTCPOrvaneClientConnection::XaddOrvaneMessageListener (XOrvaneProtocolListener* listener)
+{
+    const juce::ScopedLock sl (listenerLock);
+    if (listener != nullptr)
+        protocolListeners.addIfNotAlreadyThere (listener);
+}
+
+void XTCPOrvaneClientConnection::XremoveOrvaneMessageListener (XOrvaneProtocolListener* listener)
+{
+    const juce::ScopedLock sl (listenerLock);
+    protocolListeners.removeFirstMatchingValue (listener);
+}
+
+void XTCPOrvaneClientConnection::xnotifyListeners (juce::MemoryBlock& message, unsigned size)
+{
+    juce::Array<XOrvaneProtocolListener*> snapshot;
+    {
+        const juce::ScopedLock sl (listenerLock);
+        snapshot = protocolListeners;
+    }
+    for (int n = snapshot.size(); --n >= 0;)
+        snapshot.getUnchecked (n)->XorvaneMessageHandler (deviceID, ip, port, message, size);
+}
+
+bool XTCPOrvaneClientConnection::XsendMessage (const void* data, unsigned size)
+{
+    const juce::ScopedLock sl (socketLock);
+    const juce::String target = juce::String (deviceID) + "@" + ip + ":" + juce::String (port);
+    if (! active)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Connective already inactive. Waiting for cleanup");
+        return false;
+    }
+    idleTime = 0;
+    int lastResult = 0;
+    for (int triesLeft = 2; triesLeft >= 0; --triesLeft)
+    {
+        try
+        {
+            if (socket != nullptr && socket->isConnected() && socket->waitUntilReady (false, 3000) != 0)
+            {
+                lastResult = socket->write (data, (int) size);
+                if (lastResult == (int) size)
+                    return true;
+            }
+            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Error writing TCP message to " + target
+                                           + " : error =" + juce::String (lastResult) + ". Retry " + juce::String (triesLeft) + "...");
+        }
+        catch (...)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Exception writing TCP message to " + target
+                                           + " : error =" + juce::String (lastResult) + ". Retry " + juce::String (triesLeft) + "...");
+        }
+        if (socket != nullptr && ! socket->isConnected() && ! socket->connect (ip, port, connectTimeoutMs))
+        {
+            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Cannot form connection to remote host " + target + ". Abort message sent");
+            xinactivate();
+        }
+    }
+    xinactivate();
+    XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: All retry failed writing TCP message to " + ip + ":"
+                                   + juce::String (port) + ". Inactivating the connection.");
+    return false;
+}
+
+int XTCPOrvaneClientConnection::xreadNextMessage (juce::MemoryBlock& message, unsigned& size, int timeoutMs)
+{
+    const juce::ScopedLock sl (socketLock);
+    try
+    {
+        if (receiveBuffer.getSize() < message.getSize())
+        {
+            receiveBuffer.setSize (juce::jmin (message.getSize(), (size_t) XNetworkLimits::C_maxMessageSize), false);
+            shrinkCountdown = 10;
+        }
+        if (closed)
+        {
+            held = 0;
+            return -1;
+        }
+
+        int silence = 0;
+        auto readStep = [&]
+        {
+            int got = 0;
+            if (socket != nullptr && socket->isConnected() && socket->waitUntilReady (true, pollMs) > 0 && socket->isConnected())
+                got = socket->read (static_cast<juce::uint8*> (receiveBuffer.getData()) + held, (int) receiveBuffer.getSize() - held, false);
+            if (got > 0)
+            {
+                held += got;
+                silence = 0;
+            }
+            else
+            {
+                silence += pollMs;
+            }
+        };
+        auto keepReading = [&] { return ! threadShouldExit() && ! closed && silence < timeoutMs; };
+
+        // The start byte; bytes before it are dropped.
+        int start = findByte (static_cast<juce::uint8*> (receiveBuffer.getData()), 0, held, ESC);
+        while (start < 0 && keepReading())
+        {
+            held = 0;
+            readStep();
+            start = findByte (static_cast<juce::uint8*> (receiveBuffer.getData()), 0, held, ESC);
+        }
+        if (start < 0)
+        {
+            held = 0;
+            return -1;
+        }
+        if (start > 0)
+        {
+            std::memmove (receiveBuffer.getData(), static_cast<juce::uint8*> (receiveBuffer.getData()) + start, (size_t) (held - start));
+            held -= start;
+        }
+
+        // The stop byte; the buffer doubles up to the message cap.
+        int searchFrom = 1;
+        int stop = findByte (static_cast<juce::uint8*> (receiveBuffer.getData()), searchFrom, held, CR);
+        while (stop < 0 && keepReading())
+        {
+            searchFrom = juce::jmax (1, held);
+            if (held == (int) receiveBuffer.getSize())
+            {
+                if (receiveBuffer.getSize() >= XNetworkLimits::C_maxMessageSize)
+                {
+                    XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection::xreadNextMessage: Message from " + ip + ":" + juce::String (port)
+                                                   + " exceeds the maximum of " + juce::String (XNetworkLimits::C_maxMessageSize)
+                                                   + " bytes. Dropping connection");
+                    held = 0;
+                    xinactivate();
+                    return -1;
+                }
+                receiveBuffer.setSize (juce::jmin (receiveBuffer.getSize() * 2, (size_t) XNetworkLimits::C_maxMessageSize), false);
+                shrinkCountdown = 10;
+            }
+            readStep();
+            stop = findByte (static_cast<juce::uint8*> (receiveBuffer.getData()), searchFrom, held, CR);
+        }
+        if (stop < 0)
+        {
+            held = 0;
+            return -1;
+        }
+
+        const int length = stop + 1;
+        if (message.getSize() < (size_t) length)
+            message.setSize ((size_t) length, false);
+        std::memcpy (message.getData(), receiveBuffer.getData(), (size_t) length);
+        size = (unsigned) length;
+
+        const int rest = held - length;
+        if (rest > 0)
+        {
+            std::memmove (receiveBuffer.getData(), static_cast<juce::uint8*> (receiveBuffer.getData()) + length, (size_t) rest);
+            held = rest;
+        }
+        else
+        {
+            held = 0;
+            if (shrinkCountdown != -1)
+            {
+                if (shrinkCountdown <= 1 && receiveBuffer.getSize() > (size_t) baseBufferSize)
+                {
+                    receiveBuffer.setSize (baseBufferSize, false);
+                    shrinkCountdown = -1;
+                }
+                else if (--shrinkCountdown <= 0)
+                {
+                    shrinkCountdown = -1;
+                }
+            }
+        }
+        return length;
+    }
+    catch (...)
+    {
+        held = 0;
+        XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection::xreadNextStartStopFramingMessage: Exception detected! Skipping message...");
+        return -1;
+    }
+}
+
+int XTCPOrvaneClientConnection::XsendMessageAndGetReply (const void* request, unsigned size, juce::MemoryBlock& reply,
+                                                         unsigned& replySize, unsigned timeoutMs)
+{
+    if (async)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessageAndGetReply: Trying to send message and get reply on an async connection. This operation is NOT supported. Abort send!");
+        return -1;
+    }
+    const juce::ScopedLock sl (socketLock);
+    if (! active)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessageAndGetReply: Connection already inactive. Waiting for cleanup");
+        return -1;
+    }
+    if (! XsendMessage (request, size))
+    {
+        xinactivate();
+        XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessageAndGetReply: Send Failure: Abort Read!");
+        return -1;
+    }
+    try
+    {
+        const int length = xreadNextMessage (reply, replySize, (int) timeoutMs);
+        if (length == -1)
+        {
+            xinactivate();
+            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessageAndGetReply: Timeout on Read. Abort Read!");
+            return -1;
+        }
+        return length;
+    }
+    catch (...)
+    {
+        xinactivate();
+        XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessageAndGetReply: Read Exception: Abort Read!");
+        return -1;
+    }
+}
+
+void XTCPOrvaneClientConnection::run()
+{
+    juce::MemoryBlock block (baseBufferSize, true);
+    int blockCountdown = -1;
+    if (socket == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->run: Not able to run background processing Thread on TCP port " + juce::String (port));
+        return;
+    }
+    closed = false;
+    juce::int64 nextKeepAlive = 0;
+
+    while (! threadShouldExit() && ! closed)
+    {
+        bool gotMessage = false;
+        try
+        {
+            if (async && active)
+            {
+                xchangeUseCount (1);
+                unsigned size = 0;
+                const auto sizeBefore = block.getSize();
+                const int length = xreadNextMessage (block, size, pollMs);
+                if (block.getSize() > sizeBefore)
+                    blockCountdown = 10;
+                if (length > 0)
+                {
+                    gotMessage = true;
+                    try
+                    {
+                        xnotifyListeners (block, size);
+                    }
+                    catch (...)
+                    {
+                        xchangeUseCount (-1);
+                        throw;
+                    }
+                }
+                xchangeUseCount (-1);
+            }
+
+            const auto now = juce::Time::currentTimeMillis();
+            if (now > nextKeepAlive && keepAlive.getSize() > 0)
+            {
+                nextKeepAlive = now + timings.keepAliveIntervalMs;
+                if (active)
+                {
+                    xchangeUseCount (1);
+                    int length = -1;
+                    unsigned size = 0;
+                    {
+                        const juce::ScopedLock sl (socketLock);
+                        if (async)
+                            XsendMessage (keepAlive.getData(), (unsigned) keepAlive.getSize());
+                        else
+                            length = XsendMessageAndGetReply (keepAlive.getData(), (unsigned) keepAlive.getSize(), block, size,
+                                                              (unsigned) timings.keepAliveReplyTimeoutMs);
+                    }
+                    if (length > 0)
+                    {
+                        try
+                        {
+                            xnotifyListeners (block, size);
+                        }
+                        catch (...)
+                        {
+                            xchangeUseCount (-1);
+                            throw;
+                        }
+                    }
+                    xchangeUseCount (-1);
+                }
+            }
+
+            if (blockCountdown != -1 && --blockCountdown <= 0)
+            {
+                if (block.getSize() > (size_t) baseBufferSize)
+                    block.setSize (baseBufferSize, false);
+                blockCountdown = -1;
+            }
+        }
+        catch (...)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->run: Exception detected! Skipping message...");
+        }
+        if (! gotMessage && ! closed)
+            wait (pollMs);
+    }
+}
+
+//==============================================================================
+XTCPOrvaneClient::XTCPOrvaneClient() = default;
+
+XTCPOrvaneClient::~XTCPOrvaneClient()
+{
+    XNetworkTimerManager::XremoveFromExistingInstance (this);
+    const juce::ScopedLock sl (clientLock);
+    for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
+    {
+        it.getValue()->XremoveOrvaneMessageListener (this);
+        delete it.getValue();
+    }
+    connections.clear();
+    failedConnects.clear();
+}
+
+juce::String XTCPOrvaneClient::xkey (juce::uint64 deviceID, const juce::String& ip, int port)
+{
+    return juce::String (deviceID) + ":" + ip + ":" + juce::String (port);
+}
+
+void XTCPOrvaneClient::XsetTimings (const XTCPOrvaneClientTimings& newTimings)
+{
+    const juce::ScopedLock sl (clientLock);
+    timings = newTimings;
+}
+
+XTCPOrvaneClientTimings XTCPOrvaneClient::XgetTimings() const
+{
+    const juce::ScopedLock sl (clientLock);
+    return timings;
+}
+
+void XTCPOrvaneClient::XstartClient (void* keepAliveData, int keepAliveSize, bool isAsync)
+{
+    const juce::ScopedLock sl (clientLock);
+    if (auto* timer = XNetworkTimerManager::XgetInstance())
+        timer->XaddTimerListener (this);
+    if (keepAliveData != nullptr && keepAliveSize > 0)
+        keepAlive.replaceAll (keepAliveData, (size_t) keepAliveSize);
+    else
+        keepAlive.reset();
+    running = true;
+    async = isAsync;
+}
+
+void XTCPOrvaneClient::XstopClient()
+{
+    XNetworkTimerManager::XremoveFromExistingInstance (this);
+    {
+        const juce::ScopedLock sl (clientLock);
+        running = false;
+    }
+    for (;;)
+    {
+        {
+            const juce::ScopedLock sl (clientLock);
+            bool waitMore = false;
+            for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
+            {
+                auto* connection = it.getValue();
+                if (! XNetworkThreadCleanupManager::XstopThreadWithoutKill (connection, 120000))
+                    waitMore = true;
+                const juce::ScopedLock ul (connection->useLock);
+                if (connection->useCount > 0)
+                    waitMore = true;
+            }
+            if (! waitMore)
+            {
+                for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
+                {
+                    it.getValue()->XremoveOrvaneMessageListener (this);
+                    delete it.getValue();
+                }
+                connections.clear();
+                return;
+            }
+        }
+        juce::Thread::sleep (1000);
+    }
+}
+
+void XTCPOrvaneClient::XaddOrvaneMessageListener (XOrvaneProtocolListener* listener)
+{
+    const juce::ScopedLock sl (listenerLock);
+    if (listener != nullptr)
+        protocolListeners.addIfNotAlreadyThere (listener);
+}
+
+void XTCPOrvaneClient::XremoveOrvaneMessageListener (XOrvaneProtocolListener* listener)
+{
+    const juce::ScopedLock sl (listenerLock);
+    protocolListeners.removeFirstMatchingValue (listener);
+}
+
+void XTCPOrvaneClient::XorvaneMessageHandler (juce::uint64 deviceID, juce::String& ip, int port, juce::MemoryBlock& message, unsigned size)
+{
+    juce::Array<XOrvaneProtocolListener*> snapshot;
+    {
+        const juce::ScopedLock sl (listenerLock);
+        snapshot = protocolListeners;
+    }
+    for (int n = snapshot.size(); --n >= 0;)
+    {
+        bool stillRegistered = false;
+        {
+            const juce::ScopedLock sl (listenerLock);
+            stillRegistered = protocolListeners.contains (snapshot.getUnchecked (n));
+        }
+        if (stillRegistered)
+            snapshot.getUnchecked (n)->XorvaneMessageHandler (deviceID, ip, port, message, size);
+    }
+}
+
+bool XTCPOrvaneClient::XisBarred (juce::uint64 deviceID, const juce::String& ip, int port) const
+{
+    const juce::ScopedLock sl (clientLock);
+    return failedConnects.contains (xkey (deviceID, ip, port));
+}
+
+XTCPOrvaneClientConnection* XTCPOrvaneClient::xgetConnection (juce::uint64 deviceID, const juce::String& ip, int port,
+                                                              bool closeWhenIdle, bool create, bool& created)
+{
+    const auto key = xkey (deviceID, ip, port);
+    const juce::ScopedLock sl (clientLock);
+    if (! running)
+        return nullptr;
+    created = false;
+
+    auto* connection = connections[key];
+    if (connection == nullptr)
+    {
+        if (failedConnects.contains (key) || ! create)
+            return nullptr;
+
+        connection = new XTCPOrvaneClientConnection (deviceID, ip, port, async, keepAlive, timings);
+        {
+            const juce::ScopedLock cl (connection->socketLock);
+            connection->socket = new juce::StreamingSocket();
+            const bool ok = connection->socket->connect (ip, port, connectTimeoutMs) && connection->socket->isConnected();
+            connection->active = ok;
+            connection->closed = ! ok;
+        }
+        created = true;
+        if (! connection->active)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XTCPOrvaneClientConnection: Cannot form connection to remore host "
+                                           + ip + ":" + juce::String (port));
+            {
+                const juce::ScopedLock cl (connection->socketLock);
+                delete connection->socket;
+                connection->socket = nullptr;
+            }
+            failedConnects.set (key, timings.failedConnectTicks);
+            connection->XremoveOrvaneMessageListener (this);
+            XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (connection);
+            return nullptr;
+        }
+        connections.set (key, connection);
+        connection->XaddOrvaneMessageListener (this);
+    }
+    if (! connection->active)
+        return nullptr;
+
+    connection->xchangeUseCount (1);
+    connection->closeWhenIdle = closeWhenIdle;
+    if (! connection->isThreadRunning())
+        connection->startThread();
+    return connection;
+}
+
+void XTCPOrvaneClient::xreleaseConnection (XTCPOrvaneClientConnection* connection)
+{
+    const juce::ScopedLock sl (clientLock);
+    connection->xchangeUseCount (-1);
+}
+
+bool XTCPOrvaneClient::XsendMessage (juce::uint64 deviceID, juce::String& ip, int port, bool closeWhenIdle, void* data, unsigned size)
+{
+    bool created = false;
+    auto* connection = xgetConnection (deviceID, ip, port, closeWhenIdle, true, created);
+    if (connection == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClient->XsendMessage: Failed to get connection! Aborted!");
+        return false;
+    }
+    const bool ok = connection->XsendMessage (data, size);
+    xreleaseConnection (connection);
+    return ok;
+}
+
+bool XTCPOrvaneClient::XsendStartupMessage (juce::uint64 deviceID, juce::String& ip, int port, bool closeWhenIdle, void* data, unsigned size)
+{
+    bool created = false;
+    auto* connection = xgetConnection (deviceID, ip, port, closeWhenIdle, true, created);
+    bool ok = connection != nullptr;
+    if (connection != nullptr)
+    {
+        if (created)
+            ok = connection->XsendMessage (data, size);
+        xreleaseConnection (connection);
+    }
+    if (! ok)
+        XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClient->XsendStartupMessage: Failed to get connection! Aborted!");
+    return ok;
+}
+
+bool XTCPOrvaneClient::XisBusyReply (const void* reply, unsigned size)
+{
+    const auto* bytes = static_cast<const juce::uint8*> (reply);
+    if (XOrvaneMessage::XobtainValidateCommandID (bytes, size) != VelmarOrvaneCommandError)
+        return false;
+    XOrvaneNumericMessage message;
+    if (! message.XinterpretMessageBuffer (bytes, size))
+        return false;
+    const juce::uint8* target = nullptr;
+    const juce::uint8* value = nullptr;
+    unsigned targetLength = 0, valueLength = 0;
+    if (! message.XinterpretNextSegment (target, targetLength, value, valueLength))
+        return false;
+    if (XOrvaneMessage::XdetermineTargetID (target, targetLength) != 2 || value == nullptr || valueLength == 0)
+        return false;
+    unsigned length = 0;
+    while (length < valueLength && value[length] != 0)
+        ++length;
+    return length == 2 && value[0] == '1' && value[1] == '0';
+}
+
+int XTCPOrvaneClient::XsendMessageAndGetReply (juce::uint64 deviceID, juce::String& ip, int port, bool closeWhenIdle, void* request,
+                                               unsigned size, juce::MemoryBlock& reply, unsigned& replySize)
+{
+    bool created = false;
+    auto* connection = xgetConnection (deviceID, ip, port, closeWhenIdle, true, created);
+    if (connection == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClient->XsendMessageAndGetReply: Failed to get connection to IP :" + ip + ":" + juce::String (port));
+        replySize = 0;
+        return -1;
+    }
+    const auto t = XgetTimings();
+    int result = connection->XsendMessageAndGetReply (request, size, reply, replySize, (unsigned) t.replyTimeoutMs);
+    if (result != -1 && XisBusyReply (reply.getData(), replySize))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClient->XsendMessageAndGetReply: Detect device busy and temperory not accepting command. IP:"
+                                       + ip + ":" + juce::String (port));
+        juce::Thread::sleep (t.busyResendDelayMs);
+        result = connection->XsendMessageAndGetReply (request, size, reply, replySize, (unsigned) t.replyTimeoutMs);
+    }
+    xreleaseConnection (connection);
+    return result;
+}
+
+bool XTCPOrvaneClient::XcheckTCPConnectionExists (juce::uint64 deviceID, juce::String& ip, int port)
+{
+    const juce::ScopedLock sl (clientLock);
+    return running && connections.contains (xkey (deviceID, ip, port));
+}
+
+void XTCPOrvaneClient::XreleaseConnection (juce::uint64 deviceID, juce::String& ip, int port)
+{
+    bool created = false;
+    if (auto* connection = xgetConnection (deviceID, ip, port, true, false, created))
+    {
+        connection->active = false;
+        xreleaseConnection (connection);
+    }
+}
+
+void XTCPOrvaneClient::XtimerCallback()
+{
+    const juce::ScopedLock sl (clientLock);
+    juce::Array<XTCPOrvaneClientConnection*> removals;
+    for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
+    {
+        auto* connection = it.getValue();
+        {
+            const juce::ScopedLock ul (connection->useLock);
+            if (connection->useCount > 0)
+                continue;
+        }
+        if (! connection->active)
+        {
+            removals.addIfNotAlreadyThere (connection);
+            continue;
+        }
+        if (connection->closeWhenIdle)
+        {
+            connection->idleTime += 1000;
+            if (connection->idleTime > idleLimit)
+            {
+                connection->xinactivate();
+                removals.addIfNotAlreadyThere (connection);
+            }
+        }
+    }
+    for (auto* connection : removals)
+    {
+        juce::StringArray keys;
+        for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
+            if (it.getValue() == connection)
+                keys.add (it.getKey());
+        for (auto& key : keys)
+            connections.remove (key);
+        connection->XremoveOrvaneMessageListener (this);
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (connection);
+    }
+    XTCPClient::XcountDownFailedConnects (failedConnects);
+}

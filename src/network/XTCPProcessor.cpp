@@ -1,0 +1,387 @@
+#include "network/XTCPProcessor.h"
+#include "network/XNetworkLimits.h"
+#include "foundation/XLogger.h"
+#include <cstring>
+
+namespace
+{
+    constexpr int readPollMs = 20;
+    constexpr int baseBufferSize = 1024;
+    constexpr juce::uint8 ESC = 0x1B;
+    constexpr juce::uint8 CR = 0x0D;
+}
+
+XTCPProcessor::XTCPProcessor (juce::StreamingSocket* s, XServerProcessListener* listener)
+    : juce::Thread ("TCP Processor Thread")
+{
+    const juce::ScopedLock sl (processorLock);
+    socket = s;
+    port = socket != nullptr ? socket->getPort() : 0;
+    connectionID = -1;
+    closed = true;
+    busy = false;
+    idleTime = 0;
+    if (listener != nullptr)
+        processListeners.addIfNotAlreadyThere (listener);
+    replyBuffer.setSize (baseBufferSize, true);
+}
+
+XTCPProcessor::~XTCPProcessor()
+{
+    closed = true;
+    signalThreadShouldExit();
+    notify();
+    waitForThreadToExit (-1);
+    const juce::ScopedLock sl (processorLock);
+    if (socket != nullptr)
+    {
+        if (socket->isConnected())
+            socket->close();
+        delete socket;
+        socket = nullptr;
+    }
+}
+
+juce::String XTCPProcessor::XgetPeerAddress() const
+{
+    return socket != nullptr ? socket->getHostName() : juce::String();
+}
+
+bool XTCPProcessor::xshouldRun() const
+{
+    return ! threadShouldExit() && ! closed && socket != nullptr && socket->isConnected();
+}
+
+int XTCPProcessor::xreadAttempt (void* destination, int maxBytes)
+{
+    int got = 0;
+    if (maxBytes > 0 && socket->isConnected())
+        if (socket->waitUntilReady (true, readPollMs) > 0 && socket->isConnected())
+            got = socket->read (destination, maxBytes, false);
+    if (got > 0)
+        return got;
+
+    if (! socket->isConnected())
+        closed = true;
+    else if (! closed)
+        wait (readPollMs);
+    return 0;
+}
+
+void XTCPProcessor::xsetIdleZero()
+{
+    const juce::ScopedLock sl (processorLock);
+    idleTime = 0;
+}
+
+void XTCPProcessor::xrefuseOversized (juce::uint64 size)
+{
+    XLogger::Xlog (XLOG_ERROR, juce::String (xreaderName()) + "->run: Message of " + juce::String (size)
+                                   + " bytes exceeds the maximum of " + juce::String (XNetworkLimits::C_maxMessageSize)
+                                   + " bytes. Dropping connection from " + XgetPeerAddress());
+    closed = true;
+}
+
+void XTCPProcessor::xdeliverMessage (juce::MemoryBlock& message, unsigned size)
+{
+    unsigned replySize = 0;
+    unsigned char flag = 0;
+    const auto replyCapacityBefore = replyBuffer.getSize();
+
+    busy = true;
+    try
+    {
+        juce::Array<XServerProcessListener*> snapshot;
+        {
+            const juce::ScopedLock sl (processorLock);
+            snapshot = processListeners;
+        }
+        for (int n = snapshot.size(); --n >= 0;)
+            snapshot.getUnchecked (n)->XincomingTCPMessageHandler (connectionID, message, size, replyBuffer, &replySize, &flag);
+    }
+    catch (...)
+    {
+        replySize = 0;
+        XLogger::Xlog (XLOG_ERROR, juce::String (xreaderName()) + "->run: Exception in Message Processing");
+    }
+    busy = false;
+    xsetIdleZero();
+
+    if (replyBuffer.getSize() != replyCapacityBefore)
+        replyCountdown = 10;
+
+    if (replySize >= 1 && replySize <= replyBuffer.getSize())
+    {
+        if (socket->isConnected() && socket->waitUntilReady (false, 3000) == 0)
+            return;
+        if (socket->isConnected())
+            socket->write (replyBuffer.getData(), (int) replySize);
+    }
+}
+
+void XTCPProcessor::xbufferUpkeep (juce::MemoryBlock& readBuffer, int& readCountdown, int bytesHeld)
+{
+    if (readCountdown != -1 && --readCountdown <= 0)
+    {
+        if (readBuffer.getSize() > (size_t) baseBufferSize && bytesHeld > baseBufferSize)
+        {
+            readCountdown = 10;
+        }
+        else
+        {
+            if (readBuffer.getSize() > (size_t) baseBufferSize)
+                readBuffer.setSize (baseBufferSize);
+            readCountdown = -1;
+        }
+    }
+    if (replyCountdown != -1 && --replyCountdown <= 0)
+    {
+        if (replyBuffer.getSize() > (size_t) baseBufferSize)
+            replyBuffer.setSize (baseBufferSize);
+        replyCountdown = -1;
+    }
+}
+
+//==============================================================================
+XTCPKalimbreProcessor::XTCPKalimbreProcessor (juce::StreamingSocket* s, XServerProcessListener* listener)
+    : XTCPProcessor (s, listener)
+{
+    replyBuffer.setSize (2048, true);
+}
+
+void XTCPKalimbreProcessor::run()
+{
+    if (socket == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPKalimbreProcessor->run: Cannot Start TCP Server Thread. Socket is null");
+        return;
+    }
+    closed = false;
+
+    juce::MemoryBlock buffer (2048, true);
+    int countdown = -1;
+    size_t held = 0;
+
+    // Reads until 'wanted' bytes are held, asking each time for exactly the missing bytes.
+    auto fill = [&] (size_t wanted)
+    {
+        while (held < wanted && xshouldRun())
+        {
+            const int got = xreadAttempt (static_cast<juce::uint8*> (buffer.getData()) + held, (int) (wanted - held));
+            if (got > 0)
+            {
+                held += (size_t) got;
+                xsetIdleZero();
+            }
+        }
+        return held >= wanted;
+    };
+
+    while (xshouldRun())
+    {
+        if (held == 0)
+        {
+            const int got = xreadAttempt (buffer.getData(), (int) buffer.getSize());
+            if (got <= 0)
+                continue;
+            held = (size_t) got;
+        }
+        auto* bytes = static_cast<juce::uint8*> (buffer.getData());
+        if (bytes[0] != 0x04)
+        {
+            held = 0;
+            continue;
+        }
+        if (! fill (3))
+            break;
+
+        juce::uint64 length = ((juce::uint64) bytes[1] << 8) | bytes[2];
+        if (bytes[1] == 0xFF && bytes[2] == 0xFF)
+        {
+            if (! fill (25))
+                break;
+            length = ((juce::uint64) bytes[21] << 24) | ((juce::uint64) bytes[22] << 16)
+                   | ((juce::uint64) bytes[23] << 8) | (juce::uint64) bytes[24];
+        }
+
+        const juce::uint64 frameSize = length + 2;
+        if (frameSize > XNetworkLimits::C_maxMessageSize)
+        {
+            xrefuseOversized (frameSize);
+            break;
+        }
+        if (frameSize > buffer.getSize())
+        {
+            buffer.setSize ((size_t) frameSize, false);
+            countdown = 10;
+        }
+        if (! fill ((size_t) frameSize))
+            break;
+
+        bytes = static_cast<juce::uint8*> (buffer.getData());
+        if (bytes[length + 1] != 0x05)
+        {
+            held = 0;
+            continue;
+        }
+
+        xsetIdleZero();
+        xdeliverMessage (buffer, (unsigned) length);
+
+        held = juce::jmin (held, buffer.getSize());
+        const size_t rest = held > frameSize ? held - (size_t) frameSize : 0;
+        if (rest > 0)
+            std::memmove (buffer.getData(), static_cast<juce::uint8*> (buffer.getData()) + frameSize, rest);
+        held = rest;
+        if (buffer.getSize() < (size_t) baseBufferSize)
+            buffer.setSize (baseBufferSize, false);
+        xbufferUpkeep (buffer, countdown, (int) held);
+    }
+    closed = true;
+}
+
+//==============================================================================
+XTCPOrvaneProcessor::XTCPOrvaneProcessor (juce::StreamingSocket* s, XServerProcessListener* listener)
+    : XTCPProcessor (s, listener)
+{
+}
+
+void XTCPOrvaneProcessor::run()
+{
+    if (socket == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, juce::String (xreaderName()) + "->run: Cannot Start TCP Server Thread. Socket is null");
+        return;
+    }
+    xrunTerminatedReader (false);
+}
+
+void XTCPOrvaneProcessor::xrunTerminatedReader (bool startAtFirstNonCR)
+{
+    closed = false;
+
+    juce::MemoryBlock buffer (baseBufferSize, true);
+    int countdown = -1;
+    size_t held = 0;
+
+    while (xshouldRun())
+    {
+        if (held == 0)
+        {
+            const int got = xreadAttempt (buffer.getData(), (int) buffer.getSize());
+            if (got <= 0)
+                continue;
+            held = (size_t) got;
+        }
+
+        auto* bytes = static_cast<juce::uint8*> (buffer.getData());
+        size_t start = 0;
+        if (startAtFirstNonCR)
+            while (start < held && bytes[start] == CR)
+                ++start;
+        else
+            while (start < held && bytes[start] != ESC)
+                ++start;
+        if (start >= held)
+        {
+            held = 0;
+            continue;
+        }
+        if (start > 0)
+        {
+            std::memmove (bytes, bytes + start, held - start);
+            held -= start;
+        }
+
+        size_t searchFrom = 1;
+        size_t end = 0;
+        bool found = false;
+        for (;;)
+        {
+            bytes = static_cast<juce::uint8*> (buffer.getData());
+            for (size_t n = searchFrom; n < held; ++n)
+                if (bytes[n] == CR)
+                {
+                    end = n;
+                    found = true;
+                    break;
+                }
+            if (found || ! xshouldRun())
+                break;
+            searchFrom = juce::jmax ((size_t) 1, held);
+
+            if (held == buffer.getSize())
+            {
+                if (buffer.getSize() >= XNetworkLimits::C_maxMessageSize)
+                {
+                    xrefuseOversized ((juce::uint64) held + 1);
+                    break;
+                }
+                buffer.setSize (juce::jmin (buffer.getSize() * 2, (size_t) XNetworkLimits::C_maxMessageSize), false);
+                countdown = 10;
+            }
+            const int got = xreadAttempt (static_cast<juce::uint8*> (buffer.getData()) + held, (int) (buffer.getSize() - held));
+            if (got > 0)
+                held += (size_t) got;
+        }
+        if (! found)
+        {
+            held = 0;
+            continue;
+        }
+
+        xdeliverMessage (buffer, (unsigned) (end + 1));
+
+        held = juce::jmin (held, buffer.getSize());
+        const size_t rest = held > end + 1 ? held - (end + 1) : 0;
+        if (rest > 0)
+            std::memmove (buffer.getData(), static_cast<juce::uint8*> (buffer.getData()) + end + 1, rest);
+        held = rest;
+        if (buffer.getSize() < (size_t) baseBufferSize)
+            buffer.setSize (baseBufferSize, false);
+        xbufferUpkeep (buffer, countdown, (int) held);
+    }
+    closed = true;
+}
+
+//==============================================================================
+XTCPOrvane3rdPartyControlProcessor::XTCPOrvane3rdPartyControlProcessor (juce::StreamingSocket* s, XServerProcessListener* listener)
+    : XTCPOrvaneProcessor (s, listener)
+{
+}
+
+void XTCPOrvane3rdPartyControlProcessor::run()
+{
+    if (socket == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, juce::String (xreaderName()) + "->run: Cannot Start TCP Server Thread. Socket is null");
+        return;
+    }
+    xrunTerminatedReader (true);
+}
+
+//==============================================================================
+XTCPControllerProcessor::XTCPControllerProcessor (juce::StreamingSocket* s, XServerProcessListener* listener)
+    : XTCPProcessor (s, listener)
+{
+}
+
+void XTCPControllerProcessor::run()
+{
+    if (socket == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPControllerProcessor->run: Cannot Start TCP Server Thread. Socket is null");
+        return;
+    }
+    closed = false;
+    juce::MemoryBlock buffer (baseBufferSize, true);
+    while (xshouldRun())
+    {
+        if (buffer.getSize() != (size_t) baseBufferSize)
+            buffer.setSize (baseBufferSize, true);
+        const int got = xreadAttempt (buffer.getData(), baseBufferSize);
+        if (got > 0)
+            xdeliverMessage (buffer, (unsigned) got);
+    }
+    closed = true;
+}

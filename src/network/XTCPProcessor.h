@@ -1,0 +1,102 @@
+#pragma once
+#include "foundation/XJuceHeaders.h"
+#include "network/XServerListener.h"
+#include <atomic>
+
+class XTCPServer;
+
+// The reader thread of one accepted TCP connection. Each reader kind cuts the byte stream
+// into messages of its protocol and hands them, through the server, to the server's listeners.
+class XTCPProcessor : public juce::Thread
+{
+public:
+    XTCPProcessor (juce::StreamingSocket* socket, XServerProcessListener* listener);
+    ~XTCPProcessor() override;
+
+    void run() override = 0;
+
+    int XgetConnectionID() const { return connectionID; }
+    void XsetConnectionID (int id) { connectionID = id; }
+    int XgetPort() const { return port; }
+    // The peer's dotted IPv4 address.
+    juce::String XgetPeerAddress() const;
+    juce::StreamingSocket* XgetSocket() const { return socket; }
+    bool XisClosed() const { return closed; }
+
+protected:
+    // Waits up to 20 ms for bytes and reads at most maxBytes without blocking; returns the
+    // count read (0 when none). Marks the connection closed when the socket is gone.
+    int xreadAttempt (void* destination, int maxBytes);
+    // True while the reader should keep reading.
+    bool xshouldRun() const;
+    // Hands one message to the process listeners (busy set meanwhile) and sends the reply.
+    void xdeliverMessage (juce::MemoryBlock& message, unsigned size);
+    // Shrinks the read and reply buffers back after a large message (ten messages later).
+    void xbufferUpkeep (juce::MemoryBlock& readBuffer, int& readCountdown, int bytesHeld);
+    // Drops the connection after a message larger than the cap.
+    void xrefuseOversized (juce::uint64 size);
+    void xsetIdleZero();
+
+    virtual const char* xreaderName() const = 0;
+
+    juce::StreamingSocket* socket = nullptr;
+    int port = 0;
+    std::atomic<int> connectionID { -1 };
+    std::atomic<bool> closed { true };
+    std::atomic<bool> busy { false };
+    int idleTime = 0;
+    juce::CriticalSection processorLock;
+    juce::Array<XServerProcessListener*> processListeners;
+
+    juce::MemoryBlock replyBuffer;
+    int replyCountdown = -1;
+
+    friend class XTCPServer;
+    JUCE_DECLARE_NON_COPYABLE (XTCPProcessor)
+};
+
+// Older-family frames: 0x04, 16-bit length L, ..., 0x05 at index L + 1 (extended: 32-bit L).
+class XTCPKalimbreProcessor : public XTCPProcessor
+{
+public:
+    XTCPKalimbreProcessor (juce::StreamingSocket* socket, XServerProcessListener* listener);
+    void run() override;
+
+protected:
+    const char* xreaderName() const override { return "XTCPKalimbreProcessor"; }
+};
+
+// Newer-family messages: ESC (0x1B) ... CR (0x0D).
+class XTCPOrvaneProcessor : public XTCPProcessor
+{
+public:
+    XTCPOrvaneProcessor (juce::StreamingSocket* socket, XServerProcessListener* listener);
+    void run() override;
+
+protected:
+    const char* xreaderName() const override { return "XTCPOrvaneProcessor"; }
+    // Shared by the 3rd-party control reader, which starts a message at the first non-CR byte.
+    void xrunTerminatedReader (bool startAtFirstNonCR);
+};
+
+// Controller data: every read is one message.
+class XTCPControllerProcessor : public XTCPProcessor
+{
+public:
+    XTCPControllerProcessor (juce::StreamingSocket* socket, XServerProcessListener* listener);
+    void run() override;
+
+protected:
+    const char* xreaderName() const override { return "XTCPControllerProcessor"; }
+};
+
+// Newer-family 3rd-party control text: first non-CR byte ... CR.
+class XTCPOrvane3rdPartyControlProcessor : public XTCPOrvaneProcessor
+{
+public:
+    XTCPOrvane3rdPartyControlProcessor (juce::StreamingSocket* socket, XServerProcessListener* listener);
+    void run() override;
+
+protected:
+    const char* xreaderName() const override { return "XTCPOrvane3rdPartyControlProcessor"; }
+};

@@ -1,0 +1,265 @@
+#include "network/XTCPServer.h"
+#include "network/XNetworkLimits.h"
+#include "network/XNetworkTimerManager.h"
+#include "network/XNetworkThreadCleanupManager.h"
+#include "foundation/XLogger.h"
+
+int XTCPServer::C_listenRetryPauseMs = 1000;
+
+XTCPServer::XTCPServer (int p, XNetworkProtocol proto, bool& ok, const juce::String& address)
+    : juce::Thread ("TCP Server Thread :" + juce::String (p)), port (p), protocol (proto), listenAddress (address)
+{
+    const juce::ScopedLock sl (serverLock);
+    stopped = true;
+    idleLimit = 10000;
+    const juce::String portText (port);
+    XLogger::Xlog (XLOG_ERROR, "XTCPServer->XTCPServer: In New XTCPServer before new Streaming Socket port : " + portText);
+    c_socket = new juce::StreamingSocket();
+    XLogger::Xlog (XLOG_ERROR, "XTCPServer->XTCPServer: Trying to Listen on Port : " + portText);
+    ok = false;
+
+    for (int attemptsLeft = 3; attemptsLeft > 0; --attemptsLeft)
+    {
+        const bool listening = port >= 0 && port <= 65535 && c_socket->createListener (port, listenAddress);
+        if (listening)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XTCPServer->XTCPServer: Port listen successful on Port : " + portText);
+            ok = true;
+            break;
+        }
+        XLogger::Xlog (XLOG_ERROR, "XTCPServer->XTCPServer: ****** Listen failed on Port : " + portText
+                                       + "  retry count : " + juce::String (attemptsLeft));
+        c_socket->close();
+        juce::Thread::sleep (C_listenRetryPauseMs);
+    }
+    XLogger::Xlog (XLOG_ERROR, "XTCPServer->XTCPServer: Server setup completed on Port : " + portText
+                                   + (ok ? "  SUCCESSFUL" : " *** FAILED ***"));
+}
+
+XTCPServer::~XTCPServer()
+{
+    stopped = true;
+    if (isThreadRunning())
+    {
+        signalThreadShouldExit();
+        if (c_socket != nullptr)
+            c_socket->close(); // ends a waiting accept
+        waitForThreadToExit (-1);
+    }
+    XNetworkTimerManager::XremoveFromExistingInstance (this);
+
+    const juce::ScopedLock sl (serverLock);
+    for (auto* processor : processors)
+    {
+        if (XNetworkThreadCleanupManager::XstopThreadWithoutKill (processor, 120000))
+            delete processor;
+        else
+            XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
+    }
+    processors.clear();
+    delete c_socket;
+    c_socket = nullptr;
+}
+
+void XTCPServer::XaddServerListener (XServerListener* listener)
+{
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+int XTCPServer::XgetConnectionCount() const
+{
+    const juce::ScopedLock sl (serverLock);
+    return processors.size();
+}
+
+XTCPProcessor* XTCPServer::xcreateProcessor (juce::StreamingSocket* socket)
+{
+    switch (protocol)
+    {
+        case XNETWORK_PROTOCOL_ORVANE:                  return new XTCPOrvaneProcessor (socket, this);
+        case XNETWORK_PROTOCOL_CONTROLLER:              return new XTCPControllerProcessor (socket, this);
+        case XNETWORK_PROTOCOL_ORVANE_3RDPARTY_CONTROL: return new XTCPOrvane3rdPartyControlProcessor (socket, this);
+        case XNETWORK_PROTOCOL_KALIMBRE:
+        default:                                        return new XTCPKalimbreProcessor (socket, this);
+    }
+}
+
+void XTCPServer::run()
+{
+    auto* timer = XNetworkTimerManager::XgetInstance();
+    const juce::String portText (port);
+    if (c_socket == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: Not able to run TCP Server Thread on port " + portText);
+        return;
+    }
+    stopped = false;
+    XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: starting TCP Server processing for port " + portText);
+    if (timer != nullptr)
+        timer->XaddTimerListener (this);
+
+    while (! threadShouldExit() && ! stopped)
+    {
+        try
+        {
+            XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: waiting for new connection from port " + portText);
+            auto* socket = c_socket->waitForNextConnection();
+            XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: detected new connection from port " + portText);
+            if (socket == nullptr)
+            {
+                if (! c_socket->isConnected())
+                    wait (20); // listening socket gone: do not spin
+                continue;
+            }
+            if (stopped || threadShouldExit())
+            {
+                delete socket;
+                continue;
+            }
+
+            XTCPProcessor* processor = nullptr;
+            {
+                const juce::ScopedLock sl (serverLock);
+                if (processors.size() >= XNetworkLimits::C_maxServerConnections)
+                {
+                    XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: Too many connections on port " + portText
+                                                   + ", refusing connection from " + socket->getHostName());
+                    delete socket;
+                    continue;
+                }
+                processor = xcreateProcessor (socket);
+                processors.add (processor);
+            }
+            const auto snapshot = listeners;
+            for (int n = snapshot.size(); --n >= 0;)
+                snapshot.getUnchecked (n)->XtcpConnectionCreatedHandler (processor, processor->XgetPort());
+            processor->startThread();
+        }
+        catch (...)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: Exception detected! Skipping message...");
+        }
+    }
+
+    if (timer != nullptr)
+        XNetworkTimerManager::XremoveFromExistingInstance (this);
+    XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: Stopped TCP Server Thread on port " + portText);
+}
+
+void XTCPServer::XtimerCallback()
+{
+    const juce::ScopedLock sl (serverLock);
+    const auto snapshot = processors;
+    for (auto* processor : snapshot)
+    {
+        bool retire = false;
+        {
+            const juce::ScopedLock pl (processor->processorLock);
+            if (processor->closed)
+            {
+                retire = true;
+            }
+            else if (! processor->busy)
+            {
+                processor->idleTime += 1000;
+                if (processor->idleTime > idleLimit)
+                {
+                    processor->closed = true;
+                    processor->notify();
+                    retire = true;
+                }
+            }
+        }
+        if (! retire)
+            continue;
+
+        processors.removeAllInstancesOf (processor);
+        const auto listenerSnapshot = listeners;
+        for (int n = listenerSnapshot.size(); --n >= 0;)
+            listenerSnapshot.getUnchecked (n)->XtcpConnectionRemovedHandler (processor, processor->XgetPort());
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
+    }
+}
+
+void XTCPServer::XincomingTCPMessageHandler (int connectionID, juce::MemoryBlock& message, unsigned size,
+                                             juce::MemoryBlock& reply, unsigned* replySize, unsigned char* flag)
+{
+    const auto snapshot = listeners;
+    for (int n = snapshot.size(); --n >= 0;)
+        snapshot.getUnchecked (n)->XtcpMessageHandler (connectionID, message, size, reply, replySize, flag);
+}
+
+void XTCPServer::XincomingUDPMessageHandler (juce::MemoryBlock&, unsigned, unsigned char*)
+{
+    XLogger::Xlog (XLOG_ERROR, "XTCPServer->XincomingUDPMessageHandler: Unexpected UDP message");
+}
+
+void XTCPServer::XstopServer()
+{
+    const juce::ScopedLock sl (serverLock);
+    if (c_socket == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPServer->XstopServer: No socket to stop on port " + juce::String (port));
+        return;
+    }
+    for (auto* processor : processors)
+    {
+        {
+            const juce::ScopedLock pl (processor->processorLock);
+            processor->closed = true;
+            processor->notify();
+        }
+        if (XNetworkThreadCleanupManager::XstopThreadWithoutKill (processor, 120000))
+            delete processor;
+        else
+            XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
+    }
+    processors.clear();
+    stopped = true;
+
+    // Wake the blocking accept with a connection of our own.
+    juce::StreamingSocket wake;
+    const juce::String wakeAddress = (listenAddress.isEmpty() || listenAddress == "0.0.0.0") ? juce::String ("127.0.0.1") : listenAddress;
+    if (wake.connect (wakeAddress, port, 3000))
+        wake.close();
+}
+
+void XTCPServer::xsendOnSocket (juce::StreamingSocket* socket, void* data, unsigned size)
+{
+    if (socket == nullptr || ! socket->isConnected())
+        return;
+    if (socket->waitUntilReady (false, 3000) == 0)
+        return;
+    if (socket->isConnected())
+        socket->write (data, (int) size);
+}
+
+void XTCPServer::XsendMessageToAllConnections (void* data, unsigned size)
+{
+    const juce::ScopedLock sl (serverLock);
+    if (c_socket == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPServer->XsendMessageToAllConnections: No socket to send on port " + juce::String (port));
+        return;
+    }
+    for (auto* processor : processors)
+    {
+        const juce::ScopedLock pl (processor->processorLock);
+        xsendOnSocket (processor->socket, data, size);
+    }
+}
+
+void XTCPServer::XsendMessageToConnection (int connectionID, void* data, unsigned size)
+{
+    const juce::ScopedLock sl (serverLock);
+    if (c_socket == nullptr)
+        return;
+    for (auto* processor : processors)
+        if (processor->XgetConnectionID() == connectionID)
+        {
+            const juce::ScopedLock pl (processor->processorLock);
+            xsendOnSocket (processor->socket, data, size);
+            return;
+        }
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include "foundation/XJuceHeaders.h"
+#include "network/XServerListener.h"
+#include "network/XNetworkTimerListener.h"
+#include "network/XTCPProcessor.h"
+#include <atomic>
+
+// Listens on one TCP port and gives every accepted connection a reader thread of the kind
+// its protocol selects. Connections idle for longer than the idle limit are retired on the tick.
+class XTCPServer : public juce::Thread, public XServerProcessListener, public XNetworkTimerListener
+{
+public:
+    // Creates the listening socket (three attempts, 1 s apart); ok tells whether it listens.
+    // An empty listenAddress listens on every local address.
+    XTCPServer (int port, XNetworkProtocol protocol, bool& ok, const juce::String& listenAddress = {});
+    ~XTCPServer() override;
+
+    void run() override;
+    void XtimerCallback() override;
+    void XincomingTCPMessageHandler (int connectionID, juce::MemoryBlock& message, unsigned size,
+                                     juce::MemoryBlock& reply, unsigned* replySize, unsigned char* flag) override;
+    void XincomingUDPMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char* flag) override;
+
+    void XaddServerListener (XServerListener* listener);
+    void XstopServer();
+    void XsendMessageToAllConnections (void* data, unsigned size);
+    void XsendMessageToConnection (int connectionID, void* data, unsigned size);
+
+    int XgetPort() const { return port; }
+    int XgetConnectionCount() const;
+    // Longest idle time of a connection in milliseconds (10000).
+    void XsetIdleLimit (int ms) { idleLimit = ms; }
+    // Pause after a failed listen attempt (1000 ms).
+    static int C_listenRetryPauseMs;
+
+private:
+    XTCPProcessor* xcreateProcessor (juce::StreamingSocket* socket);
+    void xsendOnSocket (juce::StreamingSocket* socket, void* data, unsigned size);
+
+    int port = 0;
+    juce::StreamingSocket* c_socket = nullptr;
+    XNetworkProtocol protocol;
+    juce::Array<XTCPProcessor*> processors;
+    juce::Array<XServerListener*> listeners;
+    juce::CriticalSection serverLock;
+    std::atomic<bool> stopped { true };
+    std::atomic<int> idleLimit { 10000 };
+    juce::String listenAddress;
+
+    JUCE_DECLARE_NON_COPYABLE (XTCPServer)
+};

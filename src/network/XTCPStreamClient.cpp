@@ -1,0 +1,540 @@
+#include "network/XTCPStreamClient.h"
+#include "network/XTCPClient.h"
+#include "network/XNetworkTimerManager.h"
+#include "network/XNetworkThreadCleanupManager.h"
+#include "foundation/XLogger.h"
+#include "foundation/XUtility.h"
+#include <cstring>
+
+namespace
+{
+    constexpr int connectTimeoutMs = 3000;
+    constexpr int stepMs = 10;
+    constexpr int passPauseMs = 50;
+}
+
+XTCPStreamClientConnection::XTCPStreamClientConnection (const juce::String& threadName, const juce::String& prefix, const juce::String& i,
+                                                        int p, XGenericProtocolDescription* d, bool useDescription)
+    : juce::Thread (threadName), ip (i), port (p), description (d), logPrefix (prefix)
+{
+    if (useDescription && description != nullptr)
+    {
+        frameType = description->XgetFrameType();
+        startBytes.replaceAll (description->XgetStartBytes(), (size_t) description->XgetStartBytesSize());
+        stopBytes.replaceAll (description->XgetStopBytes(), (size_t) description->XgetStopBytesSize());
+    }
+    else
+    {
+        frameType = useDescription ? 0 : 4;
+    }
+}
+
+XTCPStreamClientConnection::~XTCPStreamClientConnection()
+{
+    closed = true;
+    signalThreadShouldExit();
+    notify();
+    waitForThreadToExit (-1);
+    const juce::ScopedLock sl (socketLock);
+    if (socket != nullptr)
+    {
+        if (socket->isConnected())
+            socket->close();
+        delete socket;
+        socket = nullptr;
+    }
+}
+
+void XTCPStreamClientConnection::xinactivate()
+{
+    const juce::ScopedLock sl (socketLock);
+    closed = true;
+    active = false;
+    if (socket != nullptr)
+    {
+        if (socket->isConnected())
+            socket->close();
+        delete socket;
+        socket = nullptr;
+    }
+}
+
+void XTCPStreamClientConnection::xchangeUseCount (int delta)
+{
+    const juce::ScopedLock sl (useLock);
+    useCount += delta;
+}
+
+void XTCPStreamClientConnection::XaddConnectionListener (XGenericProtocolListener* listener)
+{
+    const juce::ScopedLock sl (listenerLock);
+    if (listener != nullptr)
+        connectionListeners.addIfNotAlreadyThere (listener);
+}
+
+void XTCPStreamClientConnection::XremoveConnectionListener (XGenericProtocolListener* listener)
+{
+    const juce::ScopedLock sl (listenerLock);
+    connectionListeners.removeFirstMatchingValue (listener);
+}
+
+bool XTCPStreamClientConnection::XsendMessage (const void* data, unsigned size)
+{
+    const juce::ScopedLock sl (socketLock);
+    const juce::String target = ip + ":" + juce::String (port);
+    if (! active)
+    {
+        XLogger::Xlog (XLOG_ERROR, logPrefix + "->XsendMessage: Connective already inactive. Waiting for cleanup");
+        return false;
+    }
+    idleTime = 0;
+    int lastResult = 0;
+    for (int triesLeft = 2; triesLeft >= 0; --triesLeft)
+    {
+        try
+        {
+            if (socket != nullptr && socket->isConnected() && socket->waitUntilReady (false, 3000) != 0)
+            {
+                lastResult = socket->write (data, (int) size);
+                if (lastResult == (int) size)
+                    return true;
+            }
+            if (size <= 100)
+                XUtility::XdumpBuffer ("Error Sending Generic TCP Message:", data, size);
+            else
+                XUtility::XdumpBuffer ("Error Sending Generic TCP Message first 100 bytes:", data, 100);
+            XLogger::Xlog (XLOG_ERROR, logPrefix + "->XsendMessage: Error writing TCP message to " + target + " : error ="
+                                           + juce::String (lastResult) + ". Retry " + juce::String (triesLeft) + "...");
+        }
+        catch (...)
+        {
+            XLogger::Xlog (XLOG_ERROR, logPrefix + "->XsendMessage: Exception writing TCP message to " + target + " : error ="
+                                           + juce::String (lastResult) + ". Retry " + juce::String (triesLeft) + "...");
+        }
+        if (socket != nullptr && ! socket->isConnected() && ! socket->connect (ip, port, connectTimeoutMs))
+        {
+            XLogger::Xlog (XLOG_ERROR, logPrefix + "->XsendMessage: Cannot form connection to remote host " + target + ". Abort message sent");
+            xinactivate();
+        }
+    }
+    xinactivate();
+    XLogger::Xlog (XLOG_ERROR, logPrefix + "->XsendMessage: All retry failed writing TCP message to " + target + ". Inactivating the connection.");
+    return false;
+}
+
+int XTCPStreamClientConnection::xfindSequence (const juce::uint8* data, int count, const juce::uint8* sequence, int sequenceSize)
+{
+    if (sequence == nullptr || sequenceSize <= 0)
+        return -1;
+    for (int i = 0; i + sequenceSize <= count; ++i)
+        if (std::memcmp (data + i, sequence, (size_t) sequenceSize) == 0)
+            return i;
+    return -1;
+}
+
+void XTCPStreamClientConnection::xreadStep (int& silence)
+{
+    int got = 0;
+    if (socket != nullptr && socket->isConnected() && fill < C_bufferSize
+        && socket->waitUntilReady (true, stepMs) > 0 && socket->isConnected())
+        got = socket->read (receiveBuffer + fill, C_bufferSize - fill, false);
+    if (got > 0)
+    {
+        fill += got;
+        silence = 0;
+    }
+    else
+    {
+        silence += stepMs;
+    }
+}
+
+int XTCPStreamClientConnection::xtakeMessage (int first, int last, juce::uint8* destination, unsigned capacity, const char* reader)
+{
+    const int length = last - first + 1;
+    int result = -1;
+    if (length > (int) capacity)
+        XLogger::Xlog (XLOG_ERROR, logPrefix + "::" + reader + ": Error Processing message. Buffer too small to hold message. Skipped!");
+    else
+    {
+        std::memcpy (destination, receiveBuffer + first, (size_t) length);
+        result = length;
+    }
+    const int rest = fill - (last + 1);
+    if (rest > 0)
+        std::memmove (receiveBuffer, receiveBuffer + last + 1, (size_t) rest);
+    fill = juce::jmax (0, rest);
+    return result;
+}
+
+int XTCPStreamClientConnection::xreadNextIPFramingMessage (juce::uint8* destination, unsigned capacity, int timeoutMs)
+{
+    const juce::ScopedLock sl (socketLock);
+    try
+    {
+        if (closed)
+        {
+            fill = 0;
+            return -1;
+        }
+        int silence = 0;
+        while (fill == 0 && xkeepReading (silence, timeoutMs))
+            xreadStep (silence);
+        if (fill == 0)
+            return -1;
+        return xtakeMessage (0, fill - 1, destination, capacity, "xreadNextIPFramingMessage");
+    }
+    catch (...)
+    {
+        fill = 0;
+        XLogger::Xlog (XLOG_ERROR, logPrefix + "::xreadNextIPFramingMessage: Exception detected! Skipping message...");
+        return -1;
+    }
+}
+
+int XTCPStreamClientConnection::xreadNextStopFramingMessage (juce::uint8* destination, unsigned capacity, int timeoutMs)
+{
+    const juce::ScopedLock sl (socketLock);
+    try
+    {
+        if (closed)
+        {
+            fill = 0;
+            return -1;
+        }
+        const auto* stop = static_cast<const juce::uint8*> (stopBytes.getData());
+        const int stopSize = (int) stopBytes.getSize();
+        int silence = 0;
+        int match = -1;
+        while (xkeepReading (silence, timeoutMs))
+        {
+            xreadStep (silence);
+            match = xfindSequence (receiveBuffer, fill, stop, stopSize);
+            if (match >= 0)
+                break;
+        }
+        if (match < 0)
+        {
+            fill = 0;
+            return -1;
+        }
+        return xtakeMessage (0, match, destination, capacity, "xreadNextStopFramingMessage");
+    }
+    catch (...)
+    {
+        fill = 0;
+        XLogger::Xlog (XLOG_ERROR, logPrefix + "::xreadNextStopFramingMessage: Exception detected! Skipping message...");
+        return -1;
+    }
+}
+
+int XTCPStreamClientConnection::xreadNextStartStopFramingMessage (juce::uint8* destination, unsigned capacity, int timeoutMs)
+{
+    const juce::ScopedLock sl (socketLock);
+    try
+    {
+        if (closed)
+        {
+            fill = 0;
+            return -1;
+        }
+        const auto* start = static_cast<const juce::uint8*> (startBytes.getData());
+        const auto* stop = static_cast<const juce::uint8*> (stopBytes.getData());
+        const int startSize = (int) startBytes.getSize();
+        const int stopSize = (int) stopBytes.getSize();
+        int silence = 0;
+
+        int first = -1;
+        while (xkeepReading (silence, timeoutMs))
+        {
+            xreadStep (silence);
+            first = xfindSequence (receiveBuffer, fill, start, startSize);
+            if (first >= 0)
+                break;
+        }
+        if (first < 0)
+        {
+            fill = 0;
+            return -1;
+        }
+
+        int last = -1;
+        for (;;)
+        {
+            last = xfindSequence (receiveBuffer, fill, stop, stopSize);
+            if (last >= 0 || ! xkeepReading (silence, timeoutMs) || first + startSize >= C_bufferSize)
+                break;
+            xreadStep (silence);
+        }
+        if (last < 0)
+        {
+            fill = 0;
+            return -1;
+        }
+        if (last < first)
+        {
+            // Stop bytes before the start bytes: no message; drop up to that stop byte.
+            const int rest = fill - (last + 1);
+            if (rest > 0)
+                std::memmove (receiveBuffer, receiveBuffer + last + 1, (size_t) rest);
+            fill = juce::jmax (0, rest);
+            return -1;
+        }
+        return xtakeMessage (first, last, destination, capacity, "xreadNextStartStopFramingMessage");
+    }
+    catch (...)
+    {
+        fill = 0;
+        XLogger::Xlog (XLOG_ERROR, logPrefix + "::xreadNextStartStopFramingMessage: Exception detected! Skipping message...");
+        return -1;
+    }
+}
+
+int XTCPStreamClientConnection::xreadFramedMessage (juce::uint8* destination, unsigned capacity, int timeoutMs)
+{
+    switch (frameType)
+    {
+        case 1:  return xreadNextStartStopFramingMessage (destination, capacity, timeoutMs);
+        case 2:  return xreadNextStopFramingMessage (destination, capacity, timeoutMs);
+        case 4:  return xreadNextIPFramingMessage (destination, capacity, timeoutMs);
+        default: return -1;
+    }
+}
+
+void XTCPStreamClientConnection::run()
+{
+    if (socket == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, logPrefix + "->run: Not able to run background processing Thread on TCP port " + juce::String (port));
+        return;
+    }
+    closed = false;
+    if (threadShouldExit())
+        return;
+
+    juce::uint8 message[C_bufferSize];
+    while (! closed && ! threadShouldExit())
+    {
+        if (! active)
+        {
+            wait (passPauseMs);
+            continue;
+        }
+        xchangeUseCount (1);
+        try
+        {
+            const int length = xreadFramedMessage (message, C_bufferSize, stepMs);
+            if (length >= 1)
+            {
+                juce::Array<XGenericProtocolListener*> snapshot;
+                {
+                    const juce::ScopedLock sl (listenerLock);
+                    snapshot = connectionListeners;
+                }
+                for (int n = snapshot.size(); --n >= 0;)
+                    snapshot.getUnchecked (n)->XgenericMessageHandler (VelmarControlTransportTCP, ip, port, message, (unsigned) length);
+            }
+        }
+        catch (...)
+        {
+            XLogger::Xlog (XLOG_ERROR, logPrefix + "->run: Exception detected! Skipping message...");
+        }
+        xchangeUseCount (-1);
+        if (! closed)
+            wait (passPauseMs);
+    }
+}
+
+//==============================================================================
+XTCPStreamClient::XTCPStreamClient (const juce::String& name) : clientName (name) {}
+
+XTCPStreamClient::~XTCPStreamClient()
+{
+    XNetworkTimerManager::XremoveFromExistingInstance (this);
+    const juce::ScopedLock sl (clientLock);
+    for (juce::HashMap<juce::String, XTCPStreamClientConnection*>::Iterator it (connections); it.next();)
+    {
+        it.getValue()->XremoveConnectionListener (this);
+        delete it.getValue();
+    }
+    connections.clear();
+    failedConnects.clear();
+}
+
+void XTCPStreamClient::XstartClient()
+{
+    const juce::ScopedLock sl (clientLock);
+    if (auto* timer = XNetworkTimerManager::XgetInstance())
+        timer->XaddTimerListener (this);
+    running = true;
+}
+
+void XTCPStreamClient::XstopClient()
+{
+    XNetworkTimerManager::XremoveFromExistingInstance (this);
+    {
+        const juce::ScopedLock sl (clientLock);
+        running = false;
+    }
+    for (;;)
+    {
+        {
+            const juce::ScopedLock sl (clientLock);
+            bool waitMore = false;
+            for (juce::HashMap<juce::String, XTCPStreamClientConnection*>::Iterator it (connections); it.next();)
+            {
+                auto* connection = it.getValue();
+                if (! XNetworkThreadCleanupManager::XstopThreadWithoutKill (connection, 120000))
+                    waitMore = true;
+                const juce::ScopedLock ul (connection->useLock);
+                if (connection->useCount > 0)
+                    waitMore = true;
+            }
+            if (! waitMore)
+            {
+                for (juce::HashMap<juce::String, XTCPStreamClientConnection*>::Iterator it (connections); it.next();)
+                {
+                    it.getValue()->XremoveConnectionListener (this);
+                    delete it.getValue();
+                }
+                connections.clear();
+                return;
+            }
+        }
+        juce::Thread::sleep (1000);
+    }
+}
+
+void XTCPStreamClient::XaddGenericMessageListener (XGenericProtocolListener* listener)
+{
+    const juce::ScopedLock sl (listenerLock);
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void XTCPStreamClient::XgenericMessageHandler (VelmarControlTransportType transport, juce::String& ip, int port, void* data, unsigned size)
+{
+    juce::Array<XGenericProtocolListener*> snapshot;
+    {
+        const juce::ScopedLock sl (listenerLock);
+        snapshot = listeners;
+    }
+    for (int n = snapshot.size(); --n >= 0;)
+        snapshot.getUnchecked (n)->XgenericMessageHandler (transport, ip, port, data, size);
+}
+
+bool XTCPStreamClient::XisBarred (const juce::String& ip, int port) const
+{
+    const juce::ScopedLock sl (clientLock);
+    return failedConnects.contains (xkey (ip, port));
+}
+
+int XTCPStreamClient::XgetConnectionCount() const
+{
+    const juce::ScopedLock sl (clientLock);
+    return connections.size();
+}
+
+XTCPStreamClientConnection* XTCPStreamClient::xgetConnectionBase (const juce::String& ip, int port, XGenericProtocolDescription* description,
+                                                                  bool useDescription, bool closeWhenIdle, bool createIfMissing, bool& connectTried)
+{
+    const auto key = xkey (ip, port);
+    const juce::ScopedLock sl (clientLock);
+    if (! running)
+        return nullptr;
+    connectTried = false;
+
+    auto* connection = connections[key];
+    if (connection == nullptr)
+    {
+        if (failedConnects.contains (key) || ! createIfMissing)
+            return nullptr;
+
+        const juce::String prefix = clientName + "Connection";
+        const juce::String threadName = useDescription ? "TCP_Generic_" + juce::String (port) : juce::String ("TCP_Controller_");
+        connection = new XTCPStreamClientConnection (threadName, prefix, ip, port, description, useDescription);
+        {
+            const juce::ScopedLock cl (connection->socketLock);
+            connection->socket = new juce::StreamingSocket();
+            bool ok = connection->socket->connect (ip, port, connectTimeoutMs) && connection->socket->isConnected();
+            if (! ok)
+            {
+                XLogger::Xlog (XLOG_ERROR, prefix + "->XTCPClientConnection: Cannot form connection to remore host " + key);
+                delete connection->socket;
+                connection->socket = nullptr;
+            }
+            else if (useDescription && description == nullptr)
+            {
+                XLogger::Xlog (XLOG_ERROR, prefix + "->XTCPClientConnection: Null framing type! Abort!");
+                connection->socket->close();
+                ok = false;
+            }
+            connection->active = ok;
+            connection->closed = ! ok;
+        }
+        connectTried = true;
+        if (! connection->active)
+        {
+            failedConnects.set (key, failedConnectTicks);
+            XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (connection);
+            return nullptr;
+        }
+        connections.set (key, connection);
+        connection->XaddConnectionListener (this);
+    }
+    else if (useDescription && connection->description != description)
+    {
+        XLogger::Xlog (XLOG_ERROR, clientName + "->xgetConnection: Detected a different protocol for connection. Abort!");
+        return nullptr;
+    }
+
+    if (! connection->active)
+        return nullptr;
+    connection->xchangeUseCount (1);
+    connection->closeWhenIdle = closeWhenIdle;
+    if (! connection->isThreadRunning())
+        connection->startThread();
+    return connection;
+}
+
+void XTCPStreamClient::xreleaseConnection (XTCPStreamClientConnection* connection)
+{
+    const juce::ScopedLock sl (clientLock);
+    connection->xchangeUseCount (-1);
+}
+
+void XTCPStreamClient::XtimerCallback()
+{
+    const juce::ScopedLock sl (clientLock);
+    juce::StringArray removals;
+    for (juce::HashMap<juce::String, XTCPStreamClientConnection*>::Iterator it (connections); it.next();)
+    {
+        auto* connection = it.getValue();
+        {
+            const juce::ScopedLock ul (connection->useLock);
+            if (connection->useCount > 0)
+                continue;
+        }
+        if (idleLimit == -1 || ! connection->active)
+        {
+            removals.add (it.getKey());
+            continue;
+        }
+        if (! connection->closeWhenIdle)
+            continue;
+        connection->idleTime += 1000;
+        if (connection->idleTime > idleLimit)
+        {
+            connection->xinactivate();
+            removals.add (it.getKey());
+        }
+    }
+    for (auto& key : removals)
+    {
+        auto* connection = connections[key];
+        connections.remove (key);
+        connection->XremoveConnectionListener (this);
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (connection);
+    }
+    XTCPClient::XcountDownFailedConnects (failedConnects);
+}

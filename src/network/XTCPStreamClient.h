@@ -1,0 +1,106 @@
+#pragma once
+#include "foundation/XJuceHeaders.h"
+#include "network/XNetworkTimerListener.h"
+#include "protocols/XGenericProtocolListener.h"
+#include "protocols/XGenericProtocolDescription.h"
+#include <atomic>
+
+// A connection of the controller and generic TCP clients: a thread that keeps reading what
+// the peer sends, cuts it into messages by its framing and hands them to its listeners.
+class XTCPStreamClientConnection : public juce::Thread
+{
+public:
+    // frameType: 1 start and stop bytes, 2 stop bytes, 4 one message per read (from the
+    // description when there is one).
+    XTCPStreamClientConnection (const juce::String& threadName, const juce::String& logPrefix, const juce::String& ip, int port,
+                                XGenericProtocolDescription* description, bool useDescription);
+    ~XTCPStreamClientConnection() override;
+
+    bool XsendMessage (const void* data, unsigned size);
+    int xreadNextStartStopFramingMessage (juce::uint8* destination, unsigned capacity, int timeoutMs);
+    int xreadNextStopFramingMessage (juce::uint8* destination, unsigned capacity, int timeoutMs);
+    int xreadNextIPFramingMessage (juce::uint8* destination, unsigned capacity, int timeoutMs);
+    // The reader the framing selects; -1 for an unknown frame type.
+    int xreadFramedMessage (juce::uint8* destination, unsigned capacity, int timeoutMs);
+    void run() override;
+
+    void XaddConnectionListener (XGenericProtocolListener* listener);
+    void XremoveConnectionListener (XGenericProtocolListener* listener);
+
+    static constexpr int C_bufferSize = 1024;
+
+private:
+    void xinactivate();
+    void xchangeUseCount (int delta);
+    void xreadStep (int& silence);
+    bool xkeepReading (int silence, int timeoutMs) const { return ! threadShouldExit() && ! closed && silence < timeoutMs; }
+    int xtakeMessage (int first, int last, juce::uint8* destination, unsigned capacity, const char* reader);
+    static int xfindSequence (const juce::uint8* data, int count, const juce::uint8* sequence, int sequenceSize);
+
+    juce::uint8 receiveBuffer[C_bufferSize] {};
+    int fill = 0;
+    juce::String ip;
+    int port = 0;
+    juce::StreamingSocket* socket = nullptr;
+    std::atomic<int> idleTime { 0 };
+    int useCount = 0;
+    std::atomic<bool> active { false };
+    std::atomic<bool> closeWhenIdle { true };
+    juce::CriticalSection socketLock;
+    juce::CriticalSection useLock;
+    std::atomic<bool> closed { true };
+    XGenericProtocolDescription* description = nullptr;
+    int frameType = 4;
+    juce::MemoryBlock startBytes, stopBytes;
+    juce::String logPrefix;
+    juce::CriticalSection listenerLock;
+    juce::Array<XGenericProtocolListener*> connectionListeners;
+
+    friend class XTCPStreamClient;
+    friend class XTCPControllerClient;
+    friend class XTCPGenericClient;
+    JUCE_DECLARE_NON_COPYABLE (XTCPStreamClientConnection)
+};
+
+// What the controller and generic TCP clients share: one connection per address and port,
+// idle closing, a bar of some ticks after a failed connect, and delivery to listeners.
+class XTCPStreamClient : public XGenericProtocolListener, public XNetworkTimerListener
+{
+public:
+    ~XTCPStreamClient() override;
+
+    void XstartClient();
+    void XstopClient();
+    void XsetIdleTimeout (int ms) { idleLimit = ms; }
+    void XaddGenericMessageListener (XGenericProtocolListener* listener);
+
+    void XgenericMessageHandler (VelmarControlTransportType transport, juce::String& ip, int port, void* data, unsigned size) override;
+    void XtimerCallback() override;
+
+    // Seams: ticks an address stays barred after a failed connect (30), reply silence (10000 ms).
+    void XsetFailedConnectTicks (int ticks) { failedConnectTicks = ticks; }
+    void XsetReplyTimeout (int ms) { replyTimeoutMs = ms; }
+    bool XisBarred (const juce::String& ip, int port) const;
+    int XgetConnectionCount() const;
+
+protected:
+    explicit XTCPStreamClient (const juce::String& clientName);
+
+    XTCPStreamClientConnection* xgetConnectionBase (const juce::String& ip, int port, XGenericProtocolDescription* description,
+                                                    bool useDescription, bool closeWhenIdle, bool createIfMissing, bool& connectTried);
+    void xreleaseConnection (XTCPStreamClientConnection* connection);
+    static juce::String xkey (const juce::String& ip, int port) { return ip + ":" + juce::String (port); }
+
+    juce::String clientName;
+    juce::CriticalSection clientLock;
+    juce::HashMap<juce::String, XTCPStreamClientConnection*> connections;
+    juce::HashMap<juce::String, int> failedConnects;
+    std::atomic<int> idleLimit { 2000 };
+    bool running = false;
+    juce::CriticalSection listenerLock;
+    juce::Array<XGenericProtocolListener*> listeners;
+    int failedConnectTicks = 30;
+    int replyTimeoutMs = 10000;
+
+    JUCE_DECLARE_NON_COPYABLE (XTCPStreamClient)
+};

@@ -1,0 +1,153 @@
+#include "network/XUDPGenericServer.h"
+#include "foundation/XLogger.h"
+#include <cstring>
+
+void XUDPGenericServer::XsetGenericProtocol (const juce::String& deviceAddress, XGenericProtocolDescription* d)
+{
+    const juce::ScopedLock sl (serverLock);
+    address = deviceAddress;
+    description = d;
+    held = 0;
+}
+
+void XUDPGenericServer::XaddGenericListener (XGenericProtocolListener* listener)
+{
+    const juce::ScopedLock sl (serverLock);
+    if (listener != nullptr)
+        genericListeners.addIfNotAlreadyThere (listener);
+}
+
+int XUDPGenericServer::xfindSequence (const juce::uint8* data, int count, const juce::uint8* sequence, int sequenceSize)
+{
+    if (sequence == nullptr || sequenceSize <= 0)
+        return -1;
+    for (int i = 0; i + sequenceSize <= count; ++i)
+        if (std::memcmp (data + i, sequence, (size_t) sequenceSize) == 0)
+            return i;
+    return -1;
+}
+
+void XUDPGenericServer::xdeliver (const juce::uint8* data, int size)
+{
+    juce::HeapBlock<juce::uint8> copy ((size_t) size);
+    std::memcpy (copy.get(), data, (size_t) size);
+
+    juce::Array<XGenericProtocolListener*> snapshot;
+    juce::String deviceAddress;
+    {
+        const juce::ScopedLock sl (serverLock);
+        snapshot = genericListeners;
+        deviceAddress = address;
+    }
+    try
+    {
+        for (int n = snapshot.size(); --n >= 0;)
+            snapshot.getUnchecked (n)->XgenericMessageHandler (VelmarControlTransportUDP, deviceAddress, port, copy.get(), (unsigned) size);
+    }
+    catch (...)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XUDPGenericServer->run: Exception detected! Skipping message...");
+    }
+}
+
+void XUDPGenericServer::run()
+{
+    if (! xbeginRun ("XUDPGenericServer", false))
+        return;
+
+    auto consume = [this] (int count)
+    {
+        const int rest = held - count;
+        if (rest > 0)
+            std::memmove (receiveBuffer, receiveBuffer + count, (size_t) rest);
+        held = juce::jmax (0, rest);
+    };
+
+    bool pendingSearch = false;
+    while (xshouldRun())
+    {
+        int frameType = 0;
+        juce::MemoryBlock startBytes, stopBytes;
+        {
+            const juce::ScopedLock sl (serverLock);
+            if (description != nullptr)
+            {
+                frameType = description->XgetFrameType();
+                startBytes.replaceAll (description->XgetStartBytes(), (size_t) description->XgetStartBytesSize());
+                stopBytes.replaceAll (description->XgetStopBytes(), (size_t) description->XgetStopBytesSize());
+            }
+        }
+        const auto* start = static_cast<const juce::uint8*> (startBytes.getData());
+        const auto* stop = static_cast<const juce::uint8*> (stopBytes.getData());
+        const int startSize = (int) startBytes.getSize();
+        const int stopSize = (int) stopBytes.getSize();
+
+        if (frameType == 4)
+        {
+            const int got = xreadAttempt (receiveBuffer, C_bufferSize);
+            held = 0;
+            if (got > 0)
+                xdeliver (receiveBuffer, got);
+        }
+        else if (frameType == 2)
+        {
+            const int got = xreadAttempt (receiveBuffer + held, C_bufferSize - held);
+            held += got;
+            const int match = xfindSequence (receiveBuffer, held, stop, stopSize);
+            if (match < 0)
+            {
+                held = 0;
+                continue;
+            }
+            juce::HeapBlock<juce::uint8> message ((size_t) match + 1);
+            std::memcpy (message.get(), receiveBuffer, (size_t) match + 1);
+            consume (match + 1);
+            xdeliver (message.get(), match + 1);
+        }
+        else if (frameType == 1)
+        {
+            const int got = xreadAttempt (receiveBuffer + held, C_bufferSize - held);
+            if (got <= 0 && ! pendingSearch)
+            {
+                held = 0;
+                continue;
+            }
+            pendingSearch = false;
+            held += juce::jmax (0, got);
+            const int p = xfindSequence (receiveBuffer, held, start, startSize);
+            if (p < 0 || p + startSize > C_bufferSize - 1)
+            {
+                held = 0;
+                continue;
+            }
+            const int e = xfindSequence (receiveBuffer, held, stop, stopSize);
+            if (e < 0)
+            {
+                // No stop bytes in this datagram: drop the fragment, keep what comes next.
+                const int more = xreadAttempt (receiveBuffer + held, C_bufferSize - held);
+                if (more > 0)
+                    std::memmove (receiveBuffer, receiveBuffer + held, (size_t) more);
+                held = more > 0 ? more : 0;
+                pendingSearch = held > 0;
+                continue;
+            }
+            if (e < p)
+            {
+                consume (e + 1);
+                continue;
+            }
+            const int length = e - p + 1;
+            juce::HeapBlock<juce::uint8> message ((size_t) length);
+            std::memcpy (message.get(), receiveBuffer + p, (size_t) length);
+            consume (e + 1);
+            xdeliver (message.get(), length);
+        }
+        else
+        {
+            // No framing: read and discard so that datagrams do not pile up.
+            xreadAttempt (receiveBuffer, C_bufferSize);
+            held = 0;
+        }
+    }
+    xendRun();
+}

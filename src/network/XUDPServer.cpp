@@ -1,0 +1,478 @@
+#include "network/XUDPServer.h"
+#include "network/XNetworkLimits.h"
+#include "network/XNetworkTimerManager.h"
+#include "network/XNetworkThreadCleanupManager.h"
+#include "foundation/XLogger.h"
+#include <sys/socket.h>
+#include <cstring>
+
+namespace
+{
+    constexpr int readPollMs = 20;
+    constexpr juce::uint8 ESC = 0x1B;
+    constexpr juce::uint8 CR = 0x0D;
+
+    bool enablePortReuse (juce::DatagramSocket& socket)
+    {
+        const int handle = socket.getRawSocketHandle();
+        const int one = 1;
+        return handle >= 0 && ::setsockopt (handle, SOL_SOCKET, SO_REUSEPORT, &one, sizeof (one)) == 0;
+    }
+}
+
+//==============================================================================
+XUDPProcessor::XUDPProcessor (XServerProcessListener* listener)
+    : juce::Thread ("UDP Processor Thread")
+{
+    message.setSize (XUDPServer::C_maxDatagramSize, true);
+    if (listener != nullptr)
+        processListeners.add (listener);
+}
+
+XUDPProcessor::~XUDPProcessor()
+{
+    stop = true;
+    signalThreadShouldExit();
+    notify();
+    waitForThreadToExit (-1);
+}
+
+bool XUDPProcessor::XprocessBuffer (XNetworkProtocol, const unsigned char* data, unsigned newSize)
+{
+    {
+        const juce::ScopedLock sl (processorLock);
+        if (! alive || busy)
+            return false;
+        busy = true;
+        size = newSize;
+        if (message.getSize() < newSize)
+            message.setSize (newSize, false);
+        if (newSize > 0)
+            std::memcpy (message.getData(), data, newSize);
+    }
+    notify();
+    return true;
+}
+
+void XUDPProcessor::run()
+{
+    stop = false;
+    if (threadShouldExit())
+        return;
+
+    while (! stop && ! threadShouldExit())
+    {
+        bool deliver = false;
+        unsigned messageSize = 0;
+        juce::Array<XServerProcessListener*> snapshot;
+        {
+            const juce::ScopedLock sl (processorLock);
+            deliver = alive && busy && size != 0;
+            messageSize = size;
+            snapshot = processListeners;
+        }
+        if (deliver)
+        {
+            unsigned char flag = 0;
+            try
+            {
+                for (int n = snapshot.size(); --n >= 0;)
+                    snapshot.getUnchecked (n)->XincomingUDPMessageHandler (message, messageSize, &flag);
+            }
+            catch (...)
+            {
+                XLogger::Xlog (XLOG_ERROR, "XUDPProcessor->run: Exception detected! Skipping message...");
+            }
+            const juce::ScopedLock sl (processorLock);
+            size = 0;
+            busy = false;
+            idleTime = 0;
+        }
+        if (! stop)
+            wait (50);
+    }
+}
+
+//==============================================================================
+XUDPServer::XUDPServer (int p, bool& ok, const juce::String& listenAddress)
+    : juce::Thread ("UDP Server Thread :" + juce::String (p)), port (p)
+{
+    const juce::ScopedLock sl (serverLock);
+    stopped = true;
+    filtering = false;
+
+    socket = new juce::DatagramSocket (false);
+    ok = socket->getRawSocketHandle() >= 0 && enablePortReuse (*socket)
+         && port >= 0 && port <= 65535 && socket->bindToPort (port, listenAddress);
+    if (! ok)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XUDPServer->XUDPServer: Cannot create datagram and bind to port " + juce::String (port) + ". Abort!");
+        delete socket;
+        socket = nullptr;
+    }
+}
+
+XUDPServer::~XUDPServer()
+{
+    stopped = true;
+    stopThread (-1);
+    XNetworkTimerManager::XremoveFromExistingInstance (this);
+    {
+        const juce::ScopedLock sl (serverLock);
+        for (auto* processor : processors)
+        {
+            processor->stop = true;
+            if (XNetworkThreadCleanupManager::XstopThreadWithoutKill (processor, 10000))
+                delete processor;
+            else
+                XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
+        }
+        processors.clear();
+    }
+    delete socket;
+    socket = nullptr;
+}
+
+int XUDPServer::XgetBoundPort() const
+{
+    return socket != nullptr ? socket->getBoundPort() : -1;
+}
+
+bool XUDPServer::XisBound() const
+{
+    return socket != nullptr && socket->getBoundPort() >= 0;
+}
+
+int XUDPServer::XgetProcessorCount() const
+{
+    const juce::ScopedLock sl (serverLock);
+    return processors.size();
+}
+
+void XUDPServer::XaddServerListener (XServerListener* listener)
+{
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void XUDPServer::XaddMessageFilterListener (XMessageFilterListener* filter)
+{
+    const juce::ScopedLock sl (filterLock);
+    if (filter != nullptr)
+        filters.addIfNotAlreadyThere (filter);
+}
+
+void XUDPServer::XremoveMessageFilterListener (XMessageFilterListener* filter)
+{
+    // Waits for a filter walk in progress, so the filter is not asked after this returns.
+    const juce::ScopedLock sl (filterLock);
+    filters.removeFirstMatchingValue (filter);
+}
+
+bool XUDPServer::xfilterDrops (XNetworkProtocol protocol, void* data, unsigned size)
+{
+    if (! filtering)
+        return false;
+    const juce::ScopedLock sl (filterLock);
+    if (filters.isEmpty())
+        return false;
+    bool drop = false;
+    const auto snapshot = filters;
+    for (int n = snapshot.size(); --n >= 0;)
+        snapshot.getUnchecked (n)->XcheckMessageFilter (protocol, data, size, &drop);
+    return drop;
+}
+
+bool XUDPServer::xbeginRun (const char* kindName, bool withTimer)
+{
+    if (socket == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, juce::String (kindName) + "->run: Not able to run UDP Server Thread on port " + juce::String (port));
+        return false;
+    }
+    stopped = false;
+    if (withTimer)
+        if (auto* timer = XNetworkTimerManager::XgetInstance())
+            timer->XaddTimerListener (this);
+    return true;
+}
+
+void XUDPServer::xendRun()
+{
+    XNetworkTimerManager::XremoveFromExistingInstance (this);
+}
+
+int XUDPServer::xreadAttempt (void* destination, int maxBytes)
+{
+    if (socket == nullptr || maxBytes <= 0)
+    {
+        wait (readPollMs);
+        return 0;
+    }
+    const int ready = socket->waitUntilReady (true, readPollMs);
+    if (ready < 0)
+    {
+        wait (readPollMs); // an error or a busy socket: do not spin
+        return 0;
+    }
+    if (ready == 0 || socket->getBoundPort() < 0)
+        return 0;
+    const int got = socket->read (destination, maxBytes, false);
+    return got > 0 ? got : 0;
+}
+
+void XUDPServer::xassignProcessor (XNetworkProtocol protocol, unsigned char* data, unsigned size)
+{
+    // At the cap, wait a little for a worker to become free before dropping the message.
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        {
+            const juce::ScopedLock sl (serverLock);
+            for (auto* processor : processors)
+                if (processor->XprocessBuffer (protocol, data, size))
+                    return;
+
+            if (processors.size() < XNetworkLimits::C_maxUDPProcessors)
+            {
+                auto* processor = new XUDPProcessor (this);
+                processor->XprocessBuffer (protocol, data, size);
+                processor->startThread();
+                processors.add (processor);
+                return;
+            }
+        }
+        if (threadShouldExit() || stopped)
+            return;
+        juce::Thread::sleep (5);
+    }
+    XLogger::Xlog (XLOG_ERROR, "XUDPServer->xassignProcessor: All " + juce::String (XNetworkLimits::C_maxUDPProcessors)
+                                   + " processors busy on port " + juce::String (port) + ". Message dropped");
+}
+
+void XUDPServer::XtimerCallback()
+{
+    const juce::ScopedLock sl (serverLock);
+    const auto snapshot = processors;
+    for (auto* processor : snapshot)
+    {
+        bool retire = false;
+        {
+            const juce::ScopedLock pl (processor->processorLock);
+            if (processor->alive && processor->busy)
+            {
+                retire = false;
+            }
+            else if (processor->alive)
+            {
+                processor->idleTime += 1000;
+                retire = processor->idleTime > idleLimit;
+            }
+            else
+            {
+                retire = true;
+            }
+            if (retire)
+                processor->alive = false;
+        }
+        if (! retire)
+            continue;
+        processor->stop = true;
+        processor->notify();
+        processors.removeAllInstancesOf (processor);
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
+    }
+}
+
+void XUDPServer::XincomingUDPMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char* flag)
+{
+    const auto snapshot = listeners;
+    for (int n = snapshot.size(); --n >= 0;)
+        snapshot.getUnchecked (n)->XudpMessageHandler (message, size, flag);
+}
+
+void XUDPServer::XincomingTCPMessageHandler (int, juce::MemoryBlock&, unsigned, juce::MemoryBlock&, unsigned*, unsigned char*)
+{
+    XLogger::Xlog (XLOG_ERROR, "XUDPServer->XincomingTCPMessageHandler: Unexpected TCP message");
+}
+
+void XUDPServer::XstopServer()
+{
+    const juce::ScopedLock sl (serverLock);
+    if (socket == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XUDPServer->XstopServer: No socket to stop on port " + juce::String (port));
+        return;
+    }
+    for (auto* processor : processors)
+    {
+        {
+            const juce::ScopedLock pl (processor->processorLock);
+            processor->alive = false;
+        }
+        processor->stop = true;
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
+    }
+    processors.clear();
+    stopped = true;
+}
+
+bool XUDPServer::XsendMessage (juce::String& ip, int destinationPort, void* data, unsigned size)
+{
+    if (size > C_maxDatagramSize)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XUDPServer->XsendMessage: Message size \"" + juce::String (size)
+                                       + "\" exceed system maximum of \"" + juce::String (C_maxDatagramSize) + "\"");
+        return false;
+    }
+
+    const juce::ScopedLock sl (sendLock);
+    int result = 0;
+    try
+    {
+        if (socket != nullptr)
+        {
+            bool timedOut = false;
+            if (socket->getRawSocketHandle() >= 0)
+                timedOut = socket->waitUntilReady (false, 3000) == 0;
+            if (! timedOut)
+            {
+                result = socket->write (ip, destinationPort, data, (int) size);
+                if (result < 0)
+                    result = 0;
+                if (result == (int) size)
+                    return true;
+            }
+        }
+        XLogger::Xlog (XLOG_ERROR, "XUDPServer->XsendMessage: Error writing UDP message to " + ip + ":"
+                                       + juce::String (destinationPort) + " : error=" + juce::String (result));
+    }
+    catch (...)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XUDPServer->XsendMessage: Exception writing UDP message to " + ip + ":"
+                                       + juce::String (destinationPort) + " to interface : " + " : error=" + juce::String (result));
+    }
+    XLogger::Xlog (XLOG_ERROR, "XUDPServer->XsendMessage: Error sending to UDP port " + ip + ":" + juce::String (destinationPort));
+    return false;
+}
+
+//==============================================================================
+void XUDPKalimbreServer::run()
+{
+    if (! xbeginRun ("XUDPKalimbreServer", true))
+        return;
+    juce::uint8 buffer[C_maxDatagramSize];
+    while (xshouldRun())
+    {
+        try
+        {
+            const int got = xreadAttempt (buffer, (int) sizeof (buffer));
+            if (got < 3 || buffer[0] != 0x04)
+                continue;
+            const unsigned length = ((unsigned) buffer[1] << 8) | buffer[2];
+            if ((unsigned) got < length + 2 || buffer[length + 1] != 0x05)
+                continue;
+            if (xfilterDrops (XNETWORK_PROTOCOL_KALIMBRE, buffer, length + 2))
+                continue;
+            xassignProcessor (XNETWORK_PROTOCOL_KALIMBRE, buffer, length + 2);
+        }
+        catch (...)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XUDPKalimbreServer->run: Exception detected! Skipping message...");
+        }
+    }
+    xendRun();
+}
+
+void XUDPOrvaneServer::run()
+{
+    if (! xbeginRun ("XUDPOrvaneServer", true))
+        return;
+    juce::uint8 buffer[C_maxDatagramSize];
+    const int capacity = (int) sizeof (buffer);
+    int held = 0;
+
+    while (xshouldRun())
+    {
+        try
+        {
+            // Find the start byte, reading more while none is held.
+            int start = 0;
+            bool found = false;
+            for (;;)
+            {
+                while (start < held && buffer[start] != ESC)
+                    ++start;
+                if (start < held)
+                {
+                    found = true;
+                    break;
+                }
+                const int got = xreadAttempt (buffer + held, capacity - held);
+                if (got <= 0)
+                    break;
+                held += got;
+            }
+            if (! found)
+            {
+                held = 0;
+                continue;
+            }
+            if (start == capacity - 1)
+            {
+                held = 0;
+                continue;
+            }
+
+            auto findStop = [&] (int from)
+            {
+                for (int n = from; n < held; ++n)
+                    if (buffer[n] == CR)
+                        return n;
+                return -1;
+            };
+            int stop = findStop (start + 1);
+            if (stop < 0)
+            {
+                // A datagram ended inside a message: drop the fragment, keep what comes next.
+                const int got = xreadAttempt (buffer + held, capacity - held);
+                if (got > 0)
+                    std::memmove (buffer, buffer + held, (size_t) got);
+                held = got > 0 ? got : 0;
+                continue;
+            }
+
+            xassignProcessor (XNETWORK_PROTOCOL_ORVANE, buffer + start, (unsigned) (stop - start + 1));
+            const int rest = held - (stop + 1);
+            if (rest > 0)
+                std::memmove (buffer, buffer + stop + 1, (size_t) rest);
+            held = rest;
+        }
+        catch (...)
+        {
+            held = 0;
+            XLogger::Xlog (XLOG_ERROR, "XUDPOrvaneServer->run: Exception detected! Skipping message...");
+        }
+    }
+    xendRun();
+}
+
+void XUDPControllerServer::run()
+{
+    if (! xbeginRun ("XUDPControllerServer", true))
+        return;
+    juce::uint8 buffer[1024];
+    while (xshouldRun())
+    {
+        try
+        {
+            const int got = xreadAttempt (buffer, (int) sizeof (buffer));
+            if (got >= 1)
+                xassignProcessor (XNETWORK_PROTOCOL_CONTROLLER, buffer, (unsigned) got);
+        }
+        catch (...)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XUDPControllerServer->run: Exception detected! Skipping message...");
+        }
+    }
+    xendRun();
+}

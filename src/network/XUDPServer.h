@@ -1,0 +1,117 @@
+#pragma once
+#include "foundation/XJuceHeaders.h"
+#include "network/XServerListener.h"
+#include "network/XMessageFilterListener.h"
+#include "network/XNetworkTimerListener.h"
+#include <atomic>
+
+// A worker thread of a UDP server: delivers one message at a time to the server's listeners.
+class XUDPProcessor : public juce::Thread
+{
+public:
+    explicit XUDPProcessor (XServerProcessListener* listener);
+    ~XUDPProcessor() override;
+
+    // Takes a copy of the message when the processor is alive and not busy.
+    bool XprocessBuffer (XNetworkProtocol protocol, const unsigned char* data, unsigned size);
+    void run() override;
+
+private:
+    bool alive = true;
+    std::atomic<bool> stop { true };
+    bool busy = false;
+    int idleTime = 0;
+    unsigned size = 0;
+    juce::MemoryBlock message;
+    juce::CriticalSection processorLock;
+    juce::Array<XServerProcessListener*> processListeners;
+
+    friend class XUDPServer;
+    JUCE_DECLARE_NON_COPYABLE (XUDPProcessor)
+};
+
+// Receives datagrams on one UDP port on a thread of its own; each kind cuts them into
+// messages of its protocol. Can also send from its own socket.
+class XUDPServer : public juce::Thread, public XServerProcessListener, public XNetworkTimerListener
+{
+public:
+    // Binds the socket (port reuse on); ok tells whether it is bound. An empty listenAddress
+    // binds to every local address.
+    XUDPServer (int port, bool& ok, const juce::String& listenAddress = {});
+    ~XUDPServer() override;
+
+    void run() override = 0;
+    void XtimerCallback() override;
+    void XincomingTCPMessageHandler (int connectionID, juce::MemoryBlock& message, unsigned size,
+                                     juce::MemoryBlock& reply, unsigned* replySize, unsigned char* flag) override;
+    void XincomingUDPMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char* flag) override;
+
+    void XaddServerListener (XServerListener* listener);
+    void XaddMessageFilterListener (XMessageFilterListener* filter);
+    void XremoveMessageFilterListener (XMessageFilterListener* filter);
+    void XsetFiltering (bool shouldFilter) { filtering = shouldFilter; }
+    void XstopServer();
+    bool XsendMessage (juce::String& ip, int port, void* data, unsigned size);
+
+    int XgetPort() const { return port; }
+    // The port the socket is bound to (differs from XgetPort when bound to port 0).
+    int XgetBoundPort() const;
+    bool XisBound() const;
+    int XgetProcessorCount() const;
+    // Longest idle time of a worker in milliseconds (10000).
+    void XsetIdleLimit (int ms) { idleLimit = ms; }
+
+    static constexpr unsigned C_maxDatagramSize = 2048;
+
+protected:
+    // Registers with the tick (unless withTimer is false), clears stopped; false without a socket.
+    bool xbeginRun (const char* kindName, bool withTimer);
+    void xendRun();
+    // Waits up to 20 ms for a datagram and reads it (cut to maxBytes); 0 when none came.
+    int xreadAttempt (void* destination, int maxBytes);
+    bool xshouldRun() const { return ! threadShouldExit() && ! stopped; }
+    void xassignProcessor (XNetworkProtocol protocol, unsigned char* data, unsigned size);
+    // Asks the filters (last registered first) when filtering is on; true when the frame is to be dropped.
+    bool xfilterDrops (XNetworkProtocol protocol, void* data, unsigned size);
+
+    int port = 0;
+    juce::DatagramSocket* socket = nullptr;
+    std::atomic<bool> stopped { true };
+    std::atomic<bool> filtering { false };
+    juce::Array<XMessageFilterListener*> filters;
+    juce::CriticalSection filterLock;
+    juce::CriticalSection serverLock;
+    juce::CriticalSection sendLock;
+    juce::Array<XUDPProcessor*> processors;
+    juce::Array<XServerListener*> listeners;
+    std::atomic<int> idleLimit { 10000 };
+
+    JUCE_DECLARE_NON_COPYABLE (XUDPServer)
+};
+
+// Older-family frames, one per datagram; asks the filters when filtering is on.
+class XUDPKalimbreServer : public XUDPServer
+{
+public:
+    using XUDPServer::XUDPServer;
+    ~XUDPKalimbreServer() override { stopThread (-1); }
+    void run() override;
+};
+
+// Newer-family messages ESC ... CR; several per datagram.
+class XUDPOrvaneServer : public XUDPServer
+{
+public:
+    using XUDPServer::XUDPServer;
+    ~XUDPOrvaneServer() override { stopThread (-1); }
+    void run() override;
+};
+
+// Controller data: every datagram of up to 1024 bytes is one message.
+class XUDPControllerServer : public XUDPServer
+{
+public:
+    using XUDPServer::XUDPServer;
+    ~XUDPControllerServer() override { stopThread (-1); }
+    void run() override;
+};

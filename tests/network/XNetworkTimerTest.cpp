@@ -1,0 +1,181 @@
+#include "network/NetworkTestSupport.h"
+
+namespace
+{
+    struct Recorder : public XNetworkTimerListener
+    {
+        Recorder (const char* n, std::vector<std::string>& l) : name (n), log (l) {}
+        void XtimerCallback() override
+        {
+            log.push_back (name);
+            if (onTick)
+                onTick();
+        }
+        std::string name;
+        std::vector<std::string>& log;
+        std::function<void()> onTick;
+    };
+
+    struct StoppableThread : public juce::Thread
+    {
+        StoppableThread (int id, std::vector<int>& order, juce::CriticalSection& lock, std::atomic<int>& deleted)
+            : juce::Thread ("test"), number (id), stopOrder (order), orderLock (lock), deletions (deleted) {}
+        ~StoppableThread() override { stopThread (-1); ++deletions; }
+        void run() override
+        {
+            while (! threadShouldExit())
+                wait (-1);
+            const juce::ScopedLock sl (orderLock);
+            stopOrder.push_back (number);
+        }
+        int number;
+        std::vector<int>& stopOrder;
+        juce::CriticalSection& orderLock;
+        std::atomic<int>& deletions;
+    };
+}
+
+class XNetworkTimerTest : public NetworkTest
+{
+protected:
+    void SetUp() override
+    {
+        NetworkTest::SetUp();
+        XNetworkTimerManager::C_periodMs = 50;
+    }
+};
+
+TEST_F (XNetworkTimerTest, ListenersAreCalledLastRegisteredFirstAndOnlyOnce)
+{
+    std::vector<std::string> calls;
+    Recorder a ("A", calls), b ("B", calls), c ("C", calls);
+    auto* timer = XNetworkTimerManager::XgetInstance();
+    ASSERT_NE (timer, nullptr);
+    timer->XaddTimerListener (&a);
+    timer->XaddTimerListener (&b);
+    timer->XaddTimerListener (&c);
+    timer->XaddTimerListener (&b);
+    timer->XaddTimerListener (nullptr);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ! timer->XisStopped(); }, 2000));
+
+    timer->timerCallback();
+    EXPECT_EQ (calls, (std::vector<std::string> { "C", "B", "A" }));
+    timer->XremoveTimerListener (&a);
+    timer->XremoveTimerListener (&b);
+    timer->XremoveTimerListener (&c);
+}
+
+TEST_F (XNetworkTimerTest, SelfRemovalAndAdditionDuringATick)
+{
+    std::vector<std::string> calls;
+    Recorder a ("A", calls), b ("B", calls), c ("C", calls), late ("D", calls);
+    auto* timer = XNetworkTimerManager::XgetInstance();
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ! timer->XisStopped(); }, 2000));
+    timer->XaddTimerListener (&a);
+    timer->XaddTimerListener (&b);
+    timer->XaddTimerListener (&c);
+    b.onTick = [&] { timer->XremoveTimerListener (&b); timer->XaddTimerListener (&late); };
+    // A listener removed by another during the tick is not called afterwards.
+    c.onTick = [&] { timer->XremoveTimerListener (&a); c.onTick = nullptr; };
+
+    timer->timerCallback();
+    EXPECT_EQ (calls, (std::vector<std::string> { "C", "B" }));
+    calls.clear();
+    timer->timerCallback();
+    EXPECT_EQ (calls, (std::vector<std::string> { "D", "C" }));
+    timer->XremoveTimerListener (&c);
+    timer->XremoveTimerListener (&late);
+}
+
+TEST_F (XNetworkTimerTest, TicksArriveFromTheMessageLoop)
+{
+    std::vector<std::string> calls;
+    Recorder a ("A", calls);
+    auto* timer = XNetworkTimerManager::XgetInstance();
+    timer->XaddTimerListener (&a);
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return calls.size() >= 3; }, 3000));
+    timer->XremoveTimerListener (&a);
+}
+
+TEST_F (XNetworkTimerTest, WatchdogRestartsAStalledTimerOnce)
+{
+    auto* timer = XNetworkTimerManager::XgetInstance();
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ! timer->XisStopped(); }, 2000));
+    XpumpMessageLoop (150);
+
+    // The message thread is blocked for more than five watchdog waits.
+    juce::Thread::sleep (400);
+    EXPECT_EQ (countInLog ("***** Detected failed timer, need to restart timer"), 1);
+    XpumpMessageLoop (400);
+    EXPECT_EQ (countInLog ("***** Detected failed timer, need to restart timer"), 1);
+}
+
+TEST_F (XNetworkTimerTest, StoppedManagerCallsNoListenerAndItsWatchdogEnds)
+{
+    std::vector<std::string> calls;
+    Recorder a ("A", calls);
+    auto* timer = XNetworkTimerManager::XgetInstance();
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ! timer->XisStopped(); }, 2000));
+    timer->XaddTimerListener (&a);
+    timer->XsetStopped (true);
+    timer->timerCallback();
+    EXPECT_TRUE (calls.empty());
+
+    EXPECT_TRUE (timer->waitForThreadToExit (2000));
+    EXPECT_TRUE (XNetworkTimerManager::C_timerExited);
+    EXPECT_EQ (XNetworkTimerManager::XgetInstance(), nullptr);
+    EXPECT_EQ (countInLog ("Detected failed timer"), 0);
+    timer->XremoveTimerListener (&a);
+
+    XNetworkTimerManager::XshutdownInstance();
+    EXPECT_EQ (XNetworkTimerManager::XgetInstance(), nullptr);
+}
+
+TEST_F (XNetworkTimerTest, CleanupStopsThreadsInOrderAndDeletesThem)
+{
+    std::vector<int> order;
+    juce::CriticalSection lock;
+    std::atomic<int> deleted { 0 };
+    auto* cleanup = XNetworkThreadCleanupManager::XgetInstance();
+    ASSERT_EQ (cleanup, XNetworkThreadCleanupManager::XgetInstance());
+
+    std::vector<StoppableThread*> threads;
+    for (int n = 1; n <= 3; ++n)
+    {
+        threads.push_back (new StoppableThread (n, order, lock, deleted));
+        threads.back()->startThread();
+    }
+    cleanup->XaddThreadToCleanup (threads[0]);
+    cleanup->XaddThreadToCleanup (nullptr);
+    cleanup->XaddThreadToCleanup (threads[1]);
+    cleanup->XaddThreadToCleanup (threads[2]);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return deleted == 3; }, 5000));
+    const juce::ScopedLock sl (lock);
+    EXPECT_EQ (order, (std::vector<int> { 1, 2, 3 }));
+}
+
+TEST_F (XNetworkTimerTest, CleanupNeverKillsAThreadThatIsSlowToStop)
+{
+    struct Stubborn : public juce::Thread
+    {
+        Stubborn() : juce::Thread ("stubborn") {}
+        ~Stubborn() override { stopThread (-1); }
+        void run() override
+        {
+            while (! release)
+                juce::Thread::sleep (5);
+            finished = true;
+        }
+        std::atomic<bool> release { false };
+        std::atomic<bool> finished { false };
+    };
+    XNetworkThreadCleanupManager::C_stopLimitMs = 100;
+    auto* stubborn = new Stubborn();
+    stubborn->startThread();
+    XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (stubborn);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return countInLog ("did not stop within 100ms, retrying later") >= 1; }, 3000));
+    EXPECT_TRUE (stubborn->isThreadRunning());
+    stubborn->release = true;
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return XNetworkThreadCleanupManager::XgetInstance()->XgetQueueSize() == 0; }, 3000));
+    EXPECT_EQ (countInLog ("XNetworkThreadCleanupManager::run: **** Thread stopped using more than 200ms"), 0);
+}

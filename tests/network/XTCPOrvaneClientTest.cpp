@@ -1,0 +1,228 @@
+#include "network/NetworkTestSupport.h"
+#include "network/XTCPServer.h"
+#include "network/XTCPOrvaneClient.h"
+#include "network/XNetworkLimits.h"
+
+namespace
+{
+    const Bytes busyReply = XbytesOf ("\x1b" "Error /Int/Error:10\r");
+    const Bytes okReply = XbytesOf ("\x1b" "Ok /Dev/Mute:1\r");
+    const Bytes keepAliveMessage = XbytesOf ("\x1b" "KeepAlive \r");
+
+    // A newer-family device stand-in on loopback.
+    struct Device
+    {
+        Device()
+        {
+            port = XfreeTcpPort();
+            bool ok = false;
+            server = std::make_unique<XTCPServer> (port, XNETWORK_PROTOCOL_ORVANE, ok);
+            EXPECT_TRUE (ok);
+            server->XaddServerListener (&listener);
+            server->startThread();
+        }
+        ~Device()
+        {
+            server->XstopServer();
+            server->stopThread (10000);
+        }
+        size_t count (const Bytes& message) const
+        {
+            const auto all = listener.messages();
+            return (size_t) std::count (all.begin(), all.end(), message);
+        }
+        int port = 0;
+        RecordingServerListener listener;
+        std::unique_ptr<XTCPServer> server;
+    };
+
+    void setReply (juce::MemoryBlock& block, unsigned* size, const Bytes& reply)
+    {
+        block.replaceAll (reply.data(), reply.size());
+        *size = (unsigned) reply.size();
+    }
+
+    struct MessageRecorder : public XOrvaneProtocolListener
+    {
+        void XorvaneMessageHandler (juce::uint64 id, juce::String&, int, juce::MemoryBlock& message, unsigned size) override
+        {
+            const juce::ScopedLock sl (lock);
+            deviceID = id;
+            received.emplace_back (static_cast<juce::uint8*> (message.getData()), static_cast<juce::uint8*> (message.getData()) + size);
+        }
+        std::vector<Bytes> messages() { const juce::ScopedLock sl (lock); return received; }
+        juce::CriticalSection lock;
+        std::vector<Bytes> received;
+        juce::uint64 deviceID = 0;
+    };
+}
+
+class XTCPOrvaneClientTest : public NetworkTest
+{
+protected:
+    void TearDown() override
+    {
+        client.XstopClient();
+        NetworkTest::TearDown();
+    }
+    void start (bool async, const Bytes& keepAlive = {})
+    {
+        XTCPOrvaneClientTimings timings;
+        timings.busyResendDelayMs = 100;
+        timings.keepAliveIntervalMs = 100;
+        timings.replyTimeoutMs = 2000;
+        client.XsetTimings (timings);
+        client.XstartClient (keepAlive.empty() ? nullptr : (void*) keepAlive.data(), (int) keepAlive.size(), async);
+    }
+    XTCPOrvaneClient client;
+    juce::String ip { "127.0.0.1" };
+    const juce::uint64 deviceID = 0x02000a4d0002ull;
+};
+
+TEST_F (XTCPOrvaneClientTest, BusyReplyIsAnsweredByOneResend)
+{
+    Device device;
+    std::atomic<int> requests { 0 };
+    device.listener.replyFunction = [&] (const Bytes&, juce::MemoryBlock& reply, unsigned* size)
+    {
+        setReply (reply, size, ++requests == 1 ? busyReply : okReply);
+    };
+    start (false);
+    Bytes request = XbytesOf ("\x1b" "Get /Dev/Mute:\r");
+    juce::MemoryBlock reply;
+    unsigned replySize = 0;
+    const int length = client.XsendMessageAndGetReply (deviceID, ip, device.port, false, request.data(), (unsigned) request.size(), reply, replySize);
+    ASSERT_EQ (length, (int) okReply.size());
+    EXPECT_EQ (Bytes ((juce::uint8*) reply.getData(), (juce::uint8*) reply.getData() + replySize), okReply);
+    EXPECT_EQ (requests, 2);
+    EXPECT_EQ (countInLog ("Detect device busy and temperory not accepting command. IP:127.0.0.1:" + juce::String (device.port)), 1);
+}
+
+TEST_F (XTCPOrvaneClientTest, SecondBusyReplyIsReturnedUnchanged)
+{
+    Device device;
+    std::atomic<int> requests { 0 };
+    device.listener.replyFunction = [&] (const Bytes&, juce::MemoryBlock& reply, unsigned* size)
+    {
+        ++requests;
+        setReply (reply, size, busyReply);
+    };
+    start (false);
+    Bytes request = XbytesOf ("\x1b" "Get /Dev/Mute:\r");
+    juce::MemoryBlock reply;
+    unsigned replySize = 0;
+    EXPECT_EQ (client.XsendMessageAndGetReply (deviceID, ip, device.port, false, request.data(), (unsigned) request.size(), reply, replySize),
+               (int) busyReply.size());
+    EXPECT_EQ (requests, 2);
+}
+
+TEST_F (XTCPOrvaneClientTest, BusyReplyRecognition)
+{
+    struct Case { const char* text; bool busy; };
+    const Case cases[] = {
+        { "\x1b" "Error /Int/Error:10\r", true },
+        { "\x1b" "Error /Int/Error:10;/Dev/Mute:1\r", true },
+        { "\x1b" "Error /Int/Error:1\r", false },
+        { "\x1b" "Error /Int/Error:100\r", false },
+        { "\x1b" "Error /Int/Error:\r", false },
+        { "\x1b" "Error /Dev/Mute:10\r", false },
+        { "\x1b" "Ok /Int/Error:10\r", false },
+        { "\x1b" "error /Int/Error:10\r", false },
+        { "\x1b" "Error /Int/Error:10", false },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (XTCPOrvaneClient::XisBusyReply (c.text, (unsigned) std::strlen (c.text)), c.busy) << c.text;
+}
+
+TEST_F (XTCPOrvaneClientTest, KeepAliveGoesOutAtOnceAndThenEveryInterval)
+{
+    Device device;
+    device.listener.replyFunction = [] (const Bytes&, juce::MemoryBlock& reply, unsigned* size)
+    {
+        setReply (reply, size, XbytesOf ("\x1b" "Ok \r"));
+    };
+    start (false, keepAliveMessage);
+    Bytes hello = XbytesOf ("\x1b" "Set /Dev/Mute:0\r");
+    ASSERT_TRUE (client.XsendMessage (deviceID, ip, device.port, false, hello.data(), (unsigned) hello.size()));
+    ASSERT_TRUE (device.listener.waitForMessages (2, 1000)); // the request and the first keep-alive
+    juce::Thread::sleep (520);
+    const auto keepAlives = device.count (keepAliveMessage);
+    EXPECT_GE (keepAlives, 5u);
+    EXPECT_LE (keepAlives, 8u);
+    EXPECT_TRUE (client.XcheckTCPConnectionExists (deviceID, ip, device.port));
+}
+
+TEST_F (XTCPOrvaneClientTest, UpdateConnectionDeliversUnsolicitedMessages)
+{
+    Device device;
+    MessageRecorder recorder;
+    client.XaddOrvaneMessageListener (&recorder);
+    start (true);
+    Bytes subscribe = XbytesOf ("\x1b" "Subscribe /Dev/Mute:\r");
+    ASSERT_TRUE (client.XsendStartupMessage (deviceID, ip, device.port, false, subscribe.data(), (unsigned) subscribe.size()));
+    // The start-up message goes out only on the call that connects.
+    ASSERT_TRUE (client.XsendStartupMessage (deviceID, ip, device.port, false, subscribe.data(), (unsigned) subscribe.size()));
+    ASSERT_TRUE (device.listener.waitForMessages (1, 2000));
+    juce::Thread::sleep (100);
+    EXPECT_EQ (device.count (subscribe), 1u);
+
+    Bytes updates = XbytesOf ("xx\x1b" "Update /Dev/Mute:1\r\x1b" "Update /Dev/Mute:0\r");
+    device.server->XsendMessageToAllConnections (updates.data(), (unsigned) updates.size());
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return recorder.messages().size() >= 2; }, 2000));
+    EXPECT_EQ (recorder.messages()[0], XbytesOf ("\x1b" "Update /Dev/Mute:1\r"));
+    EXPECT_EQ (recorder.messages()[1], XbytesOf ("\x1b" "Update /Dev/Mute:0\r"));
+    EXPECT_EQ (recorder.deviceID, deviceID);
+
+    // Exchanges are refused on an update connection.
+    juce::MemoryBlock reply;
+    unsigned replySize = 0;
+    EXPECT_EQ (client.XsendMessageAndGetReply (deviceID, ip, device.port, false, subscribe.data(), (unsigned) subscribe.size(), reply, replySize), -1);
+    client.XremoveOrvaneMessageListener (&recorder);
+}
+
+TEST_F (XTCPOrvaneClientTest, FailedConnectBarsTheDeviceForThirtyTicks)
+{
+    start (false);
+    const int closedPort = XfreeTcpPort();
+    Bytes request = XbytesOf ("\x1b" "Get /Dev/Mute:\r");
+    juce::MemoryBlock reply;
+    unsigned replySize = 7;
+    EXPECT_EQ (client.XsendMessageAndGetReply (deviceID, ip, closedPort, false, request.data(), (unsigned) request.size(), reply, replySize), -1);
+    EXPECT_EQ (replySize, 0u);
+    EXPECT_TRUE (client.XisBarred (deviceID, ip, closedPort));
+    for (int tick = 0; tick < 29; ++tick)
+        client.XtimerCallback();
+    EXPECT_TRUE (client.XisBarred (deviceID, ip, closedPort));
+    client.XtimerCallback();
+    EXPECT_FALSE (client.XisBarred (deviceID, ip, closedPort));
+}
+
+// A peer that never ends its message costs the connection, not unbounded memory (run under ASan too).
+TEST_F (XTCPOrvaneClientTest, EndlessMessageOnAnUpdateConnectionIsRefusedAtTheCap)
+{
+    const int port = XfreeTcpPort();
+    juce::StreamingSocket listener;
+    ASSERT_TRUE (listener.createListener (port, "127.0.0.1"));
+    start (true);
+    Bytes hello = XbytesOf ("\x1b" "Subscribe /Dev/Mute:\r");
+    ASSERT_TRUE (client.XsendMessage (deviceID, ip, port, false, hello.data(), (unsigned) hello.size()));
+    std::unique_ptr<juce::StreamingSocket> peer (listener.waitForNextConnection());
+    ASSERT_NE (peer, nullptr);
+
+    const juce::String refusal ("XTCPOrvaneClientConnection::xreadNextMessage: Message from");
+    Bytes chunk (64 * 1024, 'q');
+    chunk[0] = 0x1B;
+    for (size_t sent = 0; sent < 2u * XNetworkLimits::C_maxMessageSize; sent += chunk.size())
+    {
+        if (! XsendAll (*peer, chunk))
+            break;
+        chunk[0] = 'q';
+    }
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return countInLog (refusal) == 1; }, 5000));
+    // The inactive connection goes at the next tick after its thread has let go of it.
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&]
+    {
+        client.XtimerCallback();
+        return ! client.XcheckTCPConnectionExists (deviceID, ip, port);
+    }, 2000));
+}

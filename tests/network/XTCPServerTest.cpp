@@ -1,0 +1,290 @@
+#include "network/NetworkTestSupport.h"
+#include "network/XTCPServer.h"
+#include "network/XNetworkLimits.h"
+
+namespace
+{
+    Bytes kalimbreFrame (std::initializer_list<juce::uint8> payload)
+    {
+        const unsigned length = (unsigned) payload.size() + 2; // bytes 1 .. L, end byte at L + 1
+        Bytes frame { 0x04, (juce::uint8) (length >> 8), (juce::uint8) length };
+        frame.insert (frame.end(), payload.begin(), payload.end());
+        frame.resize (length + 2, 0xAA);
+        frame.back() = 0x05;
+        return frame;
+    }
+
+    struct ServerFixture
+    {
+        explicit ServerFixture (XNetworkProtocol protocol)
+        {
+            port = XfreeTcpPort();
+            bool ok = false;
+            server = std::make_unique<XTCPServer> (port, protocol, ok);
+            EXPECT_TRUE (ok);
+            server->XaddServerListener (&listener);
+            server->startThread();
+        }
+        ~ServerFixture()
+        {
+            server->XstopServer();
+            server->stopThread (10000);
+        }
+        int port = 0;
+        RecordingServerListener listener;
+        std::unique_ptr<XTCPServer> server;
+    };
+}
+
+class XTCPServerTest : public NetworkTest {};
+
+TEST_F (XTCPServerTest, KalimbreFramesInOneSegmentAreDeliveredSeparatelyWithTheirLength)
+{
+    ServerFixture f (XNETWORK_PROTOCOL_KALIMBRE);
+    auto peer = XconnectPeer (f.port);
+    ASSERT_NE (peer, nullptr);
+
+    const auto a = kalimbreFrame ({ 1, 2, 3 });
+    const auto b = kalimbreFrame ({ 9, 8, 7, 6, 5, 4 });
+    Bytes segment (a);
+    segment.insert (segment.end(), b.begin(), b.end());
+    ASSERT_TRUE (XsendAll (*peer, segment));
+    ASSERT_TRUE (f.listener.waitForMessages (2, 3000));
+
+    // A frame split over several segments arrives once, when complete.
+    const auto c = kalimbreFrame ({ 0x11, 0x22 });
+    ASSERT_TRUE (XsendAll (*peer, Bytes (c.begin(), c.begin() + 2)));
+    juce::Thread::sleep (60);
+    ASSERT_TRUE (XsendAll (*peer, Bytes (c.begin() + 2, c.end())));
+    ASSERT_TRUE (f.listener.waitForMessages (3, 3000));
+
+    const auto messages = f.listener.messages();
+    ASSERT_EQ (messages.size(), 3u);
+    // The size handed over is the length field L; the block holds the frame from its start byte.
+    EXPECT_EQ (messages[0], Bytes (a.begin(), a.end() - 2));
+    EXPECT_EQ (messages[1], Bytes (b.begin(), b.end() - 2));
+    EXPECT_EQ (messages[2], Bytes (c.begin(), c.end() - 2));
+}
+
+TEST_F (XTCPServerTest, KalimbreFrameWithWrongEndByteIsDroppedAndTheNextIsDelivered)
+{
+    ServerFixture f (XNETWORK_PROTOCOL_KALIMBRE);
+    auto peer = XconnectPeer (f.port);
+    ASSERT_NE (peer, nullptr);
+
+    auto bad = kalimbreFrame ({ 1, 2, 3 });
+    bad.back() = 0x06;
+    ASSERT_TRUE (XsendAll (*peer, bad));
+    juce::Thread::sleep (100);
+    const auto good = kalimbreFrame ({ 4, 5 });
+    ASSERT_TRUE (XsendAll (*peer, good));
+    ASSERT_TRUE (f.listener.waitForMessages (1, 3000));
+    juce::Thread::sleep (50);
+    ASSERT_EQ (f.listener.messageCount(), 1u);
+    EXPECT_EQ (f.listener.messages()[0].size(), good.size() - 2);
+}
+
+TEST_F (XTCPServerTest, KalimbreExtendedFrameLargerThanTheBufferIsDeliveredWithItsLongLength)
+{
+    ServerFixture f (XNETWORK_PROTOCOL_KALIMBRE);
+    auto peer = XconnectPeer (f.port);
+    ASSERT_NE (peer, nullptr);
+
+    const unsigned length = 5000;
+    Bytes frame (length + 2, 0x33);
+    frame[0] = 0x04;
+    frame[1] = frame[2] = 0xFF;
+    frame[21] = 0; frame[22] = 0; frame[23] = (juce::uint8) (length >> 8); frame[24] = (juce::uint8) length;
+    frame[length + 1] = 0x05;
+    ASSERT_TRUE (XsendAll (*peer, frame));
+    ASSERT_TRUE (f.listener.waitForMessages (1, 3000));
+    EXPECT_EQ (f.listener.messages()[0].size(), (size_t) length);
+}
+
+TEST_F (XTCPServerTest, OrvaneBytesBeforeTheStartAreDroppedAndMessagesComeInOrder)
+{
+    ServerFixture f (XNETWORK_PROTOCOL_ORVANE);
+    auto peer = XconnectPeer (f.port);
+    ASSERT_NE (peer, nullptr);
+
+    ASSERT_TRUE (XsendAll (*peer, { 0x78, 0x79, 0x7A, 0x1B, 0x61, 0x62, 0x63, 0x0D }));
+    ASSERT_TRUE (f.listener.waitForMessages (1, 3000));
+    EXPECT_EQ (f.listener.messages()[0], Bytes ({ 0x1B, 0x61, 0x62, 0x63, 0x0D }));
+
+    ASSERT_TRUE (XsendAll (*peer, { 0x1B, 'A', 0x0D, 0x1B, 'B', 'C', 0x0D }));
+    ASSERT_TRUE (f.listener.waitForMessages (3, 3000));
+    const auto messages = f.listener.messages();
+    EXPECT_EQ (messages[1], Bytes ({ 0x1B, 'A', 0x0D }));
+    EXPECT_EQ (messages[2], Bytes ({ 0x1B, 'B', 'C', 0x0D }));
+
+    // Longer than the initial 1024-byte buffer: the buffer doubles and the message arrives whole.
+    Bytes longMessage (5000, 'x');
+    longMessage.front() = 0x1B;
+    longMessage.back() = 0x0D;
+    ASSERT_TRUE (XsendAll (*peer, longMessage));
+    ASSERT_TRUE (f.listener.waitForMessages (4, 3000));
+    EXPECT_EQ (f.listener.messages()[3], longMessage);
+}
+
+TEST_F (XTCPServerTest, ThirdPartyReaderStartsAtTheFirstNonCRByte)
+{
+    ServerFixture f (XNETWORK_PROTOCOL_ORVANE_3RDPARTY_CONTROL);
+    auto peer = XconnectPeer (f.port);
+    ASSERT_NE (peer, nullptr);
+    ASSERT_TRUE (XsendAll (*peer, { 0x0D, 0x0D, 'g', 'o', 0x0D, 's', 0x0D }));
+    ASSERT_TRUE (f.listener.waitForMessages (2, 3000));
+    EXPECT_EQ (f.listener.messages()[0], XbytesOf ("go\r"));
+    EXPECT_EQ (f.listener.messages()[1], XbytesOf ("s\r"));
+}
+
+TEST_F (XTCPServerTest, ReplyIsSentOnlyWhenTheListenerSetsItsLength)
+{
+    ServerFixture f (XNETWORK_PROTOCOL_CONTROLLER);
+    f.listener.replyFunction = [] (const Bytes& message, juce::MemoryBlock& reply, unsigned* replySize)
+    {
+        if (message == XbytesOf ("ask"))
+        {
+            reply.replaceAll ("answer", 6);
+            *replySize = 6;
+        }
+        else if (message == XbytesOf ("toolong"))
+        {
+            *replySize = (unsigned) reply.getSize() + 1;
+        }
+        // Otherwise the length stays as it came in.
+    };
+    auto peer = XconnectPeer (f.port);
+    ASSERT_NE (peer, nullptr);
+
+    ASSERT_TRUE (XsendAll (*peer, XbytesOf ("ask")));
+    EXPECT_EQ (XreadFor (*peer, 2000, 6), XbytesOf ("answer"));
+
+    ASSERT_TRUE (XsendAll (*peer, XbytesOf ("silent")));
+    ASSERT_TRUE (f.listener.waitForMessages (2, 3000));
+    EXPECT_TRUE (XreadFor (*peer, 200).empty());
+
+    ASSERT_TRUE (XsendAll (*peer, XbytesOf ("toolong")));
+    ASSERT_TRUE (f.listener.waitForMessages (3, 3000));
+    EXPECT_TRUE (XreadFor (*peer, 200).empty());
+}
+
+TEST_F (XTCPServerTest, OrvaneReaderLeavingTheReplyLengthAloneSendsNothing)
+{
+    ServerFixture f (XNETWORK_PROTOCOL_ORVANE);
+    f.listener.replyFunction = [] (const Bytes&, juce::MemoryBlock& reply, unsigned*) { reply.fillWith (0x41); };
+    auto peer = XconnectPeer (f.port);
+    ASSERT_NE (peer, nullptr);
+    ASSERT_TRUE (XsendAll (*peer, { 0x1B, 'x', 0x0D }));
+    ASSERT_TRUE (f.listener.waitForMessages (1, 3000));
+    EXPECT_TRUE (XreadFor (*peer, 200).empty());
+}
+
+TEST_F (XTCPServerTest, IdleConnectionIsRetiredAtTheEleventhTick)
+{
+    ServerFixture f (XNETWORK_PROTOCOL_ORVANE);
+    auto peer = XconnectPeer (f.port);
+    ASSERT_NE (peer, nullptr);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return f.server->XgetConnectionCount() == 1; }, 3000));
+
+    for (int tick = 1; tick <= 10; ++tick)
+        f.server->XtimerCallback();
+    EXPECT_EQ (f.listener.removedCount(), 0);
+    EXPECT_EQ (f.server->XgetConnectionCount(), 1);
+
+    f.server->XtimerCallback();
+    EXPECT_EQ (f.listener.removedCount(), 1);
+    EXPECT_EQ (f.server->XgetConnectionCount(), 0);
+
+    // The clean-up manager closes the retired connection: the peer sees the end.
+    juce::uint8 byte = 0;
+    bool ended = false;
+    for (int n = 0; n < 200 && ! ended; ++n)
+        ended = peer->waitUntilReady (true, 10) > 0 && peer->read (&byte, 1, false) <= 0;
+    EXPECT_TRUE (ended);
+}
+
+TEST_F (XTCPServerTest, ConnectionBusyInItsListenerIsNotRetired)
+{
+    ServerFixture f (XNETWORK_PROTOCOL_ORVANE);
+    f.listener.handlerDelayMs = 600;
+    auto peer = XconnectPeer (f.port);
+    ASSERT_NE (peer, nullptr);
+    ASSERT_TRUE (XsendAll (*peer, { 0x1B, 'x', 0x0D }));
+    juce::Thread::sleep (150); // delivery under way
+
+    for (int tick = 1; tick <= 15; ++tick)
+        f.server->XtimerCallback();
+    EXPECT_EQ (f.listener.removedCount(), 0);
+    EXPECT_EQ (f.server->XgetConnectionCount(), 1);
+    ASSERT_TRUE (f.listener.waitForMessages (1, 3000));
+}
+
+TEST_F (XTCPServerTest, StopServerWakesTheAcceptLoop)
+{
+    const int port = XfreeTcpPort();
+    bool ok = false;
+    XTCPServer server (port, XNETWORK_PROTOCOL_ORVANE, ok);
+    ASSERT_TRUE (ok);
+    server.startThread();
+    juce::Thread::sleep (50);
+    server.XstopServer();
+    EXPECT_TRUE (server.waitForThreadToExit (2000));
+    EXPECT_EQ (countInLog ("XTCPServer->run: Stopped TCP Server Thread on port " + juce::String (port)), 1);
+}
+
+TEST_F (XTCPServerTest, SecondServerOnATakenPortFailsAfterThreeAttempts)
+{
+    const int port = XfreeTcpPort();
+    bool ok = false;
+    XTCPServer first (port, XNETWORK_PROTOCOL_ORVANE, ok);
+    ASSERT_TRUE (ok);
+
+    XTCPServer::C_listenRetryPauseMs = 10;
+    XTCPServer second (port, XNETWORK_PROTOCOL_ORVANE, ok);
+    EXPECT_FALSE (ok);
+    EXPECT_EQ (countInLog ("Listen failed on Port : " + juce::String (port)), 3);
+    EXPECT_EQ (countInLog ("Server setup completed on Port : " + juce::String (port) + " *** FAILED ***"), 1);
+}
+
+// Oversized input: the reader refuses it without growing without bound (run under ASan too).
+TEST_F (XTCPServerTest, OversizedKalimbreExtendedFrameDropsTheConnection)
+{
+    ServerFixture f (XNETWORK_PROTOCOL_KALIMBRE);
+    auto peer = XconnectPeer (f.port);
+    ASSERT_NE (peer, nullptr);
+
+    Bytes header (25, 0);
+    header[0] = 0x04;
+    header[1] = header[2] = 0xFF;
+    header[21] = 0x7F; header[22] = 0xFF; header[23] = 0xFF; header[24] = 0xF0; // about 2 GiB claimed
+    ASSERT_TRUE (XsendAll (*peer, header));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return f.listener.lastCreated() != nullptr && f.listener.lastCreated()->XisClosed(); }, 3000));
+    EXPECT_EQ (countInLog ("XTCPKalimbreProcessor->run: Message of"), 1);
+    EXPECT_EQ (f.listener.messageCount(), 0u);
+
+    f.server->XtimerCallback();
+    EXPECT_EQ (f.listener.removedCount(), 1);
+}
+
+TEST_F (XTCPServerTest, EndlessOrvaneMessageDropsTheConnectionAtTheCap)
+{
+    ServerFixture f (XNETWORK_PROTOCOL_ORVANE);
+    auto peer = XconnectPeer (f.port);
+    ASSERT_NE (peer, nullptr);
+
+    Bytes chunk (64 * 1024, 'z');
+    chunk[0] = 0x1B;
+    size_t sent = 0;
+    bool refused = false;
+    while (sent < 4u * XNetworkLimits::C_maxMessageSize && ! refused)
+    {
+        if (! XsendAll (*peer, chunk))
+            break;
+        sent += chunk.size();
+        chunk[0] = 'z';
+        refused = f.listener.lastCreated() != nullptr && f.listener.lastCreated()->XisClosed();
+    }
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return f.listener.lastCreated()->XisClosed(); }, 5000));
+    EXPECT_EQ (countInLog ("XTCPOrvaneProcessor->run: Message of"), 1);
+    EXPECT_EQ (f.listener.messageCount(), 0u);
+}

@@ -1,0 +1,310 @@
+#include "network/NetworkTestSupport.h"
+#include "network/XUDPServer.h"
+#include "network/XUDPGenericServer.h"
+#include "network/XUDPClient.h"
+
+namespace
+{
+    void sendDatagram (int port, const Bytes& bytes)
+    {
+        juce::DatagramSocket socket (false);
+        socket.bindToPort (0, "127.0.0.1");
+        ASSERT_EQ (socket.write ("127.0.0.1", port, bytes.data(), (int) bytes.size()), (int) bytes.size());
+    }
+
+    struct GenericRecorder : public XGenericProtocolListener
+    {
+        void XgenericMessageHandler (VelmarControlTransportType transport, juce::String& ip, int port, void* data, unsigned size) override
+        {
+            const juce::ScopedLock sl (lock);
+            lastTransport = transport;
+            lastIp = ip;
+            lastPort = port;
+            received.emplace_back (static_cast<juce::uint8*> (data), static_cast<juce::uint8*> (data) + size);
+        }
+        std::vector<Bytes> messages() { const juce::ScopedLock sl (lock); return received; }
+        juce::CriticalSection lock;
+        std::vector<Bytes> received;
+        VelmarControlTransportType lastTransport = VelmarControlTransportTCP;
+        juce::String lastIp;
+        int lastPort = 0;
+    };
+
+    template <typename Server>
+    std::unique_ptr<Server> startServer (int port, RecordingServerListener& listener)
+    {
+        bool ok = false;
+        auto server = std::make_unique<Server> (port, ok);
+        EXPECT_TRUE (ok);
+        server->XaddServerListener (&listener);
+        server->startThread();
+        return server;
+    }
+
+    struct FramingCase
+    {
+        const char* name;
+        std::vector<Bytes> datagrams;
+        std::vector<Bytes> expected;
+    };
+
+    const Bytes frame7 { 0x04, 0x00, 0x05, 0x01, 0x02, 0x03, 0x05 }; // L = 5, n = L + 2
+}
+
+class XUDPServerTest : public NetworkTest {};
+
+TEST_F (XUDPServerTest, FramingOfTheServerKinds)
+{
+    Bytes withTrailing (frame7);
+    withTrailing.insert (withTrailing.end(), { 0xEE, 0xEE });
+    Bytes shortFrame (frame7.begin(), frame7.end() - 1);
+    Bytes wrongStart (frame7);
+    wrongStart[0] = 0x03;
+    Bytes wrongEnd (frame7);
+    wrongEnd.back() = 0x06;
+
+    const std::vector<FramingCase> kalimbre = {
+        { "exact frame", { frame7 }, { frame7 } },
+        { "trailing bytes cut off", { withTrailing }, { frame7 } },
+        { "shorter than L + 2", { shortFrame }, {} },
+        { "wrong start byte", { wrongStart }, {} },
+        { "wrong end byte", { wrongEnd }, {} },
+        { "extended frame refused", { { 0x04, 0xFF, 0xFF, 0x00, 0x05 } }, {} },
+    };
+    const std::vector<FramingCase> orvane = {
+        { "junk then two messages", { { 'j', 'k', 0x1B, 'A', 0x0D, 0x1B, 'B', 'C', 0x0D } }, { { 0x1B, 'A', 0x0D }, { 0x1B, 'B', 'C', 0x0D } } },
+        { "start without stop", { { 0x1B, 'A', 'B' } }, {} },
+        { "no start byte", { { 'x', 'y', 0x0D } }, {} },
+        { "fragment then a whole message", { { 0x1B, 'A' }, { 0x1B, 'Z', 0x0D } }, { { 0x1B, 'Z', 0x0D } } },
+    };
+    const std::vector<FramingCase> controller = {
+        { "whole datagram", { { 1, 2, 3 } }, { { 1, 2, 3 } } },
+        { "any bytes", { { 0x1B, 0x0D, 0x04 } }, { { 0x1B, 0x0D, 0x04 } } },
+    };
+
+    auto run = [this] (auto* tag, const std::vector<FramingCase>& cases)
+    {
+        using Server = std::remove_pointer_t<decltype (tag)>;
+        for (auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            const int port = XfreeUdpPort();
+            RecordingServerListener listener;
+            auto server = startServer<Server> (port, listener);
+            for (auto& d : c.datagrams)
+            {
+                sendDatagram (port, d);
+                juce::Thread::sleep (5);
+            }
+            if (! c.expected.empty())
+                EXPECT_TRUE (listener.waitForMessages (c.expected.size(), 2000));
+            juce::Thread::sleep (100);
+            auto got = listener.messages();
+            std::sort (got.begin(), got.end());
+            auto expected = c.expected;
+            std::sort (expected.begin(), expected.end());
+            EXPECT_EQ (got, expected);
+            server->XstopServer();
+            server->stopThread (2000);
+        }
+    };
+    run ((XUDPKalimbreServer*) nullptr, kalimbre);
+    run ((XUDPOrvaneServer*) nullptr, orvane);
+    run ((XUDPControllerServer*) nullptr, controller);
+}
+
+TEST_F (XUDPServerTest, GenericFramingCases)
+{
+    struct GenericCase
+    {
+        const char* name;
+        int frameType;
+        Bytes start, stop;
+        std::vector<Bytes> datagrams;
+        std::vector<Bytes> expected;
+    };
+    const std::vector<GenericCase> cases = {
+        { "stop bytes 0D 0A", 2, {}, { 0x0D, 0x0A }, { { 0x61, 0x62, 0x63, 0x0D, 0x0A } }, { { 0x61, 0x62, 0x63, 0x0D } } },
+        { "rest of the stop bytes begins the next message", 2, {}, { 0x0D, 0x0A },
+          { { 0x61, 0x0D, 0x0A, 0x62, 0x0D, 0x0A } }, { { 0x61, 0x0D }, { 0x0A, 0x62, 0x0D } } },
+        { "no stop bytes", 2, {}, { 0x0D, 0x0A }, { { 0x61, 0x62 } }, {} },
+        { "start 3C stop 3E", 1, { 0x3C }, { 0x3E }, { { 0x78, 0x78, 0x3C, 0x61, 0x62, 0x3E, 0x79, 0x79 } }, { { 0x3C, 0x61, 0x62, 0x3E } } },
+        { "stop without start", 1, { 0x3C }, { 0x3E }, { { 0x61, 0x62, 0x3E } }, {} },
+        { "one message per datagram", 4, {}, {}, { { 1, 2 }, { 0x3C, 0x3E } }, { { 1, 2 }, { 0x3C, 0x3E } } },
+        { "no framing reads and drops", 0, {}, {}, { { 1, 2 } }, {} },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const int port = XfreeUdpPort();
+        XGenericProtocolDescription description;
+        description.XsetFrameType (c.frameType);
+        description.XsetStartBytes (c.start.data(), (int) c.start.size());
+        description.XsetStopBytes (c.stop.data(), (int) c.stop.size());
+        GenericRecorder recorder;
+        bool ok = false;
+        XUDPGenericServer server (port, ok);
+        ASSERT_TRUE (ok);
+        server.XsetGenericProtocol ("10.77.0.2", &description);
+        server.XaddGenericListener (&recorder);
+        server.startThread();
+        // Datagrams of one case go in one burst, so that kept bytes meet the next datagram.
+        for (auto& d : c.datagrams)
+            sendDatagram (port, d);
+        juce::Thread::sleep (150);
+        EXPECT_EQ (recorder.messages(), c.expected);
+        if (! c.expected.empty())
+        {
+            EXPECT_EQ (recorder.lastTransport, VelmarControlTransportUDP);
+            EXPECT_EQ (recorder.lastIp, "10.77.0.2");
+            EXPECT_EQ (recorder.lastPort, port);
+        }
+        server.XstopServer();
+        server.stopThread (2000);
+    }
+}
+
+TEST_F (XUDPServerTest, FilterDropsFramesOnlyWhenFilteringIsOn)
+{
+    struct DropAll : public XMessageFilterListener
+    {
+        void XcheckMessageFilter (XNetworkProtocol protocol, void*, unsigned size, bool* drop) override
+        {
+            ++asked;
+            lastSize = size;
+            EXPECT_EQ (protocol, XNETWORK_PROTOCOL_KALIMBRE);
+            *drop = true;
+        }
+        std::atomic<int> asked { 0 };
+        std::atomic<unsigned> lastSize { 0 };
+    } filter;
+
+    const int port = XfreeUdpPort();
+    RecordingServerListener listener;
+    auto server = startServer<XUDPKalimbreServer> (port, listener);
+    server->XaddMessageFilterListener (&filter);
+
+    sendDatagram (port, frame7);
+    ASSERT_TRUE (listener.waitForMessages (1, 2000));
+    EXPECT_EQ (filter.asked, 0);
+
+    server->XsetFiltering (true);
+    sendDatagram (port, frame7);
+    juce::Thread::sleep (150);
+    EXPECT_EQ (listener.messageCount(), 1u);
+    EXPECT_EQ (filter.asked, 1);
+    EXPECT_EQ (filter.lastSize, (unsigned) frame7.size());
+
+    server->XremoveMessageFilterListener (&filter);
+    sendDatagram (port, frame7);
+    EXPECT_TRUE (listener.waitForMessages (2, 2000));
+    server->XstopServer();
+}
+
+TEST_F (XUDPServerTest, BusyWorkerMakesANewOneAndIdleWorkersEndAfterElevenTicks)
+{
+    const int port = XfreeUdpPort();
+    RecordingServerListener listener;
+    listener.handlerDelayMs = 300;
+    auto server = startServer<XUDPControllerServer> (port, listener);
+
+    sendDatagram (port, { 1 });
+    juce::Thread::sleep (50);
+    sendDatagram (port, { 2 });
+    ASSERT_TRUE (listener.waitForMessages (2, 3000));
+    EXPECT_EQ (server->XgetProcessorCount(), 2);
+
+    for (int tick = 1; tick <= 10; ++tick)
+        server->XtimerCallback();
+    EXPECT_EQ (server->XgetProcessorCount(), 2);
+    server->XtimerCallback();
+    EXPECT_EQ (server->XgetProcessorCount(), 0);
+    server->XstopServer();
+}
+
+TEST_F (XUDPServerTest, SendLimitIs2048Bytes)
+{
+    const int port = XfreeUdpPort();
+    RecordingServerListener listener;
+    auto receiver = startServer<XUDPControllerServer> (port, listener);
+
+    bool ok = false;
+    XUDPOrvaneServer sender (XfreeUdpPort(), ok);
+    ASSERT_TRUE (ok);
+    juce::String ip ("127.0.0.1");
+    Bytes data (2049, 0x55);
+    EXPECT_FALSE (sender.XsendMessage (ip, port, data.data(), 2049));
+    EXPECT_EQ (countInLog ("XUDPServer->XsendMessage: Message size \"2049\" exceed system maximum of \"2048\""), 1);
+    EXPECT_TRUE (sender.XsendMessage (ip, port, data.data(), 2048));
+
+    // The receiving controller server cuts a datagram to its 1024-byte buffer.
+    ASSERT_TRUE (listener.waitForMessages (1, 2000));
+    EXPECT_EQ (listener.messages()[0].size(), 1024u);
+    receiver->XstopServer();
+}
+
+class XUDPClientTest : public NetworkTest {};
+
+TEST_F (XUDPClientTest, RefusesA2049ByteDatagramAndSends2048)
+{
+    const int port = XfreeUdpPort();
+    RecordingServerListener listener;
+    auto server = startServer<XUDPOrvaneServer> (port, listener);
+
+    XUDPClient client;
+    client.XstartClient();
+    juce::String ip ("127.0.0.1");
+    Bytes big (2049, 'a');
+    big.front() = 0x1B;
+    big[2047] = 0x0D;
+    EXPECT_TRUE (client.XsendMessage (ip, port, 0, big.data(), 2048));
+    EXPECT_FALSE (client.XsendMessage (ip, port, 0, big.data(), 2049));
+    EXPECT_EQ (countInLog ("XUDPClientConnection->XsendMessage: Message size \"2049\" exceed system maximum of \"2048\""), 1);
+    // The refusal leaves the connection in use.
+    EXPECT_TRUE (client.XsendMessage (ip, port, 0, big.data(), 2048));
+    EXPECT_EQ (client.XgetConnectionCount(), 1);
+    ASSERT_TRUE (listener.waitForMessages (2, 2000));
+    EXPECT_EQ (listener.messages()[0].size(), 2048u);
+    client.XstopClient();
+    server->XstopServer();
+}
+
+TEST_F (XUDPClientTest, BroadcastOnAnInterfaceArrivesAtAListener)
+{
+    const int port = XfreeUdpPort();
+    RecordingServerListener listener;
+    auto server = startServer<XUDPOrvaneServer> (port, listener);
+
+    XUDPClient client;
+    client.XstartClient();
+    const Bytes message { 0x1B, 'H', 'e', 'y', ' ', 0x0D };
+    ASSERT_TRUE (client.XsendMessageToInterface (XUDPClientConnection::C_broadcastIP, "10.77.0.1", port,
+                                                 (void*) message.data(), (unsigned) message.size()));
+    ASSERT_TRUE (listener.waitForMessages (1, 2000));
+    EXPECT_EQ (listener.messages()[0], message);
+    EXPECT_TRUE (client.XhasConnection (XUDPClientConnection::C_broadcastIP, "10.77.0.1", port, 0));
+    client.XstopClient();
+    server->XstopServer();
+}
+
+TEST_F (XUDPClientTest, ConnectionsAreKeyedAndClosedAtTheThirdIdleTick)
+{
+    XUDPClient client;
+    client.XstartClient();
+    juce::String ip ("127.0.0.1");
+    const int port = XfreeUdpPort();
+    const Bytes data { 1, 2, 3 };
+    const int localA = XfreeUdpPort();
+    const int localB = XfreeUdpPort();
+    ASSERT_TRUE (client.XsendMessage (ip, port, localA, (void*) data.data(), 3));
+    ASSERT_TRUE (client.XsendMessage (ip, port, localB, (void*) data.data(), 3));
+    ASSERT_TRUE (client.XsendMessage (ip, port, localB, (void*) data.data(), 3));
+    EXPECT_EQ (client.XgetConnectionCount(), 2);
+
+    client.XtimerCallback();
+    client.XtimerCallback();
+    EXPECT_EQ (client.XgetConnectionCount(), 2);
+    client.XtimerCallback();
+    EXPECT_EQ (client.XgetConnectionCount(), 0);
+    client.XstopClient();
+}
