@@ -18,7 +18,9 @@ XTCPProcessor::XTCPProcessor (juce::StreamingSocket* s, XServerProcessListener* 
     socket = s;
     port = socket != nullptr ? socket->getPort() : 0;
     connectionID = -1;
-    closed = true;
+    // Open from the start, so that a tick between acceptance and the start of the reader
+    // does not retire the connection; a processor without a socket is closed.
+    closed = (socket == nullptr);
     busy = false;
     idleTime = 0;
     if (listener != nullptr)
@@ -156,7 +158,7 @@ void XTCPKalimbreProcessor::run()
         XLogger::Xlog (XLOG_ERROR, "XTCPKalimbreProcessor->run: Cannot Start TCP Server Thread. Socket is null");
         return;
     }
-    closed = false;
+    // closed is false since construction; a retirement before the start is kept.
 
     juce::MemoryBlock buffer (2048, true);
     int countdown = -1;
@@ -258,7 +260,7 @@ void XTCPOrvaneProcessor::run()
 
 void XTCPOrvaneProcessor::xrunTerminatedReader (bool startAtFirstNonCR)
 {
-    closed = false;
+    // closed is false since construction; a retirement before the start is kept.
 
     juce::MemoryBlock buffer (baseBufferSize, true);
     int countdown = -1;
@@ -373,7 +375,7 @@ void XTCPControllerProcessor::run()
         XLogger::Xlog (XLOG_ERROR, "XTCPControllerProcessor->run: Cannot Start TCP Server Thread. Socket is null");
         return;
     }
-    closed = false;
+    // closed is false since construction; a retirement before the start is kept.
     juce::MemoryBlock buffer (baseBufferSize, true);
     while (xshouldRun())
     {

@@ -114,6 +114,7 @@ TEST_F (XNetworkTimerTest, StoppedManagerCallsNoListenerAndItsWatchdogEnds)
 {
     std::vector<std::string> calls;
     Recorder a ("A", calls);
+    const int restartsBefore = countInLog ("Detected failed timer");
     auto* timer = XNetworkTimerManager::XgetInstance();
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ! timer->XisStopped(); }, 2000));
     timer->XaddTimerListener (&a);
@@ -124,7 +125,7 @@ TEST_F (XNetworkTimerTest, StoppedManagerCallsNoListenerAndItsWatchdogEnds)
     EXPECT_TRUE (timer->waitForThreadToExit (2000));
     EXPECT_TRUE (XNetworkTimerManager::C_timerExited);
     EXPECT_EQ (XNetworkTimerManager::XgetInstance(), nullptr);
-    EXPECT_EQ (countInLog ("Detected failed timer"), 0);
+    EXPECT_EQ (countInLog ("Detected failed timer"), restartsBefore);
     timer->XremoveTimerListener (&a);
 
     XNetworkTimerManager::XshutdownInstance();

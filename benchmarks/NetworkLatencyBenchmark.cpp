@@ -1,0 +1,145 @@
+// Request/reply latency on loopback through the transport, reported as median and 99th
+// percentile. Run inside tools/netns-run.sh.
+#include <benchmark/benchmark.h>
+#include "foundation/XJuceHeaders.h"
+#include "network/XTCPServer.h"
+#include "network/XTCPClient.h"
+#include "network/XTCPOrvaneClient.h"
+#include "network/XNetworkTimerManager.h"
+#include "network/XNetworkThreadCleanupManager.h"
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+    int freePort()
+    {
+        const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        int port = 0;
+        if (::bind (fd, (sockaddr*) &address, sizeof (address)) == 0)
+        {
+            socklen_t length = sizeof (address);
+            ::getsockname (fd, (sockaddr*) &address, &length);
+            port = ntohs (address.sin_port);
+        }
+        ::close (fd);
+        return port;
+    }
+
+    // Answers every message with a fixed reply.
+    struct EchoListener : public XServerListener
+    {
+        explicit EchoListener (juce::MemoryBlock r) : reply (std::move (r)) {}
+        void XtcpConnectionCreatedHandler (XTCPProcessor*, int) override {}
+        void XtcpConnectionRemovedHandler (XTCPProcessor*, int) override {}
+        void XudpMessageHandler (juce::MemoryBlock&, unsigned, unsigned char*) override {}
+        void XtcpMessageHandler (int, juce::MemoryBlock&, unsigned, juce::MemoryBlock& out, unsigned* size, unsigned char*) override
+        {
+            out.replaceAll (reply.getData(), reply.getSize());
+            *size = (unsigned) reply.getSize();
+        }
+        juce::MemoryBlock reply;
+    };
+
+    struct Server
+    {
+        Server (XNetworkProtocol protocol, const juce::MemoryBlock& reply) : listener (reply)
+        {
+            port = freePort();
+            bool ok = false;
+            server = std::make_unique<XTCPServer> (port, protocol, ok, "127.0.0.1");
+            server->XaddServerListener (&listener);
+            server->startThread();
+        }
+        ~Server()
+        {
+            server->XstopServer();
+            server->stopThread (10000);
+        }
+        int port = 0;
+        EchoListener listener;
+        std::unique_ptr<XTCPServer> server;
+    };
+
+    double percentile (std::vector<double> values, double p)
+    {
+        if (values.empty())
+            return 0;
+        std::sort (values.begin(), values.end());
+        const auto index = (size_t) std::min ((double) values.size() - 1, p * (double) (values.size() - 1) + 0.5);
+        return values[index];
+    }
+
+    void report (benchmark::State& state, const std::vector<double>& micros)
+    {
+        state.counters["median_us"] = percentile (micros, 0.5);
+        state.counters["p99_us"] = percentile (micros, 0.99);
+    }
+}
+
+// Plain TCP client to an older-family reader: a 16-byte frame out, an 8-byte frame back.
+static void BM_TCPClientRequestReply (benchmark::State& state)
+{
+    const juce::uint8 replyFrame[] = { 0x04, 0x00, 0x06, 1, 2, 3, 4, 0x05 };
+    Server device (XNETWORK_PROTOCOL_KALIMBRE, juce::MemoryBlock (replyFrame, sizeof (replyFrame)));
+    XTCPClient client;
+    client.XstartClient();
+    juce::String ip ("127.0.0.1");
+    juce::uint8 request[16] = { 0x04, 0x00, 0x0E };
+    request[15] = 0x05;
+    juce::uint8 reply[8];
+    std::vector<double> micros;
+    for (auto _ : state)
+    {
+        const auto start = juce::Time::getHighResolutionTicks();
+        const int got = client.XsendMessageAndGetReply (ip, device.port, false, request, sizeof (request), reply, sizeof (reply), false, false, 0);
+        micros.push_back (juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1.0e6);
+        if (got != (int) sizeof (reply))
+            state.SkipWithError ("no reply");
+    }
+    report (state, micros);
+    client.XstopClient();
+}
+BENCHMARK (BM_TCPClientRequestReply)->Iterations (2000)->UseRealTime()->Unit (benchmark::kMicrosecond);
+
+// Newer-family client to a newer-family reader: Get out, Ok back.
+static void BM_OrvaneClientRequestReply (benchmark::State& state)
+{
+    const char okReply[] = "\x1bOk /Dev/Mute:1\r";
+    Server device (XNETWORK_PROTOCOL_ORVANE, juce::MemoryBlock (okReply, sizeof (okReply) - 1));
+    XTCPOrvaneClient client;
+    client.XstartClient (nullptr, 0, false);
+    juce::String ip ("127.0.0.1");
+    const char get[] = "\x1bGet /Dev/Mute:\r";
+    juce::MemoryBlock reply;
+    std::vector<double> micros;
+    for (auto _ : state)
+    {
+        unsigned replySize = 0;
+        const auto start = juce::Time::getHighResolutionTicks();
+        const int got = client.XsendMessageAndGetReply (1, ip, device.port, false, (void*) get, sizeof (get) - 1, reply, replySize);
+        micros.push_back (juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1.0e6);
+        if (got != (int) sizeof (okReply) - 1)
+            state.SkipWithError ("no reply");
+    }
+    report (state, micros);
+    client.XstopClient();
+}
+BENCHMARK (BM_OrvaneClientRequestReply)->Iterations (2000)->UseRealTime()->Unit (benchmark::kMicrosecond);
+
+int main (int argc, char** argv)
+{
+    std::signal (SIGPIPE, SIG_IGN);
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    XNetworkTimerManager::XshutdownInstance();
+    XNetworkThreadCleanupManager::XshutdownInstance();
+    return 0;
+}
