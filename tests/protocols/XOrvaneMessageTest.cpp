@@ -420,7 +420,7 @@ TEST (XOrvaneMessage, FuzzedInputNeverBreaksTheReader)
         seeds.push_back (built (b));
     }
     const juce::uint8 specials[] = { 0x1B, 0x0D, 0x00, ';', ':', '/', '<', '>', '[', ']', ' ', 0x0C, 0xF2 };
-    for (int round = 0; round < 6000; ++round)
+    for (int round = 0; round < 20000; ++round)
     {
         Bytes data;
         if (round % 3 == 0)

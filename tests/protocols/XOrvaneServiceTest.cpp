@@ -528,7 +528,7 @@ TEST_F (XOrvaneServiceTest, RequestsToTheRuntime)
     outside.deleteRecursively();
 }
 
-TEST_F (XOrvaneServiceTest, ResetOverUdpOnceAndOverTcpLater)
+TEST_F (XOrvaneServiceTest, UdpResetCallsTheListenerOnce)
 {
     ASSERT_TRUE (start());
     XOrvaneStringMessage reset;
@@ -538,6 +538,23 @@ TEST_F (XOrvaneServiceTest, ResetOverUdpOnceAndOverTcpLater)
     juce::MemoryBlock message (reset.XgetBuildBuffer(), reset.XgetBuildLength());
     service->XudpMessageHandler (message, (unsigned) message.getSize(), nullptr);
     service->XudpMessageHandler (message, (unsigned) message.getSize(), nullptr);
+    EXPECT_EQ (control.resets.load(), 1);
+}
+
+TEST_F (XOrvaneServiceTest, ResetOverTcpIsAnsweredAtOnceAndCarriedOutLaterOnce)
+{
+    ASSERT_TRUE (start());
+    const std::string request ("\x1bReset \r");
+    for (int n = 0; n < 2; ++n)
+    {
+        juce::MemoryBlock message (request.data(), request.size()), reply;
+        unsigned replySize = 0;
+        service->XtcpMessageHandler (-1, message, (unsigned) request.size(), reply, &replySize, nullptr);
+        EXPECT_EQ (std::string (static_cast<const char*> (reply.getData()), replySize), "\x1bOk \r");
+    }
+    EXPECT_EQ (control.resets.load(), 0);
+    ASSERT_TRUE (waitUntil ([&] { return control.resets.load() == 1; }, 3000));
+    juce::Thread::sleep (300);
     EXPECT_EQ (control.resets.load(), 1);
 }
 
