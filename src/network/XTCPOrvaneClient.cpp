@@ -109,8 +109,23 @@ bool XTCPOrvaneClientConnection::XsendMessage (const void* data, unsigned size)
         {
             if (socket != nullptr && socket->isConnected() && socket->waitUntilReady (false, 3000) != 0)
             {
-                lastResult = socket->write (data, (int) size);
-                if (lastResult == (int) size)
+                // A message larger than the socket's send buffer leaves in several writes.
+                unsigned sent = 0;
+                lastResult = 0;
+                while (sent < size)
+                {
+                    const int written = socket->write (static_cast<const char*> (data) + sent, (int) (size - sent));
+                    if (written <= 0)
+                    {
+                        lastResult = written;
+                        break;
+                    }
+                    sent += (unsigned) written;
+                    lastResult = (int) sent;
+                    if (sent < size && socket->waitUntilReady (false, 3000) <= 0)
+                        break;
+                }
+                if (sent == size)
                     return true;
             }
             XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Error writing TCP message to " + target

@@ -116,8 +116,16 @@ void XTCPProcessor::xdeliverMessage (juce::MemoryBlock& message, unsigned size)
     {
         if (socket->isConnected() && socket->waitUntilReady (false, 3000) == 0)
             return;
-        if (socket->isConnected())
-            socket->write (replyBuffer.getData(), (int) replySize);
+        // A reply larger than the socket's send buffer leaves in several writes.
+        for (unsigned sent = 0; sent < replySize && socket->isConnected();)
+        {
+            const int written = socket->write (static_cast<const char*> (replyBuffer.getData()) + sent, (int) (replySize - sent));
+            if (written <= 0)
+                break;
+            sent += (unsigned) written;
+            if (sent < replySize && socket->waitUntilReady (false, 3000) <= 0)
+                break;
+        }
     }
 }
 

@@ -231,8 +231,15 @@ void XTCPServer::xsendOnSocket (juce::StreamingSocket* socket, void* data, unsig
         return;
     if (socket->waitUntilReady (false, 3000) == 0)
         return;
-    if (socket->isConnected())
-        socket->write (data, (int) size);
+    for (unsigned sent = 0; sent < size && socket->isConnected();)
+    {
+        const int written = socket->write (static_cast<const char*> (data) + sent, (int) (size - sent));
+        if (written <= 0)
+            break;
+        sent += (unsigned) written;
+        if (sent < size && socket->waitUntilReady (false, 3000) <= 0)
+            break;
+    }
 }
 
 void XTCPServer::XsendMessageToAllConnections (void* data, unsigned size)

@@ -1,6 +1,8 @@
 #include "protocols/XOrvaneMessage.h"
+#include "protocols/XOrvaneTargetTable.h"
 #include "foundation/XLogger.h"
 #include <cstring>
+#include <cstdlib>
 
 const char* const XOrvaneMessage::C_protocolCommand[VelmarOrvaneCommandCount] = {
     "*", "Ok", "Error", "KeepAlive", "DevInfo", "HeartBeat", "ProjectGroup", "Get", "GetStr", "Set", "SetStr",
@@ -20,122 +22,34 @@ const VelmarOrvaneMessageType XOrvaneMessage::C_protocolCommandMsgType[VelmarOrv
 
 juce::int8 XOrvaneMessage::C_protocolCommandSize[VelmarOrvaneCommandCount] {};
 juce::StringArray XOrvaneMessage::C_systemTargetString;
+juce::int8 XOrvaneMessage::C_systemTargetSize[XOrvaneMessage::C_systemTargetCount] {};
 juce::HashMap<juce::int64, VelmarSystemTargetID> XOrvaneMessage::C_systemTargetHashMap (101);
 bool XOrvaneMessage::C_protocolInitialized = false;
 const juce::String XOrvaneMessage::C_systemBroadcastMacString ("00-00-00-00-00-00");
+
+static_assert (XOrvaneTargetTable::C_rowCount == XOrvaneMessage::C_systemTargetCount, "target table size");
 
 namespace
 {
     constexpr juce::uint8 ESC = 0x1B;
     constexpr juce::uint8 CR = 0x0D;
     constexpr juce::uint8 SPACE = 0x20;
+    constexpr juce::uint8 XOR = 0x0D;
 
-    // The fixed targets in row order; a non-zero count stands for the rows text + 1 .. text + count.
-    struct TargetRow { const char* text; int count; };
-    const TargetRow targetRows[] = {
-        { "/Int/SrcMac", 0 },
-        { "/Int/DestMac", 0 },
-        { "/Int/Error", 0 },
-        { "/Int/TcpTest", 0 },
-        { "/Int/UdpTest", 0 },
-        { "/Int/UdpTestResp", 0 },
-        { "/Sys/Status", 0 },
-        { "/Sys/Ip", 0 },
-        { "/Sys/Gateway", 0 },
-        { "/Sys/Subnet", 0 },
-        { "/Sys/Dhcp", 0 },
-        { "/Sys/CtrlPort", 0 },
-        { "/Sys/UpdatePort", 0 },
-        { "/Sys/Mac", 0 },
-        { "/Sys/Version", 0 },
-        { "/Sys/NetworkConfig", 0 },
-        { "/Sys/Dante1/Mac", 0 },
-        { "/Sys/Dante1/Ip", 0 },
-        { "/Sys/Dante1/Gateway", 0 },
-        { "/Sys/Dante1/Subnet", 0 },
-        { "/Sys/Dante1/Dhcp", 0 },
-        { "/Sys/Dante2/Mac", 0 },
-        { "/Sys/Dante2/Ip", 0 },
-        { "/Sys/Dante2/Gateway", 0 },
-        { "/Sys/Dante2/Subnet", 0 },
-        { "/Sys/Dante2/Dhcp", 0 },
-        { "/Sys/Clock", 0 },
-        { "/Sys/TimeZone", 0 },
-        { "/Sys/NTPEnable", 0 },
-        { "/Sys/DNSIp", 0 },
-        { "/Dev/Model", 0 },
-        { "/Dev/Name", 0 },
-        { "/Dev/Flash", 0 },
-        { "/Dev/Mute", 0 },
-        { "/Dev/CurrentPreset", 0 },
-        { "/Dev/Password", 0 },
-        { "/Dev/Firmware", 0 },
-        { "/Dev/Netlist/Hash", 0 },
-        { "/Dev/Netlist/Size", 0 },
-        { "/Dev/Netlist", 0 },
-        { "/Dev/Schematic/Hash", 0 },
-        { "/Dev/Schematic/Size", 0 },
-        { "/Dev/Schematic", 0 },
-        { "/Dev/PresetMask", 0 },
-        { "/Dev/PresetInfo", 0 },
-        { "/Dev/3rdPartyConfig", 0 },
-        { "/Dev/CurrentValue", 0 },
-        { "/Dev/Initialize", 0 },
-        { "/Dev/ClearData", 0 },
-        { "/Dev/FirmwareRun", 0 },
-        { "/Dev/NetlistInit", 0 },
-        { "/Dev/NetlistRun", 0 },
-        { "/Dev/Reset", 0 },
-        { "/Dev/SamplingRate", 0 },
-        { "/Dev/PowerOnPreset", 0 },
-        { "/Dev/ProjectID", 0 },
-        { "/Dev/GroupID", 0 },
-        { "/Dev/PresetUpdate", 0 },
-        { "/Dev/PresetDelete", 0 },
-        { "/Dev/Scheduler/Enable", 0 },
-        { "/Dev/Controller/Enable", 0 },
-        { "/Dev/SelectedPresetNum", 0 },
-        { "/Dev/SelectedPresetName", 0 },
-        { "/Dev/ActivePresetName", 0 },
-        { "/Dev/SlotInfo", 0 },
-        { "/Dev/TimeoutDisplay", 0 },
-        { "/Dev/TimeoutMainmenu", 0 },
-        { "/Dev/AutoLock", 0 },
-        { "/Dev/TvpSettings", 0 },
-        { "/Dev/GPIO/Logic", 0 },
-        { "/Dev/GPIO/Voltage", 0 },
-        { "/Dev/CardID/Dante", 0 },
-        { "/Dev/CardID/", 24 },
-        { "/Dev/MainBoardVersion", 0 },
-        { "/Dev/CardVersion/", 24 },
-        { "/Dev/Preset/", 200 },
-        { "/CPU/Logic/Input/", 8 },
-        { "/CPU/Logic/Output/", 8 },
-        { "/CPU/Logic/ControlIn/", 128 },
-        { "/CPU/Logic/ControlOut/", 128 },
-        { "/CPU/Logic/PresetTrigger/", 4 },
-        { "/CPU/Serial/Input/", 24 },
-        { "/CPU/Serial/Output/", 24 },
-        { "/CPU/ProjectGroupList", 0 },
-        { "/CPU/File/Upload", 0 },
-        { "/CPU/File/Download", 0 },
-        { "/CPU/File/Info", 0 },
-        { "/CPU/File/Delete", 0 },
-        { "/CPU/Input/SP/", 4 },
-        { "/CPU/Input/Clip/", 4 },
-        { "/CPU/Output/SP/", 4 },
-        { "/CPU/Output/Clip/", 4 },
-        { "/CPU/Mips/Overflow/1", 0 },
-        { "/CPU/Mips/Overflow/2", 0 },
-        { "/CPU/PMDA/Used/1", 0 },
-        { "/CPU/PMDA/Used/2", 0 },
-        { "/CPU/DMDA/Used/1", 0 },
-        { "/CPU/DMDA/Used/2", 0 },
-        { "/CPU/ExtMem/Used/1", 0 },
-        { "/CPU/ExtMem/Used/2", 0 },
-        { "/CPU/Temperature", 0 },
-        { "/CPU/DspErr/Write", 0 },
-    };
+    const juce::uint8* textBytes (const char* text) { return reinterpret_cast<const juce::uint8*> (text); }
+
+    // The tables are built once; a lock keeps a first use on two threads from overlapping.
+    juce::CriticalSection& tableLock()
+    {
+        static juce::CriticalSection lock;
+        return lock;
+    }
+
+    // C-style unsigned decimal conversion of one token (strtoul, wrapped to 32 bits).
+    unsigned tokenToUnsigned (const juce::String& token)
+    {
+        return (unsigned) std::strtoul (token.toRawUTF8(), nullptr, 10);
+    }
 }
 
 XOrvaneMessage::~XOrvaneMessage() = default;
@@ -144,23 +58,40 @@ void XOrvaneMessage::XbuildTables()
 {
     if (C_protocolInitialized)
         return;
-    C_protocolInitialized = true;
+    const juce::ScopedLock sl (tableLock());
+    if (C_protocolInitialized)
+        return;
     C_systemTargetHashMap.clear();
     for (int n = 0; n < VelmarOrvaneCommandCount; ++n)
         C_protocolCommandSize[n] = (juce::int8) std::strlen (C_protocolCommand[n]);
 
     C_systemTargetString.clear();
-    for (auto& row : targetRows)
+    for (int n = 0; n < C_systemTargetCount; ++n)
     {
-        if (row.count == 0)
-            C_systemTargetString.add (row.text);
-        else
-            for (int k = 1; k <= row.count; ++k)
-                C_systemTargetString.add (juce::String (row.text) + juce::String (k));
-    }
-    jassert (C_systemTargetString.size() == C_systemTargetCount);
-    for (int n = 0; n < C_systemTargetString.size(); ++n)
+        const char* text = XOrvaneTargetTable::C_systemTarget[n];
+        C_systemTargetString.add (text);
+        C_systemTargetSize[n] = (juce::int8) std::strlen (text);
         C_systemTargetHashMap.set (C_systemTargetString[n].hashCode64(), n);
+    }
+    C_protocolInitialized = true;
+}
+
+std::unique_ptr<XOrvaneMessage> XOrvaneMessage::XcreateMessage (VelmarOrvaneMessageType type)
+{
+    switch (type)
+    {
+        case VelmarOrvaneMessageString: return std::make_unique<XOrvaneStringMessage>();
+        case VelmarOrvaneMessageBinary: return std::make_unique<XOrvaneBinaryMessage>();
+        case VelmarOrvaneMessageNumeric:
+        default:                        return std::make_unique<XOrvaneNumericMessage>();
+    }
+}
+
+std::unique_ptr<XOrvaneMessage> XOrvaneMessage::XcreateMessageForCommand (VelmarOrvaneCommandID c)
+{
+    if (c <= VelmarOrvaneCommandNone || c >= VelmarOrvaneCommandCount)
+        return XcreateMessage (VelmarOrvaneMessageNumeric);
+    return XcreateMessage (C_protocolCommandMsgType[c]);
 }
 
 void XOrvaneMessage::xgrow (unsigned needed)
@@ -202,7 +133,7 @@ bool XOrvaneMessage::XinitializeMessage (VelmarOrvaneCommandID newCommand)
     segmentCount = 0;
     resultCode = 1;
     xappendByte (ESC);
-    xappend (reinterpret_cast<const juce::uint8*> (C_protocolCommand[command]), (unsigned) C_protocolCommandSize[command]);
+    xappend (textBytes (C_protocolCommand[command]), (unsigned) C_protocolCommandSize[command]);
     xappendByte (SPACE);
     xappendByte (CR);
     reuseCountdown = -1;
@@ -235,6 +166,11 @@ juce::uint8 XOrvaneMessage::XaddSegment (VelmarOrvaneCommandID segmentCommand, c
 {
     if (buildBuffer == nullptr || ! XvalidateMessageCommandType (segmentCommand))
         return 0;
+    if (segmentCount >= C_maxSegments)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XOrvaneMessage::XaddSegment: message already holds 255 segments");
+        return 0;
+    }
     xgrow (buildLength + targetLength + 1);
     if (segmentCount > 0)
         buildBuffer[buildLength - 1] = ';';
@@ -248,6 +184,13 @@ juce::uint8 XOrvaneMessage::XaddSegment (VelmarOrvaneCommandID segmentCommand, c
         return segmentCount;
     }
     return ++segmentCount;
+}
+
+juce::uint8 XOrvaneMessage::XaddSegment (VelmarOrvaneCommandID segmentCommand, const juce::String& target, const juce::String& value)
+{
+    const char* t = target.toRawUTF8();
+    const char* v = value.toRawUTF8();
+    return XaddSegment (segmentCommand, textBytes (t), (unsigned) std::strlen (t), textBytes (v), (unsigned) std::strlen (v));
 }
 
 VelmarOrvaneCommandID XOrvaneMessage::XobtainValidateCommandID (const juce::uint8* data, unsigned size)
@@ -277,7 +220,11 @@ bool XOrvaneMessage::XinterpretMessageBuffer (const juce::uint8* data, unsigned 
     readCursor = 0;
     const auto found = XobtainValidateCommandID (data, size);
     if (found == VelmarOrvaneCommandNone)
+    {
+        readData = nullptr;
+        readSize = 0;
         return false;
+    }
     command = found;
     readCursor = (unsigned) C_protocolCommandSize[found] + 2;
     if (readCursor < readSize && readData[readCursor] == '<')
@@ -288,6 +235,8 @@ bool XOrvaneMessage::XinterpretMessageBuffer (const juce::uint8* data, unsigned 
         if (n >= readSize || readData[n] == '/')
         {
             XLogger::Xlog (XLOG_ERROR, "XOrvaneMessage::XinterpretMessageBuffer: cannot find message ID termination char");
+            readData = nullptr;
+            readSize = 0;
             return false;
         }
         readCursor = n + 1;
@@ -319,17 +268,34 @@ bool XOrvaneMessage::XinterpretNextSegment (const juce::uint8*& target, unsigned
         }
         ++n;
     }
-    target = readData + readCursor;
-    targetLength = n - readCursor;
+    const unsigned targetStart = readCursor;
     readCursor = n + 1;
     if (! xreadData (value, valueLength))
     {
         XLogger::Xlog (XLOG_ERROR, "XOrvaneMessage::XinterpretNextSegment: Found target, but cannot find data");
+        value = nullptr;
+        valueLength = 0;
         return false;
     }
+    target = readData + targetStart;
+    targetLength = n - targetStart;
     if (readCursor < readSize && readData[readCursor] == ';')
         ++readCursor;
     return true;
+}
+
+juce::int64 XOrvaneMessage::XcomputeTargetHash (const juce::uint8* target, unsigned length)
+{
+    juce::uint64 h = 0;
+    if (target != nullptr)
+        for (unsigned n = 0; n < length && target[n] != 0; ++n)
+            h = h * 101u + (juce::uint64) target[n];
+    return (juce::int64) h;
+}
+
+juce::int64 XOrvaneMessage::XcomputeTargetHash (const juce::String& target)
+{
+    return target.hashCode64();
 }
 
 VelmarSystemTargetID XOrvaneMessage::XdetermineTargetID (const juce::uint8* target, unsigned length, juce::int64& hash)
@@ -341,18 +307,50 @@ VelmarSystemTargetID XOrvaneMessage::XdetermineTargetID (const juce::uint8* targ
         return C_systemTargetCount;
     }
     XbuildTables();
-    juce::String text;
-    text.preallocateBytes (length * 2 + 1);
-    for (unsigned n = 0; n < length && target[n] != 0; ++n)
-        text += juce::String::charToString ((juce::juce_wchar) target[n]);
-    hash = text.hashCode64();
-    return C_systemTargetHashMap.contains (hash) ? C_systemTargetHashMap[hash] : (VelmarSystemTargetID) C_systemTargetCount;
+    // Each byte is one character, so the hash over the bytes equals the text's hashCode64.
+    hash = XcomputeTargetHash (target, length);
+    if (auto* found = &C_systemTargetHashMap; found->contains (hash))
+        return (*found)[hash];
+    return (VelmarSystemTargetID) C_systemTargetCount;
 }
 
 VelmarSystemTargetID XOrvaneMessage::XdetermineTargetID (const juce::uint8* target, unsigned length)
 {
     juce::int64 hash = 0;
     return XdetermineTargetID (target, length, hash);
+}
+
+bool XOrvaneMessage::XinterpretFileTargetInfo (const juce::uint8* target, unsigned length, unsigned& nameLength,
+                                               juce::Array<unsigned>& info)
+{
+    nameLength = length;
+    if (target == nullptr || length < 3 || target[length - 1] != ']')
+        return false;
+
+    for (unsigned open = 0; open + 2 < length; ++open)
+    {
+        if (target[open] != '[')
+            continue;
+        juce::String inside;
+        for (unsigned n = open + 1; n < length - 1; ++n)
+            inside += juce::String::charToString ((juce::juce_wchar) target[n]);
+        juce::StringArray tokens;
+        tokens.addTokens (inside, " \t\r\n", "\"");
+        tokens.removeEmptyStrings();
+        if (tokens.size() != 3)
+            continue;
+        const unsigned start = tokenToUnsigned (tokens[0]);
+        const unsigned end = tokenToUnsigned (tokens[1]);
+        const unsigned total = tokenToUnsigned (tokens[2]);
+        if (start < end && end - start <= C_maxFilePieceSize && end <= total)
+        {
+            info.clearQuick();
+            info.add (start, end, total);
+            nameLength = open;
+            return true;
+        }
+    }
+    return false;
 }
 
 //==============================================================================
@@ -397,7 +395,7 @@ bool XOrvaneNumericMessage::xreadData (const juce::uint8*& value, unsigned& valu
 bool XOrvaneNumericMessage::xwriteData (const juce::String& text)
 {
     const auto utf8 = text.toRawUTF8();
-    return xwriteData (reinterpret_cast<const juce::uint8*> (utf8), (unsigned) std::strlen (utf8));
+    return xwriteData (textBytes (utf8), (unsigned) std::strlen (utf8));
 }
 
 bool XOrvaneNumericMessage::xwriteData (const juce::uint8* data, unsigned length)
@@ -405,6 +403,201 @@ bool XOrvaneNumericMessage::xwriteData (const juce::uint8* data, unsigned length
     xgrow (buildLength + length + 1);
     if (data != nullptr && length > 0)
         xappend (data, length);
+    xappendByte (CR);
+    return true;
+}
+
+//==============================================================================
+bool XOrvaneStringMessage::XvalidateMessageCommandType (VelmarOrvaneCommandID c)
+{
+    switch (c)
+    {
+        case VelmarOrvaneCommandNone:
+            XLogger::Xlog (XLOG_ERROR, "XOrvaneStringMessage::XvalidateMessageCommandType: Invalid Command!");
+            return false;
+        case VelmarOrvaneCommandOk: case VelmarOrvaneCommandDevInfo: case VelmarOrvaneCommandHeartBeat:
+        case VelmarOrvaneCommandGetStr: case VelmarOrvaneCommandSetStr: case VelmarOrvaneCommandUpdateStr:
+        case VelmarOrvaneCommandGetFileInfo: case VelmarOrvaneCommandDeleteFile: case VelmarOrvaneCommandRun:
+        case VelmarOrvaneCommandReset: case VelmarOrvaneCommandSetEthernet:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool XOrvaneStringMessage::xreadData (const juce::uint8*& value, unsigned& valueLength)
+{
+    value = nullptr;
+    valueLength = 0;
+    unsigned n = readCursor;
+    while (n < readSize && readData[n] != 0)
+        ++n;
+    if (n >= readSize)
+    {
+        readCursor = readSize;
+        return true;
+    }
+    if (n > readCursor)
+    {
+        value = readData + readCursor;
+        valueLength = n - readCursor;
+    }
+    readCursor = n + 1;
+    return true;
+}
+
+bool XOrvaneStringMessage::xwriteData (const juce::String& text)
+{
+    const auto utf8 = text.toRawUTF8();
+    return xwriteData (textBytes (utf8), (unsigned) std::strlen (utf8));
+}
+
+bool XOrvaneStringMessage::xwriteData (const juce::uint8* data, unsigned length)
+{
+    xgrow (buildLength + length + 2);
+    if (data != nullptr && length > 0)
+        xappend (data, length);
+    xappendByte (0);
+    xappendByte (CR);
+    return true;
+}
+
+//==============================================================================
+bool XOrvaneBinaryMessage::XvalidateMessageCommandType (VelmarOrvaneCommandID c)
+{
+    switch (c)
+    {
+        case VelmarOrvaneCommandNone:
+            XLogger::Xlog (XLOG_ERROR, "XOrvaneBinaryMessage::XvalidateMessageCommandType: Invalid Command!");
+            return false;
+        case VelmarOrvaneCommandOk: case VelmarOrvaneCommandProjectGroup: case VelmarOrvaneCommandUpload:
+        case VelmarOrvaneCommandDownload: case VelmarOrvaneCommandUploadFile: case VelmarOrvaneCommandDownloadFile:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void XOrvaneBinaryMessage::XencodeBuffer (const juce::uint8* data, unsigned length, juce::MemoryBlock& encoded)
+{
+    if (data == nullptr || length == 0)
+    {
+        encoded.setSize (0);
+        return;
+    }
+    encoded.setSize ((size_t) length + length / 254u + 2u, false);
+    auto* out = static_cast<juce::uint8*> (encoded.getData());
+    size_t codePosition = 0;
+    size_t written = 1;
+    unsigned counter = 1;
+    for (unsigned n = 0; n < length; ++n)
+    {
+        const auto b = data[n];
+        if (b != 0)
+        {
+            out[written++] = (juce::uint8) (b ^ XOR);
+            if (counter == 254)
+            {
+                out[codePosition] = (juce::uint8) (0xFF ^ XOR);
+                codePosition = written++;
+                counter = 1;
+            }
+            else
+            {
+                ++counter;
+            }
+        }
+        else
+        {
+            out[codePosition] = (juce::uint8) (counter ^ XOR);
+            codePosition = written++;
+            counter = 1;
+        }
+    }
+    out[codePosition] = (juce::uint8) (counter ^ XOR);
+    encoded.setSize (written);
+}
+
+bool XOrvaneBinaryMessage::XdecodeBuffer (const juce::uint8* data, unsigned length, juce::MemoryBlock& decoded)
+{
+    decoded.setSize (length, false);
+    auto* out = static_cast<juce::uint8*> (decoded.getData());
+    size_t produced = 0;
+    unsigned n = 0;
+    bool complete = true;
+    while (n < length)
+    {
+        const unsigned c = (unsigned) (data[n] ^ XOR);
+        ++n;
+        if (c == 1)
+        {
+            out[produced++] = 0;
+            continue;
+        }
+        const unsigned growth = c == 0xFF ? 254u : c;
+        // A code byte of 0 cannot occur in a valid encoding.
+        if (c == 0 || n + (c - 1) > length || produced + growth > length)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XOrvaneBinaryMessage::xdecodeBuffer: Got unexpected encoded message! message chopped");
+            complete = false;
+            break;
+        }
+        for (unsigned k = 0; k < c - 1; ++k)
+            out[produced++] = (juce::uint8) (data[n++] ^ XOR);
+        if (c != 0xFF)
+            out[produced++] = 0;
+    }
+    if (complete && produced > 1)
+        --produced;
+    decoded.setSize (produced);
+    return complete;
+}
+
+bool XOrvaneBinaryMessage::xreadData (const juce::uint8*& value, unsigned& valueLength)
+{
+    value = nullptr;
+    valueLength = 0;
+    lastValueChopped = false;
+    if (readSize == 0 || readData[readSize - 1] != CR)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XOrvaneBinaryMessage::xreadData: Cannot find message Stop byte! Abort read");
+        return false;
+    }
+    const unsigned end = readSize - 1;
+    if (readCursor >= end)
+    {
+        readCursor = end;
+        return true;
+    }
+    encodedData.replaceAll (readData + readCursor, end - readCursor);
+    readCursor = end;
+    lastValueChopped = ! XdecodeBuffer (static_cast<const juce::uint8*> (encodedData.getData()),
+                                        (unsigned) encodedData.getSize(), rawData);
+    if (rawData.getSize() > 0)
+    {
+        value = static_cast<const juce::uint8*> (rawData.getData());
+        valueLength = (unsigned) rawData.getSize();
+    }
+    return true;
+}
+
+bool XOrvaneBinaryMessage::xwriteData (const juce::String&)
+{
+    XLogger::Xlog (XLOG_ERROR, "XOrvaneBinaryMessage::xwriteData: Binary message does not support string data");
+    return false;
+}
+
+bool XOrvaneBinaryMessage::xwriteData (const juce::uint8* data, unsigned length)
+{
+    if (data == nullptr || length == 0)
+    {
+        xappendByte (CR);
+        return true;
+    }
+    rawData.replaceAll (data, length);
+    XencodeBuffer (data, length, encodedData);
+    xgrow (buildLength + (unsigned) encodedData.getSize() + 2);
+    xappend (static_cast<const juce::uint8*> (encodedData.getData()), (unsigned) encodedData.getSize());
     xappendByte (CR);
     return true;
 }

@@ -1,0 +1,586 @@
+#include <gtest/gtest.h>
+#include "network/NetworkTestSupport.h"
+#include "support/XOrvaneDeviceSimulator.h"
+#include "protocols/XOrvaneService.h"
+#include "protocols/XOrvane3rdPartyControlService.h"
+#include "ids/XOrvaneDeviceID.h"
+#include "ids/XDSPVelmarParameterID.h"
+#include <map>
+#include <set>
+
+namespace
+{
+    // Records what the service tells the device listeners.
+    struct DeviceListener : XOrvaneDeviceServiceListener
+    {
+        juce::CriticalSection lock;
+        std::vector<juce::uint64> heartbeats, newDevices, online, udpResults;
+        std::vector<juce::String> newModels;
+        std::vector<std::unique_ptr<XOrvaneDeviceID>> infos;
+        std::vector<double> progress;
+        int starts = 0, ends = 0;
+        bool answerUnknown = true, answerRefresh = true;
+
+        void XDeviceHeartBeatReceived (juce::uint64 id, bool&, bool& unknown, bool& refresh) override
+        {
+            const juce::ScopedLock sl (lock);
+            heartbeats.push_back (id);
+            unknown = answerUnknown;
+            refresh = answerRefresh;
+        }
+        void XNewDeviceHeartBeatReceived (juce::uint64 id, const juce::String& model, const juce::String&, const juce::String&,
+                                          const juce::String&, bool) override
+        {
+            const juce::ScopedLock sl (lock);
+            newDevices.push_back (id);
+            newModels.push_back (model);
+        }
+        void XupdateDeviceOnlineCount (juce::uint64 id, unsigned) override
+        {
+            const juce::ScopedLock sl (lock);
+            online.push_back (id);
+        }
+        void XDeviceInfoReceived (juce::uint64, XDeviceID* identity, bool) override
+        {
+            const juce::ScopedLock sl (lock);
+            auto copy = std::make_unique<XOrvaneDeviceID>();
+            copy->XcopyFromIDObject (identity, false);
+            infos.push_back (std::move (copy));
+        }
+        void XDeviceLocalProgressUpdate (juce::uint64, bool start, bool end, const juce::String&, double fraction) override
+        {
+            const juce::ScopedLock sl (lock);
+            starts += start ? 1 : 0;
+            ends += end ? 1 : 0;
+            if (! start && ! end)
+                progress.push_back (fraction);
+        }
+        void XDeviceUDPTestResultReceived (juce::uint64 id) override
+        {
+            const juce::ScopedLock sl (lock);
+            udpResults.push_back (id);
+        }
+        size_t count (std::vector<juce::uint64>& v) { const juce::ScopedLock sl (lock); return v.size(); }
+        size_t infoCount() { const juce::ScopedLock sl (lock); return infos.size(); }
+    };
+
+    struct DSPListener : XOrvaneDSPServiceListener
+    {
+        juce::CriticalSection lock;
+        std::map<juce::int64, juce::String> values;
+        std::atomic<int> deliveries { 0 };
+        juce::StringArray startupTargets;
+        juce::OwnedArray<juce::String> owned;
+
+        void XDSPOrvaneDataUpdated (juce::int64, juce::int64 hash, juce::String& value) override
+        {
+            const juce::ScopedLock sl (lock);
+            values[hash] = value;
+            ++deliveries;
+        }
+        void XObtainStartupSubscriptionList (juce::int64, juce::Array<juce::String*>& targets) override
+        {
+            const juce::ScopedLock sl (lock);
+            for (auto& t : startupTargets)
+                targets.add (owned.add (new juce::String (t)));
+        }
+    };
+
+    struct ControlListener : XOrvaneControlCommandListener
+    {
+        std::atomic<int> resets { 0 }, uploads { 0 };
+        void XProcessTCPCommandTarget (VelmarOrvaneCommandID, juce::uint8*, unsigned, juce::uint8*, unsigned, XOrvaneMessage*) override {}
+        void XProcessFileInfoRequest (juce::uint8*, unsigned, XOrvaneMessage*) override {}
+        void XProcessFileUploadRequest (juce::uint8*, unsigned, juce::uint8*, unsigned, juce::Array<unsigned>&, XOrvaneMessage* reply) override
+        {
+            ++uploads;
+            reply->XsetResultCode (0);
+        }
+        void XProcessFileDownloadRequest (juce::uint8*, unsigned, juce::uint8*, unsigned, juce::Array<unsigned>&, XOrvaneMessage*) override {}
+        void XProcessFileDeleteRequest (juce::uint8*, unsigned, XOrvaneMessage*) override {}
+        void XProcessDeviceReset() override { ++resets; }
+        void XProcessDeviceEthernetSetup (const juce::uint8*, const juce::uint8*, const juce::uint8*, bool, const juce::uint8*) override {}
+        void XUpdateTCPConnectionDetected (int) override {}
+        void XUpdateTCPConnectionDisconnected (int) override {}
+        void XClearAllGroupDeviceRequest() override {}
+        void XUpdateGroupDeviceRequest (juce::uint64*, unsigned) override {}
+        void XProcessUpdateTCPCommandTarget (int, VelmarOrvaneCommandID, juce::uint8*, unsigned, juce::uint8*, unsigned) override {}
+    };
+
+    std::string text (const std::vector<juce::uint8>& bytes) { return std::string (bytes.begin(), bytes.end()); }
+
+    bool waitUntil (std::function<bool()> condition, int timeoutMs)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounterHiRes() > end)
+                return false;
+            juce::Thread::sleep (5);
+        }
+        return true;
+    }
+}
+
+class XOrvaneServiceTest : public NetworkTest
+{
+protected:
+    void SetUp() override
+    {
+        NetworkTest::SetUp();
+        XSystemSetting::C_Singleton.fileRequestFolder = XTestEnvironment::home().getFullPathName();
+        system.mac[0] = 0x02; system.mac[5] = 0x01;
+        system.ip[0] = 10; system.ip[1] = 77; system.ip[2] = 0; system.ip[3] = 1;
+        system.ipText = "10.77.0.1";
+        system.XsetDeviceSubnetMask (255, 255, 255, 0);
+        system.modelName = "StarharborControl";
+        system.name = "Runtime";
+        system.devicePassword = "runtime-secret";
+
+        XOrvaneDeviceSimulator::Config config;
+        settings.udpPort = XfreeUdpPort();
+        config.runtimeUdpPort = settings.udpPort;
+        simulator = std::make_unique<XOrvaneDeviceSimulator> (config);
+        ASSERT_TRUE (simulator->start());
+
+        settings.controlPort = XfreeTcpPort();
+        settings.updatePort = XfreeTcpPort();
+        settings.groupPort = XfreeTcpPort();
+        settings.deviceUdpPort = simulator->udpPort();
+        settings.deviceControlPort = simulator->controlPort();
+        settings.clientTimings.replyTimeoutMs = 3000;
+        settings.clientTimings.busyResendDelayMs = 200;
+        settings.resetDelayMs = 100;
+        service = std::make_unique<XOrvaneService>();
+        service->XsetSettings (settings);
+        service->XaddDeviceServiceListener (&devices);
+        service->XaddDSPServiceListener (&dsp);
+        service->XaddControlCommandListener (&control);
+        device = simulator->makeIdentity();
+    }
+
+    bool start (bool threadToo = false)
+    {
+        service->XstartClient();
+        juce::Array<int> failed;
+        const bool ok = service->XstartService (&system, true, true, true, false, failed);
+        if (threadToo)
+            service->startThread();
+        return ok && failed.isEmpty();
+    }
+
+    void TearDown() override
+    {
+        if (service != nullptr)
+        {
+            service->XstopService();
+            service->stopThread (10000);
+            service->XstopClient();
+            service.reset();
+        }
+        simulator.reset();
+        NetworkTest::TearDown();
+    }
+
+    XOrvaneDeviceID system;
+    XOrvaneServiceSettings settings;
+    std::unique_ptr<XOrvaneDeviceSimulator> simulator;
+    std::unique_ptr<XOrvaneService> service;
+    std::unique_ptr<XOrvaneDeviceID> device;
+    DeviceListener devices;
+    DSPListener dsp;
+    ControlListener control;
+};
+
+TEST_F (XOrvaneServiceTest, HeartBeatLeadsToDeviceInfoAndOneSubscribeOnTheUpdateConnection)
+{
+    dsp.startupTargets = { "/DSP/Gain/1/2/0/0/1/", "/CTL/Logic/3/1/0/0/2/" };
+    ASSERT_TRUE (start());
+    ASSERT_TRUE (simulator->sendHeartBeat ("127.0.0.1", settings.udpPort));
+
+    ASSERT_TRUE (waitUntil ([&] { return devices.infoCount() == 1 && devices.count (devices.online) >= 1; }, 5000));
+    {
+        const juce::ScopedLock sl (devices.lock);
+        ASSERT_EQ (devices.newDevices.size(), 1u);
+        EXPECT_EQ (devices.newDevices[0], simulator->deviceID());
+        EXPECT_EQ (devices.newModels[0], "OrvSim");
+        auto& info = *devices.infos[0];
+        EXPECT_EQ (info.deviceID, simulator->deviceID());
+        EXPECT_EQ (info.name, "Simulated");
+        EXPECT_EQ (info.devicePassword, "sim-pass");
+        EXPECT_EQ (info.ipText, "127.0.0.1");
+        EXPECT_EQ ((int) info.controlPort, simulator->controlPort());
+        EXPECT_EQ ((int) info.updatePort, simulator->updatePort());
+        EXPECT_EQ (info.slotCards[2], 17);
+        EXPECT_EQ (info.cardVersions[2], "2.1");
+    }
+    EXPECT_EQ (simulator->received (XOrvaneDeviceSimulator::CONTROL, VelmarOrvaneCommandDevInfo).size(), 1u);
+
+    ASSERT_TRUE (simulator->waitFor ([] (const XOrvaneDeviceSimulator& s) { return ! s.received (XOrvaneDeviceSimulator::UPDATE).empty(); }, 5000));
+    juce::Thread::sleep (300);
+    const auto update = simulator->received (XOrvaneDeviceSimulator::UPDATE);
+    ASSERT_FALSE (update.empty());
+    EXPECT_EQ (update.front().command, VelmarOrvaneCommandSubscribe);
+    ASSERT_EQ (update.front().segments.size(), 2u);
+    EXPECT_EQ (update.front().segments[0].first, "/DSP/Gain/1/2/0/0/1/");
+    EXPECT_TRUE (update.front().segments[0].second.empty());
+    EXPECT_EQ (simulator->received (XOrvaneDeviceSimulator::UPDATE, VelmarOrvaneCommandSubscribe).size(), 1u);
+    EXPECT_EQ (simulator->updateConnectionCount(), 1);
+
+    // Values pushed on the update connection reach the DSP listeners by target hash.
+    ASSERT_TRUE (simulator->pushUpdate ({ { "/DSP/Gain/1/2/0/0/1/", "-12" } }));
+    ASSERT_TRUE (waitUntil ([&] { return dsp.deliveries >= 1; }, 3000));
+    const juce::ScopedLock sl (dsp.lock);
+    EXPECT_EQ (dsp.values[juce::String ("/DSP/Gain/1/2/0/0/1/").hashCode64()], "-12");
+}
+
+TEST_F (XOrvaneServiceTest, OwnAndForeignHeartBeatsAreDropped)
+{
+    ASSERT_TRUE (start());
+    // Addressed to another device: no listener call.
+    ASSERT_TRUE (simulator->sendHeartBeat ("127.0.0.1", settings.udpPort, "02-00-00-00-00-99"));
+    // The runtime's own heartbeat (its MAC as source) is dropped too.
+    auto own = service->XgetHeartBeatMessage();
+    ASSERT_NE (own, nullptr);
+    simulator->sendDatagram ("127.0.0.1", settings.udpPort, own->getData(), own->getSize());
+    juce::Thread::sleep (400);
+    EXPECT_EQ (devices.count (devices.heartbeats), 0u);
+}
+
+TEST_F (XOrvaneServiceTest, WriteAndReadRoundTrip)
+{
+    ASSERT_TRUE (start());
+    juce::String target ("/DSP/Gain/1/2/0/0/1/");
+    EXPECT_TRUE (service->XsendDSPWrite (device.get(), target, -3));
+    EXPECT_EQ (simulator->getValue (target), "-3");
+    int value = 0;
+    EXPECT_TRUE (service->XsendDSPRead (device.get(), target, target.hashCode64(), &value));
+    EXPECT_EQ (value, -3);
+
+    juce::String ctl ("/CTL/Text/4/9/0/0/1/");
+    EXPECT_TRUE (service->XsendTCPStringCommand (device.get(), VelmarOrvaneCommandSetStr, ctl, "Hello; world"));
+    juce::String textValue;
+    EXPECT_TRUE (service->XsendCTLRead (device.get(), ctl, ctl.hashCode64(), textValue));
+    EXPECT_EQ (textValue, "Hello; world");
+
+    // An answer for another target leaves the value alone.
+    value = 99;
+    EXPECT_FALSE (service->XsendDSPRead (device.get(), target, juce::String ("/other").hashCode64(), &value));
+    EXPECT_EQ (value, 99);
+
+    // A device that answers Error fails the write.
+    simulator->setErrorReplies (4);
+    EXPECT_FALSE (service->XsendDSPWrite (device.get(), target, 1));
+    EXPECT_GE (countInLog ("XOrvaneService->XsendTCPCommand: Error sending message"), 1);
+}
+
+TEST_F (XOrvaneServiceTest, BatchedReadOf45GoesAs20And20And5AtLeast20msApart)
+{
+    ASSERT_TRUE (start());
+    juce::OwnedArray<XDSPVelmarParameterID> owned;
+    juce::Array<XDSPParameterID*> parameters;
+    for (int n = 0; n < 45; ++n)
+    {
+        auto* p = owned.add (new XDSPVelmarParameterID());
+        p->dspType = VELMAR_DSP_TYPE_ORVANE;
+        p->XsetModuleDefinitionName (juce::String ("Gain"));
+        p->XsetModulePermID ((juce::uint16) (n + 1));
+        p->XsetDSPParamID (1);
+        parameters.add (p);
+        simulator->setValue ((p->XupdateVelmarControlString(), p->controlString), juce::String (n));
+    }
+    ASSERT_TRUE (service->XsendDeviceDSPMultipleRead (device.get(), parameters));
+    const auto gets = simulator->received (XOrvaneDeviceSimulator::CONTROL, VelmarOrvaneCommandGet);
+    ASSERT_EQ (gets.size(), 3u);
+    EXPECT_EQ (gets[0].segments.size(), 20u);
+    EXPECT_EQ (gets[1].segments.size(), 20u);
+    EXPECT_EQ (gets[2].segments.size(), 5u);
+    EXPECT_GE (gets[1].timeMs - gets[0].timeMs, 19.0);
+    EXPECT_GE (gets[2].timeMs - gets[1].timeMs, 19.0);
+    EXPECT_EQ (dsp.deliveries.load(), 45);
+    {
+        const juce::ScopedLock sl (dsp.lock);
+        EXPECT_EQ (dsp.values[owned[44]->controlString.hashCode64()], "44");
+    }
+    EXPECT_EQ (countInLog ("Trying to sync number of parameters : 45"), 1);
+
+    // The logic-module read puts up to 255 segments in one message and splits the rest.
+    for (int n = 45; n < 300; ++n)
+    {
+        auto* p = owned.add (new XDSPVelmarParameterID());
+        p->dspType = VELMAR_DSP_TYPE_ORVANE;
+        p->processType = ORVANE_PROCESS_CTL;
+        p->XsetModuleDefinitionName (juce::String ("Logic"));
+        p->XsetModulePermID ((juce::uint16) (n + 1));
+        parameters.add (p);
+    }
+    ASSERT_TRUE (service->XsendDeviceCTLMultipleRead (device.get(), parameters));
+    const auto getStrs = simulator->received (XOrvaneDeviceSimulator::CONTROL, VelmarOrvaneCommandGetStr);
+    ASSERT_EQ (getStrs.size(), 2u);
+    EXPECT_EQ (getStrs[0].segments.size(), 255u);
+    EXPECT_EQ (getStrs[1].segments.size(), 45u);
+}
+
+TEST_F (XOrvaneServiceTest, BusyReplyIsAnsweredByOneResend)
+{
+    ASSERT_TRUE (start());
+    simulator->setBusyReplies (1);
+    EXPECT_TRUE (service->XsendDevicePresetRecall (device.get(), 12));
+    auto sets = simulator->received (XOrvaneDeviceSimulator::CONTROL, VelmarOrvaneCommandSet);
+    ASSERT_EQ (sets.size(), 2u);
+    EXPECT_EQ (text (sets[0].raw), text (sets[1].raw));
+    EXPECT_EQ (sets[1].segments[0].first, "/Dev/CurrentPreset");
+    EXPECT_EQ (sets[1].segments[0].second, "12");
+
+    // A second busy answer is returned to the caller: the request fails after one resend.
+    simulator->clearRecords();
+    simulator->setBusyReplies (2);
+    EXPECT_FALSE (service->XsendDevicePresetRecall (device.get(), 13));
+    EXPECT_EQ (simulator->received (XOrvaneDeviceSimulator::CONTROL, VelmarOrvaneCommandSet).size(), 2u);
+}
+
+TEST_F (XOrvaneServiceTest, SubscriptionOf300TargetsIsSplitIntoMessagesOf255AtMost)
+{
+    ASSERT_TRUE (start());
+    juce::OwnedArray<juce::String> owned;
+    juce::Array<juce::String*> targets;
+    for (int n = 1; n <= 300; ++n)
+        targets.add (owned.add (new juce::String ("/DSP/Meter/" + juce::String (n) + "/1/0/0/1/")));
+    ASSERT_TRUE (service->XsendDSPSubscriptionMessage (device.get(), targets));
+    ASSERT_TRUE (simulator->waitFor ([] (const XOrvaneDeviceSimulator& s) { return s.subscriptions().size() >= 300; }, 5000));
+    const auto subscribes = simulator->received (XOrvaneDeviceSimulator::UPDATE, VelmarOrvaneCommandSubscribe);
+    ASSERT_EQ (subscribes.size(), 2u);
+    EXPECT_EQ (subscribes[0].segments.size(), 255u);
+    EXPECT_EQ (subscribes[1].segments.size(), 45u);
+
+    // Disconnecting drops the listeners' subscriptions in the same way.
+    juce::Array<juce::String*> none;
+    EXPECT_FALSE (service->XsendDSPUnsubscriptionMessage (device.get(), none));
+    EXPECT_EQ (countInLog ("XOrvaneService::XsendDSPUnsubscriptionMessage: empty subscription list! Operation aborted!"), 1);
+}
+
+TEST_F (XOrvaneServiceTest, RuntimeHeartBeatEverySecondWithNineSegmentsAndRebuiltOnChange)
+{
+    ASSERT_TRUE (start (true));
+    ASSERT_TRUE (simulator->waitForCount (XOrvaneDeviceSimulator::UDP, VelmarOrvaneCommandHeartBeat, 1, 3000));
+    const double first = simulator->received (XOrvaneDeviceSimulator::UDP, VelmarOrvaneCommandHeartBeat).front().timeMs;
+    auto beats = simulator->received (XOrvaneDeviceSimulator::UDP, VelmarOrvaneCommandHeartBeat);
+    const auto& hb = beats.front();
+    ASSERT_EQ (hb.segments.size(), 9u);
+    const char* order[] = { "/Int/SrcMac", "/Int/DestMac", "/Sys/CtrlPort", "/Sys/Status", "/Sys/Ip", "/Dev/Model",
+                            "/Sys/Gateway", "/Sys/Subnet", "/Sys/Dhcp" };
+    for (int n = 0; n < 9; ++n)
+        EXPECT_EQ (hb.segments[(size_t) n].first, order[n]);
+    EXPECT_EQ (hb.segments[0].second, "02-00-00-00-00-01");
+    EXPECT_EQ (hb.segments[4].second, "10.77.0.1");
+
+    // The name or address changing rebuilds the heartbeat, not only the status word.
+    system.ip[3] = 7;
+    system.ipText = "10.77.0.7";
+    system.XsetDeviceSubnetMask (255, 255, 255, 0);
+    ASSERT_TRUE (simulator->waitFor ([] (const XOrvaneDeviceSimulator& s)
+    {
+        for (auto& r : s.received (XOrvaneDeviceSimulator::UDP, VelmarOrvaneCommandHeartBeat))
+            if (r.segments.size() == 9 && r.segments[4].second == "10.77.0.7")
+                return true;
+        return false;
+    }, 3000));
+
+    // Seen about once a second (each beat goes to the subnet and to 255.255.255.255).
+    beats = simulator->received (XOrvaneDeviceSimulator::UDP, VelmarOrvaneCommandHeartBeat);
+    std::set<long> seconds;
+    for (auto& r : beats)
+        seconds.insert (std::lround ((r.timeMs - first) / 1000.0));
+    EXPECT_GE (seconds.size(), 2u);
+    EXPECT_LE (beats.size(), 2 * (seconds.size() + 1));
+
+    // Stopping sends one last heartbeat; a second stop sends none.
+    const auto before = simulator->received (XOrvaneDeviceSimulator::UDP, VelmarOrvaneCommandHeartBeat).size();
+    service->XstopService();
+    service->XstopService();
+    juce::Thread::sleep (300);
+    const auto after = simulator->received (XOrvaneDeviceSimulator::UDP, VelmarOrvaneCommandHeartBeat).size();
+    EXPECT_GE (after, before + 1);
+    EXPECT_LE (after, before + 2);
+}
+
+TEST_F (XOrvaneServiceTest, FileTransferInChunksWithExactBytes)
+{
+    ASSERT_TRUE (start());
+    juce::MemoryBlock data (3000000);
+    for (size_t i = 0; i < data.getSize(); ++i)
+        data[i] = (char) (i * 31 + (i >> 11));
+    juce::String name ("/root/tmp/Firmware.zip");
+    ASSERT_TRUE (service->XloadDeviceFile (device.get(), name, static_cast<const juce::uint8*> (data.getData()), (unsigned) data.getSize()));
+    const auto uploads = simulator->received (XOrvaneDeviceSimulator::CONTROL, VelmarOrvaneCommandUploadFile);
+    ASSERT_EQ (uploads.size(), 3u);
+    EXPECT_EQ (uploads[0].segments[0].first, "/root/tmp/Firmware.zip[0 1048576 3000000]");
+    EXPECT_EQ (uploads[2].segments[0].first, "/root/tmp/Firmware.zip[2097152 3000000 3000000]");
+    EXPECT_EQ (uploads[2].segments[0].second.size(), 902848u);
+    EXPECT_TRUE (simulator->getFile (name) == data);
+    {
+        const juce::ScopedLock sl (devices.lock);
+        ASSERT_EQ (devices.progress.size(), 3u);
+        EXPECT_NEAR (devices.progress[0], 1.0 / 3.0, 1e-9);
+        EXPECT_EQ (devices.progress[2], 1.0);
+        EXPECT_EQ (devices.starts, 1);
+        EXPECT_EQ (devices.ends, 1);
+    }
+
+    unsigned size = 0;
+    juce::String hash;
+    ASSERT_TRUE (service->XreadDeviceFileInfo (device.get(), name, size, hash));
+    EXPECT_EQ (size, 3000000u);
+    EXPECT_EQ (hash, juce::MD5 (data).toHexString());
+
+    juce::MemoryBlock back (data.getSize());
+    ASSERT_TRUE (service->XreadDeviceFile (device.get(), name, static_cast<juce::uint8*> (back.getData()), (unsigned) back.getSize()));
+    EXPECT_TRUE (back == data);
+
+    // A chunk that does not carry exactly its bytes fails the read.
+    simulator->setDownloadLimit (1000);
+    EXPECT_FALSE (service->XreadDeviceFile (device.get(), name, static_cast<juce::uint8*> (back.getData()), (unsigned) back.getSize()));
+    EXPECT_EQ (countInLog ("XOrvaneService->XreadDeviceFile: Error reading back firmware data"), 1);
+}
+
+TEST_F (XOrvaneServiceTest, ImageReadsNeedExactlyTheExpectedBytes)
+{
+    ASSERT_TRUE (start());
+    juce::MemoryBlock netlist (5000);
+    for (size_t i = 0; i < netlist.getSize(); ++i)
+        netlist[i] = (char) (i % 7 == 0 ? 0 : i);
+    ASSERT_TRUE (service->XloadDeviceNetlist (device.get(), static_cast<const juce::uint8*> (netlist.getData()), 5000));
+    EXPECT_TRUE (simulator->getBlob ("/Dev/Netlist") == netlist);
+
+    juce::MemoryBlock buffer (6000);
+    ASSERT_TRUE (service->XreadDeviceNetlist (device.get(), static_cast<juce::uint8*> (buffer.getData()), 5000));
+    EXPECT_EQ (std::memcmp (buffer.getData(), netlist.getData(), 5000), 0);
+    EXPECT_FALSE (service->XreadDeviceNetlist (device.get(), static_cast<juce::uint8*> (buffer.getData()), 5001));
+
+    // An "Ok" answer that does not parse is a failed read, not an empty success.
+    simulator->setNextRawReply ({ 0x1B, 'O', 'k', ' ', '<', '1', 0x0D });
+    EXPECT_FALSE (service->XreadDeviceNetlist (device.get(), static_cast<juce::uint8*> (buffer.getData()), 5000));
+    EXPECT_GE (countInLog ("XOrvaneService->XreadDeviceNetlist: Error reading back Netlist data"), 2);
+}
+
+TEST_F (XOrvaneServiceTest, UdpTestAnswerReachesTheListeners)
+{
+    ASSERT_TRUE (start());
+    ASSERT_TRUE (service->XperformUdpTest (device.get()));
+    ASSERT_TRUE (waitUntil ([&] { return devices.count (devices.udpResults) >= 1; }, 3000));
+    const juce::ScopedLock sl (devices.lock);
+    EXPECT_EQ (devices.udpResults[0], simulator->deviceID());
+}
+
+TEST_F (XOrvaneServiceTest, RequestsToTheRuntime)
+{
+    ASSERT_TRUE (start());
+    auto ask = [&] (const std::vector<juce::uint8>& request, int connectionID = -1)
+    {
+        juce::MemoryBlock message (request.data(), request.size());
+        juce::MemoryBlock reply;
+        unsigned replySize = 0;
+        service->XtcpMessageHandler (connectionID, message, (unsigned) request.size(), reply, &replySize, nullptr);
+        return std::string (static_cast<const char*> (reply.getData()), replySize);
+    };
+    auto framed = [] (const std::string& body)
+    {
+        std::vector<juce::uint8> b { 0x1B };
+        b.insert (b.end(), body.begin(), body.end());
+        b.push_back (0x0D);
+        return b;
+    };
+    EXPECT_EQ (ask (framed ("Get /Int/TcpTest:1")), "\x1bOk \r");
+    EXPECT_EQ (ask (framed ("Set /Dev/Mute:1")), "\x1b" "Error /Int/Error:1\r");
+    EXPECT_EQ (ask (framed ("Set /Dev/Mute:1"), 3), "");
+    EXPECT_EQ (ask (framed ("HeartBeat ")), "\x1b" "Error /Int/Error:2\r");
+    EXPECT_EQ (countInLog ("Unexpected Message Command for TCP:5"), 1);
+
+    // The device-information answer carries the password peers log in with; it is never logged.
+    const auto info = ask (framed ("DevInfo /Int/SrcMac:02-00-00-00-00-09"));
+    EXPECT_NE (info.find ("/Dev/Password:runtime-secret"), std::string::npos);
+    EXPECT_NE (info.find ("/Dev/Name:Runtime"), std::string::npos);
+    EXPECT_EQ (countInLog ("runtime-secret"), 0);
+
+    // File pieces: the name must stay inside the file request folder and the data must fill the range.
+    auto upload = [&] (const char* target, const std::vector<juce::uint8>& data)
+    {
+        XOrvaneBinaryMessage m;
+        m.XinitializeMessage (VelmarOrvaneCommandUploadFile);
+        m.XaddSegment (VelmarOrvaneCommandUploadFile, reinterpret_cast<const juce::uint8*> (target), (unsigned) std::strlen (target),
+                       data.data(), (unsigned) data.size());
+        return ask (std::vector<juce::uint8> (m.XgetBuildBuffer(), m.XgetBuildBuffer() + m.XgetBuildLength()));
+    };
+    EXPECT_EQ (upload ("/./panel.xml[0 3 3]", { 1, 2, 3 }), "\x1bOk \r");
+    EXPECT_EQ (control.uploads.load(), 1);
+    EXPECT_EQ (upload ("/./../escape.xml[0 3 3]", { 1, 2, 3 }), "\x1b" "Error /Int/Error:1\r");
+    EXPECT_EQ (upload ("/etc/passwd[0 3 3]", { 1, 2, 3 }), "\x1b" "Error /Int/Error:1\r");
+    EXPECT_EQ (upload ("/./panel.xml[0 4 4]", { 1, 2, 3 }), "\x1b" "Error /Int/Error:1\r");
+    EXPECT_EQ (control.uploads.load(), 1);
+
+    juce::File inside;
+    EXPECT_TRUE (XOrvaneService::XresolveRequestFile (reinterpret_cast<const juce::uint8*> ("/./sub/a.txt"), 12, inside));
+    EXPECT_TRUE (inside.isAChildOf (XTestEnvironment::home()));
+    const auto outside = XTestEnvironment::home().getSiblingFile ("outside-" + juce::String (juce::Random::getSystemRandom().nextInt()));
+    outside.createDirectory();
+    ASSERT_TRUE (outside.createSymbolicLink (XTestEnvironment::home().getChildFile ("link"), true));
+    EXPECT_FALSE (XOrvaneService::XresolveRequestFile (reinterpret_cast<const juce::uint8*> ("/./link/a.txt"), 13, inside));
+    outside.deleteRecursively();
+}
+
+TEST_F (XOrvaneServiceTest, UdpResetCallsTheListenerOnce)
+{
+    ASSERT_TRUE (start());
+    XOrvaneStringMessage reset;
+    reset.XinitializeMessage (VelmarOrvaneCommandReset);
+    reset.XaddSegment (VelmarOrvaneCommandReset, "/Int/SrcMac", simulator->macText());
+    reset.XaddSegment (VelmarOrvaneCommandReset, "/Int/DestMac", "02-00-00-00-00-01");
+    juce::MemoryBlock message (reset.XgetBuildBuffer(), reset.XgetBuildLength());
+    service->XudpMessageHandler (message, (unsigned) message.getSize(), nullptr);
+    service->XudpMessageHandler (message, (unsigned) message.getSize(), nullptr);
+    EXPECT_EQ (control.resets.load(), 1);
+}
+
+TEST_F (XOrvaneServiceTest, ResetOverTcpIsAnsweredAtOnceAndCarriedOutLaterOnce)
+{
+    ASSERT_TRUE (start());
+    const std::string request ("\x1bReset \r");
+    for (int n = 0; n < 2; ++n)
+    {
+        juce::MemoryBlock message (request.data(), request.size()), reply;
+        unsigned replySize = 0;
+        service->XtcpMessageHandler (-1, message, (unsigned) request.size(), reply, &replySize, nullptr);
+        EXPECT_EQ (std::string (static_cast<const char*> (reply.getData()), replySize), "\x1bOk \r");
+    }
+    EXPECT_EQ (control.resets.load(), 0);
+    ASSERT_TRUE (waitUntil ([&] { return control.resets.load() == 1; }, 3000));
+    juce::Thread::sleep (300);
+    EXPECT_EQ (control.resets.load(), 1);
+}
+
+TEST (XOrvane3rdPartyControlService, RepliesUpToTheBufferSize)
+{
+    struct Listener : XOrvane3rdPartyControlListener
+    {
+        unsigned length = 0;
+        void X3rdPartyConnectionCreatedHandler (juce::uint32) override {}
+        void X3rdPartyConnectionRemovedHandler (juce::uint32) override {}
+        void X3rdPartyMessageHandler (juce::uint32, const juce::uint8*, unsigned, juce::uint8* buffer, unsigned size, unsigned& replySize) override
+        {
+            std::memset (buffer, 'x', juce::jmin (size, length));
+            replySize = length;
+        }
+    } listener;
+    XOrvane3rdPartyControlService service;
+    juce::MemoryBlock message ("\x1bGet \r", 6), reply;
+    unsigned replySize = 7;
+    service.XtcpMessageHandler (1, message, 6, reply, &replySize, nullptr);
+    EXPECT_EQ (replySize, 0u);
+    service.XaddListener (&listener);
+    listener.length = 1024;
+    service.XtcpMessageHandler (1, message, 6, reply, &replySize, nullptr);
+    EXPECT_EQ (replySize, 1024u);
+    listener.length = 1025;
+    service.XtcpMessageHandler (1, message, 6, reply, &replySize, nullptr);
+    EXPECT_EQ (replySize, 0u);
+}

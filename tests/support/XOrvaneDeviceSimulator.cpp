@@ -1,0 +1,499 @@
+#include "support/XOrvaneDeviceSimulator.h"
+#include "network/XTCPServer.h"
+#include "network/XUDPServer.h"
+#include <cstring>
+
+namespace
+{
+    int freePort (bool tcp, const juce::String& address)
+    {
+        if (tcp)
+        {
+            juce::StreamingSocket socket;
+            if (socket.createListener (0, address))
+                return socket.getBoundPort();
+            return 0;
+        }
+        juce::DatagramSocket socket;
+        if (socket.bindToPort (0))
+            return socket.getBoundPort();
+        return 0;
+    }
+
+    juce::String macString (const juce::uint8* mac)
+    {
+        juce::String text;
+        for (int i = 0; i < 6; ++i)
+            text << (i > 0 ? "-" : "") << juce::String::toHexString ((int) mac[i]).paddedLeft ('0', 2).toUpperCase();
+        return text;
+    }
+
+    const juce::uint8* u8 (const std::string& s) { return reinterpret_cast<const juce::uint8*> (s.data()); }
+}
+
+// Receives what one of the simulator's servers hands over.
+class XOrvaneDeviceSimulator::Endpoint : public XServerListener
+{
+public:
+    Endpoint (XOrvaneDeviceSimulator& o, Channel c) : owner (o), channel (c) {}
+    void XtcpConnectionCreatedHandler (XTCPProcessor*, int) override {}
+    void XtcpConnectionRemovedHandler (XTCPProcessor*, int) override {}
+    void XtcpMessageHandler (int, juce::MemoryBlock& message, unsigned size, juce::MemoryBlock& reply, unsigned* replySize,
+                             unsigned char*) override
+    {
+        if (channel == CONTROL)
+            owner.handleControl (message, size, reply, replySize);
+        else
+            owner.handleUpdate (message, size);
+    }
+    void XudpMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char*) override
+    {
+        owner.handleUdp (message, size);
+    }
+
+private:
+    XOrvaneDeviceSimulator& owner;
+    Channel channel;
+};
+
+XOrvaneDeviceSimulator::XOrvaneDeviceSimulator() : XOrvaneDeviceSimulator (Config()) {}
+
+XOrvaneDeviceSimulator::XOrvaneDeviceSimulator (const Config& c) : config (c) {}
+
+XOrvaneDeviceSimulator::~XOrvaneDeviceSimulator()
+{
+    stop();
+}
+
+bool XOrvaneDeviceSimulator::start()
+{
+    controlEndpoint = std::make_unique<Endpoint> (*this, CONTROL);
+    updateEndpoint = std::make_unique<Endpoint> (*this, UPDATE);
+    udpEndpoint = std::make_unique<Endpoint> (*this, UDP);
+    if (config.controlPort == 0)
+        config.controlPort = freePort (true, config.address);
+    if (config.updatePort == 0)
+        config.updatePort = freePort (true, config.address);
+    if (config.udpPort == 0)
+        config.udpPort = freePort (false, {});
+
+    bool okControl = false, okUpdate = false, okUdp = false;
+    controlServer = std::make_unique<XTCPServer> (config.controlPort, XNETWORK_PROTOCOL_ORVANE, okControl, config.address);
+    updateServer = std::make_unique<XTCPServer> (config.updatePort, XNETWORK_PROTOCOL_ORVANE, okUpdate, config.address);
+    udpServer = std::make_unique<XUDPOrvaneServer> (config.udpPort, okUdp);
+    if (! okControl || ! okUpdate || ! okUdp)
+        return false;
+    controlServer->XaddServerListener (controlEndpoint.get());
+    updateServer->XaddServerListener (updateEndpoint.get());
+    udpServer->XaddServerListener (udpEndpoint.get());
+    controlServer->XsetIdleLimit (600000);
+    updateServer->XsetIdleLimit (600000);
+    controlServer->startThread();
+    updateServer->startThread();
+    udpServer->startThread();
+    return true;
+}
+
+void XOrvaneDeviceSimulator::stop()
+{
+    for (auto* server : { controlServer.get(), updateServer.get() })
+        if (server != nullptr)
+            server->XstopServer();
+    if (udpServer != nullptr)
+        udpServer->XstopServer();
+    controlServer.reset();
+    updateServer.reset();
+    udpServer.reset();
+}
+
+juce::uint64 XOrvaneDeviceSimulator::deviceID() const
+{
+    juce::uint64 id = 0;
+    for (int i = 0; i < 6; ++i)
+        id = (id << 8) | config.mac[i];
+    return id;
+}
+
+juce::String XOrvaneDeviceSimulator::macText() const
+{
+    return macString (config.mac);
+}
+
+std::unique_ptr<XOrvaneDeviceID> XOrvaneDeviceSimulator::makeIdentity() const
+{
+    auto identity = std::make_unique<XOrvaneDeviceID>();
+    std::memcpy (identity->mac, config.mac, 6);
+    identity->deviceID = deviceID();
+    identity->ipText = config.address;
+    identity->controlPort = (juce::uint32) config.controlPort;
+    identity->updatePort = (juce::uint32) config.updatePort;
+    identity->modelName = config.model;
+    identity->name = config.name;
+    return identity;
+}
+
+bool XOrvaneDeviceSimulator::sendDatagram (const juce::String& ip, int port, const void* data, size_t size)
+{
+    juce::DatagramSocket socket (true);
+    return socket.write (ip, port, data, (int) size) == (int) size;
+}
+
+bool XOrvaneDeviceSimulator::sendHeartBeat (const juce::String& ip, int port, const juce::String& destMac)
+{
+    const auto c = VelmarOrvaneCommandHeartBeat;
+    XOrvaneStringMessage m;
+    m.XinitializeMessage (c);
+    m.XaddSegment (c, "/Int/SrcMac", macText());
+    m.XaddSegment (c, "/Int/DestMac", destMac);
+    m.XaddSegment (c, "/Sys/CtrlPort", juce::String (config.controlPort));
+    m.XaddSegment (c, "/Sys/Status", juce::String (config.status));
+    m.XaddSegment (c, "/Sys/Ip", config.address);
+    m.XaddSegment (c, "/Dev/Model", config.model);
+    m.XaddSegment (c, "/Sys/Gateway", "10.77.0.254");
+    m.XaddSegment (c, "/Sys/Subnet", "255.255.255.0");
+    m.XaddSegment (c, "/Sys/Dhcp", "0");
+    return sendDatagram (ip, port, m.XgetBuildBuffer(), m.XgetBuildLength());
+}
+
+void XOrvaneDeviceSimulator::setValue (const juce::String& target, const juce::String& value)
+{
+    const juce::ScopedLock sl (lock);
+    values[target.toStdString()] = value.toStdString();
+}
+
+juce::String XOrvaneDeviceSimulator::getValue (const juce::String& target) const
+{
+    const juce::ScopedLock sl (lock);
+    auto it = values.find (target.toStdString());
+    return it != values.end() ? juce::String (it->second) : juce::String();
+}
+
+void XOrvaneDeviceSimulator::setBlob (const juce::String& target, const juce::MemoryBlock& data)
+{
+    const juce::ScopedLock sl (lock);
+    blobs[target.toStdString()] = data;
+}
+
+juce::MemoryBlock XOrvaneDeviceSimulator::getBlob (const juce::String& target) const
+{
+    const juce::ScopedLock sl (lock);
+    auto it = blobs.find (target.toStdString());
+    return it != blobs.end() ? it->second : juce::MemoryBlock();
+}
+
+void XOrvaneDeviceSimulator::setFile (const juce::String& name, const juce::MemoryBlock& data)
+{
+    const juce::ScopedLock sl (lock);
+    files[name.toStdString()] = data;
+}
+
+juce::MemoryBlock XOrvaneDeviceSimulator::getFile (const juce::String& name) const
+{
+    const juce::ScopedLock sl (lock);
+    auto it = files.find (name.toStdString());
+    return it != files.end() ? it->second : juce::MemoryBlock();
+}
+
+bool XOrvaneDeviceSimulator::hasFile (const juce::String& name) const
+{
+    const juce::ScopedLock sl (lock);
+    return files.count (name.toStdString()) > 0;
+}
+
+void XOrvaneDeviceSimulator::setNextRawReply (const std::vector<juce::uint8>& bytes)
+{
+    const juce::ScopedLock sl (lock);
+    nextRawReply = bytes;
+}
+
+bool XOrvaneDeviceSimulator::pushUpdate (const std::vector<std::pair<juce::String, juce::String>>& segments, bool asString)
+{
+    auto m = XOrvaneMessage::XcreateMessage (asString ? VelmarOrvaneMessageString : VelmarOrvaneMessageNumeric);
+    const auto c = asString ? VelmarOrvaneCommandUpdateStr : VelmarOrvaneCommandUpdate;
+    m->XinitializeMessage (c);
+    for (auto& s : segments)
+        m->XaddSegment (c, s.first, s.second);
+    return pushRaw (m->XgetBuildBuffer(), m->XgetBuildLength());
+}
+
+bool XOrvaneDeviceSimulator::pushRaw (const void* data, unsigned size)
+{
+    if (updateServer == nullptr || updateServer->XgetConnectionCount() == 0)
+        return false;
+    updateServer->XsendMessageToAllConnections (const_cast<void*> (data), size);
+    return true;
+}
+
+int XOrvaneDeviceSimulator::updateConnectionCount() const
+{
+    return updateServer != nullptr ? updateServer->XgetConnectionCount() : 0;
+}
+
+XOrvaneDeviceSimulator::Received XOrvaneDeviceSimulator::record (Channel channel, const juce::uint8* data, unsigned size)
+{
+    Received r;
+    r.channel = channel;
+    r.command = XOrvaneMessage::XobtainValidateCommandID (data, size);
+    r.raw.assign (data, data + size);
+    r.timeMs = juce::Time::getMillisecondCounterHiRes();
+    if (r.command != VelmarOrvaneCommandNone)
+    {
+        auto m = XOrvaneMessage::XcreateMessageForCommand (r.command);
+        if (m->XinterpretMessageBuffer (data, size))
+        {
+            const juce::uint8* t; const juce::uint8* v; unsigned tl, vl;
+            while (m->XinterpretNextSegment (t, tl, v, vl))
+                r.segments.emplace_back (std::string ((const char*) t, tl), v != nullptr ? std::string ((const char*) v, vl) : std::string());
+        }
+    }
+    const juce::ScopedLock sl (lock);
+    records.push_back (r);
+    return r;
+}
+
+void XOrvaneDeviceSimulator::handleUpdate (juce::MemoryBlock& message, unsigned size)
+{
+    const auto r = record (UPDATE, static_cast<const juce::uint8*> (message.getData()), size);
+    const juce::ScopedLock sl (lock);
+    for (auto& s : r.segments)
+    {
+        const juce::String target (s.first);
+        if (r.command == VelmarOrvaneCommandSubscribe && std::find (subscribed.begin(), subscribed.end(), target) == subscribed.end())
+            subscribed.push_back (target);
+        else if (r.command == VelmarOrvaneCommandUnsubscribe)
+            subscribed.erase (std::remove (subscribed.begin(), subscribed.end(), target), subscribed.end());
+    }
+}
+
+void XOrvaneDeviceSimulator::handleUdp (juce::MemoryBlock& message, unsigned size)
+{
+    const auto r = record (UDP, static_cast<const juce::uint8*> (message.getData()), size);
+    if (r.command != VelmarOrvaneCommandRun)
+        return;
+    std::string sender;
+    bool test = false, forMe = false;
+    for (auto& s : r.segments)
+    {
+        if (s.first == "/Int/SrcMac")
+            sender = s.second;
+        else if (s.first == "/Int/DestMac")
+            forMe = juce::String (s.second) == macText();
+        else if (s.first == "/Int/UdpTest")
+            test = true;
+    }
+    if (! test || ! forMe)
+        return;
+    XOrvaneStringMessage answer;
+    const auto c = VelmarOrvaneCommandRun;
+    answer.XinitializeMessage (c);
+    answer.XaddSegment (c, "/Int/SrcMac", macText());
+    answer.XaddSegment (c, "/Int/DestMac", juce::String (sender));
+    answer.XaddSegment (c, "/Int/UdpTestResp", "1");
+    sendDatagram ("255.255.255.255", config.runtimeUdpPort, answer.XgetBuildBuffer(), answer.XgetBuildLength());
+}
+
+void XOrvaneDeviceSimulator::handleControl (juce::MemoryBlock& message, unsigned size, juce::MemoryBlock& reply, unsigned* replySize)
+{
+    const auto* data = static_cast<const juce::uint8*> (message.getData());
+    const auto r = record (CONTROL, data, size);
+    *replySize = 0;
+    if (silent || r.command == VelmarOrvaneCommandNone)
+        return;
+
+    auto send = [&] (const void* bytes, unsigned length)
+    {
+        if (reply.getSize() < length)
+            reply.setSize (length);
+        std::memcpy (reply.getData(), bytes, length);
+        *replySize = length;
+    };
+    {
+        const juce::ScopedLock sl (lock);
+        if (! nextRawReply.empty())
+        {
+            auto raw = std::move (nextRawReply);
+            nextRawReply.clear();
+            send (raw.data(), (unsigned) raw.size());
+            return;
+        }
+    }
+    const int code = errorCode;
+    if (code != 0 || (busyReplies > 0 && busyReplies.fetch_sub (1) > 0))
+    {
+        XOrvaneNumericMessage error;
+        error.XinitializeMessage (VelmarOrvaneCommandError);
+        error.XaddSegment (VelmarOrvaneCommandError, "/Int/Error", juce::String (code != 0 ? code : 10));
+        send (error.XgetBuildBuffer(), error.XgetBuildLength());
+        return;
+    }
+
+    if (r.command == VelmarOrvaneCommandKeepAlive)
+    {
+        XOrvaneNumericMessage keepAlive;
+        keepAlive.XinitializeMessage (VelmarOrvaneCommandKeepAlive);
+        keepAlive.XaddSegment (VelmarOrvaneCommandKeepAlive, "/Sys/UpdatePort", juce::String (config.updatePort));
+        keepAlive.XaddSegment (VelmarOrvaneCommandKeepAlive, "/Sys/Status", juce::String (config.status));
+        send (keepAlive.XgetBuildBuffer(), keepAlive.XgetBuildLength());
+        return;
+    }
+    auto answer = XOrvaneMessage::XcreateMessageForCommand (r.command);
+    answer->XinitializeMessage (VelmarOrvaneCommandOk);
+    buildAnswer (r, data, size, *answer);
+    send (answer->XgetBuildBuffer(), answer->XgetBuildLength());
+}
+
+void XOrvaneDeviceSimulator::buildAnswer (const Received& r, const juce::uint8* data, unsigned size, XOrvaneMessage& answer)
+{
+    const auto ok = VelmarOrvaneCommandOk;
+    const juce::ScopedLock sl (lock);
+    auto limited = [this] (const juce::uint8* bytes, size_t length) -> unsigned
+    {
+        const unsigned limit = downloadLimit;
+        return (unsigned) (limit != 0 && length > limit ? limit : length);
+    };
+    switch (r.command)
+    {
+        case VelmarOrvaneCommandDevInfo:
+        {
+            std::string requester = "00-00-00-00-00-00";
+            for (auto& s : r.segments)
+                if (s.first == "/Int/SrcMac")
+                    requester = s.second;
+            answer.XaddSegment (ok, "/Int/SrcMac", macText());
+            answer.XaddSegment (ok, "/Int/DestMac", juce::String (requester));
+            answer.XaddSegment (ok, "/Sys/Ip", config.address);
+            answer.XaddSegment (ok, "/Sys/Gateway", "10.77.0.254");
+            answer.XaddSegment (ok, "/Sys/Subnet", "255.255.255.0");
+            answer.XaddSegment (ok, "/Sys/Dhcp", "0");
+            answer.XaddSegment (ok, "/Sys/Mac", macText());
+            answer.XaddSegment (ok, "/Dev/Model", config.model);
+            answer.XaddSegment (ok, "/Dev/Name", config.name);
+            answer.XaddSegment (ok, "/Sys/CtrlPort", juce::String (config.controlPort));
+            answer.XaddSegment (ok, "/Sys/UpdatePort", juce::String (config.updatePort));
+            answer.XaddSegment (ok, "/Sys/Version", config.version);
+            answer.XaddSegment (ok, "/Dev/Password", config.password);
+            answer.XaddSegment (ok, "/Dev/CardID/3", "17");
+            answer.XaddSegment (ok, "/Dev/CardVersion/3", "2.1");
+            break;
+        }
+        case VelmarOrvaneCommandGet:
+        case VelmarOrvaneCommandGetStr:
+            for (auto& s : r.segments)
+            {
+                auto it = values.find (s.first);
+                answer.XaddSegment (ok, juce::String (s.first), it != values.end() ? juce::String (it->second) : juce::String ("0"));
+            }
+            break;
+        case VelmarOrvaneCommandSet:
+        case VelmarOrvaneCommandSetStr:
+            for (auto& s : r.segments)
+                values[s.first] = s.second;
+            break;
+        case VelmarOrvaneCommandUpload:
+        case VelmarOrvaneCommandProjectGroup:
+            if (! r.segments.empty())
+            {
+                auto& v = r.segments.front().second;
+                blobs[r.segments.front().first] = juce::MemoryBlock (v.data(), v.size());
+            }
+            break;
+        case VelmarOrvaneCommandDownload:
+            if (! r.segments.empty())
+            {
+                auto& target = r.segments.front().first;
+                const auto& blob = blobs[target];
+                answer.XaddSegment (ok, u8 (target), (unsigned) target.size(), static_cast<const juce::uint8*> (blob.getData()),
+                                    limited (nullptr, blob.getSize()));
+            }
+            break;
+        case VelmarOrvaneCommandUploadFile:
+        case VelmarOrvaneCommandDownloadFile:
+        {
+            if (r.segments.empty())
+                break;
+            auto& target = r.segments.front().first;
+            unsigned nameLength = 0;
+            juce::Array<unsigned> info;
+            if (! XOrvaneMessage::XinterpretFileTargetInfo (u8 (target), (unsigned) target.size(), nameLength, info))
+                break;
+            auto& file = files[target.substr (0, nameLength)];
+            if (r.command == VelmarOrvaneCommandUploadFile)
+            {
+                if (file.getSize() != info[2])
+                    file.setSize (info[2], true);
+                auto& v = r.segments.front().second;
+                if (info[0] + v.size() <= file.getSize())
+                    file.copyFrom (v.data(), (int) info[0], v.size());
+            }
+            else
+            {
+                const unsigned end = juce::jmin (info[1], (unsigned) file.getSize());
+                const unsigned start = juce::jmin (info[0], end);
+                answer.XaddSegment (ok, u8 (target), (unsigned) target.size(), static_cast<const juce::uint8*> (file.getData()) + start,
+                                    limited (nullptr, end - start));
+            }
+            break;
+        }
+        case VelmarOrvaneCommandGetFileInfo:
+            if (! r.segments.empty() && files.count (r.segments.front().first) > 0)
+            {
+                const auto& file = files[r.segments.front().first];
+                answer.XaddSegment (ok, "/CPU/File/Info/size", juce::String ((juce::int64) file.getSize()));
+                answer.XaddSegment (ok, "/CPU/File/Info/hash", juce::MD5 (file).toHexString());
+            }
+            break;
+        case VelmarOrvaneCommandDeleteFile:
+            if (! r.segments.empty())
+                files.erase (r.segments.front().first);
+            break;
+        default:
+            break;
+    }
+    juce::ignoreUnused (data, size);
+}
+
+std::vector<XOrvaneDeviceSimulator::Received> XOrvaneDeviceSimulator::received (Channel channel) const
+{
+    const juce::ScopedLock sl (lock);
+    std::vector<Received> out;
+    for (auto& r : records)
+        if (r.channel == channel)
+            out.push_back (r);
+    return out;
+}
+
+std::vector<XOrvaneDeviceSimulator::Received> XOrvaneDeviceSimulator::received (Channel channel, VelmarOrvaneCommandID command) const
+{
+    auto all = received (channel);
+    all.erase (std::remove_if (all.begin(), all.end(), [command] (const Received& r) { return r.command != command; }), all.end());
+    return all;
+}
+
+bool XOrvaneDeviceSimulator::waitFor (std::function<bool (const XOrvaneDeviceSimulator&)> condition, int timeoutMs) const
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    while (! condition (*this))
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+        juce::Thread::sleep (5);
+    }
+    return true;
+}
+
+bool XOrvaneDeviceSimulator::waitForCount (Channel channel, VelmarOrvaneCommandID command, size_t count, int timeoutMs) const
+{
+    return waitFor ([=] (const XOrvaneDeviceSimulator& s) { return s.received (channel, command).size() >= count; }, timeoutMs);
+}
+
+std::vector<juce::String> XOrvaneDeviceSimulator::subscriptions() const
+{
+    const juce::ScopedLock sl (lock);
+    return subscribed;
+}
+
+void XOrvaneDeviceSimulator::clearRecords()
+{
+    const juce::ScopedLock sl (lock);
+    records.clear();
+}

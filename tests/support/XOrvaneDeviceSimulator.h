@@ -1,0 +1,128 @@
+#pragma once
+#include "foundation/XJuceHeaders.h"
+#include "network/XServerListener.h"
+#include "protocols/XOrvaneMessage.h"
+#include "ids/XOrvaneDeviceID.h"
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class XTCPServer;
+class XUDPServer;
+
+// A newer-family device for tests: control and update TCP ports and a UDP port on this host
+// (inside the test's network namespace). It answers heartbeat-driven discovery (DevInfo,
+// KeepAlive), parameter requests, subscriptions, image and file transfers, can answer busy or
+// stay silent, pushes Update messages and records everything it receives.
+class XOrvaneDeviceSimulator
+{
+public:
+    enum Channel { CONTROL = 0, UPDATE = 1, UDP = 2 };
+
+    struct Config
+    {
+        juce::String address { "127.0.0.1" };   // TCP listen address and the IP it reports
+        juce::uint8 mac[6] = { 0x02, 0x00, 0x0A, 0x4D, 0x00, 0x02 };
+        juce::String model { "OrvSim" };
+        juce::String name { "Simulated" };
+        juce::String password { "sim-pass" };
+        juce::String version { "1.0.0" };
+        int controlPort = 0;                      // 0: a free port
+        int updatePort = 0;
+        int udpPort = 0;                          // receives broadcasts (bound to every address)
+        int runtimeUdpPort = 19153;               // where UDP test answers go
+        unsigned status = 0;
+    };
+
+    struct Received
+    {
+        Channel channel;
+        VelmarOrvaneCommandID command;
+        std::vector<std::pair<std::string, std::string>> segments;   // target, value bytes
+        std::vector<juce::uint8> raw;
+        double timeMs;
+    };
+
+    XOrvaneDeviceSimulator();
+    explicit XOrvaneDeviceSimulator (const Config& config);
+    ~XOrvaneDeviceSimulator();
+
+    bool start();
+    void stop();
+
+    int controlPort() const { return config.controlPort; }
+    int updatePort() const { return config.updatePort; }
+    int udpPort() const { return config.udpPort; }
+    juce::uint64 deviceID() const;
+    juce::String macText() const;
+    const Config& getConfig() const { return config; }
+    // An identity with the simulator's address, ports and MAC, for the runtime's requests.
+    std::unique_ptr<XOrvaneDeviceID> makeIdentity() const;
+
+    // A heartbeat datagram to ip:port.
+    bool sendHeartBeat (const juce::String& ip, int port, const juce::String& destMac = "00-00-00-00-00-00");
+    bool sendDatagram (const juce::String& ip, int port, const void* data, size_t size);
+
+    // Values answered to Get/GetStr and written by Set/SetStr.
+    void setValue (const juce::String& target, const juce::String& value);
+    juce::String getValue (const juce::String& target) const;
+    // Images for Upload/Download and files for the file commands.
+    void setBlob (const juce::String& target, const juce::MemoryBlock& data);
+    juce::MemoryBlock getBlob (const juce::String& target) const;
+    void setFile (const juce::String& name, const juce::MemoryBlock& data);
+    juce::MemoryBlock getFile (const juce::String& name) const;
+    bool hasFile (const juce::String& name) const;
+
+    // The next count control requests are answered "Error" /Int/Error:10.
+    void setBusyReplies (int count) { busyReplies = count; }
+    // Requests are recorded but never answered.
+    void setSilent (bool shouldBeSilent) { silent = shouldBeSilent; }
+    // Every control request is answered "Error" /Int/Error:code (0: off).
+    void setErrorReplies (int code) { errorCode = code; }
+    // Download/DownloadFile answers carry at most this many value bytes (0: all).
+    void setDownloadLimit (unsigned bytes) { downloadLimit = bytes; }
+    // A raw answer sent instead of the normal one for the next control request.
+    void setNextRawReply (const std::vector<juce::uint8>& bytes);
+
+    // An Update (or UpdateStr) message with the given segments to every update connection.
+    bool pushUpdate (const std::vector<std::pair<juce::String, juce::String>>& segments, bool asString = false);
+    bool pushRaw (const void* data, unsigned size);
+    int updateConnectionCount() const;
+
+    std::vector<Received> received (Channel channel) const;
+    std::vector<Received> received (Channel channel, VelmarOrvaneCommandID command) const;
+    // Waits until the condition over the records holds.
+    bool waitFor (std::function<bool (const XOrvaneDeviceSimulator&)> condition, int timeoutMs) const;
+    bool waitForCount (Channel channel, VelmarOrvaneCommandID command, size_t count, int timeoutMs) const;
+    std::vector<juce::String> subscriptions() const;
+    void clearRecords();
+
+private:
+    class Endpoint;
+    friend class Endpoint;
+    void handleControl (juce::MemoryBlock& message, unsigned size, juce::MemoryBlock& reply, unsigned* replySize);
+    void handleUpdate (juce::MemoryBlock& message, unsigned size);
+    void handleUdp (juce::MemoryBlock& message, unsigned size);
+    Received record (Channel channel, const juce::uint8* data, unsigned size);
+    void buildAnswer (const Received& request, const juce::uint8* data, unsigned size, XOrvaneMessage& answer);
+
+    Config config;
+    std::unique_ptr<Endpoint> controlEndpoint, updateEndpoint, udpEndpoint;
+    std::unique_ptr<XTCPServer> controlServer, updateServer;
+    std::unique_ptr<XUDPServer> udpServer;
+
+    mutable juce::CriticalSection lock;
+    std::vector<Received> records;
+    std::map<std::string, std::string> values;
+    std::map<std::string, juce::MemoryBlock> blobs;
+    std::map<std::string, juce::MemoryBlock> files;
+    std::vector<juce::String> subscribed;
+    std::vector<juce::uint8> nextRawReply;
+    std::atomic<int> busyReplies { 0 };
+    std::atomic<bool> silent { false };
+    std::atomic<int> errorCode { 0 };
+    std::atomic<unsigned> downloadLimit { 0 };
+};
