@@ -70,6 +70,7 @@ void RecordingServerListener::XtcpMessageHandler (int, juce::MemoryBlock& messag
                                                   juce::MemoryBlock& reply, unsigned* replySize, unsigned char*)
 {
     Bytes bytes (static_cast<const juce::uint8*> (message.getData()), static_cast<const juce::uint8*> (message.getData()) + size);
+    ++handlersEntered;
     if (handlerDelayMs > 0)
         juce::Thread::sleep (handlerDelayMs);
     if (replyFunction)
@@ -81,6 +82,7 @@ void RecordingServerListener::XtcpMessageHandler (int, juce::MemoryBlock& messag
 void RecordingServerListener::XudpMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char*)
 {
     Bytes bytes (static_cast<const juce::uint8*> (message.getData()), static_cast<const juce::uint8*> (message.getData()) + size);
+    ++handlersEntered;
     if (handlerDelayMs > 0)
         juce::Thread::sleep (handlerDelayMs);
     const juce::ScopedLock sl (lock);

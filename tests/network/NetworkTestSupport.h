@@ -46,6 +46,8 @@ public:
     std::function<void (const Bytes&, juce::MemoryBlock&, unsigned*)> replyFunction;
     // Milliseconds each delivery takes.
     std::atomic<int> handlerDelayMs { 0 };
+    // Deliveries that have started (counted before the delay).
+    std::atomic<int> handlersEntered { 0 };
 
 private:
     juce::CriticalSection lock;

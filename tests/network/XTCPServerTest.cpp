@@ -210,17 +210,20 @@ TEST_F (XTCPServerTest, IdleConnectionIsRetiredAtTheEleventhTick)
 TEST_F (XTCPServerTest, ConnectionBusyInItsListenerIsNotRetired)
 {
     ServerFixture f (XNETWORK_PROTOCOL_ORVANE);
-    f.listener.handlerDelayMs = 600;
+    f.listener.handlerDelayMs = 1500;
     auto peer = XconnectPeer (f.port);
     ASSERT_NE (peer, nullptr);
     ASSERT_TRUE (XsendAll (*peer, { 0x1B, 'x', 0x0D }));
-    juce::Thread::sleep (150); // delivery under way
+    // Wait until the delivery is under way.
+    for (int i = 0; i < 500 && f.listener.handlersEntered.load() == 0; ++i)
+        juce::Thread::sleep (10);
+    ASSERT_EQ (f.listener.handlersEntered.load(), 1);
 
     for (int tick = 1; tick <= 15; ++tick)
         f.server->XtimerCallback();
     EXPECT_EQ (f.listener.removedCount(), 0);
     EXPECT_EQ (f.server->XgetConnectionCount(), 1);
-    ASSERT_TRUE (f.listener.waitForMessages (1, 3000));
+    ASSERT_TRUE (f.listener.waitForMessages (1, 5000));
 }
 
 TEST_F (XTCPServerTest, StopServerWakesTheAcceptLoop)
