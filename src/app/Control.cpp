@@ -179,6 +179,7 @@ void Control::xstopOrvaneService()
     service.XstopService();
     service.stopThread (serviceStopLimitMs);
     service.XstopClient();
+    service.XreleasePreparedMessages();
     orvaneServiceStarted = false;
 }
 

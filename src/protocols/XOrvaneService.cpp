@@ -160,6 +160,15 @@ bool XOrvaneService::XstartClient()
     return true;
 }
 
+void XOrvaneService::XreleasePreparedMessages()
+{
+    const juce::ScopedLock sl (rebuildLock);
+    for (auto* slot : { &keepAliveBytes, &statusKeepAliveBytes, &deviceInfoRequestBytes, &deviceInfoAnswerBytes, &heartbeatBytes })
+        xstore (*slot, nullptr);
+    lastHeartBeatSignature.clear();
+    lastStatus = -1;
+}
+
 bool XOrvaneService::XstopClient()
 {
     auto stopOne = [this] (std::unique_ptr<XTCPOrvaneClient>& client, ClientAdapter& adapter)
