@@ -2,6 +2,7 @@
 #include "support/TestEnvironment.h"
 #include "app/ControlTestSupport.h"
 #include "app/XControlFileRequests.h"
+#include "definitions/XDefinitionLibraryManager.h"
 #include "ids/XOrvaneDeviceID.h"
 #include "protocols/XOrvaneMessage.h"
 #include <sys/stat.h>
@@ -453,4 +454,28 @@ TEST_F (ControlDeviceTest, IdentifyOnAndOffDriveTheOverlayAndTheTimer)
     ctl.XProcessTCPCommandTarget (VelmarOrvaneCommandSet, (juce::uint8*) "/Dev/Flash", 10, (juce::uint8*) "1", 1, &wrongKind);
     EXPECT_EQ (wrongKind.XgetResultCode(), 1);
     EXPECT_EQ (ctl.XgetPendingEvent(), Control::XEVENT_PERIODIC);
+}
+
+TEST_F (ControlDeviceTest, SuspendResumeAndShutDownOfTheService)
+{
+    startRuntime();
+    EXPECT_FALSE (XDefinitionLibraryManager::C_Singleton.XgetDefinitionIDList (VELMAR_DEF_LIB_CONTAINER).isEmpty());
+    const int port = XOrvaneService::C_Singleton.XgetSettings().controlPort;
+
+    control->XsuspendApplication();
+    EXPECT_EQ (XconnectPeer (port), nullptr);
+    control->XresumeApplication();
+    TestClient again;
+    ASSERT_TRUE (again.connect (port));
+    EXPECT_EQ (text (again.ask (VelmarOrvaneCommandGet, "/Dev/Flash")), "\x1bOk /Dev/Flash:0\r");
+
+    control.reset();
+    EXPECT_FALSE (XOrvaneService::C_Singleton.isThreadRunning());
+    EXPECT_EQ (XOrvaneService::C_Singleton.XgetTCPServer (0), nullptr);
+    EXPECT_EQ (XOrvaneService::C_Singleton.XgetControlClient(), nullptr);
+    EXPECT_EQ (XNetworkTimerManager::C_Singleton, nullptr);
+    EXPECT_EQ (XNetworkThreadCleanupManager::C_Singleton.load(), nullptr);
+    EXPECT_EQ (XSystemSetting::C_Singleton.systemDevice, nullptr);
+    EXPECT_TRUE (XDefinitionLibraryManager::C_Singleton.XgetDefinitionIDList (VELMAR_DEF_LIB_CONTAINER).isEmpty());
+    EXPECT_EQ (XconnectPeer (port), nullptr);
 }
