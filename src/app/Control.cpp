@@ -1,20 +1,27 @@
 #include "app/Control.h"
 #include "app/XControlConfigDialog.h"
 #include "app/XControlExitDialog.h"
+#include "app/XControlFileRequests.h"
 #include "app/XControlScreenSelectDialog.h"
+#include "definitions/XDefinitionLibraryManager.h"
 #include "dialogs/XNetworkInterfaceSelectionDialog.h"
 #include "foundation/XLogger.h"
 #include "foundation/XOem.h"
 #include "foundation/XSystemSetting.h"
+#include "foundation/XUtility.h"
 #include "gui/XDialogLook.h"
 #include "gui/XGenericDialogs.h"
 #include "gui/XLookAndFeel.h"
 #include "gui/XMouseMoveEventFilter.h"
 #include "gui/XUserPrompt.h"
-#include "ids/XDeviceID.h"
+#include "ids/XOrvaneDeviceID.h"
+#include "network/XNetworkThreadCleanupManager.h"
+#include "network/XNetworkTimerManager.h"
+#include "protocols/XOrvaneService.h"
 #include "localisation/XTextTables.h"
 #include "BinaryData.h"
 #include <csignal>
+#include <cstring>
 
 const juce::String Control::C_nullIPAddress ("0.0.0.0");
 
@@ -22,33 +29,26 @@ namespace
 {
     const juce::String noMacAddress ("00-00-00-00-00-66");
     constexpr int autoLockTime = 120000;
+    constexpr int serviceStopLimitMs = 10000;
 
-    juce::uint8 byteOf (const juce::StringArray& parts, int i)
+    // Status bits of the runtime's identity that the control-device handlers own.
+    constexpr juce::uint32 statusIdentify = 2;
+    constexpr juce::uint32 statusReloadPending = 128;
+    constexpr juce::uint32 statusDeviceInfoChanging = 256;
+
+    // Result codes of the control-device handlers.
+    constexpr int resultDone = 0, resultNotSettable = 4, resultNotReadable = 5;
+
+    // Each byte one character (Latin-1), up to the length or the first zero byte.
+    juce::String valueText (const juce::uint8* value, unsigned length)
     {
-        return (juce::uint8) juce::jlimit (0, 255, parts[i].getIntValue());
+        juce::String text;
+        if (value == nullptr)
+            return text;
+        for (unsigned i = 0; i < length && value[i] != 0; ++i)
+            text += juce::String::charToString ((juce::juce_wchar) value[i]);
+        return text;
     }
-}
-
-//==============================================================================
-void XControlServiceHooks::XinitializeSystemDevice (const juce::String& mac, const juce::String& ip,
-                                                    const juce::StringArray& hostAddresses)
-{
-    XSystemSetting::XguardInitialized();
-    auto& s = XSystemSetting::C_Singleton;
-    auto device = std::make_unique<XDeviceID>();
-    device->name = s.applicationTitle;
-    device->ipText = ip;
-    const auto ipParts = juce::StringArray::fromTokens (ip, ".", {});
-    if (ipParts.size() == 4)
-        for (int i = 0; i < 4; ++i)
-            device->ip[i] = byteOf (ipParts, i);
-    const auto macParts = juce::StringArray::fromTokens (mac, "-:", {});
-    if (macParts.size() == 6)
-        for (int i = 0; i < 6; ++i)
-            device->mac[i] = (juce::uint8) macParts[i].getHexValue32();
-    s.systemDevice = std::move (device);
-    s.hostIPAddressList = hostAddresses;
-    XSystemSetting::XsaveSystemXML();
 }
 
 bool XControlServiceHooks::XloadControlPanel (Control&)
@@ -61,8 +61,6 @@ bool XControlServiceHooks::XloadControlPanel (Control&)
 Control::Control (const XControlEnvironment& env)
     : environment (env)
 {
-    if (environment.hosts == nullptr)
-        environment.hosts = &XHostInterfaceList::XgetSystemList();
     if (environment.services == nullptr)
         environment.services = &defaultServices;
 
@@ -109,7 +107,11 @@ Control::~Control()
 {
     xstopTimer();
     XremoveAllPages();
+    environment.services->XstopOlderFamilyService();
+    xstopOrvaneService();
     environment.services->XstopServices();
+    XNetworkTimerManager::XshutdownInstance();
+    XNetworkThreadCleanupManager::XshutdownInstance();
     environment.services->XreleaseSharedResources();
 
     if (currentDialog != nullptr)
@@ -129,13 +131,74 @@ Control::~Control()
         menuBar->XremoveMenuBarListener (this);
 
     auto& s = XSystemSetting::C_Singleton;
-    s.systemDevice.reset();
+    {
+        const juce::ScopedLock sl (XSystemSetting::XgetSystemDeviceLock());
+        s.systemDevice.reset();
+    }
     if (s.lookAndFeel != nullptr && &juce::LookAndFeel::getDefaultLookAndFeel() == s.lookAndFeel.get())
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     tooltipWindow.reset();
     menuBar.reset();
     s.lookAndFeel.reset();
+    environment.services->XreleaseCopyBuffers();
+    XDefinitionLibraryManager::C_Singleton.XcleanupLibraries();
     XMouseMoveEventFilter::XdeleteInstance();
+}
+
+//==============================================================================
+void Control::xinstallSystemDevice (const juce::String& mac, const juce::String& ip, const juce::StringArray& ipList)
+{
+    XSystemSetting::XinitializeSystemDevice (new XOrvaneDeviceID(), mac, ip, ipList);
+}
+
+void Control::xstartOrvaneService (juce::Array<int>& failedPorts)
+{
+    auto& service = XOrvaneService::C_Singleton;
+    auto* device = XSystemSetting::C_Singleton.systemDevice.get();
+    if (device == nullptr)
+        return;
+    service.XaddControlCommandListener (this);
+    service.XstartClient();
+    if (! service.XstartService (device, true, true, true, false, failedPorts))
+        xshowPortWarning (failedPorts);
+    service.startThread();
+    orvaneServiceStarted = true;
+}
+
+void Control::xstopOrvaneService()
+{
+    auto& service = XOrvaneService::C_Singleton;
+    service.XremoveControlCommandListener (this);
+    // A handler already under way finishes before Control goes on.
+    {
+        const juce::ScopedWriteLock wl (handlerGate);
+        handlersOpen = false;
+    }
+    if (! orvaneServiceStarted)
+        return;
+    service.XstopService();
+    service.stopThread (serviceStopLimitMs);
+    service.XstopClient();
+    service.XreleasePreparedMessages();
+    orvaneServiceStarted = false;
+}
+
+bool Control::xchangeStatusBits (juce::uint32 bits, bool set)
+{
+    const juce::ScopedLock sl (XSystemSetting::XgetSystemDeviceLock());
+    auto* device = XSystemSetting::C_Singleton.systemDevice.get();
+    if (device == nullptr)
+        return false;
+    const juce::uint32 before = device->statusFlags;
+    device->statusFlags = set ? (before | bits) : (before & ~bits);
+    return device->statusFlags != before;
+}
+
+juce::uint32 Control::xgetStatusBits()
+{
+    const juce::ScopedLock sl (XSystemSetting::XgetSystemDeviceLock());
+    auto* device = XSystemSetting::C_Singleton.systemDevice.get();
+    return device != nullptr ? device->statusFlags : 0;
 }
 
 //==============================================================================
@@ -257,6 +320,7 @@ void Control::timerCallback()
             int on = 1;
             identifyRequest.compare_exchange_strong (on, -1);
             identifyActive = true;
+            xchangeStatusBits (statusIdentify, true);
             identifyOverlay.setBounds (getLocalBounds());
             addAndMakeVisible (identifyOverlay);
             xscheduleAfterEvent (XEVENT_IDENTIFY_BLINK, 1000);
@@ -268,6 +332,7 @@ void Control::timerCallback()
             int off = 0;
             identifyRequest.compare_exchange_strong (off, -1);
             identifyActive = false;
+            xchangeStatusBits (statusIdentify, false);
             removeChildComponent (&identifyOverlay);
             xschedulePeriodic();
             break;
@@ -315,6 +380,7 @@ void Control::xstartupEvent()
     if (interfaceTries == 0)
     {
         environment.services->XinitializeSharedResources();
+        XDefinitionLibraryManager::C_Singleton.XinitLibraries (VELMAR_LIBRARY_MODE_CONTROL);
         if (menuBar == nullptr)
         {
             menuBar = std::make_unique<XControlMenuBar>();
@@ -324,7 +390,7 @@ void Control::xstartupEvent()
     }
 
     juce::StringArray ipList;
-    environment.hosts->XgetIPv4AddressList (ipList);
+    XUtility::XgetSystemFilteredIPAddressList (ipList);
 
     if (ipList.isEmpty())
     {
@@ -335,7 +401,7 @@ void Control::xstartupEvent()
             return;
         }
         XSystemSetting::C_Singleton.networkInterfaceMissing = true;
-        environment.services->XinitializeSystemDevice (noMacAddress, {}, {});
+        xinstallSystemDevice (noMacAddress, {}, {});
         xschedule (XEVENT_START_SERVICES, 1000);
         return;
     }
@@ -371,7 +437,7 @@ void Control::xstartupEvent()
 void Control::xchooseInterface (const juce::String& ip, const juce::StringArray& ipList)
 {
     juce::StringArray macList;
-    environment.hosts->XgetMacAddressList (macList);
+    XUtility::XgetSystemFilteredMacAddressList (macList);
     juce::String mac = noMacAddress;
     if (! macList.isEmpty())
     {
@@ -384,7 +450,7 @@ void Control::xchooseInterface (const juce::String& ip, const juce::StringArray&
                 break;
             }
     }
-    environment.services->XinitializeSystemDevice (mac, ip, ipList);
+    xinstallSystemDevice (mac, ip, ipList);
     xschedule (XEVENT_START_SERVICES, 1000);
 }
 
@@ -402,8 +468,10 @@ void Control::xstartServicesEvent()
     }
 
     juce::Array<int> failedPorts;
-    if (! environment.services->XstartServices (failedPorts))
+    if (! environment.services->XstartOlderFamilyService (failedPorts))
         xshowPortWarning (failedPorts);
+    xstartOrvaneService (failedPorts);
+    environment.services->XstartServices();
 
     if (! XloadControlPanelFromConfig())
         statusLabel.setText (XLiteral::get (18), juce::dontSendNotification);
@@ -420,8 +488,7 @@ void Control::xreloadEvent()
         xcloseDialog (currentDialogObject, currentDialog);
     xrestoreScreen();
     XloadControlPanelFromConfig();
-    if (auto* device = XSystemSetting::C_Singleton.systemDevice.get())
-        device->statusFlags &= ~(juce::uint32) 128;
+    xchangeStatusBits (statusReloadPending, false);
     resized();
     if (identifyActive)
         xscheduleAfterEvent (XEVENT_IDENTIFY_BLINK, 1000);
@@ -672,7 +739,7 @@ void Control::xprepareConfigDialog()
 {
     auto* dialog = XControlConfigDialog::XgetInstance();
     juce::StringArray ipList;
-    environment.hosts->XgetIPv4AddressList (ipList);
+    XUtility::XgetSystemFilteredIPAddressList (ipList);
     dialog->XfillFromSettings (ipList);
     xenableMenuButtons (false);
     xshowDialog (dialog, dialog, 1, false);
@@ -715,8 +782,8 @@ void Control::XdialogButtonPressedHandler (int dialogType, int button)
             xcloseDialog (dialog, dialog);
             xrestoreScreen();
             juce::StringArray ipList, macList;
-            environment.hosts->XgetIPv4AddressList (ipList);
-            environment.hosts->XgetMacAddressList (macList);
+            XUtility::XgetSystemFilteredIPAddressList (ipList);
+            XUtility::XgetSystemFilteredMacAddressList (macList);
             if (button <= 0 || button > ipList.size())
             {
                 XLogger::Xlog (XLOG_ERROR, "MainControl->XdialogButtonPressedHandler: User did not select IP address. Abort!");
@@ -741,7 +808,7 @@ void Control::XdialogButtonPressedHandler (int dialogType, int button)
                 else
                     mac = macList.size() >= button ? macList[button - 1] : macList[0];
             }
-            environment.services->XinitializeSystemDevice (mac, ip, ipList);
+            xinstallSystemDevice (mac, ip, ipList);
             xschedule (XEVENT_START_SERVICES, 1000);
             break;
         }
@@ -838,12 +905,18 @@ void Control::XsuspendApplication()
             page->visited = false;
             page->enteredPassword = {};
         }
-    environment.services->XsuspendServices();
+    environment.services->XsuspendOlderFamilyService();
+    if (orvaneServiceStarted)
+        XOrvaneService::C_Singleton.XsuspendService();
+    environment.services->XsuspendClients();
 }
 
 void Control::XresumeApplication()
 {
-    environment.services->XresumeServices();
+    environment.services->XresumeOlderFamilyService();
+    if (orvaneServiceStarted)
+        XOrvaneService::C_Singleton.XresumeServie();
+    environment.services->XresumeClients();
     if (currentPage >= 0 && currentPage < pages.size() && ! xisPageOpen (currentPage))
     {
         const int next = xsearchNextUnlockedPage (currentPage + 1);
@@ -861,6 +934,8 @@ void Control::XresumeApplication()
 //==============================================================================
 bool Control::XloadControlPanelFromConfig()
 {
+    // Not while a peer's file request is writing or removing the file.
+    const juce::ScopedLock fileLock (XControlFileRequests::XgetLock());
     XremoveAllPages();
     if (menuBar != nullptr)
         menuBar->screensButton.setVisible (false);
@@ -1057,4 +1132,222 @@ void Control::XdisplaySwipeRequest (int swipeType)
             break;
         default: break;
     }
+}
+
+//==============================================================================
+// The runtime as a control device. These run on the service's connection threads: they touch
+// only the identity (under its lock), the pending event (atomic requests) and the files (under
+// the file request lock).
+void Control::XProcessTCPCommandTarget (VelmarOrvaneCommandID command, juce::uint8* target, unsigned targetLength,
+                                        juce::uint8* value, unsigned valueLength, XOrvaneMessage* reply)
+{
+    const juce::ScopedReadLock gate (handlerGate);
+    if (! handlersOpen || reply == nullptr)
+        return;
+    const auto targetID = XOrvaneMessage::XdetermineTargetID (target, targetLength);
+    const auto type = reply->XgetMessageType();
+    auto& service = XOrvaneService::C_Singleton;
+
+    switch (command)
+    {
+        case VelmarOrvaneCommandGet:
+        {
+            if (type != VelmarOrvaneMessageNumeric)
+                return;
+            if (targetID != XTARGET_DEV_FLASH)
+            {
+                reply->XsetResultCode (resultNotReadable);
+                return;
+            }
+            reply->XsetResultCode (resultDone);
+            reply->XaddSegment (command, "/Dev/Flash", (xgetStatusBits() & statusIdentify) != 0 ? "1" : "0");
+            return;
+        }
+
+        case VelmarOrvaneCommandGetStr:
+        {
+            if (type != VelmarOrvaneMessageString)
+                return;
+            if (targetID != XTARGET_DEV_MODEL && targetID != XTARGET_DEV_NAME)
+            {
+                reply->XsetResultCode (resultNotReadable);
+                return;
+            }
+            juce::String text;
+            {
+                const juce::ScopedLock sl (XSystemSetting::XgetSystemDeviceLock());
+                if (auto* device = XSystemSetting::C_Singleton.systemDevice.get())
+                    text = targetID == XTARGET_DEV_MODEL ? device->modelName : device->name;
+            }
+            reply->XsetResultCode (resultDone);
+            reply->XaddSegment (command, targetID == XTARGET_DEV_MODEL ? "/Dev/Model" : "/Dev/Name", text);
+            return;
+        }
+
+        case VelmarOrvaneCommandSet:
+        {
+            if (type != VelmarOrvaneMessageNumeric)
+                return;
+            if (targetID != XTARGET_DEV_FLASH)
+            {
+                reply->XsetResultCode (resultNotSettable);
+                return;
+            }
+            const bool on = valueText (value, valueLength) == "1";
+            // The request is kept until the timer can take it, so the bit tells what is asked.
+            xchangeStatusBits (statusIdentify, on);
+            XrequestIdentify (on);
+            reply->XsetResultCode (resultDone);
+            return;
+        }
+
+        case VelmarOrvaneCommandSetStr:
+        {
+            if (type != VelmarOrvaneMessageString)
+                return;
+            const juce::String text = valueText (value, valueLength);
+            switch (targetID)
+            {
+                case XTARGET_SYS_IP:
+                case XTARGET_SYS_GATEWAY:
+                case XTARGET_SYS_SUBNET:
+                {
+                    juce::uint8 address[4] = {};
+                    // Text that is not an address is refused; the old value stays.
+                    if (! XUtility::XconvertStringToIPAddress (text, address))
+                    {
+                        reply->XsetResultCode (resultNotSettable);
+                        return;
+                    }
+                    const juce::ScopedLock sl (XSystemSetting::XgetSystemDeviceLock());
+                    if (auto* device = XSystemSetting::C_Singleton.systemDevice.get())
+                    {
+                        if (targetID == XTARGET_SYS_IP)
+                        {
+                            std::memcpy (device->ip, address, 4);
+                            device->ipText = XUtility::XconvertIpAddressToString (device->ip);
+                            for (int k = 0; k < 4; ++k)
+                                device->broadcast[k] = (juce::uint8) ((device->ip[k] & device->subnetMask[k])
+                                                                      | (juce::uint8) ~device->subnetMask[k]);
+                            device->broadcastText = XUtility::XconvertIpAddressToString (device->broadcast);
+                        }
+                        else if (targetID == XTARGET_SYS_GATEWAY)
+                        {
+                            std::memcpy (device->gateway, address, 4);
+                        }
+                        else
+                        {
+                            device->XsetDeviceSubnetMask (address);
+                        }
+                    }
+                    reply->XsetResultCode (resultDone);
+                    return;
+                }
+
+                case XTARGET_SYS_DHCP:
+                {
+                    const juce::ScopedLock sl (XSystemSetting::XgetSystemDeviceLock());
+                    if (auto* device = XSystemSetting::C_Singleton.systemDevice.get())
+                        device->dhcp = text == "1" ? 1 : 0;
+                    reply->XsetResultCode (resultDone);
+                    return;
+                }
+
+                case XTARGET_DEV_NAME:
+                {
+                    // Peers watching the heartbeat read the device information again when bit 8 drops.
+                    xchangeStatusBits (statusDeviceInfoChanging, true);
+                    service.XsendSystemHeartBeat();
+                    XSystemSetting::XrenameSystemDevice (text);
+                    service.XupdateSystemDeviceInfoMessage();
+                    xchangeStatusBits (statusDeviceInfoChanging, false);
+                    service.XsendSystemHeartBeat();
+                    reply->XsetResultCode (resultDone);
+                    return;
+                }
+
+                default:
+                    reply->XsetResultCode (resultNotSettable);
+                    return;
+            }
+        }
+
+        case VelmarOrvaneCommandRun:
+        {
+            if (type != VelmarOrvaneMessageString)
+                return;
+            if (targetID == XTARGET_DEV_CLEAR_DATA)
+            {
+                reply->XsetResultCode (resultDone);
+                {
+                    const juce::ScopedLock sl (XControlFileRequests::XgetLock());
+                    XSystemSetting::XguardInitialized();
+                    const auto& folder = XSystemSetting::C_Singleton.dataFolder;
+                    if (folder.isNotEmpty())
+                    {
+                        const juce::File file (juce::File (folder).getChildFile ("ControlPanelConfig.xml"));
+                        if (file.existsAsFile() && ! file.deleteFile())
+                            XLogger::Xlog (XLOG_ERROR, "Control::XProcessTCPCommandTarget: Error deleting panel configuration");
+                    }
+                }
+                XrequestClearDataReload();
+            }
+            else if (targetID == XTARGET_DEV_NETLIST_RUN)
+            {
+                reply->XsetResultCode (resultDone);
+                xchangeStatusBits (statusReloadPending, true);
+                service.XsendSystemHeartBeat();
+                XrequestReload();
+            }
+            return;
+        }
+
+        default:
+            return;
+    }
+}
+
+void Control::XProcessFileInfoRequest (juce::uint8* target, unsigned targetLength, XOrvaneMessage* reply)
+{
+    const juce::ScopedReadLock gate (handlerGate);
+    if (handlersOpen)
+        XControlFileRequests::XprocessInfo (target, targetLength, reply);
+}
+
+void Control::XProcessFileUploadRequest (juce::uint8* target, unsigned fileNameLength, juce::uint8* data, unsigned dataLength,
+                                         juce::Array<unsigned>& pieceInfo, XOrvaneMessage* reply)
+{
+    const juce::ScopedReadLock gate (handlerGate);
+    if (handlersOpen)
+        XControlFileRequests::XprocessUpload (target, fileNameLength, data, dataLength, pieceInfo, reply);
+}
+
+void Control::XProcessFileDownloadRequest (juce::uint8* target, unsigned fileNameLength, juce::uint8*, unsigned,
+                                           juce::Array<unsigned>& pieceInfo, XOrvaneMessage* reply)
+{
+    const juce::ScopedReadLock gate (handlerGate);
+    if (handlersOpen)
+        XControlFileRequests::XprocessDownload (target, fileNameLength, pieceInfo, reply);
+}
+
+void Control::XProcessFileDeleteRequest (juce::uint8* target, unsigned targetLength, XOrvaneMessage* reply)
+{
+    const juce::ScopedReadLock gate (handlerGate);
+    if (handlersOpen)
+        XControlFileRequests::XprocessDelete (target, targetLength, reply);
+}
+
+void Control::XClearAllGroupDeviceRequest()
+{
+    XLogger::Xlog (XLOG_ERROR, "Control::XClearAllGroupDeviceRequest: Unexpected call.");
+}
+
+void Control::XUpdateGroupDeviceRequest (juce::uint64*, unsigned)
+{
+    XLogger::Xlog (XLOG_ERROR, "Control::XUpdateGroupDeviceRequest: Unexpected call.");
+}
+
+void Control::XProcessUpdateTCPCommandTarget (int, VelmarOrvaneCommandID, juce::uint8*, unsigned, juce::uint8*, unsigned)
+{
+    XLogger::Xlog (XLOG_ERROR, "Control::XProcessUpdateTCPCommandTarget: Unexpected call.");
 }

@@ -2,22 +2,22 @@
 #include "foundation/XJuceHeaders.h"
 #include "app/XControlMenuBar.h"
 #include "app/XControlServices.h"
-#include "app/XHostInterfaceList.h"
 #include "gui/XBaseDialog.h"
+#include "protocols/XOrvaneControlCommandListener.h"
 #include <atomic>
 
-// What Control is built with: the timer, the host's interfaces and the subsystem hooks; null
-// entries take the real ones.
+// What Control is built with: the timer and the hooks of the subsystems not wired yet; null
+// entries take the real ones. The host's interfaces come from the foundation (XHostInterfaces).
 struct XControlEnvironment
 {
     XControlTimerDriver* timer = nullptr;
-    XHostInterfaceList* hosts = nullptr;
     XControlServiceHooks* services = nullptr;
 };
 
 // The runtime's main component: drives the start-up through its one-shot timer events, owns the
-// menu bar and the pages, and hosts the runtime's dialogs in its own area.
-class Control : public XControlMenuBarListener, public XDialogButtonListener,
+// menu bar and the pages, hosts the runtime's dialogs in its own area and answers the newer
+// family's requests to the runtime as a control device.
+class Control : public XControlMenuBarListener, public XOrvaneControlCommandListener, public XDialogButtonListener,
                 public juce::Component, public juce::Timer
 {
 public:
@@ -36,6 +36,24 @@ public:
     // Page displays
     void XpageChangeRequestHandler (const juce::String& pageName);
     void XdisplaySwipeRequest (int swipeType);
+    // XOrvaneControlCommandListener: called on the service's connection threads.
+    void XProcessTCPCommandTarget (VelmarOrvaneCommandID command, juce::uint8* target, unsigned targetLength,
+                                   juce::uint8* value, unsigned valueLength, XOrvaneMessage* reply) override;
+    void XProcessFileInfoRequest (juce::uint8* target, unsigned targetLength, XOrvaneMessage* reply) override;
+    void XProcessFileUploadRequest (juce::uint8* target, unsigned fileNameLength, juce::uint8* data, unsigned dataLength,
+                                    juce::Array<unsigned>& pieceInfo, XOrvaneMessage* reply) override;
+    void XProcessFileDownloadRequest (juce::uint8* target, unsigned fileNameLength, juce::uint8* data, unsigned dataLength,
+                                      juce::Array<unsigned>& pieceInfo, XOrvaneMessage* reply) override;
+    void XProcessFileDeleteRequest (juce::uint8* target, unsigned targetLength, XOrvaneMessage* reply) override;
+    void XProcessDeviceReset() override {}
+    void XProcessDeviceEthernetSetup (const juce::uint8*, const juce::uint8*, const juce::uint8*, bool, const juce::uint8*) override {}
+    void XUpdateTCPConnectionDetected (int) override {}
+    void XUpdateTCPConnectionDisconnected (int) override {}
+    void XClearAllGroupDeviceRequest() override;
+    void XUpdateGroupDeviceRequest (juce::uint64* deviceIDs, unsigned count) override;
+    void XProcessUpdateTCPCommandTarget (int connectionID, VelmarOrvaneCommandID command, juce::uint8* target,
+                                         unsigned targetLength, juce::uint8* value, unsigned valueLength) override;
+
     // XDialogButtonListener
     void XdialogButtonPressedHandler (int dialogType, int button) override;
 
@@ -73,6 +91,10 @@ public:
     juce::Label& XgetStatusLabel() { return statusLabel; }
     juce::Label& XgetStartupLabel() { return startupLabel; }
     juce::Label& XgetExitNoticeLabel() { return exitNoticeLabel; }
+    juce::Label& XgetIdentifyOverlay() { return identifyOverlay; }
+    bool XisIdentifyShown() const { return identifyOverlay.getParentComponent() == this; }
+    bool XgetBlinkState() const { return blinkState; }
+    bool XisOrvaneServiceStarted() const { return orvaneServiceStarted; }
 
     static const juce::String C_nullIPAddress;
 
@@ -93,6 +115,14 @@ private:
     // request, or the given one.
     void xscheduleAfterEvent (int event, int milliseconds);
     bool xtryExchangeEvent (std::initializer_list<int> from, int to, int milliseconds);
+
+    // The runtime's own identity from the chosen addresses (a new newer-family identity).
+    void xinstallSystemDevice (const juce::String& mac, const juce::String& ip, const juce::StringArray& ipList);
+    void xstartOrvaneService (juce::Array<int>& failedPorts);
+    void xstopOrvaneService();
+    // Sets or clears bits of the runtime's status word; true when it changed.
+    static bool xchangeStatusBits (juce::uint32 bits, bool set);
+    static juce::uint32 xgetStatusBits();
 
     void xstartupEvent();
     void xstartServicesEvent();
@@ -141,6 +171,10 @@ private:
     int autoLockRemaining = -1;
     int interfaceTries = 0;
     bool aboutPrepared = false;
+    bool orvaneServiceStarted = false;
+    // Held shared by the network handlers, exclusively by the destructor once it closes them.
+    juce::ReadWriteLock handlerGate;
+    bool handlersOpen = true;
 
     JUCE_DECLARE_NON_COPYABLE (Control)
 };

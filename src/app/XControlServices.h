@@ -12,21 +12,21 @@ public:
     virtual void XstopTimer() = 0;
 };
 
-// What Control starts, stops and loads of the subsystems around it. Every operation has an
-// empty default; the subsystems fill them in as they exist.
+// What Control starts, stops and loads of the subsystems around it that are not wired yet.
+// Every operation has an empty default; the subsystems fill them in as they exist. Control
+// itself runs the definition libraries, the newer-family service and the network managers.
 class XControlServiceHooks
 {
 public:
     virtual ~XControlServiceHooks() = default;
 
-    // Shared look constants and the runtime's definition libraries (first start-up event).
+    // Shared look constants (first start-up event).
     virtual void XinitializeSharedResources() {}
-    // Creates the runtime's own identity from the chosen MAC and IP texts and the host list.
-    virtual void XinitializeSystemDevice (const juce::String& mac, const juce::String& ip,
-                                          const juce::StringArray& hostAddresses);
-    // Device services, 3rd-party and generic services and proxy managers, in their order;
-    // false with the ports that could not be opened.
-    virtual bool XstartServices (juce::Array<int>& failedPorts) { juce::ignoreUnused (failedPorts); return true; }
+    // The older-family service, before the newer family; false with the ports that could not
+    // be opened.
+    virtual bool XstartOlderFamilyService (juce::Array<int>& failedPorts) { juce::ignoreUnused (failedPorts); return true; }
+    // 3rd-party and generic services and the proxy managers, after the newer family.
+    virtual void XstartServices() {}
     // Reads the panel configuration and builds its pages into Control; false when there is no
     // configuration or it could not be read.
     virtual bool XloadControlPanel (Control& control);
@@ -34,13 +34,22 @@ public:
     virtual void XsendDeviceInformationRequest() {}
     // The periodic 3rd-party synchronisation of the shown page.
     virtual void XsynchronizeShownPage (int page) { juce::ignoreUnused (page); }
-    virtual void XsuspendServices() {}
-    virtual void XresumeServices() {}
-    // Stops the services, the proxy managers, the network timer and the clean-up manager in
-    // their order (application shut-down).
+    // Suspension: the older-family service (before the newer family), then the 3rd-party and
+    // generic clients (after it); resumption in the same order.
+    virtual void XsuspendOlderFamilyService() {}
+    virtual void XsuspendClients() {}
+    virtual void XresumeOlderFamilyService() {}
+    virtual void XresumeClients() {}
+    // Shut-down before the newer family: proxy managers unregistered, older-family service
+    // stopped.
+    virtual void XstopOlderFamilyService() {}
+    // Shut-down after the newer family: 3rd-party and generic services, the control device,
+    // the worker pool and the proxy managers.
     virtual void XstopServices() {}
-    // Releases the shared look constants, copy buffers and definition libraries.
+    // Releases the shared look constants.
     virtual void XreleaseSharedResources() {}
+    // The editors' and modules' copy buffers.
+    virtual void XreleaseCopyBuffers() {}
     // The network-configuration dialog (type 2); false when it does not exist.
     virtual bool XprepareNetworkConfigDialog() { return false; }
 };

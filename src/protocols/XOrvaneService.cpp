@@ -160,6 +160,15 @@ bool XOrvaneService::XstartClient()
     return true;
 }
 
+void XOrvaneService::XreleasePreparedMessages()
+{
+    const juce::ScopedLock sl (rebuildLock);
+    for (auto* slot : { &keepAliveBytes, &statusKeepAliveBytes, &deviceInfoRequestBytes, &deviceInfoAnswerBytes, &heartbeatBytes })
+        xstore (*slot, nullptr);
+    lastHeartBeatSignature.clear();
+    lastStatus = -1;
+}
+
 bool XOrvaneService::XstopClient()
 {
     auto stopOne = [this] (std::unique_ptr<XTCPOrvaneClient>& client, ClientAdapter& adapter)
@@ -277,9 +286,14 @@ bool XOrvaneService::XstartService (XDeviceID* device, bool startTCPServers, boo
         return false;
     }
     systemDevice = device;
+    juce::String mac;
+    {
+        const juce::ScopedLock dl (XSystemSetting::XgetSystemDeviceLock());
+        mac = macToText (device->mac);
+    }
     {
         const juce::ScopedLock sl (rebuildLock);
-        ownMacText = macToText (device->mac);
+        ownMacText = mac;
         lastHeartBeatSignature.clear();
         lastStatus = -1;
     }
@@ -380,7 +394,10 @@ juce::String XOrvaneService::xownMacText() const
 juce::uint64 XOrvaneService::XgetSystemDeviceID() const
 {
     auto* device = systemDevice.load();
-    return device != nullptr ? macToDeviceID (device->mac) : 0;
+    if (device == nullptr)
+        return 0;
+    const juce::ScopedLock dl (XSystemSetting::XgetSystemDeviceLock());
+    return macToDeviceID (device->mac);
 }
 
 void XOrvaneService::xupdateSystemHeartBeatAndKeepAliveMessage()
@@ -391,18 +408,25 @@ void XOrvaneService::xupdateSystemHeartBeatAndKeepAliveMessage()
         logError ("XOrvaneService::xupdateSystemHeartBeatAndKeepAliveMessage: cannot create system heartbeat message");
         return;
     }
-    const juce::uint32 status = device->statusFlags;
-    const juce::String mac = macToText (device->mac);
-    const juce::String ip = ipToText (device->ip);
-    const juce::String gateway = ipToText (device->gateway);
-    const juce::String subnet = ipToText (device->subnetMask);
-    const juce::String dhcp = device->dhcp != 0 ? "1" : "0";
-    const juce::String model = device->modelName;
+    // The identity is changed on connection threads: copy what the messages need under its lock.
+    juce::uint32 status = 0;
+    juce::String mac, ip, gateway, subnet, dhcp, model, name;
+    {
+        const juce::ScopedLock dl (XSystemSetting::XgetSystemDeviceLock());
+        status = device->statusFlags;
+        mac = macToText (device->mac);
+        ip = ipToText (device->ip);
+        gateway = ipToText (device->gateway);
+        subnet = ipToText (device->subnetMask);
+        dhcp = device->dhcp != 0 ? "1" : "0";
+        model = device->modelName;
+        name = device->name;
+    }
     const juce::String controlPort (settings.controlPort);
 
     // Any change of status, name, model or addresses rebuilds both messages.
     const juce::String signature = juce::String (status) + "|" + mac + "|" + ip + "|" + gateway + "|" + subnet + "|" + dhcp
-                                   + "|" + model + "|" + device->name + "|" + controlPort;
+                                   + "|" + model + "|" + name + "|" + controlPort;
     const juce::ScopedLock sl (rebuildLock);
     if (signature == lastHeartBeatSignature && xload (heartbeatBytes) != nullptr)
         return;
@@ -440,6 +464,7 @@ void XOrvaneService::XupdateSystemDeviceInfoMessage()
         logError ("XOrvaneService::XupdateSystemDeviceInfoMessage: cannot create system device info message");
         return;
     }
+    const juce::ScopedLock dl (XSystemSetting::XgetSystemDeviceLock());
     const auto c = VelmarOrvaneCommandOk;
     const juce::String mac = macToText (device->mac);
     XOrvaneStringMessage answer;
@@ -508,7 +533,12 @@ bool XOrvaneService::xudpSendBroadcastCommand (const void* data, unsigned size)
 {
     auto* client = udpClient.get();
     auto* device = systemDevice.load();
-    juce::String broadcast = device != nullptr ? device->broadcastText : C_broadcastAddress;
+    juce::String broadcast (C_broadcastAddress);
+    if (device != nullptr)
+    {
+        const juce::ScopedLock dl (XSystemSetting::XgetSystemDeviceLock());
+        broadcast = device->broadcastText;
+    }
     if (broadcast.isEmpty())
         broadcast = C_broadcastAddress;
     if (data == nullptr || size == 0 || client == nullptr
@@ -947,6 +977,8 @@ void XOrvaneService::xhandleProjectGroup (juce::MemoryBlock& message, unsigned s
 
 bool XOrvaneService::XresolveRequestFile (const juce::uint8* name, unsigned length, juce::File& file)
 {
+    if (name == nullptr || std::memchr (name, 0, length) != nullptr)
+        return false;
     const juce::String text = bytesToText (name, length);
     if (! text.startsWith ("/./"))
         return false;
@@ -956,7 +988,7 @@ bool XOrvaneService::XresolveRequestFile (const juce::uint8* name, unsigned leng
     juce::StringArray parts;
     parts.addTokens (relative, "/", {});
     for (auto& part : parts)
-        if (part.isEmpty() || part == "." || part == "..")
+        if (part.isEmpty() || part == "." || part == ".." || part.startsWithChar ('~'))
             return false;
 
     XSystemSetting::XguardInitialized();
@@ -1050,6 +1082,13 @@ void XOrvaneService::xhandleFileRequest (VelmarOrvaneCommandID command, juce::Me
             default:                             l->XProcessFileDownloadRequest (target, nameLength, value, vl, info, replyMessage); break;
         }
     });
+    // A request left "not done" (nobody took it, or the file could not be opened, written or
+    // deleted) is an error; the other codes keep their "Ok" reply.
+    if (answer->XgetResultCode() == 1)
+    {
+        xreplyError (1, reply, replySize);
+        return;
+    }
     xreplyWith (*answer, reply, replySize);
 }
 

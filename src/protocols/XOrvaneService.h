@@ -84,6 +84,9 @@ public:
     bool XstopClient();
     bool XsuspendService();
     bool XresumeServie();
+    // Application shut-down, after XstopService and XstopClient: drops the prepared messages,
+    // so that nothing of the service outlives the application's objects.
+    void XreleasePreparedMessages();
     void run() override;
 
     // ---- Listener lists ----

@@ -51,6 +51,8 @@ TEST_F (XControlFixture, ConfigurationDialogFillAndOk)
         hosts.ips = { "10.77.0.1" };
         auto& ctl = make();
         fire();
+        // Start-up stored the address it took; the case's own LAST_USED_IP is what the dialog meets.
+        XSystemSetting::C_Singleton.lastUsedIP = c.ipShown;
         hosts.ips = { "10.77.0.1", "192.168.1.7" };
         ctl.XmenuButtonActionHandler (1);
         auto* dialog = XControlConfigDialog::C_Singleton;

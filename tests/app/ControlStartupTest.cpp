@@ -2,6 +2,7 @@
 #include "support/TestEnvironment.h"
 #include "app/ControlTestSupport.h"
 #include "app/XControlExitDialog.h"
+#include "ids/XOrvaneDeviceID.h"
 #include "dialogs/XNetworkInterfaceSelectionDialog.h"
 #include "localisation/XTextTables.h"
 
@@ -18,13 +19,15 @@ TEST_F (XControlFixture, StartupScenarios)
     const Case cases[] = {
         { "one address", { "10.77.0.1" }, "", false, "10.77.0.1" },
         { "two, one matching LAST_USED_IP", { "10.77.0.1", "192.168.1.7" }, "192.168.1.7", false, "192.168.1.7" },
-        { "two, match in other case", { "fe.x", "FE.Y" }, "fe.y", false, "fe.y" },
+        { "two, the first matching", { "10.77.0.1", "192.168.1.7" }, "10.77.0.1", false, "10.77.0.1" },
         { "two, no match", { "10.77.0.1", "192.168.1.7" }, "172.16.0.1", true, "" },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         XresetFoundationState();
+        XuseFreeOrvanePorts();
+        XNetworkTimerManager::C_timerExited = false;
         XwriteSettings (juce::String ("LAST_USED_IP=\"") + c.lastUsedIP + "\"");
         timer = {};
         services = {};
@@ -45,17 +48,19 @@ TEST_F (XControlFixture, StartupScenarios)
             EXPECT_EQ (box.getItemId (1), 2);
             EXPECT_EQ (box.getSelectedItemIndex(), 0);
             EXPECT_EQ (ctl.XgetCurrentDialog()->getHeight(), 480 - 50);
-            EXPECT_EQ (services.deviceInitialisations, 0);
+            EXPECT_EQ (XSystemSetting::C_Singleton.systemDevice, nullptr);
         }
         else
         {
             EXPECT_EQ (ctl.XgetCurrentDialog(), nullptr);
             EXPECT_EQ (ctl.XgetPendingEvent(), Control::XEVENT_START_SERVICES);
             EXPECT_EQ (timer.starts.back(), 1000);
-            EXPECT_EQ (services.deviceIp, c.expectedIp);
-            EXPECT_EQ (services.deviceMac, "AA-BB-CC-DD-EE-01");
+            EXPECT_EQ (XsystemDeviceIp(), c.expectedIp);
+            EXPECT_EQ (XsystemDeviceMac(), "AA-BB-CC-DD-EE-01");
+            EXPECT_NE (dynamic_cast<XOrvaneDeviceID*> (XSystemSetting::C_Singleton.systemDevice.get()), nullptr);
             fire();
             EXPECT_EQ (services.servicesStarted, 1);
+            EXPECT_TRUE (ctl.XisOrvaneServiceStarted());
             EXPECT_EQ (ctl.XgetPendingEvent(), Control::XEVENT_PERIODIC);
         }
         control.reset();
@@ -78,11 +83,12 @@ TEST_F (XControlFixture, NoAddressRetriesElevenTimesThenRunsWithoutServices)
     EXPECT_EQ (timer.starts.back(), 1000);
     EXPECT_EQ (timer.starts.size(), 12u);
     EXPECT_TRUE (XSystemSetting::C_Singleton.networkInterfaceMissing);
-    EXPECT_EQ (services.deviceMac, "00-00-00-00-00-66");
-    EXPECT_TRUE (services.deviceIp.isEmpty());
+    EXPECT_EQ (XsystemDeviceMac(), "00-00-00-00-00-66");
+    EXPECT_EQ (XsystemDeviceIp(), "0.0.0.0");
 
     fire();
     EXPECT_EQ (services.servicesStarted, 0);
+    EXPECT_FALSE (ctl.XisOrvaneServiceStarted());
     EXPECT_EQ (ctl.XgetStatusLabel().getText(), XLiteral::get (382));
     EXPECT_EQ (ctl.XgetStatusLabel().getParentComponent(), &ctl);
     EXPECT_EQ (ctl.XgetPendingEvent(), Control::XEVENT_PERIODIC);

@@ -2,6 +2,11 @@
 #include "support/FoundationTestSupport.h"
 #include "support/ScriptedUserPrompt.h"
 #include "app/Control.h"
+#include "foundation/XHostInterfaces.h"
+#include "foundation/XUtility.h"
+#include "ids/XDeviceID.h"
+#include "network/NetworkTestSupport.h"
+#include "protocols/XOrvaneService.h"
 
 // A timer that only records what Control asks of it; tests run the events by hand.
 struct XFakeControlTimer : XControlTimerDriver
@@ -12,27 +17,65 @@ struct XFakeControlTimer : XControlTimerDriver
     bool running = false;
 };
 
-struct XFakeHostInterfaces : XHostInterfaceList
+// The host's interfaces as address texts, handed to the foundation's interface seam.
+struct XFakeHostInterfaces : XHostInterfaces
 {
-    void XgetIPv4AddressList (juce::StringArray& list) override { list = ips; }
-    void XgetMacAddressList (juce::StringArray& list) override { list = macs; }
+    bool XlistAddresses (juce::Array<XHostInterfaceEntry>& entries) override
+    {
+        entries.clear();
+        for (auto& ip : ips)
+        {
+            XHostInterfaceEntry e;
+            e.kind = XHostInterfaceEntry::IPV4;
+            XUtility::XconvertStringToIPAddress (ip, e.ipv4);
+            entries.add (e);
+        }
+        for (auto& mac : macs)
+        {
+            XHostInterfaceEntry e;
+            e.kind = XHostInterfaceEntry::LINK;
+            e.ethernet = true;
+            e.hardwareAddressLength = 6;
+            XUtility::XconvertStringToMacAddress (mac, e.hardwareAddress);
+            entries.add (e);
+        }
+        return true;
+    }
     juce::StringArray ips, macs;
 };
 
+// Counts what Control asks of the hooks of the subsystems not wired yet.
 struct XRecordingServices : XControlServiceHooks
 {
-    void XinitializeSystemDevice (const juce::String& mac, const juce::String& ip, const juce::StringArray& list) override
-    {
-        deviceMac = mac;
-        deviceIp = ip;
-        ++deviceInitialisations;
-        XControlServiceHooks::XinitializeSystemDevice (mac, ip, list);
-    }
-    bool XstartServices (juce::Array<int>&) override { ++servicesStarted; return true; }
-    juce::String deviceMac, deviceIp;
-    int deviceInitialisations = 0;
+    bool XstartOlderFamilyService (juce::Array<int>&) override { ++servicesStarted; return true; }
     int servicesStarted = 0;
 };
+
+// The runtime's own identity as Control installed it.
+inline juce::String XsystemDeviceIp()
+{
+    auto* device = XSystemSetting::C_Singleton.systemDevice.get();
+    return device != nullptr ? device->ipText : juce::String ("<none>");
+}
+
+inline juce::String XsystemDeviceMac()
+{
+    auto* device = XSystemSetting::C_Singleton.systemDevice.get();
+    return device != nullptr ? XUtility::XconvertMacAddressToString (device->mac) : juce::String ("<none>");
+}
+
+// The newer-family service on free ports, so that tests running side by side do not meet.
+inline void XuseFreeOrvanePorts()
+{
+    XOrvaneServiceSettings settings;
+    settings.controlPort = XfreeTcpPort();
+    settings.updatePort = XfreeTcpPort();
+    settings.groupPort = XfreeTcpPort();
+    settings.udpPort = XfreeUdpPort();
+    settings.deviceUdpPort = XfreeUdpPort();
+    settings.deviceControlPort = XfreeTcpPort();
+    XOrvaneService::C_Singleton.XsetSettings (settings);
+}
 
 // Writes "Settings.xml" into the data folder with the given SYSTEM_SETTINGS attributes.
 inline void XwriteSettings (const juce::String& attributes)
@@ -58,12 +101,22 @@ inline std::unique_ptr<juce::XmlElement> XreadSettings()
 // A Control on fakes with a scripted prompt.
 struct XControlFixture : ::testing::Test
 {
-    void SetUp() override { XresetFoundationState(); }
+    void SetUp() override
+    {
+        XresetFoundationState();
+        XHostInterfaces::XsetSource (hostSource);
+        XuseFreeOrvanePorts();
+    }
+
+    void TearDown() override
+    {
+        control.reset();
+        XHostInterfaces::XsetSource (nullptr);
+    }
 
     Control& make()
     {
         environment.timer = &timer;
-        environment.hosts = &hosts;
         environment.services = &services;
         control = std::make_unique<Control> (environment);
         return *control;
@@ -74,7 +127,8 @@ struct XControlFixture : ::testing::Test
 
     XScriptedUserPrompt prompt;
     XFakeControlTimer timer;
-    XFakeHostInterfaces hosts;
+    std::shared_ptr<XFakeHostInterfaces> hostSource = std::make_shared<XFakeHostInterfaces>();
+    XFakeHostInterfaces& hosts = *hostSource;
     XRecordingServices services;
     XControlEnvironment environment;
     std::unique_ptr<Control> control;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/XApplicationRunLock.h"
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -146,6 +147,7 @@ TEST (ControlWindow, RealBinaryShowsItsWindowStoresItsSizeAndQuitsThroughTheClos
     x11.createWindowManagerAtoms();
     const auto home = XmakeTestFolder ("windowhome");
     const auto settingsFile = home.getChildFile (".config/StarharborControl/Settings.xml");
+    const XApplicationRunLock runLock;
     const pid_t pid = startApplication (home);
     ASSERT_GT (pid, 0);
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/XApplicationRunLock.h"
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +79,7 @@ TEST (XControlApplicationRun, StartsWithItsDataFolderAndQuitsCleanlyOnTerminatio
     const auto home = XmakeTestFolder ("apphome");
     const auto dataFolder = home.getChildFile (".config/StarharborControl");
 
+    const XApplicationRunLock runLock;
     const pid_t pid = startApplication (home);
     ASSERT_GT (pid, 0);
 
