@@ -194,41 +194,41 @@ bool XOrvaneService::xstartServers (bool logAndReport, juce::Array<int>* failedP
     bool result = true;
     if (tcpServersWanted)
     {
-        struct Spec { std::unique_ptr<XTCPServer>* slot; int port; const char* name; const char* lower; };
-        const Spec specs[] = {
+        struct ServerSlot { std::unique_ptr<XTCPServer>* slot; int port; const char* name; const char* lower; };
+        const ServerSlot servers[] = {
             { &controlServer, settings.controlPort, "Control", "control" },
             { &updateServer, settings.updatePort, "Update", "update" },
             { &groupServer, settings.groupPort, "group", "group" },
         };
-        for (auto& spec : specs)
+        for (auto& server : servers)
         {
-            const juce::String port (spec.port);
-            if (logAndReport && spec.slot == &updateServer)
+            const juce::String port (server.port);
+            if (logAndReport && server.slot == &updateServer)
                 logError ("XOrvaneService::XstartService: Starting TCP update server port " + port);
-            if (logAndReport && spec.slot == &groupServer)
+            if (logAndReport && server.slot == &groupServer)
                 logError ("XOrvaneService::XstartService: Starting TCP group server port " + port);
-            if (*spec.slot != nullptr)
+            if (*server.slot != nullptr)
             {
-                (*spec.slot)->XstopServer();
-                (*spec.slot)->stopThread (120000);
+                (*server.slot)->XstopServer();
+                (*server.slot)->stopThread (120000);
             }
             bool ok = false;
-            spec.slot->reset (new XTCPServer (spec.port, XNETWORK_PROTOCOL_ORVANE, ok, settings.listenAddress));
+            server.slot->reset (new XTCPServer (server.port, XNETWORK_PROTOCOL_ORVANE, ok, settings.listenAddress));
             if (ok)
             {
                 if (logAndReport)
-                    logError (juce::String ("XOrvaneService::XstartService: Successfully start TCP ") + spec.name + " Server port " + port);
-                (*spec.slot)->XaddServerListener (this);
-                (*spec.slot)->startThread();
+                    logError (juce::String ("XOrvaneService::XstartService: Successfully start TCP ") + server.name + " Server port " + port);
+                (*server.slot)->XaddServerListener (this);
+                (*server.slot)->startThread();
                 if (logAndReport)
-                    logError (juce::String ("XOrvaneService::XstartService: Successfully start TCP ") + spec.name + " Server Thread port " + port);
+                    logError (juce::String ("XOrvaneService::XstartService: Successfully start TCP ") + server.name + " Server Thread port " + port);
             }
             else
             {
                 if (logAndReport)
                 {
-                    logError (juce::String ("XOrvaneService::XstartService: TCP ") + spec.lower + " server start failure port " + port);
-                    failedPorts->add (spec.port);
+                    logError (juce::String ("XOrvaneService::XstartService: TCP ") + server.lower + " server start failure port " + port);
+                    failedPorts->add (server.port);
                 }
                 result = false;
             }
