@@ -2,6 +2,7 @@
 #include "ids/XDeviceID.h"
 #include "gui/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
+#include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"
 #include <atomic>
 #include <cstdlib>
@@ -53,17 +54,9 @@ void XSystemSetting::XsingletonInitialization()
 
 namespace
 {
-    // The C library's atoi, without its undefined behaviour on overflow: leading blanks and a
-    // sign allowed, conversion stops at the first other character, no digits give 0.
-    int toIntLikeAtoi (const juce::String& text)
-    {
-        const long value = std::strtol (text.toRawUTF8(), nullptr, 10);
-        return (int) juce::jlimit ((long) std::numeric_limits<int>::min(), (long) std::numeric_limits<int>::max(), value);
-    }
-
     int readInt (const juce::XmlElement& element, const char* key, int fallback)
     {
-        return element.hasAttribute (key) ? toIntLikeAtoi (element.getStringAttribute (key)) : fallback;
+        return element.hasAttribute (key) ? XUtility::XparseLeadingInt (element.getStringAttribute (key)) : fallback;
     }
 
     bool readBool (const juce::XmlElement& element, const char* key)

@@ -39,6 +39,10 @@ public:
     static juce::String XformatHexStringData (const void* data, juce::uint32 length);
     static juce::String XconvertLabelStringToWebLabelString (const juce::String& label);
     static bool XisDoubleNumberString (const juce::String& text);
+    // The leading decimal integer of a text as the C library's atoi reads it (blanks, one
+    // sign, digits up to the first other character; 0 without digits), held within the int
+    // range instead of overflowing.
+    static int XparseLeadingInt (const juce::String& text);
     static juce::String XcreateStringFromCharArray (const void* data, int length);
     static bool Xvalidate3rdPartyControlName (const juce::String& name, juce::String& message);
     static void XdumpBuffer (const juce::String& title, const void* data, juce::uint32 length);

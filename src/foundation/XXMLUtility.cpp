@@ -1,5 +1,5 @@
 #include "foundation/XXMLUtility.h"
-#include <cstdlib>
+#include "foundation/XUtility.h"
 
 const juce::String XXMLUtility::C_sspace (" ");
 const juce::String XXMLUtility::C_strue ("TRUE");
@@ -100,7 +100,7 @@ int XXMLUtility::XretrieverVelmarXMLType (const juce::File& file, juce::String& 
         return 0;
 
     const int type = header->hasAttribute ("XML_TYPE")
-                         ? std::atoi (header->getStringAttribute ("XML_TYPE").toRawUTF8()) : 0;
+                         ? XUtility::XparseLeadingInt (header->getStringAttribute ("XML_TYPE")) : 0;
     consoleApp = header->getStringAttribute ("XML_CONSOLE_APP");
     appVersion = header->getStringAttribute ("XML_APP_VERSION");
 
@@ -115,7 +115,7 @@ int XXMLUtility::XretrieverVelmarXMLType (const juce::File& file, juce::String& 
             }
     if (edition < 0)
         edition = header->hasAttribute ("XML_OEM_ID")
-                      ? std::atoi (header->getStringAttribute ("XML_OEM_ID").toRawUTF8()) : 0;
+                      ? XUtility::XparseLeadingInt (header->getStringAttribute ("XML_OEM_ID")) : 0;
     oem = (VelmarOemID) edition;
 
     if (consoleApp.isNotEmpty() && consoleApp != "KalConsole" && consoleApp != "OrvaneConsole")
