@@ -223,27 +223,15 @@ void XSystemSetting::XsaveSystemXML()
     // Several instances may share the data folder: each save writes its own temporary file
     // and moves it over the target, so a reader never sees a half-written "Settings.xml".
     const juce::File target (s.dataFolder + "/" + "Settings.xml");
-    const juce::File temporary = uniqueTemporarySettingsFile (s.dataFolder);
-    if (! temporary.create().wasOk() || ! temporary.existsAsFile())
-        return;
-
-    bool written = false;
-    {
-        juce::FileOutputStream stream (temporary, 32768);
-        if (stream.openedOk())
-        {
-            written = XXMLUtility::XwriteXMLHeader (&stream, VELMAR_XML_LIBRARY)
-                   && XXMLUtility::XappendText (&stream, "\n<SYSTEM_SETTINGS")
-                   && XupdateSystemSettingXMLAttribute (&stream)
-                   && XXMLUtility::XappendText (&stream, ">")
-                   && XXMLUtility::XappendText (&stream, "\n</SYSTEM_SETTINGS>\n")
-                   && XXMLUtility::XwriteXMLFooter (&stream);
-            // Buffered writes fail only when flushed: the file counts as written only then.
-            stream.flush();
-            written = written && stream.getStatus().wasOk();
-        }
-    }
-
-    if (! written || ! temporary.replaceFileIn (target))
-        temporary.deleteFile();
+    target.getParentDirectory().createDirectory();
+    XUtility::XreplaceFileThroughTemporary (target, uniqueTemporarySettingsFile (s.dataFolder),
+                                            [] (juce::FileOutputStream& stream)
+                                            {
+                                                return XXMLUtility::XwriteXMLHeader (&stream, VELMAR_XML_LIBRARY)
+                                                    && XXMLUtility::XappendText (&stream, "\n<SYSTEM_SETTINGS")
+                                                    && XupdateSystemSettingXMLAttribute (&stream)
+                                                    && XXMLUtility::XappendText (&stream, ">")
+                                                    && XXMLUtility::XappendText (&stream, "\n</SYSTEM_SETTINGS>\n")
+                                                    && XXMLUtility::XwriteXMLFooter (&stream);
+                                            });
 }

@@ -3,6 +3,7 @@
 #include "foundation/XHostInterfaces.h"
 #include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <climits>
 #include <cstring>
@@ -528,6 +529,41 @@ bool XUtility::XcheckDeviceVersion (const juce::String& requiredVersion, const j
     if (d[1] != r[1])
         return d[1] > r[1];
     return d[2] >= r[2];
+}
+
+XUtility::XReplaceResult XUtility::XreplaceFileThroughTemporary (const juce::File& target, const juce::File& temporary,
+                                                                 const std::function<bool (juce::FileOutputStream&)>& writer,
+                                                                 bool ownerOnly)
+{
+    if (! temporary.getParentDirectory().isDirectory() || ! temporary.create().wasOk() || ! temporary.existsAsFile())
+        return XREPLACE_NOT_WRITTEN;
+    if (ownerOnly)
+        ::chmod (temporary.getFullPathName().toRawUTF8(), S_IRUSR | S_IWUSR);
+
+    bool written = false;
+    {
+        juce::FileOutputStream stream (temporary, 32768);
+        // An existing file is opened at its end: start it afresh.
+        if (stream.openedOk() && stream.setPosition (0) && stream.truncate().wasOk())
+        {
+            written = writer != nullptr && writer (stream);
+            // Buffered writes fail only when flushed: the file counts as written only then.
+            stream.flush();
+            written = written && stream.getStatus().wasOk();
+        }
+    }
+    if (! written)
+    {
+        temporary.deleteFile();
+        return XREPLACE_NOT_WRITTEN;
+    }
+    // A rename over the target, so a reader sees the old file or the new one, never a part.
+    if (target.isDirectory() || ! temporary.replaceFileIn (target))
+    {
+        temporary.deleteFile();
+        return XREPLACE_NOT_MOVED;
+    }
+    return XREPLACE_DONE;
 }
 
 //==============================================================================

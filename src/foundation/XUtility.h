@@ -60,6 +60,16 @@ public:
                                       size_t maxOutputSize = C_defaultMaxUnzipSize);
     static bool XcheckDeviceVersion (const juce::String& requiredVersion, const juce::String& deviceVersion);
 
+    // ---- Files replaced as a whole ----
+    enum XReplaceResult { XREPLACE_DONE, XREPLACE_NOT_WRITTEN, XREPLACE_NOT_MOVED };
+    // Writes the target through the temporary file (in the target's existing folder, created
+    // empty first, readable by its owner only when asked) and moves it over the target only
+    // when the writer and the flush succeeded. On failure the temporary file is deleted and
+    // the target is left as it was.
+    static XReplaceResult XreplaceFileThroughTemporary (const juce::File& target, const juce::File& temporary,
+                                                        const std::function<bool (juce::FileOutputStream&)>& writer,
+                                                        bool ownerOnly = false);
+
     // ---- Newer-family message buffers: "/target:value" segments joined by ";", ended by CR ----
     static bool XobtainNextTargetDataPairFromBuffer (const juce::uint8* buffer, juce::uint32 bufferLength,
                                                      juce::uint32& position,
