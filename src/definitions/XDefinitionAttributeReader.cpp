@@ -1,28 +1,9 @@
 #include "definitions/XDefinitionAttributeReader.h"
+#include "foundation/XUtility.h"
 
 int XDefinitionAttributeReader::XparseInt (const juce::String& text)
 {
-    auto p = text.getCharPointer();
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
-        ++p;
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-    {
-        negative = (*p == '-');
-        ++p;
-    }
-    juce::int64 value = 0;
-    while (*p >= '0' && *p <= '9')
-    {
-        if (value < ((juce::int64) 1 << 40))
-            value = value * 10 + (juce::int64) (*p - '0');
-        ++p;
-    }
-    if (negative)
-        value = -value;
-    value = juce::jlimit ((juce::int64) std::numeric_limits<int>::min(),
-                          (juce::int64) std::numeric_limits<int>::max(), value);
-    return (int) value;
+    return XUtility::XparseLeadingInt (text);
 }
 
 juce::uint32 XDefinitionAttributeReader::XparseHex (const juce::String& text)

@@ -4,24 +4,13 @@
 
 XGenericProtocolDefinitionLibrary::~XGenericProtocolDefinitionLibrary()
 {
-    nameRegistry.clear();
+    nameRegistry.names.clear();
 }
 
 void XGenericProtocolDefinitionLibrary::XcleanupLibraries()
 {
     XObjectDefinitionLibrary::XcleanupLibraries();
-    nameRegistry.clear();
-}
-
-void XGenericProtocolDefinitionLibrary::xregisterName (const juce::String& protocolName)
-{
-    const auto key = XgetNameKey (protocolName);
-    if (nameRegistry.contains (key))
-    {
-        XLogger::Xlog (XLOG_ERROR, "XUniqueName::XaddName: Duplicate name already exists Name=\"" + protocolName + "\"");
-        return;
-    }
-    nameRegistry.set (key, key);
+    nameRegistry.names.clear();
 }
 
 bool XGenericProtocolDefinitionLibrary::xaddDefinition (XObjectDefinition* definition)
@@ -29,7 +18,7 @@ bool XGenericProtocolDefinitionLibrary::xaddDefinition (XObjectDefinition* defin
     const auto protocolName = definition != nullptr ? definition->name : juce::String();
     if (! XObjectDefinitionLibrary::xaddDefinition (definition))
         return false;
-    xregisterName (protocolName);
+    nameRegistry.XaddName (protocolName);
     return true;
 }
 
@@ -37,9 +26,9 @@ void XGenericProtocolDefinitionLibrary::xremoveDefinition (XObjectDefinition* de
 {
     if (definition != nullptr && XfindDefinition (definition->definitionID) == definition)
     {
-        const auto key = XgetNameKey (definition->name);
-        if (nameRegistry.contains (key))
-            nameRegistry.remove (key);
+        const auto key = XUniqueName::XgenerateNameKey (definition->name);
+        if (nameRegistry.names.contains (key))
+            nameRegistry.names.remove (key);
     }
     XObjectDefinitionLibrary::xremoveDefinition (definition);
 }
@@ -59,5 +48,5 @@ bool XGenericProtocolDefinitionLibrary::xloadComponentDefinition (juce::XmlEleme
 
 bool XGenericProtocolDefinitionLibrary::XisNameRegistered (const juce::String& protocolName) const
 {
-    return nameRegistry.contains (XgetNameKey (protocolName));
+    return nameRegistry.names.contains (XUniqueName::XgenerateNameKey (protocolName));
 }

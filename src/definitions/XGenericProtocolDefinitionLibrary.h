@@ -1,5 +1,6 @@
 #pragma once
 #include "definitions/XObjectDefinitionLibrary.h"
+#include "ids/XUniqueName.h"
 
 // The generic protocols, with a registry of their names (compared without regard to letter
 // case) so that new custom protocols can be given names that are still free.
@@ -16,10 +17,7 @@ public:
 
     // Whether the registry holds the name (any letter case).
     bool XisNameRegistered (const juce::String& protocolName) const;
-    static juce::int64 XgetNameKey (const juce::String& protocolName) { return protocolName.toUpperCase().hashCode64(); }
 
 private:
-    void xregisterName (const juce::String& protocolName);
-
-    juce::HashMap<juce::int64, juce::int64> nameRegistry { 101 };
+    XUniqueName nameRegistry;
 };

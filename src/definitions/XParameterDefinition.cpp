@@ -1,5 +1,6 @@
 #include "definitions/XParameterDefinition.h"
 #include "definitions/XDefinitionAttributeReader.h"
+#include "foundation/XUtility.h"
 #include <cmath>
 #include <cstdio>
 
@@ -13,27 +14,6 @@ namespace
         for (int i = 0; i <= 256; ++i)
             names.add ("STR_" + juce::String (i));
         return names;
-    }
-
-    // DEFAULT text by value type: 0 integer (atoi), 1 boolean ("1" only), 2 double, 3 text,
-    // 4 binary from hex digits; any other type leaves the value as it was.
-    void convertDefaultText (juce::var& value, int valueType, const juce::String& text)
-    {
-        switch (valueType)
-        {
-            case 0: value = R::XparseInt (text); break;
-            case 1: value = (text == "1"); break;
-            case 2: value = text.getDoubleValue(); break;
-            case 3: value = text; break;
-            case 4:
-            {
-                juce::MemoryBlock block;
-                block.loadFromHexString (text);
-                value = juce::var (block);
-                break;
-            }
-            default: break;
-        }
     }
 }
 
@@ -52,7 +32,10 @@ juce::uint32 XParameterDefinition::XloadXML (juce::XmlElement* element)
         return result;
 
     valueType = R::XreadInt (element, "VT");
-    convertDefaultText (defaultValue, valueType, R::XreadText (element, "DEFAULT"));
+    // A value type outside the known ones leaves the default as it was.
+    if (valueType >= VELMAR_VALUE_INTEGER && valueType <= VELMAR_VALUE_BINARY)
+        XUtility::XconvertStringToVarDataValue (defaultValue, (VelmarValueDataType) valueType,
+                                                R::XreadText (element, "DEFAULT"));
     dataMax = R::XreadInt (element, "D_MAX", 1);
     dataMin = R::XreadInt (element, "D_MIN", 0);
     dataStep = R::XreadInt (element, "D_STEP", 1);

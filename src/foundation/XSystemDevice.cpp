@@ -5,7 +5,6 @@
 #include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"
 #include "ids/XDeviceID.h"
-#include <sys/stat.h>
 
 namespace
 {
@@ -136,29 +135,18 @@ void XSystemSetting::XsaveSystemDeviceXML()
     // A unique temporary file beside the target: several instances may share the folder.
     const auto unique = "temp_" + target.getFileNameWithoutExtension() + "_"
                         + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + target.getFileExtension();
-    juce::TemporaryFile temp (target, target.getSiblingFile (unique));
-    const auto& tempFile = temp.getFile();
-    if (! tempFile.create().wasOk() || ! tempFile.existsAsFile())
-        return;
     // The file may hold the runtime's local password: readable by its owner only.
-    ::chmod (tempFile.getFullPathName().toRawUTF8(), S_IRUSR | S_IWUSR);
-
-    bool ok = false;
-    {
-        juce::FileOutputStream stream (tempFile, 32768);
-        if (! stream.openedOk())
-            return;
-        ok = XXMLUtility::XwriteXMLHeader (&stream, VELMAR_XML_LIBRARY)
-          && XXMLUtility::XappendText (&stream, juce::String ("\n<") + deviceTag)
-          && device->XupdateDeviceIDXMLAttribute (&stream)
-          && XXMLUtility::XappendText (&stream, ">")
-          && XXMLUtility::XappendText (&stream, juce::String ("\n</") + deviceTag + ">\n")
-          && XXMLUtility::XwriteXMLFooter (&stream);
-        stream.flush();
-        ok = ok && stream.getStatus().wasOk();
-    }
-    if (ok)
-        temp.overwriteTargetFileWithTemporary();
+    XUtility::XreplaceFileThroughTemporary (target, target.getSiblingFile (unique),
+                                            [device] (juce::FileOutputStream& stream)
+                                            {
+                                                return XXMLUtility::XwriteXMLHeader (&stream, VELMAR_XML_LIBRARY)
+                                                    && XXMLUtility::XappendText (&stream, juce::String ("\n<") + deviceTag)
+                                                    && device->XupdateDeviceIDXMLAttribute (&stream)
+                                                    && XXMLUtility::XappendText (&stream, ">")
+                                                    && XXMLUtility::XappendText (&stream, juce::String ("\n</") + deviceTag + ">\n")
+                                                    && XXMLUtility::XwriteXMLFooter (&stream);
+                                            },
+                                            true);
 }
 
 void XSystemSetting::XrenameSystemDevice (const juce::String& newName)

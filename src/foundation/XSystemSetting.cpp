@@ -2,6 +2,7 @@
 #include "ids/XDeviceID.h"
 #include "gui/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
+#include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"
 #include <atomic>
 #include <cstdlib>
@@ -53,17 +54,9 @@ void XSystemSetting::XsingletonInitialization()
 
 namespace
 {
-    // The C library's atoi, without its undefined behaviour on overflow: leading blanks and a
-    // sign allowed, conversion stops at the first other character, no digits give 0.
-    int toIntLikeAtoi (const juce::String& text)
-    {
-        const long value = std::strtol (text.toRawUTF8(), nullptr, 10);
-        return (int) juce::jlimit ((long) std::numeric_limits<int>::min(), (long) std::numeric_limits<int>::max(), value);
-    }
-
     int readInt (const juce::XmlElement& element, const char* key, int fallback)
     {
-        return element.hasAttribute (key) ? toIntLikeAtoi (element.getStringAttribute (key)) : fallback;
+        return element.hasAttribute (key) ? XUtility::XparseLeadingInt (element.getStringAttribute (key)) : fallback;
     }
 
     bool readBool (const juce::XmlElement& element, const char* key)
@@ -76,19 +69,9 @@ namespace
         return element.getStringAttribute (key);
     }
 
-    bool writeAttribute (juce::FileOutputStream* stream, const juce::String& key, const juce::String& value)
-    {
-        return XXMLUtility::XappendText (stream, " " + key + "=\"" + value + "\"");
-    }
-
     bool writeInt (juce::FileOutputStream* stream, const juce::String& key, int value)
     {
-        return writeAttribute (stream, key, juce::String (value));
-    }
-
-    bool writeText (juce::FileOutputStream* stream, const juce::String& key, const juce::String& value)
-    {
-        return writeAttribute (stream, key, XXMLUtility::XconvertTextForXML (value));
+        return XXMLUtility::XappendAttribute (stream, key, juce::String (value));
     }
 
     // A temporary file name in the data folder that no other instance sharing the folder uses.
@@ -202,33 +185,33 @@ bool XSystemSetting::XupdateSystemSettingXMLAttribute (juce::FileOutputStream* s
 
     if (! writeInt (stream, "LANGUAGE", s.language)) return false;
     if (! writeInt (stream, "REGION", s.region)) return false;
-    if (s.superUser && ! writeAttribute (stream, "SUPER_USER", yes)) return false;
-    if (s.displayStartup && ! writeAttribute (stream, "DISPLAY_STARTUP", yes)) return false;
-    if (s.skipDante && ! writeAttribute (stream, "SKIP_DANTE", yes)) return false;
-    if (s.logToFile && ! writeAttribute (stream, "LOG_TO_FILE", yes)) return false;
-    if (s.logDSPDebug && ! writeAttribute (stream, "LOG_DSP_DEBUG", yes)) return false;
-    if (! writeText (stream, "LAST_USED_IP", s.lastUsedIP)) return false;
-    if (! writeText (stream, "LAST_USED_MAC", s.lastUsedMAC)) return false;
+    if (s.superUser && ! XXMLUtility::XappendAttribute (stream, "SUPER_USER", yes)) return false;
+    if (s.displayStartup && ! XXMLUtility::XappendAttribute (stream, "DISPLAY_STARTUP", yes)) return false;
+    if (s.skipDante && ! XXMLUtility::XappendAttribute (stream, "SKIP_DANTE", yes)) return false;
+    if (s.logToFile && ! XXMLUtility::XappendAttribute (stream, "LOG_TO_FILE", yes)) return false;
+    if (s.logDSPDebug && ! XXMLUtility::XappendAttribute (stream, "LOG_DSP_DEBUG", yes)) return false;
+    if (! XXMLUtility::XappendEscapedAttribute (stream, "LAST_USED_IP", s.lastUsedIP)) return false;
+    if (! XXMLUtility::XappendEscapedAttribute (stream, "LAST_USED_MAC", s.lastUsedMAC)) return false;
     if (s.lastControlWidth != 0 && ! writeInt (stream, "LAST_CONTROL_WIDTH", s.lastControlWidth)) return false;
     if (s.lastControlHeight != 0 && ! writeInt (stream, "LAST_CONTROL_HEIGTH", s.lastControlHeight)) return false;
     if (! writeInt (stream, "CONSOLE_EDITING_SIMPLIFY_COUNT", s.consoleEditingSimplifyCount)) return false;
     if (! writeInt (stream, "OFFLINE_TORANCE", s.offlineTorance)) return false;
-    if (s.fullParamRead && ! writeAttribute (stream, "FULL_PARAM_READ", yes)) return false;
+    if (s.fullParamRead && ! XXMLUtility::XappendAttribute (stream, "FULL_PARAM_READ", yes)) return false;
     if (! writeInt (stream, "DSP_PERIODIC_READ", s.dspPeriodicRead)) return false;
     if (! writeInt (stream, "DSP_3RD_PARTY_PERIODIC_READ", s.dsp3rdPartyPeriodicRead)) return false;
     for (int n = 0; n < 7; ++n)
     {
         if (s.selectedFont[n].isEmpty())
             continue;
-        if (! writeText (stream, "SELECTED_FONT_" + juce::String (n), s.selectedFont[n])) return false;
+        if (! XXMLUtility::XappendEscapedAttribute (stream, "SELECTED_FONT_" + juce::String (n), s.selectedFont[n])) return false;
         if (! writeInt (stream, "FONT_SIZE_" + juce::String (n), s.fontSize[n])) return false;
     }
-    if (s.advanceProperty && ! writeAttribute (stream, "ADVANCE_PROPERTY", yes)) return false;
-    if (s.systemKalimbreBrandTree.isNotEmpty() && ! writeText (stream, "SYSTEM_KALIMBRE_BRAND_TREE", s.systemKalimbreBrandTree)) return false;
-    if (s.systemKalimbreTypeTree.isNotEmpty() && ! writeText (stream, "SYSTEM_KALIMBRE_TYPE_TREE", s.systemKalimbreTypeTree)) return false;
-    if (s.dspTree.isNotEmpty() && ! writeText (stream, "DSP_TREE", s.dspTree)) return false;
-    if (s.controlTree.isNotEmpty() && ! writeText (stream, "CONTROL_TREE", s.controlTree)) return false;
-    if (s.ctlTree.isNotEmpty() && ! writeText (stream, "CTL_TREE", s.ctlTree)) return false;
+    if (s.advanceProperty && ! XXMLUtility::XappendAttribute (stream, "ADVANCE_PROPERTY", yes)) return false;
+    if (s.systemKalimbreBrandTree.isNotEmpty() && ! XXMLUtility::XappendEscapedAttribute (stream, "SYSTEM_KALIMBRE_BRAND_TREE", s.systemKalimbreBrandTree)) return false;
+    if (s.systemKalimbreTypeTree.isNotEmpty() && ! XXMLUtility::XappendEscapedAttribute (stream, "SYSTEM_KALIMBRE_TYPE_TREE", s.systemKalimbreTypeTree)) return false;
+    if (s.dspTree.isNotEmpty() && ! XXMLUtility::XappendEscapedAttribute (stream, "DSP_TREE", s.dspTree)) return false;
+    if (s.controlTree.isNotEmpty() && ! XXMLUtility::XappendEscapedAttribute (stream, "CONTROL_TREE", s.controlTree)) return false;
+    if (s.ctlTree.isNotEmpty() && ! XXMLUtility::XappendEscapedAttribute (stream, "CTL_TREE", s.ctlTree)) return false;
     return true;
 }
 
@@ -240,27 +223,15 @@ void XSystemSetting::XsaveSystemXML()
     // Several instances may share the data folder: each save writes its own temporary file
     // and moves it over the target, so a reader never sees a half-written "Settings.xml".
     const juce::File target (s.dataFolder + "/" + "Settings.xml");
-    const juce::File temporary = uniqueTemporarySettingsFile (s.dataFolder);
-    if (! temporary.create().wasOk() || ! temporary.existsAsFile())
-        return;
-
-    bool written = false;
-    {
-        juce::FileOutputStream stream (temporary, 32768);
-        if (stream.openedOk())
-        {
-            written = XXMLUtility::XwriteXMLHeader (&stream, VELMAR_XML_LIBRARY)
-                   && XXMLUtility::XappendText (&stream, "\n<SYSTEM_SETTINGS")
-                   && XupdateSystemSettingXMLAttribute (&stream)
-                   && XXMLUtility::XappendText (&stream, ">")
-                   && XXMLUtility::XappendText (&stream, "\n</SYSTEM_SETTINGS>\n")
-                   && XXMLUtility::XwriteXMLFooter (&stream);
-            // Buffered writes fail only when flushed: the file counts as written only then.
-            stream.flush();
-            written = written && stream.getStatus().wasOk();
-        }
-    }
-
-    if (! written || ! temporary.replaceFileIn (target))
-        temporary.deleteFile();
+    target.getParentDirectory().createDirectory();
+    XUtility::XreplaceFileThroughTemporary (target, uniqueTemporarySettingsFile (s.dataFolder),
+                                            [] (juce::FileOutputStream& stream)
+                                            {
+                                                return XXMLUtility::XwriteXMLHeader (&stream, VELMAR_XML_LIBRARY)
+                                                    && XXMLUtility::XappendText (&stream, "\n<SYSTEM_SETTINGS")
+                                                    && XupdateSystemSettingXMLAttribute (&stream)
+                                                    && XXMLUtility::XappendText (&stream, ">")
+                                                    && XXMLUtility::XappendText (&stream, "\n</SYSTEM_SETTINGS>\n")
+                                                    && XXMLUtility::XwriteXMLFooter (&stream);
+                                            });
 }

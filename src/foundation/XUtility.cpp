@@ -3,6 +3,7 @@
 #include "foundation/XHostInterfaces.h"
 #include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <climits>
 #include <cstring>
@@ -33,32 +34,6 @@ const juce::String XUtility::C_signatureEmptyHash ("                            
 
 namespace
 {
-    // atoi without overflow: optional blanks and sign, then leading digits; saturates at the
-    // int range; 0 when there are no digits.
-    int saturatingAtoi (const juce::String& text)
-    {
-        auto p = text.getCharPointer();
-        while (p.isWhitespace())
-            ++p;
-        bool negative = false;
-        if (*p == '-' || *p == '+')
-        {
-            negative = *p == '-';
-            ++p;
-        }
-        juce::int64 value = 0;
-        while (*p >= '0' && *p <= '9')
-        {
-            value = value * 10 + (*p - '0');
-            if (value > (juce::int64) INT_MAX + 1)
-                value = (juce::int64) INT_MAX + 1;
-            ++p;
-        }
-        if (negative)
-            return (int) -value;
-        return (int) juce::jmin (value, (juce::int64) INT_MAX);
-    }
-
     // One field of an IPv4 text: digits with at most a leading minus sign, at most three
     // digits, value 0 to 255 ("-0" and "-" read as 0).
     bool parseIPField (const juce::String& field, juce::uint8& out)
@@ -70,7 +45,7 @@ namespace
         const auto digits = field.startsWithChar ('-') ? field.substring (1) : field;
         if (digits.length() > 3)
             return false;
-        const int value = digits.isEmpty() ? 0 : saturatingAtoi (digits);
+        const int value = digits.isEmpty() ? 0 : XUtility::XparseLeadingInt (digits);
         if (field.startsWithChar ('-') && value != 0)
             return false;
         if (value > 255)
@@ -241,7 +216,7 @@ void XUtility::XconvertStringToVarDataValue (juce::var& value, VelmarValueDataTy
 {
     switch (type)
     {
-        case VELMAR_VALUE_INTEGER: value = saturatingAtoi (text); break;
+        case VELMAR_VALUE_INTEGER: value = XUtility::XparseLeadingInt (text); break;
         case VELMAR_VALUE_BOOLEAN: value = (text == C_string1); break;
         case VELMAR_VALUE_DOUBLE:  value = text.getDoubleValue(); break;
         case VELMAR_VALUE_STRING:  value = text; break;
@@ -297,6 +272,30 @@ juce::String XUtility::XformatHexStringData (const void* data, juce::uint32 leng
 juce::String XUtility::XconvertLabelStringToWebLabelString (const juce::String& label)
 {
     return label.replaceCharacter ('\n', ' ');
+}
+
+int XUtility::XparseLeadingInt (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
+        ++p;
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+    {
+        negative = *p == '-';
+        ++p;
+    }
+    juce::int64 value = 0;
+    while (*p >= '0' && *p <= '9')
+    {
+        value = value * 10 + (*p - '0');
+        if (value > (juce::int64) INT_MAX + 1)
+            value = (juce::int64) INT_MAX + 1;
+        ++p;
+    }
+    if (negative)
+        return (int) -value;
+    return (int) juce::jmin (value, (juce::int64) INT_MAX);
 }
 
 bool XUtility::XisDoubleNumberString (const juce::String& text)
@@ -516,7 +515,7 @@ bool XUtility::XcheckDeviceVersion (const juce::String& requiredVersion, const j
         {
             if (i == length || C_versionSeparatorChar.containsChar (text[i]))
             {
-                parts[index++] = saturatingAtoi (text.substring (start, i));
+                parts[index++] = XUtility::XparseLeadingInt (text.substring (start, i));
                 start = i + 1;
             }
         }
@@ -530,6 +529,41 @@ bool XUtility::XcheckDeviceVersion (const juce::String& requiredVersion, const j
     if (d[1] != r[1])
         return d[1] > r[1];
     return d[2] >= r[2];
+}
+
+XUtility::XReplaceResult XUtility::XreplaceFileThroughTemporary (const juce::File& target, const juce::File& temporary,
+                                                                 const std::function<bool (juce::FileOutputStream&)>& writer,
+                                                                 bool ownerOnly)
+{
+    if (! temporary.getParentDirectory().isDirectory() || ! temporary.create().wasOk() || ! temporary.existsAsFile())
+        return XREPLACE_NOT_WRITTEN;
+    if (ownerOnly)
+        ::chmod (temporary.getFullPathName().toRawUTF8(), S_IRUSR | S_IWUSR);
+
+    bool written = false;
+    {
+        juce::FileOutputStream stream (temporary, 32768);
+        // An existing file is opened at its end: start it afresh.
+        if (stream.openedOk() && stream.setPosition (0) && stream.truncate().wasOk())
+        {
+            written = writer != nullptr && writer (stream);
+            // Buffered writes fail only when flushed: the file counts as written only then.
+            stream.flush();
+            written = written && stream.getStatus().wasOk();
+        }
+    }
+    if (! written)
+    {
+        temporary.deleteFile();
+        return XREPLACE_NOT_WRITTEN;
+    }
+    // A rename over the target, so a reader sees the old file or the new one, never a part.
+    if (target.isDirectory() || ! temporary.replaceFileIn (target))
+    {
+        temporary.deleteFile();
+        return XREPLACE_NOT_MOVED;
+    }
+    return XREPLACE_DONE;
 }
 
 //==============================================================================

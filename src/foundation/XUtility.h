@@ -39,6 +39,10 @@ public:
     static juce::String XformatHexStringData (const void* data, juce::uint32 length);
     static juce::String XconvertLabelStringToWebLabelString (const juce::String& label);
     static bool XisDoubleNumberString (const juce::String& text);
+    // The leading decimal integer of a text as the C library's atoi reads it (blanks, one
+    // sign, digits up to the first other character; 0 without digits), held within the int
+    // range instead of overflowing.
+    static int XparseLeadingInt (const juce::String& text);
     static juce::String XcreateStringFromCharArray (const void* data, int length);
     static bool Xvalidate3rdPartyControlName (const juce::String& name, juce::String& message);
     static void XdumpBuffer (const juce::String& title, const void* data, juce::uint32 length);
@@ -55,6 +59,16 @@ public:
     static bool XunzipMemoryToMemory (const void* data, size_t size, juce::MemoryBlock& output,
                                       size_t maxOutputSize = C_defaultMaxUnzipSize);
     static bool XcheckDeviceVersion (const juce::String& requiredVersion, const juce::String& deviceVersion);
+
+    // ---- Files replaced as a whole ----
+    enum XReplaceResult { XREPLACE_DONE, XREPLACE_NOT_WRITTEN, XREPLACE_NOT_MOVED };
+    // Writes the target through the temporary file (in the target's existing folder, created
+    // empty first, readable by its owner only when asked) and moves it over the target only
+    // when the writer and the flush succeeded. On failure the temporary file is deleted and
+    // the target is left as it was.
+    static XReplaceResult XreplaceFileThroughTemporary (const juce::File& target, const juce::File& temporary,
+                                                        const std::function<bool (juce::FileOutputStream&)>& writer,
+                                                        bool ownerOnly = false);
 
     // ---- Newer-family message buffers: "/target:value" segments joined by ";", ended by CR ----
     static bool XobtainNextTargetDataPairFromBuffer (const juce::uint8* buffer, juce::uint32 bufferLength,

@@ -1,5 +1,5 @@
 #include "foundation/XXMLUtility.h"
-#include <cstdlib>
+#include "foundation/XUtility.h"
 
 const juce::String XXMLUtility::C_sspace (" ");
 const juce::String XXMLUtility::C_strue ("TRUE");
@@ -20,14 +20,6 @@ const juce::String XXMLUtility::C_XMLlt ("&lt;");
 const juce::String XXMLUtility::C_gt (">");
 const juce::String XXMLUtility::C_XMLgt ("&gt;");
 
-namespace
-{
-    juce::String attribute (const char* name, const juce::String& value)
-    {
-        return juce::String (" ") + name + "=\"" + value + "\"";
-    }
-}
-
 bool XXMLUtility::XappendText (juce::FileOutputStream* stream, const juce::String& text)
 {
     if (stream == nullptr)
@@ -38,15 +30,26 @@ bool XXMLUtility::XappendText (juce::FileOutputStream* stream, const juce::Strin
     return stream->write (text.toRawUTF8(), bytes);
 }
 
+bool XXMLUtility::XappendAttribute (juce::FileOutputStream* stream, const juce::String& name, const juce::String& value)
+{
+    return XappendText (stream, " " + name + "=\"" + value + "\"");
+}
+
+bool XXMLUtility::XappendEscapedAttribute (juce::FileOutputStream* stream, const juce::String& name,
+                                           const juce::String& value)
+{
+    return XappendAttribute (stream, name, XconvertTextForXML (value));
+}
+
 bool XXMLUtility::XwriteXMLHeader (juce::FileOutputStream* stream, VelmarXMLType type)
 {
     return XappendText (stream, "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n")
         && XappendText (stream, "<VELMAR>\n")
         && XappendText (stream, "  <VELMAR_HEADER")
-        && XappendText (stream, attribute ("XML_TYPE", juce::String ((int) type)))
-        && XappendText (stream, attribute ("XML_CONSOLE_APP", "OrvaneConsole"))
-        && XappendText (stream, attribute ("XML_APP_VERSION", "4_0_0"))
-        && XappendText (stream, attribute ("XML_OEM_ID", juce::String ((int) XOem::C_CurrentOEM)))
+        && XappendAttribute (stream, "XML_TYPE", juce::String ((int) type))
+        && XappendAttribute (stream, "XML_CONSOLE_APP", "OrvaneConsole")
+        && XappendAttribute (stream, "XML_APP_VERSION", "4_0_0")
+        && XappendAttribute (stream, "XML_OEM_ID", juce::String ((int) XOem::C_CurrentOEM))
         && XappendText (stream, "></VELMAR_HEADER>");
 }
 
@@ -100,7 +103,7 @@ int XXMLUtility::XretrieverVelmarXMLType (const juce::File& file, juce::String& 
         return 0;
 
     const int type = header->hasAttribute ("XML_TYPE")
-                         ? std::atoi (header->getStringAttribute ("XML_TYPE").toRawUTF8()) : 0;
+                         ? XUtility::XparseLeadingInt (header->getStringAttribute ("XML_TYPE")) : 0;
     consoleApp = header->getStringAttribute ("XML_CONSOLE_APP");
     appVersion = header->getStringAttribute ("XML_APP_VERSION");
 
@@ -115,7 +118,7 @@ int XXMLUtility::XretrieverVelmarXMLType (const juce::File& file, juce::String& 
             }
     if (edition < 0)
         edition = header->hasAttribute ("XML_OEM_ID")
-                      ? std::atoi (header->getStringAttribute ("XML_OEM_ID").toRawUTF8()) : 0;
+                      ? XUtility::XparseLeadingInt (header->getStringAttribute ("XML_OEM_ID")) : 0;
     oem = (VelmarOemID) edition;
 
     if (consoleApp.isNotEmpty() && consoleApp != "KalConsole" && consoleApp != "OrvaneConsole")

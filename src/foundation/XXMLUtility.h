@@ -24,6 +24,12 @@ public:
     static bool XwriteXMLFooter (juce::FileOutputStream* stream);
     // Writes the UTF-8 bytes of the text as they are, in one write.
     static bool XappendText (juce::FileOutputStream* stream, const juce::String& text);
+    // One attribute in one write: a blank, the name, "=" and the value between double quotes.
+    // The value is written as it stands (numbers, or text already escaped).
+    static bool XappendAttribute (juce::FileOutputStream* stream, const juce::String& name, const juce::String& value);
+    // The same with the value escaped by XconvertTextForXML.
+    static bool XappendEscapedAttribute (juce::FileOutputStream* stream, const juce::String& name,
+                                         const juce::String& value);
     // The text with & " ' < > replaced by their entities.
     static juce::String XconvertTextForXML (const juce::String& text);
     // Reads a file's header: its type, 0 when unreadable, 99 for another application's file.

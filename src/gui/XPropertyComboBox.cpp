@@ -1,35 +1,5 @@
 #include "gui/XPropertyComboBox.h"
-
-namespace
-{
-    // The 140 colour names of the design's colour properties, in table order (IDs 1 to 140).
-    const char* const colourNames[140] =
-    {
-        "DEFAULT", "TransparentBlack", "AliceBlue", "AntiqueWhite", "Aqua", "Aquamarine",
-        "Azure", "Beige", "Bisque", "Black", "BlanchedAlmond", "Blue",
-        "BlueViolet", "Brown", "BurlyWood", "CadetBlue", "Chartreuse", "Chocolate",
-        "Coral", "CornflowerBlue", "Cornsilk", "Crimson", "Cyan", "DarkBlue",
-        "DarkCyan", "DarkGoldenRod", "DarkGrey", "DarkGreen", "DarkKhaki", "DarkMagenta",
-        "DarkOliveGreen", "DarkOrange", "DarkOrchid", "DarkRed", "DarkSalmon", "DarkSeaGreen",
-        "DarkSlateBlue", "DarkSlateGrey", "DarkTurquoise", "DarkViolet", "DeepPink", "DeepSkyBlue",
-        "DimGrey", "DodgerBlue", "FireBrick", "FloralWhite", "ForestGreen", "Fuchsia",
-        "Gainsboro", "Gold", "GoldenRod", "Grey", "Green", "GreenYellow",
-        "HoneyDew", "HotPink", "IndianRed", "Indigo", "Ivory", "Khaki",
-        "Lavender", "LavenderBlush", "LawnGreen", "LemonChiffon", "LightBlue", "LightCoral",
-        "LightCyan", "LightGoldenRodYellow", "LightGrey", "LightGreen", "LightPink", "LightSalmon",
-        "LightSeaGreen", "LightSkyBlue", "LightSlateGrey", "LightSteelBlue", "LightYellow", "Lime",
-        "LimeGreen", "Linen", "Magenta", "Maroon", "MediumAquaMarine", "MediumBlue",
-        "MediumOrchid", "MediumPurple", "MediumSeaGreen", "MediumSlateBlue", "MediumSpringGreen", "MediumTurquoise",
-        "MediumVioletRed", "MidnightBlue", "MintCream", "MistyRose", "NavajoWhite", "Navy",
-        "OldLace", "Olive", "OliveDrab", "Orange", "OrangeRed", "Orchid",
-        "PaleGoldenRod", "PaleGreen", "PaleTurquoise", "PaleVioletRed", "PapayaWhip", "PeachPuff",
-        "Peru", "Pink", "Plum", "PowderBlue", "Purple", "Red",
-        "RosyBrown", "RoyalBlue", "SaddleBrown", "Salmon", "SandyBrown", "SeaGreen",
-        "SeaShell", "Sienna", "Silver", "SkyBlue", "SlateBlue", "SlateGrey",
-        "Snow", "SpringGreen", "SteelBlue", "Tan", "Teal", "Thistle",
-        "Tomato", "Turquoise", "Violet", "Wheat", "White", "WhiteSmoke",
-        "Yellow", "YellowGreen",    };
-}
+#include "foundation/XUtility.h"
 
 XBaseComboBox::XBaseComboBox() : comboBox (juce::String())
 {
@@ -182,10 +152,10 @@ XColorComboBox::XColorComboBox()
     if (! C_initialized)
     {
         C_initialized = true;
-        for (int i = 0; i < 140; ++i)
+        for (int i = 0; i < XUtility::C_numColours; ++i)
         {
-            C_colourString.add (colourNames[i]);
-            C_colourID.add (i + 1);
+            C_colourString.add (XUtility::C_colourNameString[i]);
+            C_colourID.add (XUtility::C_colourID[i]);
         }
     }
     optionNames = C_colourString;

@@ -59,12 +59,13 @@ namespace
     };
 
     XFrameworkPrompt frameworkPrompt;
-    XUserPrompt* currentPrompt = nullptr;
+    std::atomic<XUserPrompt*> currentPrompt { nullptr };
 }
 
 XUserPrompt& XUserPrompt::XgetInstance()
 {
-    return currentPrompt != nullptr ? *currentPrompt : frameworkPrompt;
+    auto* prompt = currentPrompt.load();
+    return prompt != nullptr ? *prompt : frameworkPrompt;
 }
 
 void XUserPrompt::XsetInstance (XUserPrompt* prompt)

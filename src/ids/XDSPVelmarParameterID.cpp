@@ -31,10 +31,10 @@ void XDSPParameterDescription::XloadDSPParamDescriptionXMLAttribute (const juce:
 
 bool XDSPParameterDescription::XupdateDSPParamDescriptionXMLAttribute (juce::FileOutputStream* stream) const
 {
-    return xidWriteAttribute (stream, "MT", juce::String ((int) moduleType))
-        && xidWriteAttribute (stream, "C", juce::String ((int) channel))
-        && xidWriteAttribute (stream, "A", juce::String ((int) aux))
-        && xidWriteAttribute (stream, "P", juce::String ((int) param));
+    return XXMLUtility::XappendAttribute (stream, "MT", juce::String ((int) moduleType))
+        && XXMLUtility::XappendAttribute (stream, "C", juce::String ((int) channel))
+        && XXMLUtility::XappendAttribute (stream, "A", juce::String ((int) aux))
+        && XXMLUtility::XappendAttribute (stream, "P", juce::String ((int) param));
 }
 
 //==============================================================================
@@ -84,13 +84,13 @@ bool XDSPVelmarParameterID::XupdateDSPParamXMLAttribute (juce::FileOutputStream*
         return false;
     if (! XXMLUtility::XappendText (stream, C_dspPrototypTypeTag + juce::String ((int) dspType) + C_endQuote))
         return false;
-    if (! xidWriteTextAttribute (stream, "MN", moduleDefinitionName))
+    if (! XXMLUtility::XappendEscapedAttribute (stream, "MN", moduleDefinitionName))
         return false;
-    if (modulePermID != 0 && ! xidWriteAttribute (stream, "MID", juce::String ((int) modulePermID)))
+    if (modulePermID != 0 && ! XXMLUtility::XappendAttribute (stream, "MID", juce::String ((int) modulePermID)))
         return false;
-    if (devicePhysicalID != 0 && ! xidWriteAttribute (stream, "DEVICE_PHYSICAL_ID", juce::String (devicePhysicalID)))
+    if (devicePhysicalID != 0 && ! XXMLUtility::XappendAttribute (stream, "DEVICE_PHYSICAL_ID", juce::String (devicePhysicalID)))
         return false;
-    if (deviceProjectPermID != 0 && ! xidWriteAttribute (stream, "DEVICE_PERM_ID", juce::String ((int) deviceProjectPermID)))
+    if (deviceProjectPermID != 0 && ! XXMLUtility::XappendAttribute (stream, "DEVICE_PERM_ID", juce::String ((int) deviceProjectPermID)))
         return false;
     return description.XupdateDSPParamDescriptionXMLAttribute (stream);
 }

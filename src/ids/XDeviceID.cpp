@@ -50,24 +50,24 @@ bool XDeviceID::xupdateDeviceIDElement (juce::FileOutputStream* stream, const ch
 
 bool XDeviceID::XupdateDeviceIDXMLAttribute (juce::FileOutputStream* stream, bool)
 {
-    if (! xidWriteAttribute (stream, "ID", juce::String (deviceID)))
+    if (! XXMLUtility::XappendAttribute (stream, "ID", juce::String (deviceID)))
         return false;
-    if (name.isNotEmpty() && ! xidWriteTextAttribute (stream, "NAME", name))
+    if (name.isNotEmpty() && ! XXMLUtility::XappendEscapedAttribute (stream, "NAME", name))
         return false;
-    if (modelName.isNotEmpty() && ! xidWriteTextAttribute (stream, "MODEL_NAME", modelName))
+    if (modelName.isNotEmpty() && ! XXMLUtility::XappendEscapedAttribute (stream, "MODEL_NAME", modelName))
         return false;
-    if (version.isNotEmpty() && ! xidWriteTextAttribute (stream, "VERSION", version))
+    if (version.isNotEmpty() && ! XXMLUtility::XappendEscapedAttribute (stream, "VERSION", version))
         return false;
-    if (! xidWriteAttribute (stream, "MAC", xidMacToString (mac))
-        || ! xidWriteAttribute (stream, "IP", xidIpToString (ip))
-        || ! xidWriteAttribute (stream, "GATEWAY", xidIpToString (gateway))
-        || ! xidWriteAttribute (stream, "SUBNET_MASK", xidIpToString (subnetMask))
-        || ! xidWriteAttribute (stream, "DHCP", juce::String ((int) dhcp)))
+    if (! XXMLUtility::XappendAttribute (stream, "MAC", xidMacToString (mac))
+        || ! XXMLUtility::XappendAttribute (stream, "IP", xidIpToString (ip))
+        || ! XXMLUtility::XappendAttribute (stream, "GATEWAY", xidIpToString (gateway))
+        || ! XXMLUtility::XappendAttribute (stream, "SUBNET_MASK", xidIpToString (subnetMask))
+        || ! XXMLUtility::XappendAttribute (stream, "DHCP", juce::String ((int) dhcp)))
         return false;
 
     for (int n = 0; n <= C_maxPresetHashNumber; ++n)
         if (presetHashes.contains ((juce::int16) n)
-            && ! xidWriteTextAttribute (stream, "PRESET_HASH_" + juce::String (n), presetHashes[(juce::int16) n]))
+            && ! XXMLUtility::XappendEscapedAttribute (stream, "PRESET_HASH_" + juce::String (n), presetHashes[(juce::int16) n]))
             return false;
     return true;
 }

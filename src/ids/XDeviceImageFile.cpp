@@ -1,6 +1,7 @@
 #include "ids/XDeviceImageFile.h"
 #include "foundation/XLogger.h"
 #include "foundation/XSystemSetting.h"
+#include "foundation/XUtility.h"
 #include <cstring>
 
 juce::File XDeviceImageFile::XgetCacheFile (juce::uint64 deviceID, const juce::String& suffix)
@@ -17,23 +18,16 @@ juce::File XDeviceImageFile::XgetDataFolderFile (const juce::String& name)
 bool XDeviceImageFile::XreplaceFile (const juce::File& target, const std::function<bool (juce::OutputStream&)>& writer,
                                      const juce::String& context, const juce::String& replaceFailure)
 {
+    // The object names a hidden file beside the target and deletes whatever is left of it.
     juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
-    bool written = false;
-    {
-        juce::FileOutputStream out (temp.getFile(), 32768);
-        if (out.openedOk())
-        {
-            written = writer (out);
-            out.flush();
-            written = written && out.getStatus().wasOk();
-        }
-    }
-    if (! written)
+    const auto result = XUtility::XreplaceFileThroughTemporary (target, temp.getFile(),
+                                                                [&writer] (juce::FileOutputStream& out) { return writer (out); });
+    if (result == XUtility::XREPLACE_NOT_WRITTEN)
     {
         XLogger::Xlog (XLOG_ERROR, context + ": cannot write File:" + target.getFileName());
         return false;
     }
-    if (target.isDirectory() || ! temp.overwriteTargetFileWithTemporary())
+    if (result == XUtility::XREPLACE_NOT_MOVED)
     {
         XLogger::Xlog (XLOG_ERROR, replaceFailure + target.getFileName());
         return false;

@@ -47,15 +47,15 @@ bool XIP232DeviceID::XupdateDeviceIDXML (juce::FileOutputStream* stream)
 bool XIP232DeviceID::XupdateDeviceIDXMLAttribute (juce::FileOutputStream* stream, bool writePasswords)
 {
     return XDeviceID::XupdateDeviceIDXMLAttribute (stream, writePasswords)
-        && xidWriteAttribute (stream, "IP232_VER", juce::String ((int) versionByte))
-        && xidWriteAttribute (stream, "TARGET_IP", xidIpToString (targetIP))
-        && xidWriteAttribute (stream, "TARGET_PORT", juce::String ((int) targetPort))
-        && xidWriteAttribute (stream, "DEVICE_PORT", juce::String ((int) devicePort))
-        && xidWriteAttribute (stream, "IP232_MODE", juce::String ((int) mode))
-        && xidWriteAttribute (stream, "BAUDRATE", juce::String (baudRate))
-        && xidWriteAttribute (stream, "IP232_PARAM", juce::String ((int) serialParameter))
-        && xidWriteAttribute (stream, "IP232_ID", juce::String ((int) bridgeID))
-        && xidWriteAttribute (stream, "IP232_IDTYPE", juce::String ((int) bridgeIDType));
+        && XXMLUtility::XappendAttribute (stream, "IP232_VER", juce::String ((int) versionByte))
+        && XXMLUtility::XappendAttribute (stream, "TARGET_IP", xidIpToString (targetIP))
+        && XXMLUtility::XappendAttribute (stream, "TARGET_PORT", juce::String ((int) targetPort))
+        && XXMLUtility::XappendAttribute (stream, "DEVICE_PORT", juce::String ((int) devicePort))
+        && XXMLUtility::XappendAttribute (stream, "IP232_MODE", juce::String ((int) mode))
+        && XXMLUtility::XappendAttribute (stream, "BAUDRATE", juce::String (baudRate))
+        && XXMLUtility::XappendAttribute (stream, "IP232_PARAM", juce::String ((int) serialParameter))
+        && XXMLUtility::XappendAttribute (stream, "IP232_ID", juce::String ((int) bridgeID))
+        && XXMLUtility::XappendAttribute (stream, "IP232_IDTYPE", juce::String ((int) bridgeIDType));
 }
 
 bool XIP232DeviceID::XisTheSameID (const XDeviceID* other) const

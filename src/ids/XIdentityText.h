@@ -6,7 +6,7 @@
 #include <limits>
 
 // Text forms shared by the identity and parameter-address classes: dotted IPv4 and MAC
-// texts, leading-integer reading and one-write attributes. Private to the identifiers.
+// texts, leading-integer reading and decimal display texts. Private to the identifiers.
 namespace
 {
     inline int xidHexDigit (juce::juce_wchar c)
@@ -50,13 +50,6 @@ namespace
         return xidLeadingBits (element->getStringAttribute (name));
     }
 
-    // One attribute in one write: a blank, the name, "=", and the value in double quotes.
-    inline bool xidWriteAttribute (juce::FileOutputStream* stream, const juce::String& name,
-                                   const juce::String& value)
-    {
-        return XXMLUtility::XappendText (stream, " " + name + "=\"" + value + "\"");
-    }
-
     // A double truncated toward zero into an int, held within the int range; NaN gives 0.
     inline int xidTruncateToInt (double x)
     {
@@ -80,11 +73,5 @@ namespace
         char text[64];
         std::snprintf (text, sizeof (text), formats[decimals - 1], (double) raw / divisors[decimals - 1]);
         return juce::String (text);
-    }
-
-    inline bool xidWriteTextAttribute (juce::FileOutputStream* stream, const juce::String& name,
-                                       const juce::String& value)
-    {
-        return xidWriteAttribute (stream, name, XXMLUtility::XconvertTextForXML (value));
     }
 }

@@ -70,11 +70,11 @@ bool XKalimbreDeviceID::XupdateDeviceIDXMLAttribute (juce::FileOutputStream* str
 
     auto put = [stream] (const char* attributeName, const juce::String& value)
     {
-        return xidWriteAttribute (stream, attributeName, value);
+        return XXMLUtility::XappendAttribute (stream, attributeName, value);
     };
     auto putText = [stream] (const char* attributeName, const juce::String& value)
     {
-        return xidWriteTextAttribute (stream, attributeName, value);
+        return XXMLUtility::XappendEscapedAttribute (stream, attributeName, value);
     };
 
     if (writePasswords)

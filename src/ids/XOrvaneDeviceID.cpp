@@ -99,11 +99,11 @@ bool XOrvaneDeviceID::XupdateDeviceIDXMLAttribute (juce::FileOutputStream* strea
 
     auto put = [stream] (const juce::String& attributeName, const juce::String& value)
     {
-        return xidWriteAttribute (stream, attributeName, value);
+        return XXMLUtility::XappendAttribute (stream, attributeName, value);
     };
     auto putText = [stream] (const juce::String& attributeName, const juce::String& value)
     {
-        return xidWriteTextAttribute (stream, attributeName, value);
+        return XXMLUtility::XappendEscapedAttribute (stream, attributeName, value);
     };
 
     if (controlPort != 0 && ! put ("CONTROL_PORT", juce::String (controlPort)))

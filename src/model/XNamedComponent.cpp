@@ -1,8 +1,8 @@
 #include "model/XNamedComponent.h"
-#include "model/XModelPrompt.h"
 #include "containers/XBaseContainer.h"
 #include "foundation/XLogger.h"
 #include "foundation/XXMLUtility.h"
+#include "gui/XUserPrompt.h"
 #include "localisation/XTextTables.h"
 
 const juce::String XNamedComponent::C_compNameTag (" NAME=\"");
@@ -14,8 +14,9 @@ namespace
 
     void xwarn (int messageRow)
     {
-        XModelPrompt::XgetInstance().XshowWarningOkCancel (XLabelText::get (341), XLiteral::get (messageRow),
-                                                          XLabelText::get (79), XLabelText::get (80));
+        XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341),
+                                                         XLiteral::get (messageRow), XLabelText::get (79),
+                                                         XLabelText::get (80));
     }
 }
 

@@ -28,12 +28,17 @@ XTCPProcessor::XTCPProcessor (juce::StreamingSocket* s, XServerProcessListener* 
     replyBuffer.setSize (baseBufferSize, true);
 }
 
-XTCPProcessor::~XTCPProcessor()
+void XTCPProcessor::xstopReader()
 {
     closed = true;
     signalThreadShouldExit();
     notify();
     waitForThreadToExit (-1);
+}
+
+XTCPProcessor::~XTCPProcessor()
+{
+    xstopReader();
     const juce::ScopedLock sl (processorLock);
     if (socket != nullptr)
     {

@@ -36,6 +36,9 @@ protected:
     // Drops the connection after a message larger than the cap.
     void xrefuseOversized (juce::uint64 size);
     void xsetIdleZero();
+    // Ends the reader thread; every reader calls it from its destructor, so the thread never
+    // runs on a partly destroyed object.
+    void xstopReader();
 
     virtual const char* xreaderName() const = 0;
 
@@ -60,6 +63,7 @@ class XTCPKalimbreProcessor : public XTCPProcessor
 {
 public:
     XTCPKalimbreProcessor (juce::StreamingSocket* socket, XServerProcessListener* listener);
+    ~XTCPKalimbreProcessor() override { xstopReader(); }
     void run() override;
 
 protected:
@@ -71,6 +75,7 @@ class XTCPOrvaneProcessor : public XTCPProcessor
 {
 public:
     XTCPOrvaneProcessor (juce::StreamingSocket* socket, XServerProcessListener* listener);
+    ~XTCPOrvaneProcessor() override { xstopReader(); }
     void run() override;
 
 protected:
@@ -84,6 +89,7 @@ class XTCPControllerProcessor : public XTCPProcessor
 {
 public:
     XTCPControllerProcessor (juce::StreamingSocket* socket, XServerProcessListener* listener);
+    ~XTCPControllerProcessor() override { xstopReader(); }
     void run() override;
 
 protected:
@@ -95,6 +101,7 @@ class XTCPOrvane3rdPartyControlProcessor : public XTCPOrvaneProcessor
 {
 public:
     XTCPOrvane3rdPartyControlProcessor (juce::StreamingSocket* socket, XServerProcessListener* listener);
+    ~XTCPOrvane3rdPartyControlProcessor() override { xstopReader(); }
     void run() override;
 
 protected:

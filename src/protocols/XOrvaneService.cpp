@@ -2,6 +2,7 @@
 #include "protocols/XOrvaneText.h"
 #include "foundation/XLogger.h"
 #include "foundation/XSystemSetting.h"
+#include "foundation/XUtility.h"
 #include "ids/XDeviceID.h"
 #include "ids/XOrvaneDeviceID.h"
 #include "ids/XDSPVelmarParameterID.h"
@@ -289,7 +290,7 @@ bool XOrvaneService::XstartService (XDeviceID* device, bool startTCPServers, boo
     juce::String mac;
     {
         const juce::ScopedLock dl (XSystemSetting::XgetSystemDeviceLock());
-        mac = macToText (device->mac);
+        mac = XUtility::XconvertMacAddressToString (device->mac);
     }
     {
         const juce::ScopedLock sl (rebuildLock);
@@ -414,10 +415,10 @@ void XOrvaneService::xupdateSystemHeartBeatAndKeepAliveMessage()
     {
         const juce::ScopedLock dl (XSystemSetting::XgetSystemDeviceLock());
         status = device->statusFlags;
-        mac = macToText (device->mac);
-        ip = ipToText (device->ip);
-        gateway = ipToText (device->gateway);
-        subnet = ipToText (device->subnetMask);
+        mac = XUtility::XconvertMacAddressToString (device->mac);
+        ip = XUtility::XconvertIpAddressToString (device->ip);
+        gateway = XUtility::XconvertIpAddressToString (device->gateway);
+        subnet = XUtility::XconvertIpAddressToString (device->subnetMask);
         dhcp = device->dhcp != 0 ? "1" : "0";
         model = device->modelName;
         name = device->name;
@@ -466,14 +467,14 @@ void XOrvaneService::XupdateSystemDeviceInfoMessage()
     }
     const juce::ScopedLock dl (XSystemSetting::XgetSystemDeviceLock());
     const auto c = VelmarOrvaneCommandOk;
-    const juce::String mac = macToText (device->mac);
+    const juce::String mac = XUtility::XconvertMacAddressToString (device->mac);
     XOrvaneStringMessage answer;
     answer.XinitializeMessage (c);
     answer.XaddSegment (c, "/Int/SrcMac", mac);
     answer.XaddSegment (c, "/Int/DestMac", XOrvaneMessage::C_systemBroadcastMacString);
-    answer.XaddSegment (c, "/Sys/Ip", ipToText (device->ip));
-    answer.XaddSegment (c, "/Sys/Gateway", ipToText (device->gateway));
-    answer.XaddSegment (c, "/Sys/Subnet", ipToText (device->subnetMask));
+    answer.XaddSegment (c, "/Sys/Ip", XUtility::XconvertIpAddressToString (device->ip));
+    answer.XaddSegment (c, "/Sys/Gateway", XUtility::XconvertIpAddressToString (device->gateway));
+    answer.XaddSegment (c, "/Sys/Subnet", XUtility::XconvertIpAddressToString (device->subnetMask));
     answer.XaddSegment (c, "/Sys/Dhcp", device->dhcp != 0 ? "1" : "0");
     answer.XaddSegment (c, "/Sys/Mac", mac);
     answer.XaddSegment (c, "/Dev/Model", device->modelName);
@@ -483,7 +484,7 @@ void XOrvaneService::XupdateSystemDeviceInfoMessage()
     answer.XaddSegment (c, "/Sys/Version", device->XgetDeviceVersion());
     if (auto* orvane = dynamic_cast<XOrvaneDeviceID*> (device))
     {
-        answer.XaddSegment (c, "/Sys/DNSIp", ipToText (orvane->dnsServer));
+        answer.XaddSegment (c, "/Sys/DNSIp", XUtility::XconvertIpAddressToString (orvane->dnsServer));
         answer.XaddSegment (c, "/Sys/TimeZone", orvane->timeZone);
         answer.XaddSegment (c, "/Sys/NTPEnable", orvane->ntp ? "1" : "0");
         // Peers log in with the runtime's password, so the answer carries it; it is never logged.
@@ -493,7 +494,7 @@ void XOrvaneService::XupdateSystemDeviceInfoMessage()
         for (int slot = 1; slot <= XOrvaneDeviceID::C_numCardSlots; ++slot)
             if (orvane->slotCards[slot - 1] != 0)
                 answer.XaddSegment (c, "/Dev/CardID/" + juce::String (slot), juce::String (orvane->slotCards[slot - 1]));
-        answer.XaddSegment (c, "/Sys/Dante1/Mac", macToText (orvane->dante1Mac));
+        answer.XaddSegment (c, "/Sys/Dante1/Mac", XUtility::XconvertMacAddressToString (orvane->dante1Mac));
         for (int slot = 1; slot <= XOrvaneDeviceID::C_numCardSlots; ++slot)
             if (orvane->slotCards[slot - 1] != 0)
                 answer.XaddSegment (c, "/Dev/CardVersion/" + juce::String (slot), orvane->cardVersions[slot - 1]);
@@ -702,7 +703,7 @@ bool XOrvaneService::xcheckUDPSourceMac (const juce::uint8* text, unsigned lengt
     if ((int) length == own.getNumBytesAsUTF8() && std::memcmp (text, own.toRawUTF8(), length) == 0)
         return false;
     juce::uint8 mac[6];
-    if (! textToMac (bytesToText (text, length), mac))
+    if (! XUtility::XconvertStringToMacAddress (bytesToText (text, length), mac))
         return false;
     deviceID = macToDeviceID (mac);
     return true;
@@ -1357,10 +1358,10 @@ void XOrvaneService::xhandleUdpEthernet (juce::MemoryBlock& message, unsigned si
                     else
                         destinationSeen = true;
                     break;
-                case XTARGET_SYS_IP:      failed = ! textToIp (bytesToText (v, vl), ip); break;
-                case XTARGET_SYS_GATEWAY: failed = ! textToIp (bytesToText (v, vl), gateway); break;
-                case XTARGET_SYS_SUBNET:  failed = ! textToIp (bytesToText (v, vl), subnet); break;
-                case XTARGET_SYS_DNS_IP:  failed = ! textToIp (bytesToText (v, vl), dns); break;
+                case XTARGET_SYS_IP:      failed = ! XUtility::XconvertStringToIPAddress (bytesToText (v, vl), ip); break;
+                case XTARGET_SYS_GATEWAY: failed = ! XUtility::XconvertStringToIPAddress (bytesToText (v, vl), gateway); break;
+                case XTARGET_SYS_SUBNET:  failed = ! XUtility::XconvertStringToIPAddress (bytesToText (v, vl), subnet); break;
+                case XTARGET_SYS_DNS_IP:  failed = ! XUtility::XconvertStringToIPAddress (bytesToText (v, vl), dns); break;
                 case XTARGET_SYS_DHCP:    dhcp = isFlagOn (v, vl); break;
                 default: break;
             }
@@ -1495,15 +1496,15 @@ void XOrvaneService::xhandleDeviceInfoReplyMessage (XOrvaneMessage& reply)
         {
             case XTARGET_SYS_IP:
                 ip = text;
-                if (textToIp (text, bytes))
+                if (XUtility::XconvertStringToIPAddress (text, bytes))
                 {
                     std::memcpy (identity.ip, bytes, 4);
-                    identity.ipText = ipToText (identity.ip);
+                    identity.ipText = XUtility::XconvertIpAddressToString (identity.ip);
                     identity.XsetDeviceSubnetMask (identity.subnetMask);
                 }
                 break;
-            case XTARGET_SYS_GATEWAY: if (textToIp (text, bytes)) std::memcpy (identity.gateway, bytes, 4); break;
-            case XTARGET_SYS_SUBNET:  if (textToIp (text, bytes)) identity.XsetDeviceSubnetMask (bytes); break;
+            case XTARGET_SYS_GATEWAY: if (XUtility::XconvertStringToIPAddress (text, bytes)) std::memcpy (identity.gateway, bytes, 4); break;
+            case XTARGET_SYS_SUBNET:  if (XUtility::XconvertStringToIPAddress (text, bytes)) identity.XsetDeviceSubnetMask (bytes); break;
             case XTARGET_SYS_DHCP:    identity.dhcp = isFlagOn (v, vl) ? 1 : 0; break;
             case XTARGET_SYS_CTRL_PORT:
                 controlPort = (int) bytesToNumber (v, vl);
@@ -1516,18 +1517,18 @@ void XOrvaneService::xhandleDeviceInfoReplyMessage (XOrvaneMessage& reply)
                     identity.updatePort = (juce::uint32) updatePort;
                 break;
             case XTARGET_SYS_MAC:
-                if (textToMac (text, bytes))
+                if (XUtility::XconvertStringToMacAddress (text, bytes))
                 {
                     std::memcpy (identity.mac, bytes, 6);
                     deviceID = identity.deviceID = macToDeviceID (bytes);
                 }
                 break;
             case XTARGET_SYS_VERSION:     identity.version = text; break;
-            case XTARGET_SYS_DANTE1_MAC:  if (textToMac (text, bytes)) std::memcpy (identity.dante1Mac, bytes, 6); break;
-            case XTARGET_SYS_DANTE2_MAC:  if (textToMac (text, bytes)) std::memcpy (identity.dante2Mac, bytes, 6); break;
+            case XTARGET_SYS_DANTE1_MAC:  if (XUtility::XconvertStringToMacAddress (text, bytes)) std::memcpy (identity.dante1Mac, bytes, 6); break;
+            case XTARGET_SYS_DANTE2_MAC:  if (XUtility::XconvertStringToMacAddress (text, bytes)) std::memcpy (identity.dante2Mac, bytes, 6); break;
             case XTARGET_SYS_TIME_ZONE:   identity.timeZone = text; break;
             case XTARGET_SYS_NTP_ENABLE:  identity.ntp = isFlagOn (v, vl); break;
-            case XTARGET_SYS_DNS_IP:      if (textToIp (text, bytes)) std::memcpy (identity.dnsServer, bytes, 4); break;
+            case XTARGET_SYS_DNS_IP:      if (XUtility::XconvertStringToIPAddress (text, bytes)) std::memcpy (identity.dnsServer, bytes, 4); break;
             case XTARGET_DEV_MODEL:       identity.modelName = text; break;
             case XTARGET_DEV_NAME:        identity.name = text; break;
             case XTARGET_DEV_PASSWORD:    identity.devicePassword = text; break;
@@ -1835,12 +1836,12 @@ bool XOrvaneService::XsendDeviceEthernetSetupRequest (XDeviceID* device, const j
     XOrvaneStringMessage request;
     request.XinitializeMessage (c);
     request.XaddSegment (c, "/Int/SrcMac", xownMacText());
-    request.XaddSegment (c, "/Int/DestMac", macToText (device->mac));
-    request.XaddSegment (c, "/Sys/Ip", ipToText (ip));
-    request.XaddSegment (c, "/Sys/Gateway", ipToText (gateway));
-    request.XaddSegment (c, "/Sys/Subnet", ipToText (subnetMask));
+    request.XaddSegment (c, "/Int/DestMac", XUtility::XconvertMacAddressToString (device->mac));
+    request.XaddSegment (c, "/Sys/Ip", XUtility::XconvertIpAddressToString (ip));
+    request.XaddSegment (c, "/Sys/Gateway", XUtility::XconvertIpAddressToString (gateway));
+    request.XaddSegment (c, "/Sys/Subnet", XUtility::XconvertIpAddressToString (subnetMask));
     request.XaddSegment (c, "/Sys/Dhcp", dhcp != 0 ? "1" : "0");
-    request.XaddSegment (c, "/Sys/DNSIp", ipToText (dnsIP));
+    request.XaddSegment (c, "/Sys/DNSIp", XUtility::XconvertIpAddressToString (dnsIP));
     return xudpSendBroadcastCommandToAllInterfaces (&request);
 }
 
@@ -1861,7 +1862,7 @@ bool XOrvaneService::XsendDeviceRemoteResetRequest (XDeviceID* device, bool byTC
         XOrvaneStringMessage request;
         request.XinitializeMessage (VelmarOrvaneCommandReset);
         request.XaddSegment (VelmarOrvaneCommandReset, "/Int/SrcMac", xownMacText());
-        request.XaddSegment (VelmarOrvaneCommandReset, "/Int/DestMac", macToText (device->mac));
+        request.XaddSegment (VelmarOrvaneCommandReset, "/Int/DestMac", XUtility::XconvertMacAddressToString (device->mac));
         return xudpSendBroadcastCommandToAllInterfaces (&request);
     }
     return false;
@@ -2617,7 +2618,7 @@ bool XOrvaneService::XperformUdpTest (XDeviceID* device)
     XOrvaneStringMessage message;
     message.XinitializeMessage (VelmarOrvaneCommandRun);
     message.XaddSegment (VelmarOrvaneCommandRun, "/Int/SrcMac", xownMacText());
-    message.XaddSegment (VelmarOrvaneCommandRun, "/Int/DestMac", macToText (device->mac));
+    message.XaddSegment (VelmarOrvaneCommandRun, "/Int/DestMac", XUtility::XconvertMacAddressToString (device->mac));
     message.XaddSegment (VelmarOrvaneCommandRun, "/Int/UdpTest", "1");
     xudpSendBroadcastCommandToAllInterfaces (&message);
     return true;
@@ -2633,7 +2634,7 @@ bool XOrvaneService::XperformUdpTestOnInterface (XDeviceID* device, juce::String
     XOrvaneStringMessage message;
     message.XinitializeMessage (VelmarOrvaneCommandRun);
     message.XaddSegment (VelmarOrvaneCommandRun, "/Int/SrcMac", xownMacText());
-    message.XaddSegment (VelmarOrvaneCommandRun, "/Int/DestMac", macToText (device->mac));
+    message.XaddSegment (VelmarOrvaneCommandRun, "/Int/DestMac", XUtility::XconvertMacAddressToString (device->mac));
     message.XaddSegment (VelmarOrvaneCommandRun, "/Int/UdpTest", "1");
     XSystemSetting::XguardInitialized();
     const juce::String chosen = XSystemSetting::C_Singleton.hostIPAddressList.contains (interfaceAddress)

@@ -104,6 +104,17 @@ TEST (XUtilityConversion, EthernetSetupCheck)
     }
 }
 
+TEST (XUtilityConversion, LeadingIntegerLikeAtoi)
+{
+    struct { const char* text; int expected; } cases[] = {
+        { "42", 42 }, { " \t\n-17abc", -17 }, { "+8", 8 }, { "", 0 }, { "abc", 0 }, { "-", 0 }, { "--3", 0 },
+        { "3 4", 3 }, { "2147483647", 2147483647 }, { "2147483648", 2147483647 }, { "99999999999999999999", 2147483647 },
+        { "-2147483648", -2147483647 - 1 }, { "-99999999999999999999", -2147483647 - 1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (XUtility::XparseLeadingInt (c.text), c.expected) << c.text;
+}
+
 TEST (XUtilityConversion, ValuesByType)
 {
     juce::var v;

@@ -4,6 +4,7 @@
 #include "support/TestEnvironment.h"
 #include "support/XProcessRunner.h"
 #include <ctime>
+#include <sys/stat.h>
 
 namespace
 {
@@ -411,4 +412,42 @@ TEST (XUtilityServices, MessageBufferAppend)
     ASSERT_TRUE (XUtility::XobtainNextTargetDataPairFromBuffer (buffer, used, walk, target, tl, value, vl));
     EXPECT_EQ (juce::String ("22"), juce::String (reinterpret_cast<const char*> (value), vl));
     EXPECT_FALSE (XUtility::XobtainNextTargetDataPairFromBuffer (buffer, used, walk, target, tl, value, vl));
+}
+
+TEST (XUtilityServices, FileReplacedThroughTemporary)
+{
+    const auto folder = XTestEnvironment::home().getChildFile ("replace");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    const auto target = folder.getChildFile ("target.txt");
+    const auto temporary = folder.getChildFile ("temp_target.txt");
+    auto writeText = [] (const char* text)
+    {
+        return [text] (juce::FileOutputStream& out) { return out.writeText (text, false, false, nullptr); };
+    };
+
+    // Leftover bytes of an earlier temporary file do not end up in the new target.
+    ASSERT_TRUE (temporary.replaceWithText ("stale stale stale"));
+    EXPECT_EQ (XUtility::XreplaceFileThroughTemporary (target, temporary, writeText ("new"), true), XUtility::XREPLACE_DONE);
+    EXPECT_EQ (target.loadFileAsString(), "new");
+    EXPECT_FALSE (temporary.exists());
+    struct stat info {};
+    ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0600u);
+
+    // A failing writer or a target that cannot be replaced leave the target and no temporary file.
+    EXPECT_EQ (XUtility::XreplaceFileThroughTemporary (target, temporary, [] (juce::FileOutputStream&) { return false; }),
+               XUtility::XREPLACE_NOT_WRITTEN);
+    EXPECT_EQ (target.loadFileAsString(), "new");
+    EXPECT_FALSE (temporary.exists());
+    const auto blocked = folder.getChildFile ("blocked");
+    ASSERT_TRUE (blocked.getChildFile ("keep.txt").create().wasOk());
+    EXPECT_EQ (XUtility::XreplaceFileThroughTemporary (blocked, temporary, writeText ("x")), XUtility::XREPLACE_NOT_MOVED);
+    EXPECT_TRUE (blocked.getChildFile ("keep.txt").existsAsFile());
+    EXPECT_FALSE (temporary.exists());
+
+    // A missing folder is not made.
+    const auto missing = folder.getChildFile ("missing");
+    EXPECT_EQ (XUtility::XreplaceFileThroughTemporary (missing.getChildFile ("t.txt"), missing.getChildFile ("temp_t.txt"), writeText ("x")),
+               XUtility::XREPLACE_NOT_WRITTEN);
+    EXPECT_FALSE (missing.exists());
 }

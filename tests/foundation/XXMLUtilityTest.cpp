@@ -98,6 +98,7 @@ TEST_F (XXMLUtilityTest, HeaderReaderTable)
         { "lower-case type attribute", headerLine (" xml_type=\"4\" XML_CONSOLE_APP=\"OrvaneConsole\""),
           0, "OrvaneConsole", "", 0 },
         { "type read like atoi", headerLine (" XML_TYPE=\" -3abc\""), -3, "", "", 0 },
+        { "overlong type held at the int range", headerLine (" XML_TYPE=\"99999999999\""), 2147483647, "", "", 0 },
         { "edition by name", headerLine (" XML_TYPE=\"4\" XML_OEM=\"Velmar\" XML_OEM_ID=\"5\""), 4, "", "", 0 },
         { "edition 7 by name", headerLine (" XML_TYPE=\"4\" XML_OEM=\"VelmarCN\""), 4, "", "", 7 },
         { "edition name in other case", headerLine (" XML_TYPE=\"4\" XML_OEM=\"velmar\" XML_OEM_ID=\"5\""), 4, "", "", 5 },

@@ -2,14 +2,16 @@
 #include <gtest/gtest.h>
 #include "foundation/XJuceHeaders.h"
 #include "foundation/XXMLUtility.h"
+#include "support/TestEnvironment.h"
 #include <functional>
 
 // Helpers of the identifier tests: files written under the common header, xmllint, parsing.
 namespace idstest
 {
+    // A file in this process's own temporary home, so parallel test processes never share it.
     inline juce::File tempFile (const juce::String& name)
     {
-        auto dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("idstest");
+        auto dir = XTestEnvironment::home().getChildFile ("idstest");
         dir.createDirectory();
         return dir.getChildFile (name);
     }

@@ -1,12 +1,12 @@
 #pragma once
 #include <gtest/gtest.h>
 #include "support/FoundationTestSupport.h"
+#include "support/ScriptedUserPrompt.h"
 #include "support/TestEnvironment.h"
 #include "foundation/XLogger.h"
 #include "foundation/XXMLUtility.h"
 #include "model/XBaseObject.h"
 #include "model/XExpandableComponent.h"
-#include "model/XModelPrompt.h"
 #include "model/XNamedComponent.h"
 #include "model/XObjectFactory.h"
 #include "containers/XUndoableContainer.h"
@@ -56,21 +56,15 @@ namespace modeltest
         juce::int64 start = 0;
     };
 
-    // Records the warning boxes instead of showing them.
-    class RecordingPrompt : public XModelPrompt
+    // The boxes a scripted prompt showed, one "icon|title|message|ok|cancel" line each.
+    inline Lines shownBoxes (const XScriptedUserPrompt& prompt)
     {
-    public:
-        RecordingPrompt() { XModelPrompt::XsetInstance (this); }
-        ~RecordingPrompt() override { XModelPrompt::XsetInstance (nullptr); }
-
-        void XshowWarningOkCancel (const juce::String& title, const juce::String& message,
-                                   const juce::String& okText, const juce::String& cancelText) override
-        {
-            shown.add (title + "|" + message + "|" + okText + "|" + cancelText);
-        }
-
-        juce::StringArray shown;
-    };
+        Lines result;
+        for (const auto& box : prompt.shown)
+            result.push_back ((juce::String ((int) box.icon) + "|" + box.title + "|" + box.message + "|"
+                               + box.okText + "|" + box.cancelText).toStdString());
+        return result;
+    }
 
     // Writes a component's element between an open and a close tag of its own.
     template <typename Base>

@@ -38,7 +38,7 @@ namespace
 
     juce::String attributesOf (XBaseObject& object)
     {
-        const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("modeltest_attr.txt");
+        const auto file = XTestEnvironment::home().getChildFile ("modeltest_attr.txt");
         return writeToText (file, [&] (juce::FileOutputStream* s) { return object.XupdateXMLAttribute (s, false, false); });
     }
 }
@@ -286,7 +286,7 @@ TEST (XBaseObjectTest, RootFieldsXmlAndClone)
     EXPECT_EQ (object.parent, nullptr);
     EXPECT_EQ (object.componentID, 0);
 
-    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("modeltest_base.txt");
+    const auto file = XTestEnvironment::home().getChildFile ("modeltest_base.txt");
     for (auto [id, text] : { std::pair<int, const char*> { -5, " DEF_ID=\"-5\">" }, { 0, " DEF_ID=\"0\">" } })
     {
         object.objectID = id;

@@ -238,7 +238,7 @@ TEST_F (SizableNamedTest, ColourAndFontEdits)
 
 TEST_F (SizableNamedTest, RenamingRefusalsLeaveTheRegistryAsItWas)
 {
-    RecordingPrompt prompt;
+    XScriptedUserPrompt prompt;
     auto container = makeContainer();
     auto* first = addChild<TestNamed> (*container, 70000);
     auto* second = addChild<TestNamed> (*container, 70001);
@@ -267,9 +267,10 @@ TEST_F (SizableNamedTest, RenamingRefusalsLeaveTheRegistryAsItWas)
         EXPECT_EQ (second->XupdatePropertyAttributes ((VelmarPropertyID) 1, value), c.accepted);
         EXPECT_EQ (toLines (log.lines()), toLines (c.expectedLog.isEmpty() ? juce::StringArray() : juce::StringArray (c.expectedLog)));
         if (c.messageRow >= 0)
-            EXPECT_EQ (toLines (prompt.shown), toLines (juce::StringArray (title + "|" + XLiteral::get (c.messageRow) + "|" + ok + "|" + cancel)));
+            EXPECT_EQ (shownBoxes (prompt), Lines { (juce::String ((int) XUserPrompt::XICON_WARNING) + "|" + title + "|"
+                                                     + XLiteral::get (c.messageRow) + "|" + ok + "|" + cancel).toStdString() });
         else
-            EXPECT_TRUE (prompt.shown.isEmpty());
+            EXPECT_TRUE (prompt.shown.empty());
     }
     EXPECT_EQ (second->name, "Input");
     EXPECT_TRUE (names.contains (keyOf ("input")));

@@ -9,15 +9,16 @@ public:
     {
         XIcon icon;
         juce::String title, message;
+        juce::String okText {}, cancelText {};   // of the Ok/Cancel boxes
     };
 
     XScriptedUserPrompt()  { XUserPrompt::XsetInstance (this); }
     ~XScriptedUserPrompt() override { XUserPrompt::XsetInstance (nullptr); }
 
     void XshowOkCancelNotice (XIcon icon, const juce::String& title, const juce::String& message,
-                              const juce::String&, const juce::String&) override
+                              const juce::String& okText, const juce::String& cancelText) override
     {
-        shown.push_back ({ icon, title, message });
+        shown.push_back ({ icon, title, message, okText, cancelText });
     }
 
     void XshowMessage (XIcon icon, const juce::String& title, const juce::String& message) override
@@ -26,9 +27,10 @@ public:
     }
 
     void XaskOkCancel (XIcon icon, const juce::String& title, const juce::String& message,
-                       const juce::String&, const juce::String&, std::function<void (bool)> answer) override
+                       const juce::String& okText, const juce::String& cancelText,
+                       std::function<void (bool)> answer) override
     {
-        shown.push_back ({ icon, title, message });
+        shown.push_back ({ icon, title, message, okText, cancelText });
         if (answer)
             answer (okAnswer);
     }
