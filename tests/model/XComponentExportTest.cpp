@@ -58,14 +58,21 @@ TEST (XComponentExport, SmallDocumentDxfPassesTheEzdxfAudit)
     ASSERT_TRUE (json.isObject()) << output.toString();
     EXPECT_EQ (0, json["errors"].size()) << juce::JSON::toString (json["errors"]);
 
-    // Two wires: the routed one with two corners, the straight one from the older form.
+    // The two wires among the outlines: the routed one with two corners, and the straight
+    // one from the older form (no geometry stored: both ends at the drawing origin).
     const auto* polylines = json["polylines"].getArray();
     ASSERT_NE (polylines, nullptr);
-    ASSERT_EQ (2, polylines->size());
-    EXPECT_EQ (4, (*polylines)[0].size());
-    EXPECT_EQ (110.0, (double) (*polylines)[0][0][0]);
-    EXPECT_EQ (960.0, (double) (*polylines)[0][0][1]);
-    EXPECT_EQ (2, (*polylines)[1].size());
+    int routed = 0, straight = 0;
+    for (const auto& line : *polylines)
+    {
+        if (line.size() == 4 && (double) line[0][0] == 110.0 && (double) line[0][1] == 960.0
+            && (double) line[1][0] == 150.0 && (double) line[3][0] == 200.0)
+            ++routed;
+        if (line.size() == 2 && (double) line[0][0] == 0.0 && (double) line[1][1] == 1000.0)
+            ++straight;
+    }
+    EXPECT_EQ (1, routed);
+    EXPECT_EQ (1, straight);
     auto texts = juce::StringArray();
     for (const auto& t : *json["texts"].getArray())
         texts.add (t.toString());

@@ -163,3 +163,35 @@ TEST (XIOTables, MoreThan256PointsAreRefusedAtLoad)
     }
     EXPECT_TRUE (log.lines().contains ("XConnectivityComponent::XloadXML: More than 256 output points, load refused"));
 }
+
+// Links of the generic kinds have no element code: they are written as the older "LNK"
+// element, which every output point reads back; a generic point is not written at all.
+TEST (XIOTables, GenericLinksWriteWellFormedElements)
+{
+    registerTestKinds();
+    std::unique_ptr<XIO> point (dynamic_cast<XIO*> (XBaseObject::XcreateObject (280000, nullptr, nullptr)));
+    point->ioBehavior = 1;
+    for (VelmarObjectID id : { 90000, 90001, 90002 })
+    {
+        auto* link = dynamic_cast<XLink*> (XBaseObject::XcreateObject (id, point.get(), nullptr));
+        ASSERT_NE (link, nullptr);
+        link->destCompID = (juce::uint16) (id - 89990);
+        link->tagName = "x&\"y\"";
+        ASSERT_TRUE (point->XaddOutputLink (link));
+    }
+    const auto file = XTestEnvironment::home().getChildFile ("links.xml");
+    const auto text = writeToText (file, [&] (juce::FileOutputStream* s) { return point->XupdateXML (s, false, false, false); });
+    EXPECT_TRUE (text.contains ("\n<LNK DEF_ID=\"90001\" DSTID=\"11\" TAG_N=\"x&amp;&quot;y&quot;\">\n</LNK>")) << text;
+    EXPECT_TRUE (xmllintAccepts (file));
+
+    auto element = juce::XmlDocument::parse (text);
+    ASSERT_NE (element, nullptr);
+    std::unique_ptr<XIO> copy (dynamic_cast<XIO*> (XBaseObject::XcreateObject (280000, nullptr, nullptr)));
+    ASSERT_TRUE (copy->XloadXML (element.get()));
+    ASSERT_EQ (3, copy->outputLinks.size());
+    EXPECT_EQ (12, copy->outputLinks[2]->destCompID);
+    EXPECT_EQ ("x&\"y\"", copy->outputLinks[2]->tagName.toStdString());
+
+    std::unique_ptr<XIO> generic (dynamic_cast<XIO*> (XBaseObject::XcreateObject (80000, nullptr, nullptr)));
+    EXPECT_FALSE (generic->XupdateXML (nullptr, false, false, false));
+}
