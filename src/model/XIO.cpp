@@ -243,7 +243,7 @@ bool XIO::xloadKindLinks (juce::XmlElement* element)
         const bool added = XisOutput() ? XaddOutputLink (link) : XaddInOutSourceLink (link);
         if (! added)
         {
-            XLogger::Xlog (XLOG_ERROR, "XIO::XloadXML: Error Adding OLD Link. (" + XgetElementName() + ")");
+            XLogger::Xlog (XLOG_ERROR, XgetKindName() + "::XloadXML: Error Adding OLD Link.");
             return false;
         }
         object.release();

@@ -75,6 +75,8 @@ public:
 
     // Element code of the kind ("LA", "S232"); empty for the generic points.
     virtual juce::String XgetElementCode() const { return {}; }
+    // The class name of the kind, for log lines.
+    virtual juce::String XgetKindName() const { return "XIO"; }
     // Element name for the point's behaviour: code + "_IN", "_OUT" or "_INOUT".
     juce::String XgetElementName() const;
 

@@ -21,6 +21,7 @@ public:
         void XobjectInitialize() override;                                                          \
         VelmarObjectID XgetLinkObjectID() override { return linkObjectID; }                         \
         juce::String XgetElementCode() const override { return elementCode; }                       \
+        juce::String XgetKindName() const override { return #ClassName; }                            \
         static constexpr VelmarIOType C_ioType = ioType;                                            \
     protected:                                                                                      \
         bool xendTagOnNewLine() const override { return endTagOnNewLine; }                          \
@@ -57,6 +58,7 @@ public:
     bool XupdateXMLAttribute (juce::FileOutputStream* stream, bool second, bool third) override;
     VelmarObjectID XgetLinkObjectID() override { return 290002; }
     juce::String XgetElementCode() const override { return "NA"; }
+    juce::String XgetKindName() const override { return "XSystemNetworkAudioIO"; }
 
     juce::int32 danteIndex = 0;
     static const juce::String C_danteIndexTag;
