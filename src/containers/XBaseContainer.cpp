@@ -1,5 +1,6 @@
 #include "containers/XBaseContainer.h"
 #include "model/XNamedComponent.h"
+#include "model/XConnectivityComponent.h"
 #include "foundation/XLogger.h"
 
 const juce::String XBaseContainer::C_containerWidthTag (" CONTAINER_WIDTH=\"");
@@ -105,4 +106,41 @@ XBaseObject* XBaseContainer::XgetChildComponent (juce::uint16 id)
         if (child->componentID == id)
             return child;
     return nullptr;
+}
+
+bool XBaseContainer::XprintContainerDXF (juce::FileOutputStream* stream, juce::Point<int>* origin,
+                                         juce::Point<int>* size, juce::uint32& handle)
+{
+    for (auto* child : children)
+    {
+        auto* childContainer = dynamic_cast<XBaseContainer*> (child);
+        if (childContainer != nullptr && childContainer->childrenDrawn)
+            continue;
+        if (! child->XprintDXF (stream, origin, size, handle))
+            return false;
+    }
+    return true;
+}
+
+bool XBaseContainer::XreConnectChildComponentLinks()
+{
+    bool ok = true;
+    for (auto* child : children)
+    {
+        auto* component = dynamic_cast<XConnectivityComponent*> (child);
+        if (component == nullptr)
+            continue;
+        bool childOk = true;
+        for (auto* list : { &component->outputPoints, &component->inputPoints })
+            for (auto* point : *list)
+                if (point != nullptr && ! point->XreConnectIOLinks())
+                    childOk = false;
+        if (! childOk)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XBaseContainer::XreConnectChildComponentLinks: Error reconnecting links of component "
+                                           + juce::String ((int) component->componentID));
+            ok = false;
+        }
+    }
+    return ok;
 }

@@ -32,6 +32,13 @@ public:
     // Whether a component with that paste-target mask may be pasted here.
     virtual bool XallowComponentPaste (juce::uint32 pasteMask) { juce::ignoreUnused (pasteMask); return false; }
 
+    // Draws each child that is not itself a container drawing its own children.
+    virtual bool XprintContainerDXF (juce::FileOutputStream* stream, juce::Point<int>* origin,
+                                     juce::Point<int>* size, juce::uint32& handle);
+    // After a load: attaches every link of every connectivity child to its destination point;
+    // false (with a log line per child) when a link could not be attached.
+    virtual bool XreConnectChildComponentLinks();
+
     // This container's own XBaseObject part (null for a bare container part).
     XBaseObject* XgetContainerObject();
 

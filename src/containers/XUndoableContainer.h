@@ -7,5 +7,18 @@
 class XUndoableContainer : public XNamedComponent, public XBaseContainer
 {
 public:
+    // Undo actions recorded for an object.
+    enum
+    {
+        XUNDO_ADD = 1,
+        XUNDO_DELETE = 3
+    };
+
+    // Opens an undo group. Containers that keep an undo buffer override it.
+    virtual void XpushUndoBufferStart() {}
+    // Records an action on an object; a delete entry takes the object over (keptForUndo).
+    // Containers that keep an undo buffer override it.
+    virtual void XpushUndoBuffer (int action, XComponent* object) { juce::ignoreUnused (action, object); }
+
     bool loading = false;
 };

@@ -1,5 +1,7 @@
 #include "model/XNamedComponent.h"
 #include "containers/XBaseContainer.h"
+#include "export/XDxfDocWriter.h"
+#include "foundation/XUtility.h"
 #include "foundation/XLogger.h"
 #include "foundation/XXMLUtility.h"
 #include "gui/XUserPrompt.h"
@@ -134,4 +136,30 @@ void XNamedComponent::XfillBOMList (XBOMData* row, bool add, bool& added, juce::
     }
     row->name = name;
     XSizableComponent::XfillBOMList (row, add, added, rows, newItem, itemNumber, subNumber);
+}
+
+bool XNamedComponent::XprintDXFAttribute (juce::FileOutputStream* stream, juce::Point<int>* origin,
+                                          juce::Point<int>* size, juce::uint32& handle, juce::uint32 colour)
+{
+    if (! XSizableComponent::XprintDXFAttribute (stream, origin, size, handle, colour))
+        return false;
+    if (auto* containerPart = dynamic_cast<XBaseContainer*> (this))
+        if (containerPart->childrenDrawn)
+            return true;
+    const juce::Point<int> labelAt (origin->x + x + 3, origin->y - y - 2);
+    XDxfDocWriter::XwriteFillRectangle (stream, handle, labelAt, width - 6, 15, 4, XgetDXFColour (componentColour));
+    XDxfDocWriter::XwriteString (stream, handle, name, labelAt, width - 6, 15, (float) (fontSize / 2),
+                                 VELMAR_DXF_MIDDLE_CENTER, XgetDXFColour (textColour));
+    return true;
+}
+
+bool XNamedComponent::XgenerateWebFiles (juce::FileOutputStream* html, juce::FileOutputStream* script,
+                                         XWebControlHash& controlHash, int& first, int& second)
+{
+    if (! XSizableComponent::XgenerateWebFiles (html, script, controlHash, first, second))
+        return false;
+    XXMLUtility::XappendText (script, "objLabel:\""
+                                          + XescapeForJavaScript (XUtility::XconvertLabelStringToWebLabelString (name))
+                                          + "\",\n");
+    return true;
 }

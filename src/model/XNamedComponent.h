@@ -15,6 +15,11 @@ public:
     void XfillBOMList (XBOMData* row, bool add, bool& added, juce::Array<XBOMData*>& rows,
                        bool newItem, int& itemNumber, int& subNumber) override;
 
+    bool XprintDXFAttribute (juce::FileOutputStream* stream, juce::Point<int>* origin, juce::Point<int>* size,
+                             juce::uint32& handle, juce::uint32 colour) override;
+    bool XgenerateWebFiles (juce::FileOutputStream* html, juce::FileOutputStream* script,
+                            XWebControlHash& controlHash, int& first, int& second) override;
+
     // Renames within the parent container's registry; false (name unchanged, registry
     // unchanged) when the new name is taken or the current one is not registered.
     bool XreplaceName (const juce::String& newName);

@@ -1,6 +1,7 @@
 #include "model/XSizableComponent.h"
 #include "containers/XBaseContainer.h"
 #include "containers/XUndoableContainer.h"
+#include "export/XDxfDocWriter.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"
@@ -286,4 +287,82 @@ juce::uint32 XSizableComponent::XgetColourARGB (const juce::String& colourName, 
             if (candidate->equalsIgnoreCase (XUtility::C_colourNameString[i]))
                 return XUtility::C_colourARGB[i];
     return 0xFF000000u;
+}
+
+juce::uint32 XSizableComponent::XgetDXFColour (const juce::String& colourName)
+{
+    for (int i = 0; i < XUtility::C_numColours; ++i)
+        if (colourName.equalsIgnoreCase (XUtility::C_colourNameString[i]))
+            return XUtility::C_colourARGB[i] & 0xFFFFFFu;
+    return 0xFFFFFFu;
+}
+
+bool XSizableComponent::XprintDXF (juce::FileOutputStream* stream, juce::Point<int>* origin, juce::Point<int>* size,
+                                   juce::uint32& handle)
+{
+    if (! XprintDXFAttribute (stream, origin, size, handle, 0xFF000000u))
+        return false;
+    if (auto* containerPart = dynamic_cast<XBaseContainer*> (this))
+        if (containerPart->childrenDrawn)
+            return containerPart->XprintContainerDXF (stream, origin, size, handle);
+    return true;
+}
+
+bool XSizableComponent::XprintDXFAttribute (juce::FileOutputStream* stream, juce::Point<int>* origin,
+                                            juce::Point<int>*, juce::uint32& handle, juce::uint32)
+{
+    if (origin == nullptr)
+        return false;
+    const juce::Point<int> topLeft (origin->x + x, origin->y - y);
+    auto* containerPart = dynamic_cast<XBaseContainer*> (this);
+    if (containerPart != nullptr && containerPart->childrenDrawn)
+        return true;
+    const juce::uint32 fill = containerPart != nullptr ? 0xC0C0C0u : 0x808080u;
+    XDxfDocWriter::XwriteFillRectangle (stream, handle, topLeft, width, height, 5, fill);
+    XDxfDocWriter::XwriteRectangle (stream, handle, topLeft, width, height, 5, XgetDXFColour (borderColour));
+    return true;
+}
+
+juce::String XSizableComponent::XescapeForJavaScript (const juce::String& text)
+{
+    juce::String result;
+    result.preallocateBytes ((size_t) text.getNumBytesAsUTF8() + 8);
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        switch (c)
+        {
+            case '\\': result << "\\\\"; break;
+            case '"':  result << "\\\""; break;
+            case '\'': result << "\\'"; break;
+            case '\n': result << "\\n"; break;
+            case '\r': result << "\\r"; break;
+            case '<':  result << "\\u003C"; break;
+            case '>':  result << "\\u003E"; break;
+            case '&':  result << "\\u0026"; break;
+            default:
+                if (c < 0x20 || c == 0x2028 || c == 0x2029)
+                    result << "\\u" << juce::String::toHexString ((int) c).paddedLeft ('0', 4);
+                else
+                    result << juce::String::charToString (c);
+        }
+    }
+    return result;
+}
+
+bool XSizableComponent::XgenerateWebFiles (juce::FileOutputStream* html, juce::FileOutputStream* script,
+                                           XWebControlHash&, int&, int&)
+{
+    if (html == nullptr || script == nullptr || definition == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XSizableComponent::XgenerateWebFiles: null file stream! Abort!");
+        return false;
+    }
+    XXMLUtility::XappendText (script, "x:" + juce::String (x) + ", y:" + juce::String (y + 30) + ", width:"
+                                          + juce::String (width) + ", height:" + juce::String (height) + ",\n");
+    XXMLUtility::XappendText (script, "fontSize:" + juce::String (fontSize) + ", objColor:\""
+                                          + XescapeForJavaScript (componentColour) + "\", borderColor:\""
+                                          + XescapeForJavaScript (borderColour) + "\", textColor:\""
+                                          + XescapeForJavaScript (textColour) + "\",\n");
+    return true;
 }

@@ -22,8 +22,22 @@ public:
     void XtriggerSizableComponentDataModelUpdatedCallback() override;
     XComponent* XgetContainerComponent() override;
 
+    bool XprintDXF (juce::FileOutputStream* stream, juce::Point<int>* origin, juce::Point<int>* size,
+                    juce::uint32& handle) override;
+    bool XprintDXFAttribute (juce::FileOutputStream* stream, juce::Point<int>* origin, juce::Point<int>* size,
+                             juce::uint32& handle, juce::uint32 colour) override;
+
+    // The common lines of the component's entry in a web page script (position, size,
+    // colours). False, with a log line, without streams or without a definition.
+    virtual bool XgenerateWebFiles (juce::FileOutputStream* html, juce::FileOutputStream* script,
+                                    XWebControlHash& controlHash, int& first, int& second);
     // Writes nothing; kinds with web configuration files override it.
     virtual bool XgenerateWebConfigFiles (juce::FileOutputStream* stream, XWebControlHash& controlHash);
+
+    // The 24-bit colour of a colour name for drawings: 0xFFFFFF for a name outside the table.
+    static juce::uint32 XgetDXFColour (const juce::String& colourName);
+    // Escapes a text for a double-quoted JavaScript string.
+    static juce::String XescapeForJavaScript (const juce::String& text);
 
     // Whether the name is an entry of the colour table (without regard to case).
     static bool XisColourName (const juce::String& colourName);

@@ -1,0 +1,39 @@
+#pragma once
+#include "model/XLink.h"
+
+// Generic link of the schematic and logic kinds (object IDs 90001, 90003).
+class XCompilableLink : public XLink
+{
+};
+
+// Generic link of the system-view kinds (object ID 90002).
+class XSystemLink : public XLink
+{
+};
+
+#define XDECLARE_LINK_KIND(ClassName, BaseClass, elementName)                          \
+    class ClassName : public BaseClass                                                 \
+    {                                                                                  \
+    public:                                                                            \
+        juce::String XgetElementName() const override { return elementName; }          \
+    };
+
+XDECLARE_LINK_KIND (XLocalAudioLink, XCompilableLink, "LA_LNK")
+XDECLARE_LINK_KIND (XLocalLogicLink, XCompilableLink, "LL_LNK")
+XDECLARE_LINK_KIND (XSystemNetworkAudioLink, XSystemLink, "NA_LNK")
+XDECLARE_LINK_KIND (XSystemNetworkLogicLink, XSystemLink, "NL_LNK")
+XDECLARE_LINK_KIND (XSystemAudioLink, XSystemLink, "SA_LNK")
+XDECLARE_LINK_KIND (XSystemLogicLink, XSystemLink, "SL_LNK")
+XDECLARE_LINK_KIND (XLocalControlLink, XCompilableLink, "LC_LNK")
+XDECLARE_LINK_KIND (XSystemNetworkControlLink, XSystemLink, "NC_LNK")
+XDECLARE_LINK_KIND (XSystemControlLink, XSystemLink, "SC_LNK")
+XDECLARE_LINK_KIND (XSystemEthernetLink, XSystemLink, "SE_LNK")
+XDECLARE_LINK_KIND (XSystemRS232Link, XSystemLink, "S232_LNK")
+XDECLARE_LINK_KIND (XSystemRS485Link, XSystemLink, "S485_LNK")
+XDECLARE_LINK_KIND (XSystemPotLink, XSystemLink, "SPOT_LNK")
+XDECLARE_LINK_KIND (XSystemDanteConnectionDetailLink, XSystemLink, "DD_LNK")
+XDECLARE_LINK_KIND (XCtlLogicLink, XCompilableLink, "CL_LNK")
+XDECLARE_LINK_KIND (XCtlNumericLink, XCompilableLink, "CN_LNK")
+XDECLARE_LINK_KIND (XCtlByteStreamLink, XCompilableLink, "CB_LNK")
+
+#undef XDECLARE_LINK_KIND

@@ -1,0 +1,296 @@
+#include "model/ConnectivityTestSupport.h"
+
+using namespace conntest;
+
+namespace
+{
+    // A container with two system blocks: block 1 with two outputs, an in/out and an input;
+    // block 2 with two inputs, two in/out points and an output.
+    struct Wiring
+    {
+        Wiring()
+        {
+            registerTestKinds();
+            container.objectID = 9999999;
+            a = add<TestSystemBlock> (container, C_blockID, 1);
+            b = add<TestSystemBlock> (container, C_blockID, 2);
+            point (a, false, 4, 1);
+            point (a, false, 4, 1);
+            point (a, true, 4, 2);
+            point (a, true, 4, 0);
+            point (b, true, 4, 0);
+            point (b, true, 4, 0);
+            point (b, true, 4, 2);
+            point (b, true, 4, 2);
+            point (b, false, 4, 1);
+        }
+
+        XIO* point (XConnectivityComponent* c, bool input, int type, int behaviour)
+        {
+            auto* p = dynamic_cast<XIO*> (XBaseObject::XcreateObject (280000 + type, c, nullptr));
+            p->ioBehavior = behaviour;
+            auto& list = input ? c->inputPoints : c->outputPoints;
+            p->pointNumber = list.size();
+            list.add (p);
+            (input ? c->numInputs : c->numOutputs) = list.size();
+            return p;
+        }
+
+        RecordingContainer container;
+        TestSystemBlock* a = nullptr;
+        TestSystemBlock* b = nullptr;
+    };
+
+    // Records what an IO point tells its listeners.
+    struct Listener : XIOListener
+    {
+        void XIONewInputAndOutputSourceLinkCreatedHandler (XBaseObject*, juce::uint16 s, int sn, juce::uint16 d, int dn) override
+        { calls.add ("inout " + juce::String (s) + "." + juce::String (sn) + ">" + juce::String (d) + "." + juce::String (dn)); }
+        void XIONewOutputSourceLinkCreatedHandler (XBaseObject*, juce::uint16 s, int sn, juce::uint16 d, int dn) override
+        { calls.add ("out " + juce::String (s) + "." + juce::String (sn) + ">" + juce::String (d) + "." + juce::String (dn)); }
+        void XIOInputAndOutputSourceLinkDeletedHandler (XBaseObject*) override {}
+        void XIOOutputSourceLinkDeletedHandler (XBaseObject*) override {}
+        void XIOClearDanteConnectionName() override {}
+        void XIOAddDanteConnectionName (const juce::String&) override {}
+        juce::StringArray calls;
+    };
+}
+
+TEST (XIOLinks, CreateAttachAndUndoRecords)
+{
+    Wiring w;
+    LogCapture log;
+    Listener listener;
+    auto* out0 = w.a->outputPoints[0];
+    out0->XaddIOListener (&listener);
+
+    auto* link = dynamic_cast<XLink*> (out0->XcreateNewOutputLink (1, 0, 2, 0));
+    ASSERT_NE (link, nullptr);
+    EXPECT_EQ (290004, link->objectID);
+    EXPECT_EQ (out0, link->parent);
+    EXPECT_EQ (link, w.b->inputPoints[0]->inputLink);
+    EXPECT_EQ (w.b, link->destComponent);
+    EXPECT_EQ (w.a, link->sourceComponent);
+    EXPECT_TRUE (out0->isConnected && w.b->inputPoints[0]->isConnected);
+    EXPECT_EQ (juce::StringArray (juce::String ("start"), "add " + RecordingContainer::tag (link)), w.container.entries);
+    EXPECT_EQ (juce::StringArray ({ "out 1.0>2.0" }), listener.calls);
+    EXPECT_TRUE (w.a->modified);
+
+    // Adding the same link again: one entry, no further undo record.
+    EXPECT_TRUE (out0->XaddOutputLink (link));
+    EXPECT_EQ (1, out0->outputLinks.size());
+    EXPECT_EQ (2, w.container.entries.size());
+
+    // Wrong source ID: nothing is made.
+    EXPECT_EQ (nullptr, out0->XcreateNewOutputLink (7, 0, 2, 1));
+    EXPECT_TRUE (log.lines().contains ("XIO::XcreateNewOutputLink: Cannot Add link. Expected Comp ID : 7"));
+
+    // A second link into the same input point is refused by the point.
+    auto* second = dynamic_cast<XLink*> (w.a->outputPoints[1]->XcreateNewOutputLink (1, 1, 2, 0));
+    ASSERT_NE (second, nullptr);   // made, but not attached at its destination
+    EXPECT_EQ (link, w.b->inputPoints[0]->inputLink);
+    EXPECT_EQ (nullptr, second->XgetAttachedDestinationPoint());
+    EXPECT_TRUE (log.lines().contains ("XIO::XaddInputLink: Input alrady connected, cannot add link: 0"));
+
+    // Wrong directions are refused with their messages and change nothing.
+    EXPECT_FALSE (w.b->inputPoints[0]->XaddOutputLink (link));
+    EXPECT_FALSE (out0->XaddInputLink (link));
+    EXPECT_FALSE (w.b->inputPoints[1]->XremoveInputLink (link));
+    for (auto* text : { "XIO::XaddOutputLink: Wrong point type cannot add output to input point: 0",
+                        "XIO::XaddInputLink: Wrong point type cannot add input link pointer to point: 0",
+                        "XIO::XremoveInputLink: Cannot remove input link for point : 1" })
+        EXPECT_TRUE (log.lines().contains (text)) << text;
+
+    // Deleting the wire: destination first, then the source with an undo delete entry.
+    w.container.entries.clear();
+    link->XdisconnectComponent();
+    EXPECT_EQ (nullptr, w.b->inputPoints[0]->inputLink);
+    EXPECT_FALSE (w.b->inputPoints[0]->isConnected);
+    EXPECT_FALSE (out0->outputLinks.contains (link));
+    EXPECT_FALSE (out0->isConnected);
+    EXPECT_EQ (juce::StringArray (juce::String ("start"), "delete " + RecordingContainer::tag (link)), w.container.entries);
+    EXPECT_TRUE (link->keptForUndo);
+    EXPECT_EQ (nullptr, link->destComponent);
+
+    // Undo: the link goes back to its source and is re-attached.
+    auto* source = link->XreObtainSourceIOObject();
+    ASSERT_EQ (out0, source);
+    EXPECT_TRUE (source->XaddOutputLink (link));
+    EXPECT_TRUE (link->XreConnectLinks());
+    EXPECT_EQ (link, w.b->inputPoints[0]->inputLink);
+    w.container.kept.removeObject (link, false);
+    link->keptForUndo = false;
+    out0->XremoveIOListener (&listener);
+}
+
+TEST (XIOLinks, InOutLinksAndDisconnectingAPoint)
+{
+    Wiring w;
+    auto* inOut = w.a->inputPoints[0];      // block 1, in/out
+    auto* target = w.b->inputPoints[2];     // block 2, in/out
+
+    // Three in/out links end at the target; detaching it deletes all three.
+    juce::Array<XLink*> links;
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* l = dynamic_cast<XLink*> (inOut->XcreateNewInputAndOutputSourceLink (1, 0, 2, 2));
+        ASSERT_NE (l, nullptr);
+        EXPECT_EQ (1, l->linkBehavior);
+        links.add (l);
+    }
+    EXPECT_EQ (3, inOut->inOutSourceLinks.size());
+    EXPECT_EQ (3, target->inOutDestLinks.size());
+
+    // Attaching the same link again to an in/out point changes nothing.
+    EXPECT_TRUE (links[0]->XreConnectLinks());
+    EXPECT_EQ (3, target->inOutDestLinks.size());
+
+    w.container.entries.clear();
+    target->XdisconnectComponent();
+    EXPECT_TRUE (target->inOutDestLinks.isEmpty());
+    EXPECT_FALSE (target->isConnected);
+    // The undo buffer took them over; nothing points at them any more.
+    EXPECT_TRUE (inOut->inOutSourceLinks.isEmpty());
+    EXPECT_EQ (3, w.container.kept.size());
+    EXPECT_EQ (6, w.container.entries.size());
+}
+
+TEST (XIOLinks, OrdinaryLinkIntoInOutPointIsDetachedFromTheListItWasAttachedTo)
+{
+    Wiring w;
+    auto* out = w.a->outputPoints[0];
+    auto* link = dynamic_cast<XLink*> (out->XcreateNewOutputLink (1, 0, 2, 3));   // ends at an in/out point
+    ASSERT_NE (link, nullptr);
+    EXPECT_TRUE (w.b->inputPoints[3]->inOutDestLinks.contains (link));
+    link->XdisconnectComponent();
+    EXPECT_TRUE (w.b->inputPoints[3]->inOutDestLinks.isEmpty());
+    EXPECT_FALSE (w.b->inputPoints[3]->isConnected);
+}
+
+TEST (XIOLinks, DestroyingAPointOrLinkLeavesNoReference)
+{
+    Wiring w;
+    auto* link = dynamic_cast<XLink*> (w.a->outputPoints[0]->XcreateNewOutputLink (1, 0, 2, 0));
+    ASSERT_NE (link, nullptr);
+    // The destination component goes away without being disconnected first.
+    auto* sink = w.b->inputPoints[0];
+    w.b->inputPoints.set (0, nullptr);
+    delete sink;
+    EXPECT_EQ (nullptr, link->XgetAttachedDestinationPoint());
+    EXPECT_EQ (nullptr, link->destComponent);
+    link->XdisconnectComponent();   // nothing dangling to touch
+
+    // A link deleted directly leaves its source list.
+    auto* another = dynamic_cast<XLink*> (w.a->outputPoints[1]->XcreateNewOutputLink (1, 1, 2, 1));
+    ASSERT_NE (another, nullptr);
+    delete another;
+    EXPECT_TRUE (w.a->outputPoints[1]->outputLinks.isEmpty());
+    EXPECT_EQ (nullptr, w.b->inputPoints[1]->inputLink);
+}
+
+TEST (XIOLinks, SetPointIndexRewritesLinkEnds)
+{
+    Wiring w;
+    auto* link = dynamic_cast<XLink*> (w.a->outputPoints[1]->XcreateNewOutputLink (1, 1, 2, 1));
+    ASSERT_NE (link, nullptr);
+    w.b->inputPoints[1]->XsetPointIndex (5);
+    w.a->outputPoints[1]->XsetPointIndex (4);
+    EXPECT_EQ (5, link->destInIndex);
+    EXPECT_EQ (4, link->sourceOutIndex);
+}
+
+TEST (XIOLinks, PastingLinkedComponentsRecreatesOnlyInnerWires)
+{
+    Wiring w;
+    auto* link = dynamic_cast<XLink*> (w.a->outputPoints[0]->XcreateNewOutputLink (1, 0, 2, 0));
+    ASSERT_NE (link, nullptr);
+    link->xStart = 10; link->yStart = 20; link->xEnd = 90; link->yEnd = 20;
+    link->linkType = 2; link->numLinkPoints = 2; link->hasLinkPoints = true;
+    link->xCoord[0] = 50; link->yCoord[0] = 20; link->xCoord[1] = 50; link->yCoord[1] = 30; link->xCoord[4] = 7;
+
+    // Paste both: deep clones with new IDs, disconnected at once, then re-linked.
+    auto paste = [&] (juce::Array<TestSystemBlock*> originals, juce::Array<juce::uint16> oldIDs, juce::Array<juce::uint16> newIDs)
+    {
+        juce::Array<TestSystemBlock*> copies;
+        for (int i = 0; i < originals.size(); ++i)
+        {
+            auto* copy = add<TestSystemBlock> (w.container, C_blockID, newIDs[i]);
+            originals[i]->XobjectClone (copy, true);
+            copy->componentID = newIDs[i];
+            // The test block has no definition: give the copy the same points.
+            for (auto* list : { &originals[i]->inputPoints, &originals[i]->outputPoints })
+                for (auto* p : *list)
+                {
+                    auto* q = w.point (copy, list == &originals[i]->inputPoints, p->pointType, p->ioBehavior);
+                    p->XobjectClone (q, true);
+                }
+            copy->XdisconnectComponent();
+            copies.add (copy);
+        }
+        for (int i = 0; i < copies.size(); ++i)
+            for (int j = 0; j < copies[i]->outputPoints.size(); ++j)
+                if (originals[i]->outputPoints[j]->isConnected)
+                    copies[i]->outputPoints[j]->XreConnectIOLinksFromPastedObjects (originals[i]->outputPoints[j], oldIDs, newIDs, 5, 7);
+        return copies;
+    };
+
+    auto both = paste ({ w.a, w.b }, { 1, 2 }, { 11, 12 });
+    ASSERT_EQ (1, both[0]->outputPoints[0]->outputLinks.size());
+    auto* pasted = both[0]->outputPoints[0]->outputLinks[0];
+    EXPECT_EQ (11, pasted->sourceCompID);
+    EXPECT_EQ (12, pasted->destCompID);
+    EXPECT_EQ (pasted, both[1]->inputPoints[0]->inputLink);
+    EXPECT_EQ (15, pasted->xStart);
+    EXPECT_EQ (27, pasted->yEnd);
+    EXPECT_EQ (55, pasted->xCoord[1]);
+    EXPECT_EQ (37, pasted->yCoord[1]);
+    EXPECT_EQ (7, pasted->xCoord[4]);   // corners not in use are copied unshifted
+    EXPECT_EQ (link, w.b->inputPoints[0]->inputLink);
+
+    auto alone = paste ({ w.a }, { 1 }, { 21 });
+    EXPECT_TRUE (alone[0]->outputPoints[0]->outputLinks.isEmpty());
+}
+
+TEST (XIOLinks, DeepCloneParentsLinksToTheNewPoint)
+{
+    Wiring w;
+    auto* link = dynamic_cast<XLink*> (w.a->outputPoints[0]->XcreateNewOutputLink (1, 0, 2, 0));
+    ASSERT_NE (link, nullptr);
+    link->isTag = true;
+    link->tagName = "T";
+    std::unique_ptr<XIO> copy (dynamic_cast<XIO*> (XBaseObject::XcreateObject (280004, w.a, nullptr)));
+    w.a->outputPoints[0]->XobjectClone (copy.get(), false);
+    EXPECT_TRUE (copy->outputLinks.isEmpty());
+    w.a->outputPoints[0]->XobjectClone (copy.get(), true);
+    ASSERT_EQ (1, copy->outputLinks.size());
+    EXPECT_NE (link, copy->outputLinks[0]);
+    EXPECT_EQ (copy.get(), copy->outputLinks[0]->parent);
+    EXPECT_FALSE (copy->outputLinks[0]->isTag);
+    EXPECT_TRUE (copy->outputLinks[0]->tagName.isEmpty());
+}
+
+TEST (XIOLinks, TagNamesAndLinkProperties)
+{
+    Wiring w;
+    RecordingPrompt prompt;
+    auto* first = dynamic_cast<XLink*> (w.a->outputPoints[0]->XcreateNewOutputLink (1, 0, 2, 0));
+    auto* second = dynamic_cast<XLink*> (w.a->outputPoints[1]->XcreateNewOutputLink (1, 1, 2, 1));
+    ASSERT_TRUE (first != nullptr && second != nullptr);
+    first->isTag = true;
+    first->tagName = "Bus";
+    juce::String name ("Bus");
+    EXPECT_TRUE (first->XcheckLinkTagName (name));    // its own source point's tag
+    EXPECT_FALSE (second->XcheckLinkTagName (name));  // another point's tagged link
+    first->isTag = false;
+    EXPECT_TRUE (second->XcheckLinkTagName (name));
+
+    w.b->inputPoints[1]->baseLabel = "Base";
+    XPropertyDataList list;
+    second->XloadPropertyAttributes (list, true, true);
+    EXPECT_TRUE (list.slots[36].present);
+    EXPECT_EQ (juce::var ("Base"), list.slots[36].value);
+    juce::var value ("Both");
+    EXPECT_TRUE (second->XupdatePropertyAttributes ((VelmarPropertyID) 37, value));
+    EXPECT_TEXT ("Both", w.a->outputPoints[1]->label);
+    EXPECT_TEXT ("Both", w.b->inputPoints[1]->label);
+}
