@@ -1,6 +1,6 @@
 #include "model/XCardConnectivityComponent.h"
 #include "model/XIOKinds.h"
-#include "model/XModelPrompt.h"
+#include "gui/XUserPrompt.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XIOBoardDefinition.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
@@ -625,7 +625,7 @@ bool XCardConnectivityComponent::XloadIOCardConfigPropertyAttributes (XPropertyD
 
 void XCardConnectivityComponent::xshowPointLimitWarning (bool outputs)
 {
-    XModelPrompt::XgetInstance().XshowWarningOkCancel (XLabelText::get (341), xliteral (outputs ? 193 : 192) + "256",
+    XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341), xliteral (outputs ? 193 : 192) + "256",
                                                       XLabelText::get (79), XLabelText::get (80));
 }
 

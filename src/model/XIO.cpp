@@ -1,7 +1,7 @@
 #include "model/XIO.h"
 #include "model/XLink.h"
 #include "model/XConnectivityComponent.h"
-#include "model/XModelPrompt.h"
+#include "gui/XUserPrompt.h"
 #include "containers/XUndoableContainer.h"
 #include "export/XDxfDocWriter.h"
 #include "foundation/XLogger.h"
@@ -310,7 +310,7 @@ bool XIO::XupdatePropertyAttributes (VelmarPropertyID property, juce::var& value
     const bool propagate = (int) property == PROP_PROPAGATE_LABEL;
     if (! XtriggerConnectivityComponentCheckLabelName (propagate, this, this, name, refusal))
     {
-        XModelPrompt::XgetInstance().XshowWarningOkCancel (XLabelText::get (341), refusal, XLabelText::get (79),
+        XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341), refusal, XLabelText::get (79),
                                                           XLabelText::get (80));
         return false;
     }

@@ -1,6 +1,6 @@
 #include "model/XLink.h"
 #include "model/XConnectivityComponent.h"
-#include "model/XModelPrompt.h"
+#include "gui/XUserPrompt.h"
 #include "containers/XBaseContainer.h"
 #include "export/XDxfDocWriter.h"
 #include "foundation/XLogger.h"
@@ -420,7 +420,7 @@ bool XLink::XloadPropertyAttributes (XPropertyDataList& list, bool editable, boo
 
 void XLink::xshowWarning (const juce::String& message)
 {
-    XModelPrompt::XgetInstance().XshowWarningOkCancel (XLabelText::get (341), message, XLabelText::get (79),
+    XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341), message, XLabelText::get (79),
                                                       XLabelText::get (80));
 }
 

@@ -66,6 +66,20 @@ namespace modeltest
         return result;
     }
 
+    // Records the Ok/Cancel warning boxes as "title|message|ok|cancel" lines.
+    class RecordingPrompt : public XScriptedUserPrompt
+    {
+    public:
+        void XshowOkCancelNotice (XIcon icon, const juce::String& title, const juce::String& message,
+                                  const juce::String& okText, const juce::String& cancelText) override
+        {
+            XScriptedUserPrompt::XshowOkCancelNotice (icon, title, message, okText, cancelText);
+            lines.add (title + "|" + message + "|" + okText + "|" + cancelText);
+        }
+
+        juce::StringArray lines;
+    };
+
     // Writes a component's element between an open and a close tag of its own.
     template <typename Base>
     class Element : public Base

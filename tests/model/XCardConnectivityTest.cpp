@@ -196,8 +196,8 @@ TEST (XCardConnectivity, PointLimitsOf256)
     juce::var tooMany (208);
     EXPECT_FALSE (device->XupdatePropertyAttributes ((VelmarPropertyID) 101, tooMany));
     EXPECT_EQ (250, device->numOutputs);
-    ASSERT_EQ (1, prompt.shown.size());
-    EXPECT_TEXT ("Warning Detected!|Component number of output points has exceed the maximum of :256|Ok|Cancel", prompt.shown[0]);
+    ASSERT_EQ (1, prompt.lines.size());
+    EXPECT_TEXT ("Warning Detected!|Component number of output points has exceed the maximum of :256|Ok|Cancel", prompt.lines[0]);
 
     // The master card's own total is checked as well (property 97 publishes RS232 in/out).
     juce::var inOut (260);
