@@ -134,7 +134,12 @@ void XTCPServer::run()
             const auto snapshot = listeners;
             for (int n = snapshot.size(); --n >= 0;)
                 snapshot.getUnchecked (n)->XtcpConnectionCreatedHandler (processor, processor->XgetPort());
-            processor->startThread();
+            {
+                // XstopServer may have retired the processor meanwhile; start only one still held.
+                const juce::ScopedLock sl (serverLock);
+                if (! stopped && processors.contains (processor))
+                    processor->startThread();
+            }
         }
         catch (...)
         {

@@ -394,14 +394,15 @@ TEST_F (XOrvaneServiceTest, RuntimeHeartBeatEverySecondWithNineSegmentsAndRebuil
     EXPECT_GE (seconds.size(), 2u);
     EXPECT_LE (beats.size(), 2 * (seconds.size() + 1));
 
-    // Stopping sends one last heartbeat; a second stop sends none.
+    // Stopping sends one last heartbeat (to two destinations); a second stop sends none. A
+    // periodic beat may be on its way as the count is taken, so allow one more pair.
     const auto before = simulator->received (XOrvaneDeviceSimulator::UDP, VelmarOrvaneCommandHeartBeat).size();
     service->XstopService();
     service->XstopService();
     juce::Thread::sleep (300);
     const auto after = simulator->received (XOrvaneDeviceSimulator::UDP, VelmarOrvaneCommandHeartBeat).size();
     EXPECT_GE (after, before + 1);
-    EXPECT_LE (after, before + 2);
+    EXPECT_LE (after, before + 4);
 }
 
 TEST_F (XOrvaneServiceTest, FileTransferInChunksWithExactBytes)
