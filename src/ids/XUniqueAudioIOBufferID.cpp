@@ -3,42 +3,6 @@
 
 XUniqueAudioIOBufferID::~XUniqueAudioIOBufferID() = default;
 
-juce::uint16 XUniqueAudioIOBufferID::xnextOfKind (XIOBufferNumberSet& set, const XIOBufferRange& range, const char* exhaustedText)
-{
-    juce::uint16 number = 0;
-    if (! set.XfindLowestFree (range, number))
-    {
-        XLogger::Xlog (XLOG_ERROR, exhaustedText);
-        return C_invalidID;
-    }
-    set.XaddNumber (number);
-    return number;
-}
-
-juce::uint16 XUniqueAudioIOBufferID::XgetNextIOBufferID()
-{
-    return xnextOfKind (genericSet, XIOBufferRange::XfromBounds (genericStart, C_lastGenericID),
-                        "XUniqueAudioIOBufferID::XgetNextIOBufferID: Object ID exceed maximum count");
-}
-
-juce::uint16 XUniqueAudioIOBufferID::XgetLargestIOBufferID()
-{
-    juce::uint16 number = 0;
-    if (! genericSet.XfindLowestFree (XIOBufferRange::XfromBounds (genericStart, C_lastGenericID), number))
-    {
-        XLogger::Xlog (XLOG_ERROR, "XUniqueAudioIOBufferID::XgetLargestIOBufferID: Object ID exceed maximum count");
-        return C_invalidID;
-    }
-    return (juce::uint16) (number - 1);
-}
-
-void XUniqueAudioIOBufferID::XreleaseIOBufferID (juce::uint16 number)
-{
-    if (genericSet.XcontainsNumber (number))
-        genericSet.XremoveNumber (number);
-}
-
-//==============================================================================
 XUniqueKalimbreAudioIOBufferID::XUniqueKalimbreAudioIOBufferID (juce::uint16 a, juce::uint16 b, juce::uint16 r)
 {
     // Sums in 16-bit arithmetic, as the device numbers them.

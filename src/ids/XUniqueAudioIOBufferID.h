@@ -1,14 +1,12 @@
 #pragma once
-#include "ids/XIOBufferNumberSet.h"
+#include "ids/XIOBufferIDPool.h"
 
 // Audio IO buffer numbers of one compile run: per-kind numbers for the older family's
 // hardware points, the empty input and output numbers, and generic numbers from the
 // generic start up to 0xFFF3 that can be given back.
-class XUniqueAudioIOBufferID
+class XUniqueAudioIOBufferID : public XIOBufferIDPool
 {
 public:
-    static constexpr juce::uint16 C_lastGenericID = 0xFFF3;
-    static constexpr juce::uint16 C_invalidID = 0xFFFF;
 
     virtual ~XUniqueAudioIOBufferID();
 
@@ -17,25 +15,12 @@ public:
     virtual juce::uint16 XgetNextAnalogOutputID() = 0;
     virtual juce::uint16 XgetNextNetworkOutputID() = 0;
 
-    juce::uint16 XgetNextIOBufferID();
-    juce::uint16 XgetLargestIOBufferID();
-    void XreleaseIOBufferID (juce::uint16 number);
-    juce::uint16 XgetEmptyInputID() const { return emptyInput; }
-    juce::uint16 XgetEmptyOutputID() const { return emptyOutput; }
-    juce::uint16 XgetGenericStart() const { return genericStart; }
 
 protected:
-    XUniqueAudioIOBufferID() = default;
-    // The lowest free number of a kind's range, added to its set; 0xFFFF and the log line
-    // when the range is used up or empty.
-    static juce::uint16 xnextOfKind (XIOBufferNumberSet& set, const XIOBufferRange& range, const char* exhaustedText);
+    XUniqueAudioIOBufferID() : XIOBufferIDPool ("XUniqueAudioIOBufferID") {}
 
     XIOBufferNumberSet analogInputSet, analogOutputSet, networkInputSet, networkOutputSet;
     XIOBufferRange analogInputRange, networkInputRange, analogOutputRange, networkOutputRange;
-    juce::uint16 emptyInput = 0;
-    juce::uint16 emptyOutput = 0;
-    juce::uint16 genericStart = 0;
-    XIOBufferNumberSet genericSet;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XUniqueAudioIOBufferID)

@@ -3,42 +3,6 @@
 
 XUniqueLogicIOBufferID::~XUniqueLogicIOBufferID() = default;
 
-juce::uint16 XUniqueLogicIOBufferID::xnextOfKind (XIOBufferNumberSet& set, const XIOBufferRange& range, const char* exhaustedText)
-{
-    juce::uint16 number = 0;
-    if (! set.XfindLowestFree (range, number))
-    {
-        XLogger::Xlog (XLOG_ERROR, exhaustedText);
-        return C_invalidID;
-    }
-    set.XaddNumber (number);
-    return number;
-}
-
-juce::uint16 XUniqueLogicIOBufferID::XgetNextIOBufferID()
-{
-    return xnextOfKind (genericSet, XIOBufferRange::XfromBounds (genericStart, C_lastGenericID),
-                        "XUniqueLogicIOBufferID::XgetNextIOBufferID: Object ID exceed maximum count");
-}
-
-juce::uint16 XUniqueLogicIOBufferID::XgetLargestIOBufferID()
-{
-    juce::uint16 number = 0;
-    if (! genericSet.XfindLowestFree (XIOBufferRange::XfromBounds (genericStart, C_lastGenericID), number))
-    {
-        XLogger::Xlog (XLOG_ERROR, "XUniqueLogicIOBufferID::XgetLargestIOBufferID: Object ID exceed maximum count");
-        return C_invalidID;
-    }
-    return (juce::uint16) (number - 1);
-}
-
-void XUniqueLogicIOBufferID::XreleaseIOBufferID (juce::uint16 number)
-{
-    if (genericSet.XcontainsNumber (number))
-        genericSet.XremoveNumber (number);
-}
-
-//==============================================================================
 XUniqueKalimbreLogicIOBufferID::XUniqueKalimbreLogicIOBufferID (juce::uint16 c, juce::uint16 k, juce::uint16 t)
 {
     logicInputRange = XIOBufferRange::XfromCount (0, c);

@@ -1,14 +1,12 @@
 #pragma once
-#include "ids/XIOBufferNumberSet.h"
+#include "ids/XIOBufferIDPool.h"
 
 // Logic IO buffer numbers of one compile run (logic, control, numeric and byte-stream
 // signals): per-kind numbers for the older family's hardware points, the empty input and
 // output numbers, and generic numbers up to 0xFFF3 that can be given back.
-class XUniqueLogicIOBufferID
+class XUniqueLogicIOBufferID : public XIOBufferIDPool
 {
 public:
-    static constexpr juce::uint16 C_lastGenericID = 0xFFF3;
-    static constexpr juce::uint16 C_invalidID = 0xFFFF;
 
     virtual ~XUniqueLogicIOBufferID();
 
@@ -18,23 +16,12 @@ public:
     virtual juce::uint16 XgetNextControlOutputID() = 0;
     virtual juce::uint16 XgetNextTriggerOutputID() = 0;
 
-    juce::uint16 XgetNextIOBufferID();
-    juce::uint16 XgetLargestIOBufferID();
-    void XreleaseIOBufferID (juce::uint16 number);
-    juce::uint16 XgetEmptyInputID() const { return emptyInput; }
-    juce::uint16 XgetEmptyOutputID() const { return emptyOutput; }
-    juce::uint16 XgetGenericStart() const { return genericStart; }
 
 protected:
-    XUniqueLogicIOBufferID() = default;
-    static juce::uint16 xnextOfKind (XIOBufferNumberSet& set, const XIOBufferRange& range, const char* exhaustedText);
+    XUniqueLogicIOBufferID() : XIOBufferIDPool ("XUniqueLogicIOBufferID") {}
 
     XIOBufferNumberSet logicInputSet, logicOutputSet, controlInputSet, controlOutputSet, triggerOutputSet;
     XIOBufferRange logicInputRange, controlInputRange, logicOutputRange, controlOutputRange, triggerOutputRange;
-    juce::uint16 emptyInput = 0;
-    juce::uint16 emptyOutput = 0;
-    juce::uint16 genericStart = 0;
-    XIOBufferNumberSet genericSet;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XUniqueLogicIOBufferID)
