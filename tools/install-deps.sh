@@ -1,9 +1,13 @@
 #!/bin/sh
 # Installs the Debian packages the build, the runtime and the tests need (idempotent, quiet).
+# Chinese fonts: single-face TrueType files (the framework's Linux font scan reads .ttf/.otf,
+# not .ttc collections), Simplified (GB) and Traditional (Big5).
 set -e
 PACKAGES="cmake ninja-build g++ ccache pkg-config python3 juce-modules-source
 libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
 libfreetype-dev libfontconfig1-dev fonts-dejavu-core libpng-dev libjpeg-dev zlib1g-dev
+fonts-arphic-gbsn00lp fonts-arphic-bsmi00lp
+tesseract-ocr tesseract-ocr-chi-sim tesseract-ocr-chi-tra tesseract-ocr-deu
 libgtk-3-dev libwebkit2gtk-4.0-dev libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth xdotool x11-apps libxml2-utils python3-ezdxf unzip zip iproute2 util-linux"
 missing=""

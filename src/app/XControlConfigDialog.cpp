@@ -307,7 +307,12 @@ void XControlConfigDialog::xstoreSettings()
         // No language selected keeps the stored one.
         const int languageID = screen->languageBox.getSelectedId();
         if (languageID >= 1 && languageID <= 7 && languageID - 1 != s.language)
+        {
             s.language = languageID - 1;
+            // The new language's font is chosen now and stored with it.
+            if (s.lookAndFeel != nullptr)
+                s.lookAndFeel->XapplyChangedLanguage();
+        }
         const juce::String ip = screen->ipAddressBox.getText();
         if (ip != s.lastUsedIP)
             s.lastUsedIP = ip;

@@ -1,6 +1,8 @@
 #include "gui/XLookAndFeel.h"
 #include "foundation/XLogger.h"
 #include "foundation/XSystemSetting.h"
+#include "gui/XHostFontCoverage.h"
+#include "localisation/XTextTables.h"
 #include <cmath>
 
 float XLookAndFeel::C_fontScaleFactor = 1.0f;
@@ -112,6 +114,31 @@ bool XLookAndFeel::XpickPerferredFonts()
             return true;
         }
     }
+    return xpickHostFontForLanguage (language);
+}
+
+// The framework on Linux draws a character the typeface lacks as an empty box, where the
+// macOS text system would take the glyph from another font. A family that covers the
+// language stands in for the preferred names the host does not have.
+bool XLookAndFeel::xpickHostFontForLanguage (int language)
+{
+    for (const auto& family : XHostFontCoverage::XfamiliesForLanguage (language))
+    {
+        if (! availableFonts.contains (family, false))
+            continue;
+
+        XswitchDefaultFont (family);
+        XapplyFontSizeIndex (1);
+        const auto choice = juce::String (language) + ":" + family;
+        if (choice != loggedHostChoice)
+        {
+            loggedHostChoice = choice;
+            XLogger::Xlog (XLOG_ERROR, "XLookAndFeel::XpickPerferredFonts: No preferred font for language :"
+                                           + juce::String (language) + " Host font for "
+                                           + XHostFontCoverage::XlanguageTag (language) + " :" + family);
+        }
+        return true;
+    }
     return false;
 }
 
@@ -147,6 +174,37 @@ void XLookAndFeel::XsetDefaultFontTypeFaceName()
 
     if (settings.fontSize[language] != fontSizeIndex)
         XapplyFontSizeIndex (settings.fontSize[language]);
+}
+
+void XLookAndFeel::XapplyChangedLanguage()
+{
+    const auto previousFont = fontName;
+    const int previousSizeIndex = fontSizeIndex;
+    const float previousScale = C_fontScaleFactor;
+
+    XsetDefaultFontTypeFaceName();
+    if (fontName == previousFont
+         || XHostFontCoverage::XfamilyCoversTexts (fontName, xtextsOnScreen()))
+        return;
+
+    // The settings keep the new language's font for the next start; the texts on screen stay
+    // drawable with the font they have now.
+    XswitchDefaultFont (previousFont);
+    fontSizeIndex = previousSizeIndex;
+    C_fontScaleFactor = previousScale;
+    xupdateFontSizes();
+}
+
+juce::StringArray XLookAndFeel::xtextsOnScreen()
+{
+    juce::StringArray texts;
+    for (int row = 0; row < XLabelText::C_numRows; ++row)
+        texts.add (XLabelText::get (row));
+    for (int row = 0; row < XLiteral::C_numRows; ++row)
+        texts.add (XLiteral::get (row));
+    for (int row = 0; row < XTooltips::C_numRows; ++row)
+        texts.add (XTooltips::get (row));
+    return texts;
 }
 
 juce::Typeface::Ptr XLookAndFeel::getTypefaceForFont (const juce::Font& font)

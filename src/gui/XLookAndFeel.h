@@ -23,12 +23,18 @@ public:
     juce::Font getMenuBarFont (juce::MenuBarComponent& menuBar, int itemIndex, const juce::String& itemText) override;
     juce::Font getComboBoxFont (juce::ComboBox& box) override;
 
-    // Chooses the default typeface of the current language from its preferred fonts; false
-    // (and nothing changed) when the host has none of them.
+    // Chooses the default typeface of the current language from its preferred fonts; when the
+    // host has none of them, from the host's families that cover the language (size index 1).
+    // False (and nothing changed) when neither gives a font.
     bool XpickPerferredFonts();
     // Applies the font name and font size index that the settings keep for the current
     // language, writing a newly chosen font back into them.
     void XsetDefaultFontTypeFaceName();
+    // Applies the fonts of a language chosen while the program runs: the settings of that
+    // language are filled as at start-up. The texts on screen keep the language they started
+    // with, so the new family is drawn with only when it has a glyph for every one of them;
+    // otherwise the font in use and its size stay.
+    void XapplyChangedLanguage();
 
     // Makes the family the chosen font and the default sans-serif typeface.
     void XswitchDefaultFont (const juce::String& family);
@@ -52,12 +58,17 @@ public:
 
 private:
     void xinitialise (const juce::StringArray& hostFontFamilies);
+    bool xpickHostFontForLanguage (int language);
+    // Every text of the three text tables in the language they show.
+    static juce::StringArray xtextsOnScreen();
     static void xupdateFontSizes();
     static int xcurrentLanguage();
 
     juce::StringArray availableFonts;
     juce::String fontName;
     int fontSizeIndex = 1;
+    // The last host family logged as a language's font, as "language:family".
+    juce::String loggedHostChoice;
 
     JUCE_DECLARE_NON_COPYABLE (XLookAndFeel)
 };

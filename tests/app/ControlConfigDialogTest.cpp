@@ -5,6 +5,7 @@
 #include "app/XControlExitDialog.h"
 #include "app/XControlScreenSelectDialog.h"
 #include "localisation/XTextTables.h"
+#include "support/XGlyphCoverage.h"
 
 namespace
 {
@@ -101,6 +102,69 @@ TEST_F (XControlFixture, ConfigurationCancelLeavesSettingsUntouched)
     dialog->buttonClicked (&dialog->cancelButton);
     EXPECT_EQ (file.loadFileAsString(), before);
     EXPECT_EQ (ctl.XgetCurrentDialog(), nullptr);
+}
+
+// Choosing another language in the configuration dialog chooses and stores that language's
+// font at once; the look and feel in use draws with it where it can draw the texts on screen,
+// which keep their start language until a restart.
+TEST_F (XControlFixture, LanguageSwitchThroughTheConfigurationDialogChoosesItsFont)
+{
+    struct Case
+    {
+        const char* name;
+        int start, chosen;
+        bool familyInUseChanges;
+    };
+    const Case cases[] = {
+        { "English to Simplified Chinese", 0, 1, true },
+        { "English to Traditional Chinese", 0, 2, true },
+        { "Simplified Chinese to English", 1, 0, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        XresetFoundationState();
+        XControlConfigDialog::XdeleteInstance();
+        fillItemTexts();
+        XwriteSettings ("LANGUAGE=\"" + juce::String (c.start) + "\" LAST_USED_IP=\"10.77.0.1\"");
+        hosts.ips = { "10.77.0.1" };
+        auto& ctl = make();
+        fire();
+        auto* lookAndFeel = XSystemSetting::C_Singleton.lookAndFeel.get();
+        ASSERT_NE (lookAndFeel, nullptr);
+        ASSERT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), lookAndFeel);
+        const auto familyBefore = lookAndFeel->XgetFontName();
+
+        ctl.XmenuButtonActionHandler (1);
+        auto* dialog = XControlConfigDialog::C_Singleton;
+        ASSERT_NE (dialog, nullptr);
+        XControlConfigDialog::C_configScreen->languageBox.setSelectedId (c.chosen + 1);
+        dialog->buttonClicked (&dialog->okButton);
+        EXPECT_EQ (ctl.XgetCurrentDialog(), nullptr);
+
+        auto stored = XreadSettings();
+        ASSERT_NE (stored, nullptr);
+        EXPECT_EQ (stored->getIntAttribute ("LANGUAGE"), c.chosen);
+        const auto storedFamily = stored->getStringAttribute ("SELECTED_FONT_" + juce::String (c.chosen));
+        EXPECT_EQ (stored->getIntAttribute ("FONT_SIZE_" + juce::String (c.chosen)), 1);
+        ASSERT_TRUE (storedFamily.isNotEmpty());
+        auto storedTypeface = juce::Typeface::createSystemTypefaceFor (juce::Font (storedFamily, 12.0f, juce::Font::plain));
+        EXPECT_EQ (XcharactersWithoutGlyph (*storedTypeface, XtextsOfLanguage (c.chosen)), "") << storedFamily;
+
+        const auto familyInUse = lookAndFeel->XgetFontName();
+        if (c.familyInUseChanges)
+        {
+            EXPECT_NE (familyInUse, familyBefore);
+            EXPECT_EQ (familyInUse, storedFamily);
+        }
+        else
+        {
+            EXPECT_EQ (familyInUse, familyBefore);
+        }
+        auto typefaceInUse = juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (juce::Font (12.0f));
+        EXPECT_EQ (XcharactersWithoutGlyph (*typefaceInUse, XtextsOfLanguage (c.start)), "") << familyInUse;
+        control.reset();
+    }
 }
 
 TEST (RuntimeDialogs, ExitAndPageSelectionLayout)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include "support/FoundationTestSupport.h"
+#include "support/XGlyphCoverage.h"
+#include "localisation/XTextTables.h"
 
 class XLookAndFeelTest : public ::testing::Test
 {
@@ -37,8 +39,15 @@ TEST_F (XLookAndFeelTest, PreferredFontChoiceTable)
         { "Simplified Chinese with only its third font", 1, { "Hannotate SC" }, true, "Hannotate SC", 0, 1.3f },
         { "German third choice", 3, { "Times New Roman" }, true, "Times New Roman", 2, 0.9f },
         { "names compared with case", 0, { "arial" }, false, "", 1, 1.0f },
-        { "none of the language's fonts", 6, { "DejaVu Sans", "Arial Unicode MS" }, false, "", 1, 1.0f },
+        { "none of the language's fonts", 6, { "Example Sans", "Arial Unicode MS" }, false, "", 1, 1.0f },
         { "empty host list", 0, {}, false, "", 1, 1.0f },
+        // No preferred name: a listed family that fontconfig says covers the language, index 1.
+        // DejaVu Sans and AR PL SungtiL GB / Mingti2L Big5 come with tools/install-deps.sh.
+        { "Spanish, host family", 6, { "Example Sans", "DejaVu Sans" }, true, "DejaVu Sans", 1, 1.0f },
+        { "Simplified Chinese, host family", 1, { "DejaVu Sans", "AR PL SungtiL GB", "AR PL Mingti2L Big5" }, true, "AR PL SungtiL GB", 1, 1.0f },
+        { "Traditional Chinese, host family", 2, { "DejaVu Sans", "AR PL SungtiL GB", "AR PL Mingti2L Big5" }, true, "AR PL Mingti2L Big5", 1, 1.0f },
+        { "Simplified Chinese, only a Latin family listed", 1, { "DejaVu Sans" }, false, "", 1, 1.0f },
+        { "a preferred name comes before a host family", 3, { "DejaVu Sans", "Times New Roman" }, true, "Times New Roman", 2, 0.9f },
     };
 
     for (const auto& c : cases)
@@ -104,13 +113,27 @@ TEST_F (XLookAndFeelTest, ApplyingTheStoredFontOfTheLanguage)
         EXPECT_FLOAT_EQ (XLookAndFeel::C_fontScaleFactor, 0.9f);
     }
 
-    // No stored font and no preferred font: the stored size index is not applied either.
+    // No stored font, no preferred font and no listed family covering the language: the
+    // stored size index is not applied either.
     XresetFoundationState();
     settings().fontSize[0] = 5;
     {
-        XLookAndFeel lf ({ "DejaVu Sans" });
+        XLookAndFeel lf ({ "Example Sans" });
         lf.XsetDefaultFontTypeFaceName();
         EXPECT_TRUE (settings().selectedFont[0].isEmpty());
+        EXPECT_FLOAT_EQ (XLookAndFeel::C_fontScaleFactor, 1.0f);
+    }
+
+    // No stored font and no preferred font: the host's family for the language is stored with
+    // size index 1.
+    XresetFoundationState();
+    settings().language = 1;
+    settings().fontSize[1] = 5;
+    {
+        XLookAndFeel lf ({ "DejaVu Sans", "AR PL SungtiL GB" });
+        lf.XsetDefaultFontTypeFaceName();
+        EXPECT_EQ (settings().selectedFont[1], "AR PL SungtiL GB");
+        EXPECT_EQ (settings().fontSize[1], 1);
         EXPECT_FLOAT_EQ (XLookAndFeel::C_fontScaleFactor, 1.0f);
     }
 
@@ -176,4 +199,72 @@ TEST_F (XLookAndFeelTest, StartUpStoresTheHostsPreferredFontOrKeepsTheDefault)
     g.setFont (juce::Font (XLookAndFeel::C_fontSizeTitle));
     g.drawText ("Starharbor", image.getBounds(), juce::Justification::centred);
     settings().lookAndFeel.reset();
+}
+
+// For each language, the typeface that the look and feel chooses from this host's fonts has a
+// glyph for every character of the label, message and tooltip texts of that language.
+TEST_F (XLookAndFeelTest, ChosenTypefaceHasAGlyphForEveryTextOfItsLanguage)
+{
+    for (int language = 0; language < XLookAndFeel::C_numLanguages; ++language)
+    {
+        SCOPED_TRACE ("language " + juce::String (language).toStdString());
+        XresetFoundationState();
+        settings().language = language;
+        XTextTables::XsetCurrentLanguage ((juce::uint32) language);
+        XLookAndFeel lf;
+        lf.XsetDefaultFontTypeFaceName();
+        auto typeface = lf.getTypefaceForFont (juce::Font (12.0f));
+        ASSERT_NE (typeface, nullptr);
+        const auto missing = XcharactersWithoutGlyph (*typeface, XtextsOfLanguage (language));
+        EXPECT_TRUE (missing.isEmpty()) << "chosen family \"" << lf.XgetFontName() << "\" lacks "
+                                        << missing.length() << " characters, among them "
+                                        << missing.substring (0, 30);
+    }
+    XTextTables::XsetCurrentLanguage (0);
+}
+
+// A language chosen while the program runs: its font is chosen and stored at once; the live
+// typeface follows only when it can draw the texts still shown in the start language.
+TEST_F (XLookAndFeelTest, LanguageChangedWhileRunning)
+{
+    const juce::StringArray hostFonts { "DejaVu Sans", "AR PL SungtiL GB", "AR PL Mingti2L Big5" };
+    struct Case
+    {
+        const char* name;
+        int shown, chosen;
+        const char* storedFont;
+        int storedSize;
+        const char* liveFont;
+        const char* settingsFont;
+        float scale;
+    };
+    const Case cases[] =
+    {
+        { "English shown, Simplified Chinese chosen", 0, 1, "", 1, "AR PL SungtiL GB", "AR PL SungtiL GB", 1.0f },
+        { "Simplified Chinese shown, English chosen", 1, 0, "", 1, "AR PL SungtiL GB", "DejaVu Sans", 1.0f },
+        { "Chinese shown, a stored Latin font and size", 1, 3, "DejaVu Sans", 3, "AR PL SungtiL GB", "DejaVu Sans", 1.0f },
+        { "German shown, a stored font and size", 3, 4, "DejaVu Sans", 3, "DejaVu Sans", "DejaVu Sans", 0.8f },
+        { "Traditional shown, Simplified chosen", 2, 1, "", 1, "AR PL Mingti2L Big5", "AR PL SungtiL GB", 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        XresetFoundationState();
+        settings().language = c.shown;
+        XTextTables::XsetCurrentLanguage ((juce::uint32) c.shown);
+        XLookAndFeel lf (hostFonts);
+        lf.XsetDefaultFontTypeFaceName();
+
+        settings().language = c.chosen;
+        settings().selectedFont[c.chosen] = c.storedFont;
+        settings().fontSize[c.chosen] = c.storedSize;
+        lf.XapplyChangedLanguage();
+        EXPECT_EQ (lf.XgetFontName(), c.liveFont);
+        EXPECT_EQ (settings().selectedFont[c.chosen], c.settingsFont);
+        EXPECT_FLOAT_EQ (XLookAndFeel::C_fontScaleFactor, c.scale);
+        EXPECT_FLOAT_EQ (XLookAndFeel::C_fontSizeMedium, 12.0f * c.scale);
+        auto typeface = lf.getTypefaceForFont (juce::Font (12.0f));
+        EXPECT_EQ (XcharactersWithoutGlyph (*typeface, XtextsOfLanguage (c.shown)), "");
+    }
+    XTextTables::XsetCurrentLanguage (0);
 }
