@@ -1,61 +1,15 @@
 #include <gtest/gtest.h>
+#include "support/XApplicationProcess.h"
 #include "support/XApplicationRunLock.h"
+#include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <string>
-#include <vector>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <X11/Xlib.h>
 #include "support/TestEnvironment.h"
 #include "app/ControlTestSupport.h"
 
-extern char** environ;
-
 namespace
 {
-    pid_t startApplication (const juce::File& home)
-    {
-        std::vector<std::string> environment;
-        for (char** e = environ; *e != nullptr; ++e)
-            if (std::strncmp (*e, "HOME=", 5) != 0 && std::strncmp (*e, "XDG_CONFIG_HOME=", 16) != 0)
-                environment.emplace_back (*e);
-        environment.push_back ("HOME=" + home.getFullPathName().toStdString());
-        std::vector<char*> envp;
-        for (auto& e : environment)
-            envp.push_back (e.data());
-        envp.push_back (nullptr);
-
-        std::string binary (STARHARBOR_APP_BINARY);
-        char* argv[] = { binary.data(), nullptr };
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        if (posix_spawn (&pid, binary.c_str(), &actions, nullptr, argv, envp.data()) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy (&actions);
-        return pid;
-    }
-
-    int waitForExit (pid_t pid, int timeoutMs)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        for (;;)
-        {
-            int status = 0;
-            if (::waitpid (pid, &status, WNOHANG) == pid)
-                return status;
-            if (juce::Time::getMillisecondCounter() >= end)
-                return -1;
-            juce::Thread::sleep (20);
-        }
-    }
-
     // The id of the visible top-level window with that exact name, or 0.
     unsigned long findWindow (const juce::String& name)
     {
@@ -148,7 +102,7 @@ TEST (ControlWindow, RealBinaryShowsItsWindowStoresItsSizeAndQuitsThroughTheClos
     const auto home = XmakeTestFolder ("windowhome");
     const auto settingsFile = home.getChildFile (".config/StarharborControl/Settings.xml");
     const XApplicationRunLock runLock;
-    const pid_t pid = startApplication (home);
+    const pid_t pid = XstartApplication (home);
     ASSERT_GT (pid, 0);
 
     unsigned long window = 0;
@@ -169,11 +123,11 @@ TEST (ControlWindow, RealBinaryShowsItsWindowStoresItsSizeAndQuitsThroughTheClos
     EXPECT_TRUE (sizeStored);
     const auto closeTime = juce::Time::getMillisecondCounter();
     EXPECT_TRUE (window != 0 && x11.sendCloseRequest (window));
-    const int status = waitForExit (pid, 10000);
+    const int status = XwaitForExit (pid, 10000);
     if (status == -1)
     {
         ::kill (pid, SIGKILL);
-        waitForExit (pid, 5000);
+        XwaitForExit (pid, 5000);
         FAIL() << "the application did not quit after its close button";
     }
     // About a second: the notice, 50 ms, then the shut-down (generous bound for loaded hosts).

@@ -1,0 +1,219 @@
+#include "support/XApplicationProcess.h"
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <vector>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+namespace
+{
+    // Spawns the program with the environment and with stdout and stderr sent to /dev/null;
+    // extraFd, when not -1, becomes descriptor 3 of the child.
+    pid_t spawnQuietly (const std::vector<std::string>& arguments, std::vector<std::string> environment, int extraFd = -1)
+    {
+        std::vector<char*> argv, envp;
+        auto args = arguments;
+        for (auto& a : args)
+            argv.push_back (a.data());
+        argv.push_back (nullptr);
+        for (auto& e : environment)
+            envp.push_back (e.data());
+        envp.push_back (nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (extraFd >= 0)
+            posix_spawn_file_actions_adddup2 (&actions, extraFd, 3);
+        pid_t pid = -1;
+        if (posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy (&actions);
+        return pid;
+    }
+
+    size_t countEntries (char** list)
+    {
+        size_t n = 0;
+        while (list[n] != nullptr)
+            ++n;
+        return n;
+    }
+
+    bool hasPrefix (const char* entry, const char* prefix)
+    {
+        return std::strncmp (entry, prefix, std::strlen (prefix)) == 0;
+    }
+}
+
+pid_t XstartApplication (const juce::File& home, const juce::String& displayName)
+{
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (! hasPrefix (*e, "HOME=") && ! hasPrefix (*e, "XDG_CONFIG_HOME=")
+             && ! (displayName.isNotEmpty() && hasPrefix (*e, "DISPLAY=")))
+            environment.emplace_back (*e);
+    environment.push_back ("HOME=" + home.getFullPathName().toStdString());
+    if (displayName.isNotEmpty())
+        environment.push_back ("DISPLAY=" + displayName.toStdString());
+    return spawnQuietly ({ STARHARBOR_APP_BINARY }, environment);
+}
+
+int XwaitForExit (pid_t pid, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    for (;;)
+    {
+        int status = 0;
+        if (::waitpid (pid, &status, WNOHANG) == pid)
+            return status;
+        if (juce::Time::getMillisecondCounter() >= end)
+            return -1;
+        juce::Thread::sleep (20);
+    }
+}
+
+//==============================================================================
+// The few Xlib calls a capture needs, from the framework's own Xlib.
+struct XPrivateDisplay::Xlib
+{
+    explicit Xlib (const juce::String& displayName)
+    {
+        lib = ::dlopen ("libX11.so.6", RTLD_NOW);
+        if (lib == nullptr)
+            return;
+        auto openDisplay = (Display* (*) (const char*)) ::dlsym (lib, "XOpenDisplay");
+        closeDisplay = (int (*) (Display*)) ::dlsym (lib, "XCloseDisplay");
+        queryTree = (Status (*) (Display*, Window, Window*, Window*, Window**, unsigned int*)) ::dlsym (lib, "XQueryTree");
+        getAttributes = (Status (*) (Display*, Window, XWindowAttributes*)) ::dlsym (lib, "XGetWindowAttributes");
+        getImage = (XImage* (*) (Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int)) ::dlsym (lib, "XGetImage");
+        xfree = (int (*) (void*)) ::dlsym (lib, "XFree");
+        if (openDisplay && closeDisplay && queryTree && getAttributes && getImage && xfree)
+            display = openDisplay (displayName.toRawUTF8());
+    }
+
+    ~Xlib()
+    {
+        if (display != nullptr)
+            closeDisplay (display);
+        if (lib != nullptr)
+            ::dlclose (lib);
+    }
+
+    void* lib = nullptr;
+    Display* display = nullptr;
+    int (*closeDisplay) (Display*) = nullptr;
+    Status (*queryTree) (Display*, Window, Window*, Window*, Window**, unsigned int*) = nullptr;
+    Status (*getAttributes) (Display*, Window, XWindowAttributes*) = nullptr;
+    XImage* (*getImage) (Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int) = nullptr;
+    int (*xfree) (void*) = nullptr;
+};
+
+XPrivateDisplay::XPrivateDisplay (int width, int height)
+{
+    int fds[2];
+    if (::pipe2 (fds, O_CLOEXEC) != 0)
+        return;
+    // The server writes its display number to descriptor 3 once it accepts connections.
+    serverPid = spawnQuietly ({ "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0",
+                                std::to_string (width) + "x" + std::to_string (height) + "x24" },
+                              std::vector<std::string> (environ, environ + countEntries (environ)), fds[1]);
+    ::close (fds[1]);
+
+    std::string number;
+    const auto end = juce::Time::getMillisecondCounter() + 20000;
+    while (serverPid > 0 && juce::Time::getMillisecondCounter() < end)
+    {
+        pollfd p { fds[0], POLLIN, 0 };
+        if (::poll (&p, 1, 200) <= 0)
+            continue;
+        char c = 0;
+        if (::read (fds[0], &c, 1) != 1 || c == '\n')
+            break;
+        number += c;
+    }
+    ::close (fds[0]);
+    if (number.empty())
+        return;
+
+    xlib = std::make_unique<Xlib> (":" + juce::String (number));
+    if (xlib->display != nullptr)
+        name = ":" + juce::String (number);
+}
+
+XPrivateDisplay::~XPrivateDisplay()
+{
+    xlib.reset();
+    if (serverPid > 0)
+    {
+        ::kill (serverPid, SIGTERM);
+        if (XwaitForExit (serverPid, 10000) == -1)
+        {
+            ::kill (serverPid, SIGKILL);
+            XwaitForExit (serverPid, 5000);
+        }
+    }
+}
+
+juce::Image XPrivateDisplay::XcaptureLargestWindow()
+{
+    if (xlib == nullptr || xlib->display == nullptr)
+        return {};
+    auto* display = xlib->display;
+
+    Window rootReturn = 0, parent = 0, best = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    int bestWidth = 0, bestHeight = 0;
+    if (xlib->queryTree (display, DefaultRootWindow (display), &rootReturn, &parent, &children, &count) == 0)
+        return {};
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes {};
+        if (xlib->getAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
+             && attributes.width * attributes.height > bestWidth * bestHeight)
+        {
+            best = children[i];
+            bestWidth = attributes.width;
+            bestHeight = attributes.height;
+        }
+    }
+    if (children != nullptr)
+        xlib->xfree (children);
+    if (best == 0)
+        return {};
+
+    XImage* captured = xlib->getImage (display, best, 0, 0, (unsigned int) bestWidth, (unsigned int) bestHeight, AllPlanes, ZPixmap);
+    if (captured == nullptr)
+        return {};
+
+    auto channel = [] (unsigned long pixel, unsigned long mask)
+    {
+        if (mask == 0)
+            return (juce::uint8) 0;
+        int shift = 0;
+        while (((mask >> shift) & 1) == 0)
+            ++shift;
+        const auto maximum = mask >> shift;
+        return (juce::uint8) (((pixel & mask) >> shift) * 255 / maximum);
+    };
+    juce::Image image (juce::Image::RGB, bestWidth, bestHeight, false);
+    for (int y = 0; y < bestHeight; ++y)
+        for (int x = 0; x < bestWidth; ++x)
+        {
+            const auto pixel = captured->f.get_pixel (captured, x, y);
+            image.setPixelAt (x, y, juce::Colour (channel (pixel, captured->red_mask), channel (pixel, captured->green_mask),
+                                                  channel (pixel, captured->blue_mask)));
+        }
+    captured->f.destroy_image (captured);
+    return image;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include "foundation/XJuceHeaders.h"
+#include <sys/types.h>
+
+// Starts the application binary with HOME set to the given folder (XDG_CONFIG_HOME removed)
+// and, when displayName is not empty, DISPLAY set to it. Its output is dropped. The process
+// id, or -1.
+pid_t XstartApplication (const juce::File& home, const juce::String& displayName = {});
+
+// Waits for the process to end; its wait status, or -1 when it is still running.
+int XwaitForExit (pid_t pid, int timeoutMs);
+
+// A virtual X display of the test's own (Xvfb), so that windows of tests running beside it can
+// neither cover nor be confused with the window under test. The server ends with the object.
+class XPrivateDisplay
+{
+public:
+    XPrivateDisplay (int width, int height);
+    ~XPrivateDisplay();
+
+    // ":N" once the server is ready; empty when it could not be started.
+    const juce::String& XgetName() const { return name; }
+
+    // The largest viewable top-level window's content; a null image when there is none.
+    juce::Image XcaptureLargestWindow();
+
+private:
+    struct Xlib;
+    pid_t serverPid = -1;
+    juce::String name;
+    std::unique_ptr<Xlib> xlib;
+
+    JUCE_DECLARE_NON_COPYABLE (XPrivateDisplay)
+};
