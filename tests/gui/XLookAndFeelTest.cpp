@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "support/FoundationTestSupport.h"
 #include "support/XGlyphCoverage.h"
+#include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
 
 class XLookAndFeelTest : public ::testing::Test
@@ -267,4 +268,29 @@ TEST_F (XLookAndFeelTest, LanguageChangedWhileRunning)
         EXPECT_EQ (XcharactersWithoutGlyph (*typeface, XtextsOfLanguage (c.shown)), "");
     }
     XTextTables::XsetCurrentLanguage (0);
+}
+
+// A host family chosen for a language is logged once (level 1), however often it is chosen.
+TEST_F (XLookAndFeelTest, HostFamilyChoiceIsLoggedOnce)
+{
+    delete XLogger::C_logFilePtr;
+    XLogger::C_logFilePtr = nullptr;
+    const auto folder = XmakeTestFolder ("fontlog");
+    settings().dataFolder = folder.getFullPathName();
+    settings().logToFile = true;
+    settings().language = 1;
+
+    XLookAndFeel lf ({ "DejaVu Sans", "AR PL SungtiL GB" });
+    lf.XsetDefaultFontTypeFaceName();
+    EXPECT_TRUE (lf.XpickPerferredFonts());
+
+    juce::StringArray lines;
+    folder.getChildFile ("OrvaneSystem.log").readLines (lines);
+    lines.removeEmptyStrings();
+    ASSERT_EQ (lines.size(), 1);
+    EXPECT_TRUE (lines[0].contains ("*ERROR  * XLookAndFeel::XpickPerferredFonts: No preferred font for language :1"
+                                    " Host font for zh-cn :AR PL SungtiL GB")) << lines[0];
+
+    delete XLogger::C_logFilePtr;
+    XLogger::C_logFilePtr = nullptr;
 }
