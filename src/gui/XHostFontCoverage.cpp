@@ -1,6 +1,9 @@
 #include "gui/XHostFontCoverage.h"
 #include <fontconfig/fontconfig.h>
+#include <iterator>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -53,6 +56,7 @@ juce::StringArray XHostFontCoverage::XfamiliesForLanguage (int language)
     if (sorted == nullptr)
         return families;
 
+    std::set<std::string> listed;
     for (int i = 0; i < sorted->nfont; ++i)
     {
         auto* font = sorted->fonts[i];
@@ -64,7 +68,8 @@ juce::StringArray XHostFontCoverage::XfamiliesForLanguage (int language)
 
         FcChar8* family = nullptr;
         for (int n = 0; FcPatternGetString (font, FC_FAMILY, n, &family) == FcResultMatch; ++n)
-            families.addIfNotAlreadyThere (juce::String::fromUTF8 ((const char*) family));
+            if (listed.insert ((const char*) family).second)
+                families.add (juce::String::fromUTF8 ((const char*) family));
     }
     return families;
 }
