@@ -19,6 +19,7 @@
 #include "network/XNetworkTimerManager.h"
 #include "protocols/XOrvaneService.h"
 #include "localisation/XTextTables.h"
+#include "modules/XCompilableComponent.h"
 #include "BinaryData.h"
 #include <csignal>
 #include <cstring>
@@ -126,6 +127,7 @@ Control::~Control()
     XAboutDialog::XdeleteInstance();
     XControlScreenSelectDialog::XdeleteInstance();
     XNetworkInterfaceSelectionDialog::XdeleteInstance();
+    XCompilableComponent::C_globalModuleParamCopyBuffer.XclearBuffer();
 
     if (menuBar != nullptr)
         menuBar->XremoveMenuBarListener (this);

@@ -88,7 +88,13 @@ int XXMLUtility::XretrieverVelmarXMLType (const juce::File& file, juce::String& 
 {
     if (file.getFullPathName().isEmpty() || ! file.exists() || file.isDirectory())
         return 0;
-    auto root = XparseXMLFile (file);
+    const auto root = XparseXMLFile (file);
+    return XretrieverVelmarXMLType (root.get(), consoleApp, appVersion, oem);
+}
+
+int XXMLUtility::XretrieverVelmarXMLType (const juce::XmlElement* root, juce::String& consoleApp,
+                                          juce::String& appVersion, VelmarOemID& oem)
+{
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("VELMAR"))
         return 0;
 

@@ -35,6 +35,9 @@ public:
     // Reads a file's header: its type, 0 when unreadable, 99 for another application's file.
     static int XretrieverVelmarXMLType (const juce::File& file, juce::String& consoleApp,
                                         juce::String& appVersion, VelmarOemID& oem);
+    // The same for a file already parsed, from its root element.
+    static int XretrieverVelmarXMLType (const juce::XmlElement* root, juce::String& consoleApp,
+                                        juce::String& appVersion, VelmarOemID& oem);
 
     // Parses a file that may come from outside: the text is read under a size cap and parsed
     // as a string (no external entities or DOCTYPE references are followed). Null on failure.

@@ -34,6 +34,17 @@ public:
     virtual bool XreConstructIOPointsFromDefinition();
     virtual bool XcheckLinkLoop (XComponent* origin, bool flag, juce::uint32 pass);
 
+    // What a compile asks of the module at the other end of a link. Only compilable modules
+    // take part: the base answers that it is not one and ignores the calls.
+    virtual bool XisCompilableModule() const { return false; }
+    // Gives the module its hop level and reaches on downstream; true once it is compiled.
+    virtual bool XcompileObject() { return false; }
+    // The DSP core the module runs on.
+    virtual juce::int32 XgetCoreNumber() { return 0; }
+    // Hands a hop count or an IO buffer to the input point at that index.
+    virtual void XsetComponentInputHopCount (int index, juce::int32 hopCount) { juce::ignoreUnused (index, hopCount); }
+    virtual void XsetComponentInputIOBuffer (int index, juce::uint16 buffer) { juce::ignoreUnused (index, buffer); }
+
     // The point at a position of a list, or null.
     XIO* XgetInputPoint (int index) const { return inputPoints[index]; }
     XIO* XgetOutputPoint (int index) const { return outputPoints[index]; }

@@ -215,10 +215,9 @@ bool XIO::XloadXML (juce::XmlElement* element)
 
 bool XIO::xloadKindLinks (juce::XmlElement* element)
 {
-    const auto code = XgetElementCode();
-    if (code.isEmpty())
+    if (XgetElementCode().isEmpty())
         return true;
-    const auto linkName = code + "_LNK";
+    const auto linkName = XgetLinkElementName();
     for (auto* child : element->getChildIterator())
     {
         if (! child->getTagName().equalsIgnoreCase (linkName))
@@ -228,6 +227,12 @@ bool XIO::xloadKindLinks (juce::XmlElement* element)
         const auto id = (VelmarObjectID) XreadDecimalAttribute (*child, "DEF_ID", 0);
         if (id == VELMAR_NO_OBJECT_ID)
             continue;
+        // Only link kinds are built from a link element.
+        if (! XLink::XisLinkObjectID (id))
+        {
+            xlog ("XIO::XloadXML: Object of a link element is not a link, object ID ", id);
+            return false;
+        }
 
         std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (id, this, nullptr));
         if (object == nullptr)

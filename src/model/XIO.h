@@ -79,6 +79,9 @@ public:
     virtual juce::String XgetKindName() const { return "XIO"; }
     // Element name for the point's behaviour: code + "_IN", "_OUT" or "_INOUT".
     juce::String XgetElementName() const;
+    // Element name of the link children the point reads: code + "_LNK" unless the kind
+    // reads links of another kind.
+    virtual juce::String XgetLinkElementName() const { return XgetElementCode() + "_LNK"; }
 
     void XsetPointIndex (int number);
     bool XreConnectIOLinks();

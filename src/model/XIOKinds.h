@@ -2,8 +2,45 @@
 #include "model/XIO.h"
 
 // The generic module point (object IDs 80001, 80003): base of the schematic and logic kinds.
+// It carries what a compile fills in (hop count, IO buffer, release state); none of it is
+// saved or cloned, and a new point holds the starting values.
 class XCompilableIO : public XIO
 {
+public:
+    // The kinds draw their pin symbol after the label; the generic points only the label.
+    bool XprintDXFAttribute (juce::FileOutputStream* stream, juce::Point<int>* position, juce::Point<int>* size,
+                             juce::uint32& handle, juce::uint32 colour) override;
+
+    // Resets the compile state and marks the outgoing links released; false (logged) at a
+    // link entry that is not a compilable link.
+    bool XcompileInitialization();
+    // The hop count of an input point; false (logged) for a point of another behaviour.
+    bool XgetInputHopCount (juce::int32& hop) const;
+    // The hop count of an input point; another behaviour is logged and left.
+    void XsetInputHopCount (juce::int32 hop);
+    // The hop count of an output point, passed along every compilable link.
+    void XsetOutputHopCount (juce::int32 hop);
+    // Gives the point an IO buffer; an output point passes it along its links.
+    void XassignPointAndLinkIOBuffer (juce::uint16 buffer);
+    // Whether a link of the output point leads to a module on another core.
+    bool XisConnectedToDifferentCore (juce::int32 core);
+
+    static constexpr juce::uint16 C_noIOBuffer = 0xFFFF;
+
+    juce::int32 hopCount = -1;
+    juce::uint16 ioBuffer = C_noIOBuffer;
+    bool bufferReleased = true;
+    // Output points: every destination reached through the point has compiled.
+    bool destinationsCompiled = false;
+};
+
+// Base of the points that stand for hardware signals (IO cards and the hardware side of the
+// IO modules). They are plain points: a compile gives them no buffer.
+class XDSPPhysicalIO : public XIO
+{
+public:
+    bool XprintDXFAttribute (juce::FileOutputStream* stream, juce::Point<int>* position, juce::Point<int>* size,
+                             juce::uint32& handle, juce::uint32 colour) override;
 };
 
 // The generic system point (object ID 80002): base of the system and device kinds.
@@ -40,15 +77,30 @@ XDECLARE_IO_KIND (XSystemRS232IO, XSystemIO, 10, 290010, "S232", false)
 XDECLARE_IO_KIND (XSystemRS485IO, XSystemIO, 11, 290011, "S485", false)
 XDECLARE_IO_KIND (XSystemPotIO, XSystemIO, 12, 290012, "SPOT", false)
 XDECLARE_IO_KIND (XSystemDanteConnectionDetailIO, XSystemIO, 13, 290013, "DD", false)
-XDECLARE_IO_KIND (XDSPPhysicalAudioIO, XCompilableIO, 14, 290000, "PA", false)
-XDECLARE_IO_KIND (XDSPPhysicalLogicIO, XCompilableIO, 15, 290001, "PL", false)
-XDECLARE_IO_KIND (XDSPPhysicalControlIO, XCompilableIO, 16, 290006, "PC", false)
 XDECLARE_IO_KIND (XCtlLogicIO, XCompilableIO, 17, 290014, "CL", false)
 XDECLARE_IO_KIND (XCtlNumericIO, XCompilableIO, 18, 290015, "CN", false)
 XDECLARE_IO_KIND (XCtlByteStreamIO, XCompilableIO, 19, 290016, "CB", false)
 
 #undef XDECLARE_IO_KIND
 
+// The physical kinds link with the local link kinds and read those links' elements.
+#define XDECLARE_PHYSICAL_IO_KIND(ClassName, ioType, linkObjectID, elementCode, linkElementName)     \
+    class ClassName : public XDSPPhysicalIO                                                          \
+    {                                                                                                \
+    public:                                                                                          \
+        void XobjectInitialize() override;                                                           \
+        VelmarObjectID XgetLinkObjectID() override { return linkObjectID; }                          \
+        juce::String XgetElementCode() const override { return elementCode; }                        \
+        juce::String XgetLinkElementName() const override { return linkElementName; }                \
+        juce::String XgetKindName() const override { return #ClassName; }                             \
+        static constexpr VelmarIOType C_ioType = ioType;                                             \
+    };
+
+XDECLARE_PHYSICAL_IO_KIND (XDSPPhysicalAudioIO, 14, 290000, "PA", "LA_LNK")
+XDECLARE_PHYSICAL_IO_KIND (XDSPPhysicalLogicIO, 15, 290001, "PL", "LL_LNK")
+XDECLARE_PHYSICAL_IO_KIND (XDSPPhysicalControlIO, 16, 290006, "PC", "LC_LNK")
+
+#undef XDECLARE_PHYSICAL_IO_KIND
 // The network audio (Dante) point, with its Dante channel index (DANTE_IDX, 0 for none).
 class XSystemNetworkAudioIO : public XSystemIO
 {

@@ -88,6 +88,12 @@ public:
     static const juce::String C_linkXCoordTag;
     static const juce::String C_linkYCoordTag;
 
+    // Whether an object ID names a link class (290000-290016, 90000-90003).
+    static bool XisLinkObjectID (VelmarObjectID objectID)
+    {
+        return (objectID >= 290000 && objectID <= 290016) || (objectID >= 90000 && objectID <= 90003);
+    }
+
     // numLinkPoints for a link type.
     static int XgetNumLinkPoints (int type) { return (type >= 2 && type <= 4) ? 2 * type - 2 : 0; }
 

@@ -1,9 +1,21 @@
 #pragma once
 #include "model/XLink.h"
 
-// Generic link of the schematic and logic kinds (object IDs 90001, 90003).
+// Generic link of the schematic and logic kinds (object IDs 90001, 90003). It carries the
+// IO buffer of its source point while a compile runs; neither field is saved or cloned.
 class XCompilableLink : public XLink
 {
+public:
+    // Hands the hop count to the destination module's input point.
+    void XsetDestInputHopCount (juce::int32 hop);
+    // Compiles the destination module; false when it is not ready (or not compilable).
+    bool XcompileDestinationObject();
+    // Carries the buffer and hands it to the destination module's input point; the link then
+    // holds the buffer until its destination releases its inputs.
+    void XsetLinkIOBuffer (juce::uint16 buffer);
+
+    bool bufferReleased = true;
+    juce::uint16 ioBuffer = 0xFFFF;
 };
 
 // Generic link of the system-view kinds (object ID 90002).

@@ -2,10 +2,12 @@
 
 // One line per subsystem that builds classes through the object factory.
 extern const XObjectCreatorTable C_modelObjectCreators;
+extern const XObjectCreatorTable C_moduleObjectCreators;
 
 const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
 {
     &C_modelObjectCreators,
+    &C_moduleObjectCreators,
 };
 
 const int XObjectFactory::C_numSubsystemTables =
