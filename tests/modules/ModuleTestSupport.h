@@ -35,6 +35,23 @@ namespace moduletest
         C_usbOutCard = 65512, C_aesInCard = 65515, C_serialInCard = 65507
     };
 
+    // Adds a DSP module definition read from a DEFINITION element to the DSP library.
+    inline XDSPModuleDefinition* defineModule (const juce::String& definitionElement)
+    {
+        auto element = juce::XmlDocument::parse (definitionElement);
+        EXPECT_NE (element, nullptr) << definitionElement;
+        if (element == nullptr)
+            return nullptr;
+        auto* d = new XDSPModuleDefinition();
+        d->XloadXML (element.get());
+        if (! XDefinitionLibraryManager::C_Singleton.XgetLibrary (VELMAR_DEF_LIB_DSP)->xaddDefinition (d))
+        {
+            ADD_FAILURE() << "definition refused";
+            return nullptr;
+        }
+        return d;
+    }
+
     // A schematic stand-in: the named undoable test container writing "TEST_CONTAINER".
     using TestSchematic = TestContainer;
 
@@ -45,7 +62,7 @@ namespace moduletest
         void SetUp() override
         {
             log = std::make_unique<LogCapture>();
-            XDefinitionLibraryManager::C_Singleton.XinitLibraries (VELMAR_LIBRARY_MODE_CONSOLE);
+            XDefinitionLibraryManager::C_Singleton.XinitLibraries (VELMAR_LIBRARY_MODE_CONTROL);
             schematic.objectID = VELMAR_NO_OBJECT_ID;
             schematic.XobjectInitialize();
         }
