@@ -52,7 +52,57 @@ def kalimbre_netlist(path):
         entries.append({"perm": perm, "dynamic": dyn, "name": name})
     (used,) = struct.unpack_from(">H", core, 4092)
     return {"modules": modules, "used": used, "core_md5": hashlib.md5(core).hexdigest(),
-            "slots": slots, "entries": entries}
+            "slots": slots, "entries": entries, "words": core_words(core, used),
+            "id_entries": id_entries(region, 0xE400, 0xE800, 512, region[0xD000:0xE000])}
+
+
+def core_words(block, used):
+    """The 16-bit program words of a core block, from the header's end to the used length."""
+    return [struct.unpack_from(">H", block, p)[0] for p in range(24, min(used, len(block) - 4), 2)]
+
+
+def id_entries(region, perm_at, dynamic_at, limit, names=None):
+    """Perm and dynamic IDs (and names) written one per module, up to the first unused slot."""
+    entries = []
+    for i in range(limit):
+        (perm,) = struct.unpack_from(">H", region, perm_at + 2 * i)
+        if perm == 0xFFFF:
+            break
+        (dyn,) = struct.unpack_from(">H", region, dynamic_at + 2 * i)
+        entry = {"perm": perm, "dynamic": dyn}
+        if names is not None:
+            entry["name"] = names[8 * i: 8 * i + 8].split(b"\0")[0].split(b"\xff")[0].decode("utf-8", "replace")
+        entries.append(entry)
+    return entries
+
+
+def orvane_netlist(path, cores):
+    """Newer-family netlist: 8192-byte core blocks, then perm IDs, dynamic IDs, 64 action
+    trigger records of 256 bytes and the parameter-target text up to the file's end."""
+    data = read(path)
+    cores = int(cores)
+    region = data[8192 * cores:]
+    blocks = []
+    for c in range(cores):
+        block = data[8192 * c: 8192 * (c + 1)]
+        (modules,) = struct.unpack_from(">H", block, 0)
+        (used,) = struct.unpack_from(">H", block, 8192 - 4)
+        blocks.append({"modules": modules, "used": used, "words": core_words(block, used)})
+    triggers = []
+    for i in range(64):
+        rec = region[0x2000 + 256 * i: 0x2000 + 256 * (i + 1)]
+        if rec[0] == 1:
+            (preset,) = struct.unpack_from(">H", rec, 1)
+            triggers.append({"channel": i, "preset": preset, "rest_ff": all(b == 0xFF for b in rec[3:])})
+    text = region[0x6000:]
+    entries = []
+    if text:
+        for part in text.rstrip(b"\r").split(b";"):
+            target, _, value = part.partition(b":")
+            string = value.endswith(b"\0")
+            entries.append([target.decode("utf-8"), value.rstrip(b"\0").decode("latin-1"), string])
+    return {"cores": blocks, "ids": id_entries(region, 0x0000, 0x1000, 2048), "triggers": triggers,
+            "entries": entries, "ends_with_cr": text.endswith(b"\r")}
 
 
 def kalimbre_presets(path):
@@ -150,6 +200,8 @@ def main():
         result = orvane_presets(args[0])
     elif cmd == "third-party":
         result = third_party(args[0], args[1])
+    elif cmd == "orvane-netlist":
+        result = orvane_netlist(args[0], args[1])
     elif cmd == "make-orvane-firmware":
         result = make_orvane_firmware(args[0], args[1])
     elif cmd == "crc-after-four":

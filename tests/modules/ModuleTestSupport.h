@@ -11,9 +11,21 @@
 
 #define EXPECT_TEXT(a, b) EXPECT_EQ (juce::String (a), juce::String (b))
 
+// Lists compared as their texts, so a failure shows them.
+#define EXPECT_LIST(a, b) EXPECT_EQ (moduletest::listText (a), moduletest::listText (b))
+
 namespace moduletest
 {
     using namespace modeltest;
+
+    inline std::string listText (const juce::StringArray& texts) { return texts.joinIntoString ("\n").toStdString(); }
+    inline std::string listText (const juce::Array<int>& numbers)
+    {
+        juce::StringArray texts;
+        for (auto n : numbers)
+            texts.add ("0x" + juce::String::toHexString (n));
+        return listText (texts);
+    }
 
     // Embedded module definitions used by the tests.
     enum : VelmarObjectID

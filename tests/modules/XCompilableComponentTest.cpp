@@ -198,13 +198,13 @@ TEST_F (XCompilableComponentTest, ListenersInReverseOrderWithoutDuplicates)
     // C removes itself while it is told; B and A are still told, once each.
     c.onCall = [&] { module->XremoveValueChangedListener (&c); };
     EXPECT_TRUE (module->XsetCurrentValue (0, 0, 0, 0, juce::var (5)));
-    EXPECT_EQ (journal, juce::StringArray ({ "C value 0", "B value 0", "A value 0" }));
+    EXPECT_LIST (journal, juce::StringArray ({ "C value 0", "B value 0", "A value 0" }));
 
     // B removes A before A's turn: A is not told.
     journal.clear();
     b.onCall = [&] { module->XremoveValueChangedListener (&a); };
     module->XnotifyCurrentValueUpdated (0, true);
-    EXPECT_EQ (journal, juce::StringArray ({ "B value 0 all" }));
+    EXPECT_LIST (journal, juce::StringArray ({ "B value 0 all" }));
     module->XremoveValueChangedListener (&b);
 }
 

@@ -149,7 +149,7 @@ TEST_F (XDSP3rdPartyTest, FillingSortsAcrossModulesAndFillsOnce)
     juce::StringArray order;
     for (auto* entry : list)
         order.add (entry->name);
-    EXPECT_EQ (order, juce::StringArray ({ "A missing", "B out", "A mute 1", "B gain 1/1" }));
+    EXPECT_LIST (order, juce::StringArray ({ "A missing", "B out", "A mute 1", "B gain 1/1" }));
 
     auto* missing = list[0];
     EXPECT_EQ (missing->aux, 0);   // no parameter definition: aux and name stay as they were

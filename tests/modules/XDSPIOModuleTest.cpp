@@ -104,7 +104,7 @@ TEST_F (XDSPIOModuleTest, LabelsArePassedOnToTheDevicesPoints)
 
     juce::String label ("Mic 3");
     EXPECT_TRUE (input->XtriggerConnectivityComponentPostLabelChangeProcessing (true, input->outputPoints[2], nullptr, label));
-    EXPECT_EQ (parent.changes, juce::StringArray ("- type 4 dir 0 nu 2 pos Mic 3"));
+    EXPECT_LIST (parent.changes, juce::StringArray ("- type 4 dir 0 nu 2 pos Mic 3"));
     // The module's own point is unchanged.
     EXPECT_EQ (input->outputPoints[2]->pointType, 0);
     EXPECT_EQ (input->outputPoints[2]->ioBehavior, VELMAR_IO_OUTPUT);

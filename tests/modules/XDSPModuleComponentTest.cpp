@@ -119,13 +119,13 @@ TEST_F (XDSPModuleComponentTest, BandChangesTellTheRightListeners)
     fir->XaddValueChangedListener (&values);
     juce::var seven (7);
     ASSERT_TRUE (fir->XupdatePropertyAttributes ((VelmarPropertyID) 176, seven));
-    EXPECT_EQ (journal, juce::StringArray ({ "R resource 4", "V bands 7" }));
+    EXPECT_LIST (journal, juce::StringArray ({ "R resource 4", "V bands 7" }));
     EXPECT_EQ (fir->numFrequencyBands, 7);
 
     journal.clear();
     juce::var two (2);
     ASSERT_TRUE (fir->XupdatePropertyAttributes ((VelmarPropertyID) 12, two));
-    EXPECT_EQ (journal, juce::StringArray ({ "R resource 4" }));
+    EXPECT_LIST (journal, juce::StringArray ({ "R resource 4" }));
     juce::var tooMany (300);
     EXPECT_FALSE (fir->XupdatePropertyAttributes ((VelmarPropertyID) 12, tooMany));
     EXPECT_EQ (fir->numFrequencyBands, 2);
@@ -134,7 +134,7 @@ TEST_F (XDSPModuleComponentTest, BandChangesTellTheRightListeners)
     journal.clear();
     juce::var inputs (3);
     ASSERT_TRUE (fir->XupdatePropertyAttributes ((VelmarPropertyID) 10, inputs));
-    EXPECT_EQ (journal, juce::StringArray ({ "R resource 4" }));
+    EXPECT_LIST (journal, juce::StringArray ({ "R resource 4" }));
     fir->XremoveResourceChangedListener (&resources);
     fir->XremoveValueChangedListener (&values);
 }

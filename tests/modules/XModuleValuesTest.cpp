@@ -274,7 +274,7 @@ TEST_F (XModuleValuesTest, NoPresetResetAndCopyBufferAndRange)
     juce::var v;
     EXPECT_TRUE (module->XgetCurrentValuePreset()->XgetValue (2, 1, 0, 10, v));
     EXPECT_TEXT (v.toString(), "abc");
-    EXPECT_EQ (journal, juce::StringArray ("value 0 all"));
+    EXPECT_LIST (journal, juce::StringArray ("value 0 all"));
     module->XremoveValueChangedListener (&listener);
 
     ASSERT_TRUE (module->XsetCurrentValueToParamCopyBuffer());

@@ -162,7 +162,7 @@ TEST_F (XPhysicalIOCardTest, SystemModuleResetsByKind)
     auto* logicOut = card<XDSPLogicPhysicalIOCardComponent> (65522, 3, 1, 4);
     logicOut->XsetSystemModules (hardware, system, cpu);
     logicOut->XresetSystemModuleParameters();
-    EXPECT_EQ (journal, juce::StringArray ({ "hw value 0 all", "hw value 0 all", "hw value 0 all", "hw value 0 all" }));
+    EXPECT_LIST (journal, juce::StringArray ({ "hw value 0 all", "hw value 0 all", "hw value 0 all", "hw value 0 all" }));
 
     // The reset covers at most the card's points, whatever NUM_IN says.
     journal.clear();
@@ -218,7 +218,7 @@ TEST_F (XPhysicalIOCardTest, LabelsMirrorOntoTheDevicesPoints)
     analog->typeOrder = 1;
     juce::String label ("Podium");
     EXPECT_TRUE (analog->XtriggerConnectivityComponentPostLabelChangeProcessing (true, analog->outputPoints[2], nullptr, label));
-    EXPECT_EQ (parent.changes, juce::StringArray ("type 4 dir 0 nu 10 Podium"));
+    EXPECT_LIST (parent.changes, juce::StringArray ("type 4 dir 0 nu 10 Podium"));
     parent.children.clear();
 }
 
