@@ -1,19 +1,12 @@
 #include "model/ConnectivityTestSupport.h"
 #include "model/ConnectivityFixture.h"
-#include "export/XDxfDocWriter.h"
-#include "support/XProcessRunner.h"
+#include "support/XDxfTestDocument.h"
 
 using namespace conntest;
 
 namespace
 {
-    const char* const kAuditScript = R"PY(
-import json, sys
-from ezdxf import recover
-doc, auditor = recover.readfile(sys.argv[1])
-errors = [str(e.message) for e in auditor.errors]
-audit = doc.audit()
-errors += [str(e.message) for e in audit.errors]
+    const char* const kListEntities = R"PY(
 out = {"errors": errors, "polylines": [], "texts": [], "count": 0}
 for e in doc.modelspace():
     out["count"] += 1
@@ -23,8 +16,6 @@ for e in doc.modelspace():
         out["texts"].append(e.plain_text())
 print(json.dumps(out))
 )PY";
-
-    void text (juce::OutputStream& out, const char* t) { out.write (t, std::strlen (t)); }
 }
 
 // The fixture drawn as a DXF document: components, labels, pins and wires.
@@ -36,26 +27,19 @@ TEST (XComponentExport, SmallDocumentDxfPassesTheEzdxfAudit)
     ASSERT_TRUE (ok);
 
     const auto file = XTestEnvironment::home().getChildFile ("document.dxf");
+    XDxfDocWriter::C_SingletonDXF.xOffset = 0;
+    XDxfDocWriter::C_SingletonDXF.yBase = 1000;
+    ASSERT_TRUE (dxftest::XwriteDocument (file, [&] (juce::FileOutputStream& out)
     {
-        XDxfExportScope scope;
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        text (out, "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$ACADVER\r\n1\r\nAC1015\r\n9\r\n$HANDSEED\r\n5\r\nFFFFF\r\n0\r\nENDSEC\r\n"
-                   "0\r\nSECTION\r\n2\r\nENTITIES");
-        XDxfDocWriter::C_SingletonDXF.xOffset = 0;
-        XDxfDocWriter::C_SingletonDXF.yBase = 1000;
         juce::Point<int> origin (0, 1000), size (0, 0);
         juce::uint32 handle = 100;
-        ASSERT_TRUE (container->XprintContainerDXF (&out, &origin, &size, handle));
-        text (out, "\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
-    }
+        return container->XprintContainerDXF (&out, &origin, &size, handle);
+    }));
 
     int code = 0;
-    const auto output = XrunProcess ({ XdebianPython(), "-c", kAuditScript, file.getFullPathName() }, code);
+    const auto json = dxftest::XauditDocument (file, kListEntities, code);
     ASSERT_EQ (0, code) << "ezdxf could not read " << file.getFullPathName();
-    const auto json = juce::JSON::parse (output.toString());
-    ASSERT_TRUE (json.isObject()) << output.toString();
+    ASSERT_TRUE (json.isObject());
     EXPECT_EQ (0, json["errors"].size()) << juce::JSON::toString (json["errors"]);
 
     // The two wires among the outlines: the routed one with two corners, and the straight

@@ -1,25 +1,16 @@
 #include "modules/ModuleFixture.h"
-#include "export/XDxfDocWriter.h"
-#include "support/XProcessRunner.h"
+#include "support/XDxfTestDocument.h"
 
 using namespace moduletest;
 
 namespace
 {
-    const char* const kAuditScript = R"PY(
-import json, sys
-from ezdxf import recover
-doc, auditor = recover.readfile(sys.argv[1])
-errors = [str(e.message) for e in auditor.errors]
-audit = doc.audit()
-errors += [str(e.message) for e in audit.errors]
+    const char* const kCountKinds = R"PY(
 kinds = {}
 for e in doc.modelspace():
     kinds[e.dxftype()] = kinds.get(e.dxftype(), 0) + 1
 print(json.dumps({"errors": errors, "kinds": kinds}))
 )PY";
-
-    void text (juce::OutputStream& out, const char* t) { out.write (t, std::strlen (t)); }
 }
 
 class XModuleFixtureTest : public EveryKindTest {};
@@ -86,22 +77,15 @@ TEST_F (XModuleFixtureTest, SchematicDxfPassesTheEzdxfAudit)
         }
 
     const auto dxf = file ("schematic.dxf");
+    ASSERT_TRUE (dxftest::XwriteDocument (dxf, [&] (juce::FileOutputStream& out)
     {
-        XDxfExportScope scope;
-        dxf.deleteFile();
-        juce::FileOutputStream out (dxf);
-        ASSERT_TRUE (out.openedOk());
-        text (out, "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$ACADVER\r\n1\r\nAC1015\r\n9\r\n$HANDSEED\r\n5\r\nFFFFF\r\n0\r\nENDSEC\r\n"
-                   "0\r\nSECTION\r\n2\r\nENTITIES");
         juce::Point<int> origin (0, 2000), size (0, 0);
         juce::uint32 handle = 100;
-        ASSERT_TRUE (schematic.XprintContainerDXF (&out, &origin, &size, handle));
-        text (out, "\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
-    }
+        return schematic.XprintContainerDXF (&out, &origin, &size, handle);
+    }));
     int code = 0;
-    const auto output = XrunProcess ({ XdebianPython(), "-c", kAuditScript, dxf.getFullPathName() }, code);
+    const auto json = dxftest::XauditDocument (dxf, kCountKinds, code);
     ASSERT_EQ (0, code) << "ezdxf could not read " << dxf.getFullPathName();
-    const auto json = juce::JSON::parse (output.toString());
     EXPECT_EQ (0, json["errors"].size()) << juce::JSON::toString (json["errors"]);
     EXPECT_GT ((int) json["kinds"]["HATCH"], 40);
     EXPECT_GT ((int) json["kinds"]["MTEXT"], 40);
