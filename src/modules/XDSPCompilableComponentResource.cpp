@@ -32,7 +32,6 @@ const juce::int32 XDSPCompilableComponent::C_firPM[2][12] = {
 namespace
 {
     constexpr juce::int64 C_costMax = std::numeric_limits<juce::int64>::max();
-    constexpr VelmarObjectID C_roomCombinerID = 125;
 
     juce::int64 xsaturatedAdd (juce::int64 a, juce::int64 b)
     {
@@ -88,7 +87,7 @@ void XDSPCompilableComponent::XcalculateModuleResource (juce::uint32 mipsLimit, 
     const auto& block = moduleDefinition->resources[row];
     const auto id = (VelmarObjectID) moduleDefinition->definitionID;
     const bool roomCombiner = id == C_roomCombinerID;
-    const bool fir = id == 65 || id == 66;
+    const bool fir = id == C_firFilterID || id == C_customFirFilterID;
     const juce::int64 bands = numFrequencyBands;
     const juce::int64 inputs = juce::jmax ((juce::int64) 0, (juce::int64) numInputGroups);
     const juce::int64 figure = block.channelOnly

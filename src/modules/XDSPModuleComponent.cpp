@@ -18,9 +18,6 @@ namespace
     constexpr int C_propLoadCoefficients = 177;
     constexpr int C_propCoefficientTaps = 178;
     constexpr int C_loadCoefficientsLabel = 846;
-    constexpr VelmarObjectID C_roomCombinerID = 125;
-    constexpr VelmarObjectID C_firFilterID = 65;
-    constexpr VelmarObjectID C_customFirFilterID = 66;
     constexpr VelmarObjectID C_dspEditingAttributesID = 231002;
 
     const char* const C_invalidType[4] = {

@@ -61,6 +61,11 @@ public:
     juce::uint16 XgetHardwareLogicOutChannelCount() const { return hardwareLogicOutChannels; }
 
     static constexpr int C_maxBandCount = 255;
+    // The module kinds whose band count is a group or tap count and whose costs may come
+    // from fixed tables.
+    static constexpr VelmarObjectID C_roomCombinerID = 125;
+    static constexpr VelmarObjectID C_firFilterID = 65;
+    static constexpr VelmarObjectID C_customFirFilterID = 66;
     static const juce::String C_numFrequencyTag;
     static const juce::String C_invalidModuleTag;
     // Taps of the FIR filters' band counts 1 to 12.
