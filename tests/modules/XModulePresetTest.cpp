@@ -218,7 +218,8 @@ TEST_F (XModulePresetTest, XmlFormAndItsEdges)
     binary->XsetValue (0, 255, 0, 6, juce::var (juce::MemoryBlock ("\x01\xab", 2)));
     const auto binaryText = write (*binary, file ("b.xml"));
     EXPECT_TRUE (binaryText.contains ("VT=\"4\" V=\"01ab\"")) << binaryText;
-    const auto* block = read (binaryText)->XfindValue (key (0, 255, 0, 6))->value.getBinaryData();
+    const auto binaryBack = read (binaryText);
+    const auto* block = binaryBack->XfindValue (key (0, 255, 0, 6))->value.getBinaryData();
     ASSERT_NE (block, nullptr);
     EXPECT_EQ (block->getSize(), 2u);
 
