@@ -1,7 +1,7 @@
 #include "app/XControlMenuBar.h"
 #include "foundation/XLogger.h"
 #include "foundation/XOem.h"
-#include "gui/XListenerList.h"
+#include "foundation/XListenerList.h"
 #include "gui/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 #include "BinaryData.h"

@@ -1,24 +1,76 @@
 #pragma once
-#include "model/XNamedComponent.h"
-#include "containers/XBaseContainer.h"
+#include "containers/XNamedContainer.h"
+#include <deque>
 
-// A named container with undo recording. While its own load runs (loading set), nothing it
-// does is recorded as an undoable action.
-class XUndoableContainer : public XNamedComponent, public XBaseContainer
+class XIO;
+class XLink;
+
+// What an undo entry records.
+enum VelmarUndoActionType : juce::int32
+{
+    VELMAR_UNDO_ADD = 1,
+    VELMAR_UNDO_MODIFY = 2,
+    VELMAR_UNDO_DELETE = 3,
+    VELMAR_UNDO_GROUP_START = 4
+};
+
+// One record of an undo buffer: the added object itself (not owned), the removed object
+// itself (owned), a copy of a changed object from before the change (owned), or nothing for
+// the start of a step. An owned object carries keptForUndo, so no container deletes it.
+struct XUndoEntry
+{
+    VelmarUndoActionType action = VELMAR_UNDO_GROUP_START;
+    XBaseObject* object = nullptr;
+    bool owns = false;
+};
+
+// A named container with an undo buffer. Adding and removing children, changing them
+// (modify entries pushed by the editors and the property sheet) and linking their IO points
+// leave entries, grouped into steps; XperformUndoAction takes back the newest step. There is
+// no redo. Nothing is recorded while the container loads or while an undo runs.
+class XUndoableContainer : public XNamedContainer
 {
 public:
-    // Undo actions recorded for an object.
-    enum
+    XUndoableContainer() = default;
+    ~XUndoableContainer() override;
+
+    // The container's add, then an add entry.
+    bool XaddChild (XBaseObject* child) override;
+    // The child is retained for its delete entry (so it stays alive), then removed.
+    void XremoveChild (XBaseObject* child) override;
+    using XBaseContainer::XremoveChild;
+    // Removes every child, then empties the buffer (which deletes them).
+    void XclearContainer() override;
+
+    // Deletes every entry, newest first, and the retained objects the entries own.
+    void XclearUndoBuffer();
+    // Opens a step, unless recording is off, a group is held open or the newest entry
+    // already opens one.
+    void XpushUndoBufferStart();
+    // Records one entry; consecutive modify entries of one object keep the first.
+    void XpushUndoBuffer (VelmarUndoActionType action, XBaseObject* object);
+    // Takes back everything recorded since the newest step start.
+    void XperformUndoAction();
+
+    // Oldest at the front, newest at the back.
+    std::deque<std::unique_ptr<XUndoEntry>> undoBuffer;
+    // Set while XperformUndoAction runs.
+    bool undoRunning = false;
+    // Set by an editor for a gesture on several objects: everything pushed meanwhile falls
+    // into one step.
+    bool groupOpen = false;
+    // Set while the container is loaded from XML.
+    bool loading = false;
+
+private:
+    struct XTakenEntry
     {
-        XUNDO_ADD = 1,
-        XUNDO_DELETE = 3
+        XBaseObject* object;
+        VelmarUndoActionType action;
+        bool owns;
     };
 
-    // Opens an undo group. Containers that keep an undo buffer override it.
-    virtual void XpushUndoBufferStart() {}
-    // Records an action on an object; a delete entry takes the object over (keptForUndo).
-    // Containers that keep an undo buffer override it.
-    virtual void XpushUndoBuffer (int action, XComponent* object) { juce::ignoreUnused (action, object); }
-
-    bool loading = false;
+    void xundoComponent (const XTakenEntry& entry);
+    void xundoLink (const XTakenEntry& entry);
+    void xundoLinkModify (XLink* copy, XIO* source);
 };

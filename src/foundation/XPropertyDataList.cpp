@@ -69,13 +69,25 @@ void XPropertyDataList::XsetPropertyOptions (VelmarPropertyID property, const ju
     slot->optionIDs = keptIDs;
 }
 
-void XPropertyDataList::XclearPropertyData()
+namespace
 {
-    anyMultiple = false;
-    for (auto& slot : slots)
+    void xemptySlot (XPropertyData& slot)
     {
         slot.present = slot.multiple = slot.readOnly = slot.sameValue = slot.optionsSet = false;
         slot.optionNames.clear();
         slot.optionIDs.clear();
     }
+}
+
+void XPropertyDataList::XresetPropertyData (VelmarPropertyID property)
+{
+    if (auto* slot = xslot (property, "XresetPropertyData"))
+        xemptySlot (*slot);
+}
+
+void XPropertyDataList::XclearPropertyData()
+{
+    anyMultiple = false;
+    for (auto& slot : slots)
+        xemptySlot (slot);
 }

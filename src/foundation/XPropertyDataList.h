@@ -33,6 +33,8 @@ public:
     void XaddPropertyData (VelmarPropertyID property, bool readOnly, const juce::var& value);
     // Publishes an option list; a later list narrows the slot's options to the names both hold.
     void XsetPropertyOptions (VelmarPropertyID property, const juce::StringArray& names, const juce::Array<int>& ids);
+    // Empties one slot: the property is no longer published (flags cleared, options emptied).
+    void XresetPropertyData (VelmarPropertyID property);
     // Empties every slot (the stored values stay but no longer count) and clears anyMultiple.
     void XclearPropertyData();
 

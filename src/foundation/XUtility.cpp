@@ -3,8 +3,11 @@
 #include "foundation/XHostInterfaces.h"
 #include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <ctime>
@@ -298,6 +301,23 @@ int XUtility::XparseLeadingInt (const juce::String& text)
     return (int) juce::jmin (value, (juce::int64) INT_MAX);
 }
 
+bool XUtility::XdecodeBase64Block (const juce::String& text, juce::MemoryBlock& output, size_t maxBytes)
+{
+    const int dot = text.indexOfChar ('.');
+    if (dot < 0)
+        return false;
+    const int count = XparseLeadingInt (text.substring (0, dot));
+    const auto characters = (size_t) (text.length() - dot - 1);
+    // Each character carries 6 bits.
+    if (count < 0 || (size_t) count > maxBytes || (size_t) count > characters * 6 / 8)
+        return false;
+    juce::MemoryBlock decoded;
+    if (! decoded.fromBase64Encoding (juce::String (count) + text.substring (dot)))
+        return false;
+    output = std::move (decoded);
+    return true;
+}
+
 bool XUtility::XisDoubleNumberString (const juce::String& text)
 {
     if (text.isEmpty() || ! text.containsOnly (C_validDoubleChar))
@@ -529,6 +549,65 @@ bool XUtility::XcheckDeviceVersion (const juce::String& requiredVersion, const j
     if (d[1] != r[1])
         return d[1] > r[1];
     return d[2] >= r[2];
+}
+
+XUtility::XReadFileResult XUtility::XreadRegularFile (const juce::File& file, juce::int64 maxBytes,
+                                                      juce::MemoryBlock& data, juce::int64& size)
+{
+    size = 0;
+    const auto path = file.getFullPathName();
+    struct stat info {};
+    if (path.isEmpty() || ::stat (path.toRawUTF8(), &info) != 0 || S_ISDIR (info.st_mode))
+        return XREAD_NOT_FOUND;
+    size = (juce::int64) info.st_size;
+    if (! S_ISREG (info.st_mode))
+        return XREAD_NOT_REGULAR;
+    if (size > maxBytes)
+        return XREAD_TOO_LARGE;
+
+    // Not blocking on open, and checked again on what was opened (the path may have changed).
+    const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return XREAD_FAILED;
+    struct stat opened {};
+    if (::fstat (fd, &opened) != 0 || ! S_ISREG (opened.st_mode))
+    {
+        ::close (fd);
+        return XREAD_NOT_REGULAR;
+    }
+
+    juce::MemoryBlock buffer ((size_t) juce::jlimit ((juce::int64) 0, maxBytes + 1, (juce::int64) opened.st_size + 1));
+    juce::int64 total = 0;
+    for (;;)
+    {
+        if (total == (juce::int64) buffer.getSize())
+        {
+            if (total > maxBytes)
+                break;
+            buffer.setSize ((size_t) juce::jmin (maxBytes + 1, total * 2 + 4096));
+        }
+        const auto got = ::read (fd, static_cast<char*> (buffer.getData()) + total, (size_t) ((juce::int64) buffer.getSize() - total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+        {
+            ::close (fd);
+            return XREAD_FAILED;
+        }
+        if (got == 0)
+            break;
+        total += got;
+    }
+    ::close (fd);
+    if (total > maxBytes)
+    {
+        size = juce::jmax (size, total);
+        return XREAD_TOO_LARGE;
+    }
+    buffer.setSize ((size_t) total);
+    data = std::move (buffer);
+    size = total;
+    return XREAD_DONE;
 }
 
 XUtility::XReplaceResult XUtility::XreplaceFileThroughTemporary (const juce::File& target, const juce::File& temporary,

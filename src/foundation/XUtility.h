@@ -44,6 +44,11 @@ public:
     // range instead of overflowing.
     static int XparseLeadingInt (const juce::String& text);
     static juce::String XcreateStringFromCharArray (const void* data, int length);
+    // Reads the framework's base-64 text of a byte block (juce::MemoryBlock::toBase64Encoding:
+    // the byte count, ".", the characters). The count is checked before anything is allocated:
+    // it must not be negative, not exceed what the characters after the "." can carry, and not
+    // exceed maxBytes. False, with output unchanged, for a bad count or a text without ".".
+    static bool XdecodeBase64Block (const juce::String& text, juce::MemoryBlock& output, size_t maxBytes);
     static bool Xvalidate3rdPartyControlName (const juce::String& name, juce::String& message);
     static void XdumpBuffer (const juce::String& title, const void* data, juce::uint32 length);
 
@@ -59,6 +64,16 @@ public:
     static bool XunzipMemoryToMemory (const void* data, size_t size, juce::MemoryBlock& output,
                                       size_t maxOutputSize = C_defaultMaxUnzipSize);
     static bool XcheckDeviceVersion (const juce::String& requiredVersion, const juce::String& deviceVersion);
+
+    // ---- Files read as a whole ----
+    enum XReadFileResult { XREAD_DONE, XREAD_NOT_FOUND, XREAD_NOT_REGULAR, XREAD_TOO_LARGE, XREAD_FAILED };
+    // Reads a regular file (symbolic links followed) of at most maxBytes into data. A missing
+    // path or a folder is "not found"; a FIFO, socket or device is never read (it could block
+    // or never end); at most maxBytes + 1 bytes are read, so a file growing meanwhile is still
+    // refused. size is the file's size (or the bytes read when it grew); data changes only on
+    // success.
+    static XReadFileResult XreadRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& data,
+                                             juce::int64& size);
 
     // ---- Files replaced as a whole ----
     enum XReplaceResult { XREPLACE_DONE, XREPLACE_NOT_WRITTEN, XREPLACE_NOT_MOVED };

@@ -1,5 +1,5 @@
 #include "gui/XBaseDialog.h"
-#include "gui/XListenerList.h"
+#include "foundation/XListenerList.h"
 
 void XBaseDialog::XaddDialogButtonListener (XDialogButtonListener* listener)
 {

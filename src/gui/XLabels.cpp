@@ -1,5 +1,5 @@
 #include "gui/XLabels.h"
-#include "gui/XListenerList.h"
+#include "foundation/XListenerList.h"
 
 void XClickableLabel::XaddClickListener (XClickableLabelListener* listener)
 {

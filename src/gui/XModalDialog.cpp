@@ -1,5 +1,5 @@
 #include "gui/XModalDialog.h"
-#include "gui/XListenerList.h"
+#include "foundation/XListenerList.h"
 
 juce::Array<XModalDialogResultListener*> XModalDialog::C_callbackListener;
 

@@ -1,5 +1,5 @@
 #include "gui/XMouseMoveEventFilter.h"
-#include "gui/XListenerList.h"
+#include "foundation/XListenerList.h"
 
 XMouseMoveEventFilter* XMouseMoveEventFilter::C_Singleton = nullptr;
 VelmarMouseEventType XMouseMoveEventFilter::C_mouseEventType = VELMAR_MOUSE_EVENT_NONE;

@@ -1,5 +1,5 @@
 #include "gui/XPropertyInputBox.h"
-#include "gui/XListenerList.h"
+#include "foundation/XListenerList.h"
 #include "gui/XLookAndFeel.h"
 
 const juce::Colour XPropertyInputBox::C_enabledBackgroundColour (0xffedededu);

@@ -1,5 +1,5 @@
 #include "gui/XTreeItems.h"
-#include "gui/XListenerList.h"
+#include "foundation/XListenerList.h"
 #include "gui/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 

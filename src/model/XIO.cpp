@@ -42,8 +42,8 @@ namespace
 {
     constexpr int PROP_LABEL = 73;
     constexpr int PROP_PROPAGATE_LABEL = 74;
-    constexpr int UNDO_ADD = 1;
-    constexpr int UNDO_DELETE = 3;
+    constexpr int UNDO_ADD = VELMAR_UNDO_ADD;
+    constexpr int UNDO_DELETE = VELMAR_UNDO_DELETE;
 
     void xlog (const char* message, int number)
     {
@@ -496,7 +496,7 @@ void XIO::xrecordUndo (int action, XLink* link)
     if (undoable == nullptr || undoable->loading)
         return;
     undoable->XpushUndoBufferStart();
-    undoable->XpushUndoBuffer (action, link);
+    undoable->XpushUndoBuffer ((VelmarUndoActionType) action, link);
 }
 
 void XIO::xupdateConnected()

@@ -2,11 +2,13 @@
 
 // One line per subsystem that builds classes through the object factory.
 extern const XObjectCreatorTable C_modelObjectCreators;
+extern const XObjectCreatorTable C_containerObjectCreators;
 extern const XObjectCreatorTable C_moduleObjectCreators;
 
 const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
 {
     &C_modelObjectCreators,
+    &C_containerObjectCreators,
     &C_moduleObjectCreators,
 };
 

@@ -74,25 +74,34 @@ namespace conntest
         }
     };
 
-    // A container whose undo buffer records each entry; delete entries take the object over.
+    // A test container whose undo buffer the tests read as text: "start", or the action and
+    // the object's address ("add 7f..", "delete 7f..", "modify 7f..").
     class RecordingContainer : public TestContainer
     {
     public:
-        void XpushUndoBufferStart() override { entries.add ("start"); }
-        void XpushUndoBuffer (int action, XComponent* object) override
-        {
-            entries.add ((action == XUNDO_ADD ? "add " : action == XUNDO_DELETE ? "delete " : "other ")
-                         + juce::String::toHexString ((juce::pointer_sized_int) object));
-            if (action == XUNDO_DELETE && ! object->keptForUndo)
-            {
-                object->keptForUndo = true;
-                kept.add (object);
-            }
-        }
         static juce::String tag (const void* object) { return juce::String::toHexString ((juce::pointer_sized_int) object); }
 
-        juce::StringArray entries;
-        juce::OwnedArray<XComponent> kept;
+        juce::StringArray entries() const
+        {
+            juce::StringArray result;
+            for (const auto& entry : undoBuffer)
+            {
+                const auto action = entry->action;
+                result.add (action == VELMAR_UNDO_GROUP_START ? juce::String ("start")
+                            : (action == VELMAR_UNDO_ADD ? "add " : action == VELMAR_UNDO_DELETE ? "delete " : "modify ")
+                                  + tag (entry->object));
+            }
+            return result;
+        }
+
+        // How many objects the buffer holds and will delete.
+        int numOwned() const
+        {
+            int count = 0;
+            for (const auto& entry : undoBuffer)
+                count += entry->owns ? 1 : 0;
+            return count;
+        }
     };
 
     // Object IDs used by the tests and the classes the factory builds for them.
@@ -201,7 +210,7 @@ namespace conntest
     }
 
     // Loads a document's container element (the first child after the header) into a new
-    // container, reconnecting the links as a container load does.
+    // container; the load reconnects the links.
     inline std::unique_ptr<RecordingContainer> loadDocument (const juce::String& text, bool* ok = nullptr)
     {
         auto container = std::make_unique<RecordingContainer>();
@@ -210,11 +219,7 @@ namespace conntest
         bool loaded = false;
         if (root != nullptr)
             if (auto* element = root->getChildByName ("TEST_CONTAINER"))
-            {
                 loaded = container->XloadXML (element);
-                if (loaded)
-                    container->XreConnectChildComponentLinks();
-            }
         if (ok != nullptr)
             *ok = loaded;
         return container;

@@ -11,6 +11,7 @@
 #include "model/XObjectFactory.h"
 #include "containers/XUndoableContainer.h"
 #include <functional>
+#include <iterator>
 
 namespace modeltest
 {
@@ -101,17 +102,23 @@ namespace modeltest
     using TestNamed = Element<XNamedComponent>;
     using TestDragable = Element<XDragableComponent>;
 
-    // A named undoable container that answers the requests its children pass up and records
-    // whether it was loading when each child was added.
+    // A named undoable container that loads the children elements of the test kinds, answers
+    // the requests its children pass up and records whether it was loading when each child
+    // was added.
     class TestContainer : public Element<XUndoableContainer>
     {
     public:
-        TestContainer() : Element<XUndoableContainer> ("TEST_CONTAINER") {}
+        TestContainer() : Element<XUndoableContainer> ("TEST_CONTAINER")
+        {
+            static const juce::String elements[] = { "COMPONENT", "SYSTEM_COMPONENT", "DRAWING", "DEVICE", "ITEM" };
+            allowedXMLNode = elements;
+            allowedXMLNodeCount = (juce::int32) std::size (elements);
+        }
 
         bool XaddChild (XBaseObject* child) override
         {
             loadingWhenAdded.add (loading);
-            return XBaseContainer::XaddChild (child);
+            return XUndoableContainer::XaddChild (child);
         }
 
         bool XpropagateParentCheck3rdPartyControlConfigNameRequest (juce::uint16 key, juce::String& text) override

@@ -23,6 +23,7 @@ namespace
             point (b, true, 4, 2);
             point (b, true, 4, 2);
             point (b, false, 4, 1);
+            container.XclearUndoBuffer();
         }
 
         XIO* point (XConnectivityComponent* c, bool input, int type, int behaviour)
@@ -72,14 +73,14 @@ TEST (XIOLinks, CreateAttachAndUndoRecords)
     EXPECT_EQ (w.b, link->destComponent);
     EXPECT_EQ (w.a, link->sourceComponent);
     EXPECT_TRUE (out0->isConnected && w.b->inputPoints[0]->isConnected);
-    EXPECT_EQ (juce::StringArray (juce::String ("start"), "add " + RecordingContainer::tag (link)), w.container.entries);
+    EXPECT_EQ (juce::StringArray (juce::String ("start"), "add " + RecordingContainer::tag (link)), w.container.entries());
     EXPECT_EQ (juce::StringArray ({ "out 1.0>2.0" }), listener.calls);
     EXPECT_TRUE (w.a->modified);
 
     // Adding the same link again: one entry, no further undo record.
     EXPECT_TRUE (out0->XaddOutputLink (link));
     EXPECT_EQ (1, out0->outputLinks.size());
-    EXPECT_EQ (2, w.container.entries.size());
+    EXPECT_EQ (2, w.container.entries().size());
 
     // Wrong source ID: nothing is made.
     EXPECT_EQ (nullptr, out0->XcreateNewOutputLink (7, 0, 2, 1));
@@ -102,24 +103,26 @@ TEST (XIOLinks, CreateAttachAndUndoRecords)
         EXPECT_TRUE (log.lines().contains (text)) << text;
 
     // Deleting the wire: destination first, then the source with an undo delete entry.
-    w.container.entries.clear();
+    const int before = w.container.entries().size();
     link->XdisconnectComponent();
     EXPECT_EQ (nullptr, w.b->inputPoints[0]->inputLink);
     EXPECT_FALSE (w.b->inputPoints[0]->isConnected);
     EXPECT_FALSE (out0->outputLinks.contains (link));
     EXPECT_FALSE (out0->isConnected);
-    EXPECT_EQ (juce::StringArray (juce::String ("start"), "delete " + RecordingContainer::tag (link)), w.container.entries);
+    auto recorded = w.container.entries();
+    recorded.removeRange (0, before);
+    EXPECT_EQ (juce::StringArray (juce::String ("start"), "delete " + RecordingContainer::tag (link)), recorded);
     EXPECT_TRUE (link->keptForUndo);
     EXPECT_EQ (nullptr, link->destComponent);
 
-    // Undo: the link goes back to its source and is re-attached.
-    auto* source = link->XreObtainSourceIOObject();
-    ASSERT_EQ (out0, source);
-    EXPECT_TRUE (source->XaddOutputLink (link));
-    EXPECT_TRUE (link->XreConnectLinks());
+    // Undo: the link goes back to its source, is re-attached and announced again.
+    w.container.XperformUndoAction();
+    EXPECT_TRUE (out0->outputLinks.contains (link));
+    EXPECT_EQ (out0, link->XgetOwnerPoint());
     EXPECT_EQ (link, w.b->inputPoints[0]->inputLink);
-    w.container.kept.removeObject (link, false);
-    link->keptForUndo = false;
+    EXPECT_FALSE (link->keptForUndo);
+    EXPECT_EQ (juce::StringArray ({ "out 1.0>2.0", "out 1.0>2.0" }), listener.calls);
+    EXPECT_EQ (before + 1, w.container.entries().size());   // the step's start stays
     out0->XremoveIOListener (&listener);
 }
 
@@ -145,14 +148,14 @@ TEST (XIOLinks, InOutLinksAndDisconnectingAPoint)
     EXPECT_TRUE (links[0]->XreConnectLinks());
     EXPECT_EQ (3, target->inOutDestLinks.size());
 
-    w.container.entries.clear();
+    const int before = w.container.entries().size();
     target->XdisconnectComponent();
     EXPECT_TRUE (target->inOutDestLinks.isEmpty());
     EXPECT_FALSE (target->isConnected);
     // The undo buffer took them over; nothing points at them any more.
     EXPECT_TRUE (inOut->inOutSourceLinks.isEmpty());
-    EXPECT_EQ (3, w.container.kept.size());
-    EXPECT_EQ (6, w.container.entries.size());
+    EXPECT_EQ (3, w.container.numOwned());
+    EXPECT_EQ (before + 6, w.container.entries().size());
 }
 
 TEST (XIOLinks, OrdinaryLinkIntoInOutPointIsDetachedFromTheListItWasAttachedTo)

@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 
-// Listener lists of the GUI toolkit: plain pointers in order of registration, no duplicates,
+// Listener lists: plain pointers in order of registration, no duplicates,
 // no null entries, never owned.
 namespace XListenerList
 {
