@@ -2,6 +2,7 @@
 #include "model/XConnectivityComponent.h"
 #include "model/XLink.h"
 #include "foundation/XLogger.h"
+#include <algorithm>
 
 namespace
 {
@@ -42,9 +43,17 @@ void XUndoableContainer::XremoveChild (XBaseObject* child)
         XBaseContainer::XremoveChild (child);
         return;
     }
-    if (child != nullptr && ! loading && ! undoRunning)
+    const bool recording = ! loading && ! undoRunning;
+    const bool deleted = child != nullptr && ! recording && ! child->keptForUndo;
+    if (child != nullptr && recording)
         child->keptForUndo = true;
     XNamedContainer::XremoveChild (child);
+    // Deleted without a record: no older entry may keep pointing at it.
+    if (deleted)
+        undoBuffer.erase (std::remove_if (undoBuffer.begin(), undoBuffer.end(), [child] (const auto& entry)
+        {
+            return entry != nullptr && entry->object == child && ! entry->owns;
+        }), undoBuffer.end());
     XpushUndoBufferStart();
     XpushUndoBuffer (VELMAR_UNDO_DELETE, child);
 }

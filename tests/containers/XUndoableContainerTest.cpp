@@ -1,0 +1,335 @@
+#include "containers/ContainerTestSupport.h"
+
+using namespace containertest;
+
+namespace
+{
+    // An undoable container with three system blocks (IDs 1, 2, 3), each with one input and
+    // one output point, wired 1 -> 2 -> 3.
+    struct Chain
+    {
+        Chain()
+        {
+            registerContainerTestKinds();
+            defineModule (70000, { { 0, 4, 0, 1, {} }, { 0, 4, 1, 1, {} } });
+            container.objectID = 9999999;
+            container.XobjectInitialize();
+            container.nameRegistry = std::make_unique<XUniqueName>();
+            const char* names[] = { "A", "B", "C" };
+            for (int i = 0; i < 3; ++i)
+            {
+                blocks[i] = addChild<TestSystemBlock> (container, C_blockID, [&] (TestSystemBlock& b)
+                {
+                    b.componentID = (juce::uint16) (i + 1);
+                    b.name = names[i];
+                });
+                EXPECT_TRUE (blocks[i]->XreConstructIOPointsFromDefinition());
+            }
+            first = dynamic_cast<XLink*> (blocks[0]->outputPoints[0]->XcreateNewOutputLink (1, 0, 2, 0));
+            second = dynamic_cast<XLink*> (blocks[1]->outputPoints[0]->XcreateNewOutputLink (2, 0, 3, 0));
+            EXPECT_TRUE (first != nullptr && second != nullptr);
+            container.XclearUndoBuffer();
+        }
+
+        bool wired() const
+        {
+            return blocks[0]->outputPoints[0]->outputLinks.contains (first) && blocks[1]->inputPoints[0]->inputLink == first
+                && blocks[1]->outputPoints[0]->outputLinks.contains (second) && blocks[2]->inputPoints[0]->inputLink == second;
+        }
+
+        DestroyedCounter counter;   // outlives the container
+        RecordingContainer container;
+        TestSystemBlock* blocks[3] = {};
+        XLink* first = nullptr;
+        XLink* second = nullptr;
+    };
+
+    // Records the link calls of an IO point.
+    struct PointListener : XIOListener
+    {
+        void XIONewInputAndOutputSourceLinkCreatedHandler (XBaseObject*, juce::uint16 s, int, juce::uint16 d, int) override
+        { calls.add ("inout " + juce::String (s) + ">" + juce::String (d)); }
+        void XIONewOutputSourceLinkCreatedHandler (XBaseObject*, juce::uint16 s, int, juce::uint16 d, int) override
+        { calls.add ("out " + juce::String (s) + ">" + juce::String (d)); }
+        void XIOInputAndOutputSourceLinkDeletedHandler (XBaseObject*) override { calls.add ("inout deleted"); }
+        void XIOOutputSourceLinkDeletedHandler (XBaseObject*) override { calls.add ("out deleted"); }
+        void XIOClearDanteConnectionName() override {}
+        void XIOAddDanteConnectionName (const juce::String&) override {}
+        juce::StringArray calls;
+    };
+
+    // Records change messages.
+    struct ChangeCounter : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+        int count = 0;
+    };
+
+    juce::StringArray texts (std::initializer_list<juce::String> items)
+    {
+        juce::StringArray result;
+        for (const auto& item : items)
+            result.add (item);
+        return result;
+    }
+
+    std::unique_ptr<RecordingContainer> makeContainer()
+    {
+        registerContainerTestKinds();
+        auto container = std::make_unique<RecordingContainer>();
+        container->objectID = 9999999;
+        container->XobjectInitialize();
+        return container;
+    }
+}
+
+TEST (XUndoableContainer, EachAddIsAStepAndAGroupMakesOne)
+{
+    DestroyedCounter counter;
+    auto container = makeContainer();
+    auto* a = addChild<TestControl> (*container, C_controlID);
+    auto* b = addChild<TestControl> (*container, C_controlID);
+    counter.watch (*b);
+    EXPECT_EQ (container->entries(), texts ({ "start", "add " + RecordingContainer::tag (a), "start",
+                                              "add " + RecordingContainer::tag (b) }));
+    container->XperformUndoAction();
+    EXPECT_EQ (container->children.size(), 1);
+    EXPECT_EQ (container->children[0], a);
+    EXPECT_TRUE (counter.destroyed.contains (b));
+
+    // Three adds in one held group: one step.
+    container->XpushUndoBufferStart();
+    container->groupOpen = true;
+    for (int i = 0; i < 3; ++i)
+        addChild<TestControl> (*container, C_controlID);
+    container->groupOpen = false;
+    EXPECT_EQ (container->children.size(), 4);
+    container->XperformUndoAction();
+    EXPECT_EQ (componentIDs (*container), (std::vector<int> { 1 }));
+
+    // The first add, then nothing (only a step start is left).
+    container->XperformUndoAction();
+    EXPECT_TRUE (container->children.isEmpty());
+    EXPECT_EQ (container->entries(), juce::StringArray ({ "start" }));
+    container->XperformUndoAction();
+    EXPECT_TRUE (container->undoBuffer.empty());
+}
+
+TEST (XUndoableContainer, ARemovedLinkedComponentComesBackWithItsLinks)
+{
+    Chain chain;
+    auto& container = chain.container;
+    auto* b = chain.blocks[1];
+    PointListener listener;
+    chain.blocks[0]->outputPoints[0]->XaddIOListener (&listener);
+    RecordingListener containerListener;
+    container.XaddContainerListener (&containerListener);
+
+    container.XpushUndoBufferStart();
+    container.groupOpen = true;
+    container.XremoveChild (b);
+    container.groupOpen = false;
+    EXPECT_EQ (container.entries(), texts ({ "start", "delete " + RecordingContainer::tag (chain.first),
+                                             "delete " + RecordingContainer::tag (chain.second),
+                                             "delete " + RecordingContainer::tag (b) }));
+    EXPECT_TRUE (b->keptForUndo && chain.first->keptForUndo);
+    EXPECT_TRUE (chain.blocks[0]->outputPoints[0]->outputLinks.isEmpty());
+    EXPECT_EQ (chain.blocks[2]->inputPoints[0]->inputLink, nullptr);
+
+    // Meanwhile another block takes the name.
+    ASSERT_TRUE (chain.blocks[2]->XreplaceName ("b"));
+
+    container.XperformUndoAction();
+    ASSERT_TRUE (container.XisChild (b));
+    EXPECT_EQ (b->componentID, 2);
+    EXPECT_EQ (b->name, "B-1");
+    EXPECT_TRUE (chain.wired());
+    EXPECT_FALSE (b->keptForUndo || chain.first->keptForUndo || chain.second->keptForUndo);
+    EXPECT_EQ (displayOrders (container), (std::vector<int> { 0, 1, 2 }));
+    EXPECT_EQ (container.children[2], b);
+    EXPECT_EQ (listener.calls, juce::StringArray ({ "out 1>2" }));
+    EXPECT_EQ (containerListener.lines(), juce::StringArray ({ "L undo start", "L added 2", "L undo end" }));
+    chain.blocks[0]->outputPoints[0]->XremoveIOListener (&listener);
+}
+
+TEST (XUndoableContainer, OutsideAGroupEachLinkIsAStepOfItsOwn)
+{
+    Chain chain;
+    chain.container.XremoveChild (chain.blocks[1]);
+    EXPECT_EQ (chain.container.entries().size(), 6);   // start and link, start and link, start and block
+
+    chain.container.XperformUndoAction();
+    EXPECT_TRUE (chain.container.XisChild (chain.blocks[1]));
+    EXPECT_FALSE (chain.wired());
+    chain.container.XperformUndoAction();
+    EXPECT_EQ (chain.blocks[2]->inputPoints[0]->inputLink, chain.second);
+    EXPECT_FALSE (chain.wired());
+    chain.container.XperformUndoAction();
+    EXPECT_TRUE (chain.wired());
+}
+
+TEST (XUndoableContainer, ModifyEntriesCollapseAndRestore)
+{
+    auto container = makeContainer();
+    LogCapture log;
+    auto* child = addChild<TestControl> (*container, C_controlID, [] (TestControl& c) { c.x = 10; c.name = "Level"; });
+    ChangeCounter changes;
+    child->addChangeListener (&changes);
+
+    container->XpushUndoBufferStart();
+    container->XpushUndoBuffer (VELMAR_UNDO_MODIFY, child);
+    child->x = 20;
+    child->name = "Moved";
+    container->XpushUndoBuffer (VELMAR_UNDO_MODIFY, child);   // collapsed: keeps the state before the first
+    child->x = 30;
+    ASSERT_EQ (container->undoBuffer.size(), 4u);
+    auto* copy = container->undoBuffer.back()->object;
+    EXPECT_NE (copy, child);
+    EXPECT_TRUE (copy->keptForUndo);
+
+    container->XperformUndoAction();
+    EXPECT_EQ (child->x, 10);
+    EXPECT_EQ (child->name, "Level");
+    EXPECT_TRUE (container->XisChild (child));
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return changes.count > 0; }, 5000));
+    child->removeChangeListener (&changes);
+
+    // A copy whose object is gone: logged, nothing changes.
+    container->XpushUndoBufferStart();
+    container->XpushUndoBuffer (VELMAR_UNDO_MODIFY, child);
+    container->loading = true;          // the removal records nothing
+    container->XremoveChild (child);
+    container->loading = false;
+    addChild<TestControl> (*container, C_controlID, [] (TestControl& c) { c.x = 99; });
+    container->XperformUndoAction();    // takes back the add
+    container->XperformUndoAction();
+    EXPECT_TRUE (log.lines().contains ("XUndoableContainer::XperformUndoAction: Cannot obtain object to undo. Object ID:1"));
+    EXPECT_TRUE (container->children.isEmpty());
+}
+
+TEST (XUndoableContainer, LinkModifyAndALinkThatCannotBeTakenBack)
+{
+    Chain chain;
+    LogCapture log;
+    auto& container = chain.container;
+    chain.first->xStart = 5;
+    container.XpushUndoBufferStart();
+    container.XpushUndoBuffer (VELMAR_UNDO_MODIFY, chain.first);
+    container.XpushUndoBuffer (VELMAR_UNDO_MODIFY, chain.first);   // same four ends: collapsed
+    chain.first->xStart = 50;
+    EXPECT_EQ (container.undoBuffer.size(), 2u);
+    container.XperformUndoAction();
+    EXPECT_EQ (chain.first->xStart, 5);
+    EXPECT_TRUE (chain.wired());
+
+    // A link made, whose source cannot be found when its addition is taken back: it stays
+    // attached (a point still refers to it).
+    auto* extra = dynamic_cast<XLink*> (chain.blocks[2]->outputPoints[0]->XcreateNewOutputLink (3, 0, 1, 0));
+    ASSERT_NE (extra, nullptr);
+    extra->sourceCompID = 77;
+    container.XperformUndoAction();
+    EXPECT_TRUE (log.lines().contains ("XUndoableContainer::XperformUndoAction: Error delete link object. Abort undo"));
+    EXPECT_TRUE (chain.blocks[2]->outputPoints[0]->outputLinks.contains (extra));
+    EXPECT_EQ (chain.blocks[0]->inputPoints[0]->inputLink, extra);
+}
+
+TEST (XUndoableContainer, TakingBackALinkAdditionDeletesIt)
+{
+    Chain chain;
+    PointListener listener;
+    auto* point = chain.blocks[2]->outputPoints[0];
+    point->XaddIOListener (&listener);
+    auto* extra = point->XcreateNewOutputLink (3, 0, 1, 0);
+    ASSERT_NE (extra, nullptr);
+    chain.container.XperformUndoAction();
+    EXPECT_TRUE (point->outputLinks.isEmpty());
+    EXPECT_EQ (chain.blocks[0]->inputPoints[0]->inputLink, nullptr);
+    EXPECT_EQ (listener.calls, juce::StringArray ({ "out 3>1", "out deleted" }));
+    EXPECT_TRUE (chain.wired());
+    point->XremoveIOListener (&listener);
+}
+
+TEST (XUndoableContainer, EmptyBufferLoadingClearingAndRecordingWhileUndoing)
+{
+    auto container = makeContainer();
+    RecordingListener listener;
+    container->XaddContainerListener (&listener);
+
+    // Empty: only the two calls, and the orders are renumbered.
+    container->loading = true;
+    addChild<TestControl> (*container, C_controlID, [] (TestControl& c) { c.displayOrder = 40; });
+    addChild<TestControl> (*container, C_controlID, [] (TestControl& c) { c.displayOrder = 7; });
+    container->loading = false;
+    EXPECT_TRUE (container->undoBuffer.empty());
+    listener.lines().clear();
+    container->XperformUndoAction();
+    EXPECT_EQ (listener.lines(), juce::StringArray ({ "L undo start", "L undo end" }));
+    EXPECT_FALSE (container->undoRunning);
+    EXPECT_EQ (displayOrders (*container), (std::vector<int> { 1, 0 }));
+
+    // Loading from XML records nothing.
+    auto loaded = makeContainer();
+    auto xml = juce::parseXML ("<TEST_CONTAINER DEF_ID=\"9999999\"><COMPONENT DEF_ID=\"112000\"/><COMPONENT DEF_ID=\"112100\"/></TEST_CONTAINER>");
+    ASSERT_TRUE (loaded->XloadXML (xml.get()));
+    EXPECT_EQ (loaded->children.size(), 2);
+    EXPECT_TRUE (loaded->undoBuffer.empty());
+    EXPECT_TRUE (loaded->modified);
+
+    // Clearing leaves no children and an empty buffer; the children are deleted.
+    DestroyedCounter counter;
+    for (auto* child : loaded->children)
+        counter.watch (*dynamic_cast<XComponent*> (child));
+    loaded->XclearContainer();
+    EXPECT_TRUE (loaded->children.isEmpty());
+    EXPECT_TRUE (loaded->undoBuffer.empty());
+    EXPECT_EQ (counter.destroyed.size(), 2);
+
+    // What an undo's listeners push is not recorded.
+    struct Pusher : RecordingListener
+    {
+        void XcontainerUndoOperationStart() override
+        {
+            container->XpushUndoBufferStart();
+            container->XpushUndoBuffer (VELMAR_UNDO_ADD, container->children.getFirst());
+        }
+        RecordingContainer* container = nullptr;
+    } pusher;
+    pusher.container = container.get();
+    container->XaddContainerListener (&pusher);
+    addChild<TestControl> (*container, C_controlID);
+    container->XperformUndoAction();
+    EXPECT_TRUE (container->undoBuffer.size() <= 1u);
+    EXPECT_EQ (container->children.size(), 2);
+}
+
+TEST (XUndoableContainer, RecordingRefusals)
+{
+    auto container = makeContainer();
+    LogCapture log;
+    auto* child = addChild<TestControl> (*container, C_controlID);
+    const auto before = container->undoBuffer.size();
+    auto point = std::unique_ptr<XBaseObject> (XBaseObject::XcreateObject (280004, nullptr, nullptr));
+
+    container->XpushUndoBuffer (VELMAR_UNDO_MODIFY, nullptr);
+    container->XpushUndoBuffer ((VelmarUndoActionType) 5, child);
+    container->XpushUndoBuffer (VELMAR_UNDO_GROUP_START, child);
+    container->XpushUndoBuffer (VELMAR_UNDO_MODIFY, child);
+    container->XpushUndoBuffer (VELMAR_UNDO_MODIFY, point.get());   // neither component nor link
+    child->objectID = 4444444;
+    container->XpushUndoBufferStart();
+    container->XpushUndoBuffer (VELMAR_UNDO_MODIFY, child);          // no copy can be made
+    EXPECT_EQ (container->undoBuffer.size(), before + 2);
+    for (auto* text : { "XUndoableContainer::XpushUndoBuffer: Trying to push in empty object. Ignored!",
+                        "XUndoableContainer::XpushUndoBuffer: Invalid Type :5",
+                        "XUndoableContainer::XpushUndoBuffer: Invalid Type :4",
+                        "XUndoableContainer::XpushUndoBuffer: Unhandled object type! Abort push!",
+                        "XUndoableContainer::XpushUndoBuffer: Error creating a copy of the object! Abort push!" })
+        EXPECT_TRUE (log.lines().contains (text)) << text;
+
+    // An added object of another kind takes no part in the undo.
+    container->XpushUndoBufferStart();
+    container->XpushUndoBuffer (VELMAR_UNDO_ADD, point.get());
+    container->XperformUndoAction();
+    EXPECT_TRUE (log.lines().contains ("XUndoableContainer::XperformUndoAction: Undo Pop operation. Unknown object type :280004"));
+    EXPECT_TRUE (container->XisChild (child));
+}
