@@ -1,0 +1,226 @@
+#include "containers/ContainerTestSupport.h"
+#include "export/XDxfDocWriter.h"
+#include "localisation/XTextTables.h"
+#include "support/XProcessRunner.h"
+
+using namespace containertest;
+
+namespace
+{
+    const char* const kAuditScript = R"PY(
+import json, sys
+from ezdxf import recover
+doc, auditor = recover.readfile(sys.argv[1])
+errors = [str(e.message) for e in auditor.errors]
+audit = doc.audit()
+errors += [str(e.message) for e in audit.errors]
+out = {"errors": errors, "texts": [], "lines": [], "boxes": []}
+for e in doc.modelspace():
+    if e.dxftype() == "MTEXT":
+        out["texts"].append([e.plain_text(), e.dxf.insert[0], e.dxf.insert[1]])
+    elif e.dxftype() == "LINE":
+        out["lines"].append([e.dxf.start[0], e.dxf.start[1], e.dxf.end[0], e.dxf.end[1]])
+    elif e.dxftype() == "LWPOLYLINE":
+        p = [q[:2] for q in e.get_points()]
+        xs = [q[0] for q in p]; ys = [q[1] for q in p]
+        out["boxes"].append([min(xs), max(ys), max(xs) - min(xs), max(ys) - min(ys)])
+print(json.dumps(out))
+)PY";
+
+    void text (juce::OutputStream& out, const char* t) { out.write (t, std::strlen (t)); }
+
+    template <typename T = TestDocument>
+    std::unique_ptr<T> makeDocument()
+    {
+        registerContainerTestKinds();
+        auto document = std::make_unique<T>();
+        document->objectID = 130005;
+        document->XobjectInitialize();
+        return document;
+    }
+
+    // Prints the object as a DXF file and reads it back with ezdxf.
+    juce::var printAndAudit (XBaseObject& object, const juce::String& name, juce::Point<int>& origin)
+    {
+        const auto file = testFile (name);
+        {
+            XDxfExportScope scope;
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            EXPECT_TRUE (out.openedOk());
+            text (out, "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$ACADVER\r\n1\r\nAC1015\r\n9\r\n$HANDSEED\r\n5\r\nFFFFF\r\n0\r\nENDSEC\r\n"
+                       "0\r\nSECTION\r\n2\r\nENTITIES");
+            juce::Point<int> second (0, 0);
+            juce::uint32 handle = 100;
+            EXPECT_TRUE (object.XprintDXF (&out, &origin, &second, handle));
+            text (out, "\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
+        }
+        int code = 0;
+        const auto output = XrunProcess ({ XdebianPython(), "-c", kAuditScript, file.getFullPathName() }, code);
+        EXPECT_EQ (0, code) << output.toString();
+        return juce::JSON::parse (output.toString());
+    }
+
+    juce::StringArray textsOf (const juce::var& json)
+    {
+        juce::StringArray result;
+        if (auto* texts = json["texts"].getArray())
+            for (const auto& t : *texts)
+                result.add (t[0].toString());
+        return result;
+    }
+}
+
+TEST (XDocumentContainer, TheAreaFollowsTheChildren)
+{
+    auto document = makeDocument();
+    RecordingListener listener;
+    document->XaddContainerListener (&listener);
+    EXPECT_EQ (document->containerWidth, 3000);
+
+    auto* child = addChild<TestControl> (*document, C_controlID, [] (TestControl& c)
+    {
+        c.x = 900; c.y = 100; c.width = 100; c.height = 800;
+    });
+    EXPECT_EQ (document->containerWidth, 1300);
+    EXPECT_EQ (document->containerHeight, 1100);
+    document->XremoveChild (child);
+    EXPECT_EQ (document->containerWidth, 700);
+    EXPECT_EQ (document->containerHeight, 700);
+    EXPECT_EQ (toLines (listener.lines()), toLines ({ "L added 1", "L size 1300x1100", "L size 700x700" }));
+
+    // Sums of coordinates read from a file do not overflow.
+    addChild<TestControl> (*document, C_controlID, [] (TestControl& c)
+    {
+        c.x = 2147483000; c.width = 2147483000; c.y = -5; c.height = 2;
+    });
+    EXPECT_EQ (document->containerWidth, 2147483647);
+    EXPECT_EQ (document->containerHeight, 700);
+}
+
+TEST (XDocumentContainer, LoadingRefitsTheSavedSize)
+{
+    auto document = makeDocument();
+    auto xml = juce::parseXML ("<TEST_DOCUMENT DEF_ID=\"130005\" CONTAINER_WIDTH=\"5000\" CONTAINER_HEIGHT=\"4000\">"
+                               "<COMPONENT DEF_ID=\"112000\" X=\"700\" WIDTH=\"100\" HEIGHT=\"50\"/></TEST_DOCUMENT>");
+    ASSERT_TRUE (document->XloadXML (xml.get()));
+    EXPECT_EQ (document->containerWidth, 1100);
+    EXPECT_EQ (document->containerHeight, 700);
+    EXPECT_TRUE (document->undoBuffer.empty());
+}
+
+TEST (XDocumentContainer, TextsAreWrittenEscapedAndOnlyWhenSet)
+{
+    auto document = makeDocument();
+    document->title = "Rock & Roll <Hall> \"main\"";
+    document->date = "2024-01-02";
+    addChild<TestControl> (*document, C_controlID, [] (TestControl& c) { c.name = "Gain & \"trim\""; c.x = 40; });
+    addChild<TestNamed> (*document, C_labelID, [] (TestNamed& n) { n.name = "<label>"; });
+
+    const auto first = testFile ("document.xml");
+    const auto text = writeFile (*document, first, VELMAR_XML_SCHEMATIC);
+    EXPECT_TRUE (xmllintAccepts (first));
+    EXPECT_TRUE (text.contains (" DOC_TITLE=\"Rock &amp; Roll &lt;Hall&gt; &quot;main&quot;\" DOC_DATE=\"2024-01-02\">"));
+    EXPECT_FALSE (text.contains ("DOC_NUMBER"));
+
+    auto root = juce::parseXML (text);
+    auto reread = makeDocument();
+    ASSERT_TRUE (reread->XloadXML (root->getChildByName ("TEST_DOCUMENT")));
+    EXPECT_EQ (reread->title, document->title);
+    EXPECT_TRUE (reread->number.isEmpty());
+    EXPECT_EQ (reread->children.size(), 2);
+    EXPECT_EQ (writeFile (*reread, testFile ("document2.xml"), VELMAR_XML_SCHEMATIC), text);
+}
+
+TEST (XDocumentContainer, Properties)
+{
+    auto document = makeDocument();
+    document->title = "T";
+    XPropertyDataList list;
+    document->XloadPropertyAttributes (list, true, true);
+    for (int absent : { 0, 1, 3, 4, 5, 6, 7, 8, 9, 22 })
+        EXPECT_FALSE (list.slots[absent].present) << absent;
+    EXPECT_TRUE (list.slots[2].present);
+    EXPECT_EQ (list.slots[155].value.toString(), "T");
+    EXPECT_FALSE (list.slots[155].readOnly);
+
+    XPropertyDataList readOnly;
+    document->XloadPropertyAttributes (readOnly, false, true);
+    EXPECT_TRUE (readOnly.slots[157].readOnly);
+
+    juce::var value (42);
+    EXPECT_TRUE (document->XupdatePropertyAttributes ((VelmarPropertyID) 156, value));
+    EXPECT_EQ (document->number, "42");
+    EXPECT_TRUE (document->modified);
+    EXPECT_FALSE (document->XupdatePropertyAttributes ((VelmarPropertyID) 158, value));
+}
+
+TEST (XDocumentContainer, DxfFrameTitleBlockAndChildrenPassTheAudit)
+{
+    XTextTables::XsetCurrentLanguage (0);
+    auto project = makeDocument<TestProject>();
+    project->name = "Stadium";
+    project->address = "1 Harbour Road";
+    project->author = "R. & D.";
+    project->title = "Main <hall>";
+    project->number = "7";
+    project->date = "2024";
+    addChild<TestControl> (*project, C_controlID, [] (TestControl& c)
+    {
+        c.name = "Fader 1"; c.x = 800; c.y = 50; c.width = 200; c.height = 100;
+    });
+    const int w = project->containerWidth, h = project->containerHeight;
+    ASSERT_EQ (w, 1300);
+    ASSERT_EQ (h, 700);
+
+    juce::Point<int> origin (0, 0);
+    const auto json = printAndAudit (*project, "project.dxf", origin);
+    ASSERT_TRUE (json.isObject());
+    EXPECT_EQ (json["errors"].size(), 0) << juce::JSON::toString (json["errors"]);
+    EXPECT_EQ (origin, juce::Point<int> (0, h));   // moved up by the document height
+
+    const auto texts = textsOf (json);
+    for (auto* expected : { "Title :", "Number :", "Author :", "Date :", "Stadium", "1 Harbour Road", "Main <hall>", "7",
+                            "R. & D.", "2024", "Fader 1" })
+        EXPECT_TRUE (texts.contains (expected)) << expected << " in " << texts.joinIntoString ("|");
+
+    // The frame and the block outline, and the four row lines of the block.
+    const auto* boxes = json["boxes"].getArray();
+    ASSERT_NE (boxes, nullptr);
+    auto hasBox = [&] (double x, double top, double width, double height)
+    {
+        for (const auto& b : *boxes)
+            if ((double) b[0] == x && (double) b[1] == top && (double) b[2] == width && (double) b[3] == height)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE (hasBox (0, h, w, h));
+    EXPECT_TRUE (hasBox (w - 300, 200, 300, 200));
+    ASSERT_EQ (json["lines"].size(), 4);
+    EXPECT_EQ ((double) json["lines"][0][1], 80.0);
+    EXPECT_EQ ((double) json["lines"][3][1], 20.0);
+    EXPECT_EQ ((double) json["lines"][0][0], w - 300.0);
+}
+
+TEST (XDocumentContainer, TitleBlockWithoutAProjectAndWithoutACompanyName)
+{
+    // A schematic on its own: labels only.
+    auto schematic = makeDocument();
+    schematic->title = "Unseen";
+    juce::Point<int> origin (0, 0);
+    auto json = printAndAudit (*schematic, "schematic.dxf", origin);
+    auto texts = textsOf (json);
+    EXPECT_EQ (texts, juce::StringArray ({ "Title :", "Number :", "Author :", "Date :" }));
+
+    // A schematic inside a project without a company name: the project's name on top.
+    auto project = makeDocument<TestProject>();
+    project->name = "Arena";
+    project->company = "";
+    XObjectFactory::XregisterCreator ("XSchematicContainer", [] (const void*) -> XBaseObject* { return new TestDocument(); });
+    auto* inner = addChild<TestDocument> (*project, 130005, [] (TestDocument& d) { d.title = "Inner"; });
+    juce::Point<int> again (0, 0);
+    json = printAndAudit (*inner, "inner.dxf", again);
+    texts = textsOf (json);
+    EXPECT_TRUE (texts.contains ("Arena"));
+    EXPECT_TRUE (texts.contains ("Inner"));
+}
