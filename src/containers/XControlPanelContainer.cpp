@@ -58,8 +58,7 @@ namespace
     }
 
     // A file name read from a file, resolved inside the data folder: relative, without "." or
-    // ".." parts, "~" or backslashes, naming an existing file with no symbolic link leading
-    // out of the folder.
+    // ".." parts, "~" or backslashes, and no symbolic link leading out of the folder.
     bool xresolveNameInsideDataFolder (const juce::String& name, juce::File& file)
     {
         if (name.isEmpty() || name.containsChar ('\\') || juce::File::isAbsolutePath (name))
@@ -76,6 +75,12 @@ namespace
             return false;
         const juce::File folder (folderText);
         const auto candidate = folder.getChildFile (name);
+        // Nothing can be read from a missing file: the read reports it.
+        if (! candidate.exists())
+        {
+            file = candidate;
+            return true;
+        }
         const auto realFolder = xrealPath (folder);
         const auto realCandidate = xrealPath (candidate);
         if (realFolder.isEmpty() || realCandidate.isEmpty()
