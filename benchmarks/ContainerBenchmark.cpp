@@ -48,7 +48,8 @@ static void BM_LoadPageOf2000Components (benchmark::State& state)
 }
 BENCHMARK (BM_LoadPageOf2000Components)->Unit (benchmark::kMillisecond);
 
-// Removing one component from the middle (recorded for undo, orders renumbered).
+// Removing one component from the middle (recorded for undo, orders renumbered); each
+// iteration loads a page first, untimed, so the count is fixed.
 static void BM_RemoveOneOf2000Components (benchmark::State& state)
 {
     for (auto _ : state)
@@ -63,7 +64,7 @@ static void BM_RemoveOneOf2000Components (benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK (BM_RemoveOneOf2000Components)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_RemoveOneOf2000Components)->Unit (benchmark::kMicrosecond)->Iterations (200);
 
 // Clearing the whole page (each child removed and recorded, then the buffer emptied).
 static void BM_Clear2000Components (benchmark::State& state)
@@ -80,4 +81,4 @@ static void BM_Clear2000Components (benchmark::State& state)
     }
     state.SetItemsProcessed (state.iterations() * 2000);
 }
-BENCHMARK (BM_Clear2000Components)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Clear2000Components)->Unit (benchmark::kMillisecond)->Iterations (50);

@@ -1,34 +1,12 @@
 #include "containers/ContainerTestSupport.h"
 #include "export/XDxfDocWriter.h"
 #include "localisation/XTextTables.h"
-#include "support/XProcessRunner.h"
+#include "support/XDxfTestDocument.h"
 
 using namespace containertest;
 
 namespace
 {
-    const char* const kAuditScript = R"PY(
-import json, sys
-from ezdxf import recover
-doc, auditor = recover.readfile(sys.argv[1])
-errors = [str(e.message) for e in auditor.errors]
-audit = doc.audit()
-errors += [str(e.message) for e in audit.errors]
-out = {"errors": errors, "texts": [], "lines": [], "boxes": []}
-for e in doc.modelspace():
-    if e.dxftype() == "MTEXT":
-        out["texts"].append([e.plain_text(), e.dxf.insert[0], e.dxf.insert[1]])
-    elif e.dxftype() == "LINE":
-        out["lines"].append([e.dxf.start[0], e.dxf.start[1], e.dxf.end[0], e.dxf.end[1]])
-    elif e.dxftype() == "LWPOLYLINE":
-        p = [q[:2] for q in e.get_points()]
-        xs = [q[0] for q in p]; ys = [q[1] for q in p]
-        out["boxes"].append([min(xs), max(ys), max(xs) - min(xs), max(ys) - min(ys)])
-print(json.dumps(out))
-)PY";
-
-    void text (juce::OutputStream& out, const char* t) { out.write (t, std::strlen (t)); }
-
     template <typename T = TestDocument>
     std::unique_ptr<T> makeDocument()
     {
@@ -39,34 +17,73 @@ print(json.dumps(out))
         return document;
     }
 
+    // The entities of the drawing as ezdxf reads them.
+    const char* const kListEntities = R"PY(
+out = {"errors": errors, "entities": []}
+for e in doc.modelspace():
+    d = {"type": e.dxftype()}
+    if e.dxftype() == "LINE":
+        d["start"] = list(e.dxf.start)[:2]; d["end"] = list(e.dxf.end)[:2]
+    elif e.dxftype() == "LWPOLYLINE":
+        d["points"] = [[p[0], p[1]] for p in e.get_points()]
+    elif e.dxftype() == "MTEXT":
+        d["text"] = e.plain_text()
+    out["entities"].append(d)
+print(json.dumps(out))
+)PY";
+
     // Prints the object as a DXF file and reads it back with ezdxf.
     juce::var printAndAudit (XBaseObject& object, const juce::String& name, juce::Point<int>& origin)
     {
         const auto file = testFile (name);
+        EXPECT_TRUE (dxftest::XwriteDocument (file, [&] (juce::FileOutputStream& out)
         {
-            XDxfExportScope scope;
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            EXPECT_TRUE (out.openedOk());
-            text (out, "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$ACADVER\r\n1\r\nAC1015\r\n9\r\n$HANDSEED\r\n5\r\nFFFFF\r\n0\r\nENDSEC\r\n"
-                       "0\r\nSECTION\r\n2\r\nENTITIES");
             juce::Point<int> second (0, 0);
             juce::uint32 handle = 100;
-            EXPECT_TRUE (object.XprintDXF (&out, &origin, &second, handle));
-            text (out, "\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
-        }
+            return object.XprintDXF (&out, &origin, &second, handle);
+        }));
         int code = 0;
-        const auto output = XrunProcess ({ XdebianPython(), "-c", kAuditScript, file.getFullPathName() }, code);
-        EXPECT_EQ (0, code) << output.toString();
-        return juce::JSON::parse (output.toString());
+        const auto report = dxftest::XauditDocument (file, kListEntities, code);
+        EXPECT_EQ (code, 0) << "ezdxf could not read " << file.getFullPathName();
+        EXPECT_TRUE (report.isObject());
+        EXPECT_EQ (report["errors"].size(), 0) << juce::JSON::toString (report["errors"]);
+        return report;
     }
 
-    juce::StringArray textsOf (const juce::var& json)
+    juce::Array<juce::var> entitiesOfType (const juce::var& report, const juce::String& type)
+    {
+        juce::Array<juce::var> result;
+        if (auto* entities = report["entities"].getArray())
+            for (const auto& e : *entities)
+                if (e["type"].toString() == type)
+                    result.add (e);
+        return result;
+    }
+
+    juce::StringArray textsOf (const juce::var& report)
     {
         juce::StringArray result;
-        if (auto* texts = json["texts"].getArray())
-            for (const auto& t : *texts)
-                result.add (t[0].toString());
+        for (const auto& t : entitiesOfType (report, "MTEXT"))
+            result.add (t["text"].toString());
+        return result;
+    }
+
+    // An outline as (left, top, width, height).
+    juce::Array<juce::Rectangle<double>> boxesOf (const juce::var& report)
+    {
+        juce::Array<juce::Rectangle<double>> result;
+        for (const auto& outline : entitiesOfType (report, "LWPOLYLINE"))
+        {
+            double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+            for (const auto& p : *outline["points"].getArray())
+            {
+                left = juce::jmin (left, (double) p[0]);
+                right = juce::jmax (right, (double) p[0]);
+                bottom = juce::jmin (bottom, (double) p[1]);
+                top = juce::jmax (top, (double) p[1]);
+            }
+            result.add ({ left, top, right - left, top - bottom });
+        }
         return result;
     }
 }
@@ -175,8 +192,6 @@ TEST (XDocumentContainer, DxfFrameTitleBlockAndChildrenPassTheAudit)
 
     juce::Point<int> origin (0, 0);
     const auto json = printAndAudit (*project, "project.dxf", origin);
-    ASSERT_TRUE (json.isObject());
-    EXPECT_EQ (json["errors"].size(), 0) << juce::JSON::toString (json["errors"]);
     EXPECT_EQ (origin, juce::Point<int> (0, h));   // moved up by the document height
 
     const auto texts = textsOf (json);
@@ -185,21 +200,17 @@ TEST (XDocumentContainer, DxfFrameTitleBlockAndChildrenPassTheAudit)
         EXPECT_TRUE (texts.contains (expected)) << expected << " in " << texts.joinIntoString ("|");
 
     // The frame and the block outline, and the four row lines of the block.
-    const auto* boxes = json["boxes"].getArray();
-    ASSERT_NE (boxes, nullptr);
-    auto hasBox = [&] (double x, double top, double width, double height)
+    const auto boxes = boxesOf (json);
+    EXPECT_TRUE (boxes.contains ({ 0.0, (double) h, (double) w, (double) h }));
+    EXPECT_TRUE (boxes.contains ({ w - 300.0, 200.0, 300.0, 200.0 }));
+    const auto lines = entitiesOfType (json, "LINE");
+    ASSERT_EQ (lines.size(), 4);
+    for (int i = 0; i < 4; ++i)
     {
-        for (const auto& b : *boxes)
-            if ((double) b[0] == x && (double) b[1] == top && (double) b[2] == width && (double) b[3] == height)
-                return true;
-        return false;
-    };
-    EXPECT_TRUE (hasBox (0, h, w, h));
-    EXPECT_TRUE (hasBox (w - 300, 200, 300, 200));
-    ASSERT_EQ (json["lines"].size(), 4);
-    EXPECT_EQ ((double) json["lines"][0][1], 80.0);
-    EXPECT_EQ ((double) json["lines"][3][1], 20.0);
-    EXPECT_EQ ((double) json["lines"][0][0], w - 300.0);
+        EXPECT_EQ ((double) lines[i]["start"][0], w - 300.0);
+        EXPECT_EQ ((double) lines[i]["end"][0], (double) w);
+        EXPECT_EQ ((double) lines[i]["start"][1], 80.0 - 20.0 * i);
+    }
 }
 
 TEST (XDocumentContainer, TitleBlockWithoutAProjectAndWithoutACompanyName)
