@@ -158,6 +158,16 @@ namespace containertest
         juce::StringArray* log;
     };
 
+    // An undoable test container, with the test kinds registered.
+    inline std::unique_ptr<RecordingContainer> makeContainer()
+    {
+        registerContainerTestKinds();
+        auto container = std::make_unique<RecordingContainer>();
+        container->objectID = 9999999;
+        container->XobjectInitialize();
+        return container;
+    }
+
     // A page of a family (by object ID), made by the factory.
     template <typename T = XControlPanelContainer>
     std::unique_ptr<T> makePage (VelmarObjectID id)

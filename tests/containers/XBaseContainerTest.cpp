@@ -38,15 +38,6 @@ namespace
         int prints = 0;
     };
 
-    std::unique_ptr<RecordingContainer> makeContainer()
-    {
-        registerContainerTestKinds();
-        auto container = std::make_unique<RecordingContainer>();
-        container->objectID = 9999999;
-        container->XobjectInitialize();
-        return container;
-    }
-
     std::unique_ptr<juce::XmlElement> element (const juce::String& children)
     {
         return juce::parseXML ("<TEST_CONTAINER DEF_ID=\"9999999\">" + children + "</TEST_CONTAINER>");

@@ -72,15 +72,6 @@ namespace
             result.add (item);
         return result;
     }
-
-    std::unique_ptr<RecordingContainer> makeContainer()
-    {
-        registerContainerTestKinds();
-        auto container = std::make_unique<RecordingContainer>();
-        container->objectID = 9999999;
-        container->XobjectInitialize();
-        return container;
-    }
 }
 
 TEST (XUndoableContainer, EachAddIsAStepAndAGroupMakesOne)
