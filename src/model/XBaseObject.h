@@ -45,6 +45,8 @@ public:
     juce::uint16 componentID = 0;
     juce::int32 displayOrder = -1;
     VelmarObjectID guiObjectID = VELMAR_NO_OBJECT_ID;
+    // Retained: a container's removal does not delete it; whoever set it (the undo buffer)
+    // owns it.
     bool keptForUndo = false;
 
     static const juce::String C_space;
