@@ -45,6 +45,12 @@ namespace
         return negative ? (juce::uint64) 0 - value : value;
     }
 
+    // A flag attribute: true only for the exact text "TRUE".
+    inline bool xidReadFlag (const juce::XmlElement* element, const char* name)
+    {
+        return element->getStringAttribute (name) == "TRUE";
+    }
+
     inline juce::uint64 xidAttributeBits (const juce::XmlElement* element, const char* name)
     {
         return xidLeadingBits (element->getStringAttribute (name));

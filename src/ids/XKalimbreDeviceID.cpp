@@ -3,11 +3,6 @@
 
 namespace
 {
-    bool readFlag (const juce::XmlElement* element, const char* name)
-    {
-        return element->getStringAttribute (name) == "TRUE";
-    }
-
     bool sameBytes (const juce::uint8* a, const juce::uint8* b)
     {
         return std::memcmp (a, b, 4) == 0;
@@ -46,15 +41,15 @@ bool XKalimbreDeviceID::XloadDeviceIDXMLAttribute (juce::XmlElement* element)
     xidStringToIp (element->getStringAttribute ("DANTE_SUBNET_2"), dante2SubnetMask);
     dante2Dhcp = (juce::uint8) number ("DANTE_DHCP_2");
     xidStringToIp (element->getStringAttribute ("DNS_IP"), dnsServer);
-    ntp = readFlag (element, "NTP");
+    ntp = xidReadFlag (element, "NTP");
     timeZone = element->getStringAttribute ("TIMEZONE");
     consoleApplication = (juce::int32) (juce::uint32) number ("CONSOLE_APP");
     netlistSize = (juce::uint32) number ("NETLIST_SIZE");
     netlistHash = element->getStringAttribute ("NETLIST_HASH");
     schematicSize = (juce::uint32) number ("SCHEMATIC_SIZE");
     schematicHash = element->getStringAttribute ("SCHEMATIC_HASH");
-    firmwareUpgradeMode = readFlag (element, "FW_UPGRADE");
-    upgrading = readFlag (element, "UPGRADING");
+    firmwareUpgradeMode = xidReadFlag (element, "FW_UPGRADE");
+    upgrading = xidReadFlag (element, "UPGRADING");
     return true;
 }
 

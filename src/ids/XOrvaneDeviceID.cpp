@@ -9,11 +9,6 @@ namespace
         return on ? trueText : falseText;
     }
 
-    bool readFlag (const juce::XmlElement* element, const char* name)
-    {
-        return element->getStringAttribute (name) == "TRUE";
-    }
-
     bool sameBytes (const juce::uint8* a, const juce::uint8* b, size_t n)
     {
         return std::memcmp (a, b, n) == 0;
@@ -52,11 +47,11 @@ bool XOrvaneDeviceID::XloadDeviceIDXMLAttribute (juce::XmlElement* element)
     dante2Dhcp = (juce::uint8) number ("DANTE_DHCP_2");
     xidStringToIp (element->getStringAttribute ("DNS_IP"), dnsServer);
 
-    ntp = readFlag (element, "NTP");
+    ntp = xidReadFlag (element, "NTP");
     timeZone = element->getStringAttribute ("TIMEZONE");
-    schedulerEnabled = readFlag (element, "SCHEDULER");
+    schedulerEnabled = xidReadFlag (element, "SCHEDULER");
     schedulerHash = element->getStringAttribute ("SCH_HASH");
-    controllerEnabled = readFlag (element, "CONTROLLER");
+    controllerEnabled = xidReadFlag (element, "CONTROLLER");
     controllerHash = element->getStringAttribute ("CTL_HASH");
     projectHash = element->getStringAttribute ("PRJ_HASH");
     panelHash = element->getStringAttribute ("GL_HASH");
@@ -65,7 +60,7 @@ bool XOrvaneDeviceID::XloadDeviceIDXMLAttribute (juce::XmlElement* element)
     schematicSize = (juce::uint32) number ("SCHEMATIC_SIZE");
     schematicHash = element->getStringAttribute ("SCHEMATIC_HASH");
     samplingRate = (juce::int32) (juce::uint32) number ("SAMPLING_RATE");
-    upgrading = readFlag (element, "UPGRADING");
+    upgrading = xidReadFlag (element, "UPGRADING");
 
     // An empty or missing option text leaves the flag as it is.
     const auto installed = element->getStringAttribute ("INSTALLED_OPTIONS");
