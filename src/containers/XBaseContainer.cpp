@@ -40,8 +40,9 @@ namespace
 
 XBaseContainer::~XBaseContainer()
 {
-    const auto owned = children;
-    children.clear();
+    // In list order; retained children too.
+    const auto owned = XgetChildrenSnapshot();
+    children.clear (false);
     childSet.clear();
     childrenByID.clear();
     for (auto* child : owned)
@@ -256,7 +257,7 @@ void XBaseContainer::XremoveChild (XBaseObject* child)
         }
     }
 
-    children.removeAllInstancesOf (child);
+    children.removeObject (child, false);
     childSet.erase (child);
     xrenumberDisplayOrders();
 
@@ -274,8 +275,7 @@ void XBaseContainer::XremoveChild (juce::uint16 componentID)
 
 void XBaseContainer::XclearContainer()
 {
-    const auto snapshot = children;
-    for (auto* child : snapshot)
+    for (auto* child : XgetChildrenSnapshot())
         XremoveChild (child);
 }
 

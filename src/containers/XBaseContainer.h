@@ -89,13 +89,16 @@ public:
     void XaddContainerRemovalListener (XContainerListener* listener);
     void XremoveContainerRemovalListener (XContainerListener* listener);
 
+    // The children as they are now, for a walk that may remove some.
+    juce::Array<XBaseObject*> XgetChildrenSnapshot() const { return juce::Array<XBaseObject*> (children.begin(), children.size()); }
     // Whether the object is one of the children.
     bool XisChild (const XBaseObject* object) const { return childSet.count (object) != 0; }
     // This container's own XBaseObject part (null for a bare container part).
     XBaseObject* XgetContainerObject();
 
-    // In insertion order; the order of saving, copying, printing and reconnecting.
-    juce::Array<XBaseObject*> children;
+    // Owned, in insertion order: the order of saving, copying, printing and reconnecting.
+    // Children come and go through XaddChild and XremoveChild only.
+    juce::OwnedArray<XBaseObject> children;
     // The element names loaded as children (a static table of the concrete class).
     const juce::String* allowedXMLNode = nullptr;
     juce::int32 allowedXMLNodeCount = 0;

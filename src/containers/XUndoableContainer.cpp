@@ -60,8 +60,7 @@ void XUndoableContainer::XremoveChild (XBaseObject* child)
 
 void XUndoableContainer::XclearContainer()
 {
-    const auto snapshot = children;
-    for (auto* child : snapshot)
+    for (auto* child : XgetChildrenSnapshot())
         XremoveChild (child);
     XclearUndoBuffer();
 }

@@ -81,7 +81,7 @@ namespace moduletest
 
         void TearDown() override
         {
-            schematic.children.clear();
+            schematic.XclearContainer();
         }
 
         // A module made by the factory as a child of the schematic, with its points built.
