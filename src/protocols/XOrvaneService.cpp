@@ -1,5 +1,6 @@
 #include "protocols/XOrvaneService.h"
 #include "protocols/XOrvaneText.h"
+#include "foundation/XFileConfinement.h"
 #include "foundation/XLogger.h"
 #include "foundation/XSystemSetting.h"
 #include "foundation/XUtility.h"
@@ -978,57 +979,16 @@ void XOrvaneService::xhandleProjectGroup (juce::MemoryBlock& message, unsigned s
 
 bool XOrvaneService::XresolveRequestFile (const juce::uint8* name, unsigned length, juce::File& file)
 {
-    if (name == nullptr || std::memchr (name, 0, length) != nullptr)
+    // Peers name files "/./" followed by a name relative to the file request folder.
+    if (name == nullptr || length <= 3 || std::memcmp (name, "/./", 3) != 0)
         return false;
-    const juce::String text = bytesToText (name, length);
-    if (! text.startsWith ("/./"))
-        return false;
-    const juce::String relative = text.substring (3);
-    if (relative.isEmpty() || relative.containsChar ('\\') || relative.startsWithChar ('/'))
-        return false;
-    juce::StringArray parts;
-    parts.addTokens (relative, "/", {});
-    for (auto& part : parts)
-        if (part.isEmpty() || part == "." || part == ".." || part.startsWithChar ('~'))
-            return false;
-
     XSystemSetting::XguardInitialized();
-    juce::String folderText = XSystemSetting::C_Singleton.fileRequestFolder;
-    if (folderText.isEmpty())
-        folderText = XSystemSetting::C_Singleton.dataFolder;
-    if (folderText.isEmpty() || ! juce::File::isAbsolutePath (folderText))
+    juce::String folder = XSystemSetting::C_Singleton.fileRequestFolder;
+    if (folder.isEmpty())
+        folder = XSystemSetting::C_Singleton.dataFolder;
+    if (folder.isEmpty() || ! juce::File::isAbsolutePath (folder))
         return false;
-    const juce::File folder (folderText);
-    const juce::File candidate = folder.getChildFile (relative);
-
-    // Resolve symbolic links of the deepest existing ancestor and check that it stays inside.
-    auto realPath = [] (const juce::File& f) -> juce::String
-    {
-        char buffer[PATH_MAX];
-        return ::realpath (f.getFullPathName().toRawUTF8(), buffer) != nullptr ? juce::String (buffer) : juce::String();
-    };
-    const juce::String realFolder = realPath (folder);
-    if (realFolder.isEmpty())
-        return false;
-    juce::File existing = candidate;
-    while (! existing.exists() && existing != folder && existing.getParentDirectory() != existing)
-        existing = existing.getParentDirectory();
-    const juce::String realExisting = realPath (existing);
-    if (realExisting.isEmpty())
-        return false;
-    const juce::File resolved (realExisting);
-    const juce::File resolvedFolder (realFolder);
-    if (existing == candidate && candidate.exists())
-    {
-        if (! resolved.isAChildOf (resolvedFolder))
-            return false;
-    }
-    else if (resolved != resolvedFolder && ! resolved.isAChildOf (resolvedFolder))
-    {
-        return false;
-    }
-    file = candidate;
-    return true;
+    return XFileConfinement (juce::File (folder)).XresolveRelativeName (name + 3, length - 3, file);
 }
 
 void XOrvaneService::xhandleFileRequest (VelmarOrvaneCommandID command, juce::MemoryBlock& message, unsigned size,
