@@ -34,22 +34,9 @@ const juce::String XDSP3rdPartyParameterID::C_readResultValueLengthTag (" READ_R
 
 namespace
 {
-    // A signed 32-bit attribute; `missing` when the attribute is absent.
-    juce::int32 readInt (const juce::XmlElement* element, const char* name, juce::int32 missing)
-    {
-        if (! element->hasAttribute (name))
-            return missing;
-        return (juce::int32) (juce::uint32) xidAttributeBits (element, name);
-    }
-
-    bool writeTag (juce::FileOutputStream* stream, const juce::String& tag, const juce::String& value)
-    {
-        return XXMLUtility::XappendText (stream, tag + value + XDSPParameterID::C_endQuote);
-    }
-
     bool writeText (juce::FileOutputStream* stream, const juce::String& tag, const juce::String& value)
     {
-        return writeTag (stream, tag, XXMLUtility::XconvertTextForXML (value));
+        return xidWriteTag (stream, tag, XXMLUtility::XconvertTextForXML (value));
     }
 
     juce::String hexDigest (const juce::MemoryBlock& block)
@@ -107,29 +94,29 @@ bool XDSP3rdPartyParameterID::XloadDSPParamXMLAttribute (juce::XmlElement* eleme
     descriptionName = element->getStringAttribute ("DESC_NAME");
     deviceIPAddress = element->getStringAttribute ("IP");
     port = (juce::uint32) xidAttributeBits (element, "PORT");
-    transportType = readInt (element, "TRANSPORT", 0);
+    transportType = xidReadInt32 (element, "TRANSPORT", 0);
     keepTCPConnection = element->getStringAttribute ("TCP_KEEP") == "TRUE";
     periodicRead = element->getStringAttribute ("PERIODIC_READ") != "FALSE";
 
-    checksumType = readInt (element, "CHECK_SUM", 0);
+    checksumType = xidReadInt32 (element, "CHECK_SUM", 0);
     if (checksumType != 0)
     {
-        checksumStart = readInt (element, "CHECK_SUM_START", -1);
-        checksumLength = readInt (element, "CHECK_SUM_LENGTH", -1);
+        checksumStart = xidReadInt32 (element, "CHECK_SUM_START", -1);
+        checksumLength = xidReadInt32 (element, "CHECK_SUM_LENGTH", -1);
     }
 
     writeEnable = element->getStringAttribute ("WRITE_ENABLE") == "TRUE";
     readEnable = element->getStringAttribute ("READ_ENABLE") == "TRUE";
 
-    stringFormat = readInt (element, "STRING_FORMAT", 0);
-    valueFormat = (Velmar3rdPartyValueFormat) readInt (element, "VALUE_FORMAT", 1);
-    dspMax = readInt (element, "DSP_MAX", 1);
-    dspMin = readInt (element, "DSP_MIN", 0);
-    numOfDecimal = readInt (element, "DSP_DECIMAL", 0);
+    stringFormat = xidReadInt32 (element, "STRING_FORMAT", 0);
+    valueFormat = (Velmar3rdPartyValueFormat) xidReadInt32 (element, "VALUE_FORMAT", 1);
+    dspMax = xidReadInt32 (element, "DSP_MAX", 1);
+    dspMin = xidReadInt32 (element, "DSP_MIN", 0);
+    numOfDecimal = xidReadInt32 (element, "DSP_DECIMAL", 0);
     dspUnit = element->getStringAttribute ("DSP_UNIT");
 
-    startByteType = readInt (element, "START_TYPE", 0);
-    endByteType = readInt (element, "END_TYPE", 0);
+    startByteType = xidReadInt32 (element, "START_TYPE", 0);
+    endByteType = xidReadInt32 (element, "END_TYPE", 0);
     if (startByteType == 1)
         startRawByte = (juce::uint8) xidAttributeBits (element, "START_RAW");
     if (endByteType == 4)
@@ -138,15 +125,15 @@ bool XDSP3rdPartyParameterID::XloadDSPParamXMLAttribute (juce::XmlElement* eleme
     if (writeEnable)
     {
         writeRaw = element->getStringAttribute ("WRITE_RAW");
-        writeValueStart = readInt (element, "WRITE_VALUE_START", -1);
-        writeValueLength = readInt (element, "WRITE_VALUE_LENGTH", -1);
+        writeValueStart = xidReadInt32 (element, "WRITE_VALUE_START", -1);
+        writeValueLength = xidReadInt32 (element, "WRITE_VALUE_LENGTH", -1);
     }
     if (readEnable)
     {
         readRaw = element->getStringAttribute ("READ_RAW");
         readResultRaw = element->getStringAttribute ("READ_RESULT_RAW");
-        readResultValueStart = readInt (element, "READ_RESULT_VALUE_START", -1);
-        readResultValueLength = readInt (element, "READ_RESULT_VALUE_LENGTH", -1);
+        readResultValueStart = xidReadInt32 (element, "READ_RESULT_VALUE_START", -1);
+        readResultValueLength = xidReadInt32 (element, "READ_RESULT_VALUE_LENGTH", -1);
     }
 
     if (! xgenerateControlAllBinary())
@@ -165,34 +152,34 @@ bool XDSP3rdPartyParameterID::XupdateDSPParamXMLAttribute (juce::FileOutputStrea
 {
     const bool checksum = checksumType != 0;
     return writeText (s, C_deviceIPTag, deviceIPAddress)
-        && writeTag (s, C_ipPortTag, juce::String (port))
-        && writeTag (s, C_transportTypeTag, juce::String (transportType))
-        && (! keepTCPConnection || writeTag (s, C_keepTCPConnectionTag, "TRUE"))
-        && (periodicRead || writeTag (s, C_periodicReadTag, "FALSE"))
-        && (! checksum || writeTag (s, C_checksumTypeTag, juce::String (checksumType)))
-        && (! checksum || writeTag (s, C_checksumStartTag, juce::String (checksumStart)))
-        && (! checksum || writeTag (s, C_checksumLengthTag, juce::String (checksumLength)))
-        && (! writeEnable || writeTag (s, C_writeEnableTag, "TRUE"))
-        && (! readEnable || writeTag (s, C_readEnableTag, "TRUE"))
-        && writeTag (s, C_stringFormatTag, juce::String (stringFormat))
-        && writeTag (s, C_valueFormatTag, juce::String ((juce::int32) valueFormat))
-        && (dspMax == 1 || writeTag (s, C_dspMaxTag, juce::String (dspMax)))
-        && (dspMin == 0 || writeTag (s, C_dspMinTag, juce::String (dspMin)))
-        && (numOfDecimal == 0 || writeTag (s, C_numOfDecTag, juce::String (numOfDecimal)))
+        && xidWriteTag (s, C_ipPortTag, juce::String (port))
+        && xidWriteTag (s, C_transportTypeTag, juce::String (transportType))
+        && (! keepTCPConnection || xidWriteTag (s, C_keepTCPConnectionTag, "TRUE"))
+        && (periodicRead || xidWriteTag (s, C_periodicReadTag, "FALSE"))
+        && (! checksum || xidWriteTag (s, C_checksumTypeTag, juce::String (checksumType)))
+        && (! checksum || xidWriteTag (s, C_checksumStartTag, juce::String (checksumStart)))
+        && (! checksum || xidWriteTag (s, C_checksumLengthTag, juce::String (checksumLength)))
+        && (! writeEnable || xidWriteTag (s, C_writeEnableTag, "TRUE"))
+        && (! readEnable || xidWriteTag (s, C_readEnableTag, "TRUE"))
+        && xidWriteTag (s, C_stringFormatTag, juce::String (stringFormat))
+        && xidWriteTag (s, C_valueFormatTag, juce::String ((juce::int32) valueFormat))
+        && (dspMax == 1 || xidWriteTag (s, C_dspMaxTag, juce::String (dspMax)))
+        && (dspMin == 0 || xidWriteTag (s, C_dspMinTag, juce::String (dspMin)))
+        && (numOfDecimal == 0 || xidWriteTag (s, C_numOfDecTag, juce::String (numOfDecimal)))
         && (dspUnit.isEmpty() || writeText (s, C_dspUnitTag, dspUnit))
-        && (startByteType == 0 || writeTag (s, C_startByteFormatTag, juce::String (startByteType)))
-        && (startByteType != 1 || writeTag (s, C_startByteRawTag, juce::String ((int) startRawByte)))
-        && (endByteType == 0 || writeTag (s, C_endByteFormatTag, juce::String (endByteType)))
-        && (endByteType != 4 || writeTag (s, C_endByteRawTag, juce::String ((int) endRawByte)))
+        && (startByteType == 0 || xidWriteTag (s, C_startByteFormatTag, juce::String (startByteType)))
+        && (startByteType != 1 || xidWriteTag (s, C_startByteRawTag, juce::String ((int) startRawByte)))
+        && (endByteType == 0 || xidWriteTag (s, C_endByteFormatTag, juce::String (endByteType)))
+        && (endByteType != 4 || xidWriteTag (s, C_endByteRawTag, juce::String ((int) endRawByte)))
         && (! writeEnable || writeRaw.isEmpty() || writeText (s, C_writeRawTag, writeRaw))
-        && (! writeEnable || writeValueStart == -1 || writeTag (s, C_writeValueStartTag, juce::String (writeValueStart)))
-        && (! writeEnable || writeValueLength == -1 || writeTag (s, C_writeValueLengthTag, juce::String (writeValueLength)))
+        && (! writeEnable || writeValueStart == -1 || xidWriteTag (s, C_writeValueStartTag, juce::String (writeValueStart)))
+        && (! writeEnable || writeValueLength == -1 || xidWriteTag (s, C_writeValueLengthTag, juce::String (writeValueLength)))
         && (! readEnable || readRaw.isEmpty() || writeText (s, C_readRawTag, readRaw))
         && (! readEnable || readResultRaw.isEmpty() || writeText (s, C_readResultRawTag, readResultRaw))
         && (! readEnable || readResultValueStart == -1
-            || writeTag (s, C_readResultValueStartTag, juce::String (readResultValueStart)))
+            || xidWriteTag (s, C_readResultValueStartTag, juce::String (readResultValueStart)))
         && (! readEnable || readResultValueLength == -1
-            || writeTag (s, C_readResultValueLengthTag, juce::String (readResultValueLength)));
+            || xidWriteTag (s, C_readResultValueLengthTag, juce::String (readResultValueLength)));
 }
 
 //==============================================================================

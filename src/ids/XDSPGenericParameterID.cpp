@@ -18,22 +18,10 @@ const juce::String XDSPGenericParameterID::C_paramDSPUnitTag (" DSP_UNIT=\"");
 
 namespace
 {
-    bool writeTag (juce::FileOutputStream* stream, const juce::String& tag, const juce::String& value)
-    {
-        return XXMLUtility::XappendText (stream, tag + value + XDSPParameterID::C_endQuote);
-    }
-
     // Message and protocol IDs are written as unsigned 32-bit numbers.
     bool writeID (juce::FileOutputStream* stream, const juce::String& tag, juce::int32 id)
     {
-        return id == 0 || writeTag (stream, tag, juce::String ((juce::uint32) id));
-    }
-
-    juce::int32 readInt (const juce::XmlElement* element, const char* name, juce::int32 missing)
-    {
-        if (! element->hasAttribute (name))
-            return missing;
-        return (juce::int32) (juce::uint32) xidAttributeBits (element, name);
+        return id == 0 || xidWriteTag (stream, tag, juce::String ((juce::uint32) id));
     }
 }
 
@@ -50,14 +38,14 @@ bool XDSPGenericParameterID::XloadDSPParamXMLAttribute (juce::XmlElement* elemen
     ipAddress = element->getStringAttribute ("IP");
     periodicRead = element->getStringAttribute ("PERIODIC_READ") == "FALSE" ? 0 : 1;
     deviceProjectPermID = (juce::uint16) xidAttributeBits (element, "DEVICE_PERM_ID");
-    protocolID = readInt (element, "PROTOCOL", 0);
-    writeMsgID = readInt (element, "WRITE_MSG_ID", 0);
-    writeReplyMsgID = readInt (element, "WRITE_REPLY_ID", 0);
-    readMsgID = readInt (element, "READ_MSG_ID", 0);
-    readReplyMsgID = readInt (element, "READ_REPLY_ID", 0);
-    dspMax = readInt (element, "DSP_MAX", 1);
-    dspMin = readInt (element, "DSP_MIN", 0);
-    numOfDecimal = readInt (element, "DSP_DECIMAL", 0);
+    protocolID = xidReadInt32 (element, "PROTOCOL", 0);
+    writeMsgID = xidReadInt32 (element, "WRITE_MSG_ID", 0);
+    writeReplyMsgID = xidReadInt32 (element, "WRITE_REPLY_ID", 0);
+    readMsgID = xidReadInt32 (element, "READ_MSG_ID", 0);
+    readReplyMsgID = xidReadInt32 (element, "READ_REPLY_ID", 0);
+    dspMax = xidReadInt32 (element, "DSP_MAX", 1);
+    dspMin = xidReadInt32 (element, "DSP_MIN", 0);
+    numOfDecimal = xidReadInt32 (element, "DSP_DECIMAL", 0);
     dspUnit = element->getStringAttribute ("DSP_UNIT");
 
     keyAttributes.XloadXML (element, "KEY_ATTR");
@@ -86,18 +74,18 @@ bool XDSPGenericParameterID::XupdateDSPParamXML (juce::FileOutputStream* stream)
 
 bool XDSPGenericParameterID::XupdateDSPParamXMLAttribute (juce::FileOutputStream* s)
 {
-    return writeTag (s, C_paramIPTag, XXMLUtility::XconvertTextForXML (ipAddress))
-        && (periodicRead != 0 || writeTag (s, C_paramPeriodicReadTag, "FALSE"))
-        && (deviceProjectPermID == 0 || writeTag (s, C_paramProjectDeviceIDTag, juce::String ((int) deviceProjectPermID)))
+    return xidWriteTag (s, C_paramIPTag, XXMLUtility::XconvertTextForXML (ipAddress))
+        && (periodicRead != 0 || xidWriteTag (s, C_paramPeriodicReadTag, "FALSE"))
+        && (deviceProjectPermID == 0 || xidWriteTag (s, C_paramProjectDeviceIDTag, juce::String ((int) deviceProjectPermID)))
         && writeID (s, C_paramProtocolIDTag, protocolID)
         && writeID (s, C_paramWriteMsgIDTag, writeMsgID)
         && writeID (s, C_paramWriteReplyMsgIDTag, writeReplyMsgID)
         && writeID (s, C_paramReadMsgIDTag, readMsgID)
         && writeID (s, C_paramReadReplyMsgIDTag, readReplyMsgID)
-        && (dspMax == 1 || writeTag (s, C_paramDSPMaxTag, juce::String (dspMax)))
-        && (dspMin == 0 || writeTag (s, C_paramDSPMinTag, juce::String (dspMin)))
-        && (numOfDecimal == 0 || writeTag (s, C_paramDSPNumOfDecTag, juce::String (numOfDecimal)))
-        && (dspUnit.isEmpty() || writeTag (s, C_paramDSPUnitTag, XXMLUtility::XconvertTextForXML (dspUnit)));
+        && (dspMax == 1 || xidWriteTag (s, C_paramDSPMaxTag, juce::String (dspMax)))
+        && (dspMin == 0 || xidWriteTag (s, C_paramDSPMinTag, juce::String (dspMin)))
+        && (numOfDecimal == 0 || xidWriteTag (s, C_paramDSPNumOfDecTag, juce::String (numOfDecimal)))
+        && (dspUnit.isEmpty() || xidWriteTag (s, C_paramDSPUnitTag, XXMLUtility::XconvertTextForXML (dspUnit)));
 }
 
 //==============================================================================

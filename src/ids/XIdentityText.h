@@ -56,6 +56,20 @@ namespace
         return xidLeadingBits (element->getStringAttribute (name));
     }
 
+    // A signed 32-bit attribute read as its leading integer; missing when it is absent.
+    inline juce::int32 xidReadInt32 (const juce::XmlElement* element, const char* name, juce::int32 missing)
+    {
+        if (! element->hasAttribute (name))
+            return missing;
+        return (juce::int32) (juce::uint32) xidAttributeBits (element, name);
+    }
+
+    // Writes the tag (a blank, the name, '="'), the value as it is and the closing quote.
+    inline bool xidWriteTag (juce::FileOutputStream* stream, const juce::String& tag, const juce::String& value)
+    {
+        return XXMLUtility::XappendText (stream, tag + value + "\"");
+    }
+
     // A double truncated toward zero into an int, held within the int range; NaN gives 0.
     inline int xidTruncateToInt (double x)
     {

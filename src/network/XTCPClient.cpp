@@ -1,13 +1,11 @@
 #include "network/XTCPClient.h"
+#include "network/XNetworkFraming.h"
 #include "network/XNetworkTimerManager.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 
 namespace
 {
-    constexpr int connectTimeoutMs = 3000;
-    constexpr int pollMs = 20;
-
     void dumpFailedMessage (const void* data, unsigned size, const char* label, const char* labelFirst100)
     {
         if (size <= 100)
@@ -79,7 +77,7 @@ bool XTCPClientConnection::XsendMessage (const void* data, unsigned size)
         }
         if (socket != nullptr && ! socket->isConnected())
         {
-            if (! socket->connect (ip, port, connectTimeoutMs))
+            if (! socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs))
             {
                 XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Cannot form connection to remote host " + target + ". Abort message sent");
                 xinactivate();
@@ -156,7 +154,7 @@ bool XTCPClient::XisBarred (const juce::String& ip, int port) const
 bool XTCPClient::XtestTCPConnection (juce::String& ip, int port)
 {
     juce::StreamingSocket socket;
-    const bool ok = socket.connect (ip, port, connectTimeoutMs);
+    const bool ok = socket.connect (ip, port, XNetworkFraming::C_connectTimeoutMs);
     socket.close();
     return ok;
 }
@@ -178,7 +176,7 @@ XTCPClientConnection* XTCPClient::xgetConnection (const juce::String& ip, int po
         {
             const juce::ScopedLock cl (connection->socketLock);
             connection->socket = new juce::StreamingSocket();
-            connection->active = connection->socket->connect (ip, port, connectTimeoutMs) && connection->socket->isConnected();
+            connection->active = connection->socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && connection->socket->isConnected();
         }
         if (! connection->active)
         {
@@ -282,10 +280,10 @@ int XTCPClient::XsendMessageAndGetReply (juce::String& ip, int port, bool closeW
                         if (socket->isConnected())
                         {
                             readResult = 0;
-                            if (socket->waitUntilReady (true, pollMs) > 0)
+                            if (socket->waitUntilReady (true, XNetworkFraming::C_readPollMs) > 0)
                                 readResult = socket->read (bytes + received, (int) (replyCapacity - received), false);
                         }
-                        elapsed += pollMs;
+                        elapsed += XNetworkFraming::C_readPollMs;
                         if (readResult > 0)
                             received += (unsigned) readResult;
                         if (received >= replyCapacity)

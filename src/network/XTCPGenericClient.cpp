@@ -3,17 +3,17 @@
 
 XTCPGenericClient::XTCPGenericClient() : XTCPStreamClient ("XTCPGenericClient") {}
 
-XTCPStreamClientConnection* XTCPGenericClient::xgetConnection (juce::String& ip, int port, XGenericProtocolDescription* description,
+XTCPStreamClientConnection* XTCPGenericClient::xgetConnection (juce::String& ip, int port, const XMessageFraming* framing,
                                                                bool closeWhenIdle, bool createIfMissing, bool& connectTried)
 {
-    return xgetConnectionBase (ip, port, description, true, closeWhenIdle, createIfMissing, connectTried);
+    return xgetConnectionBase (ip, port, framing, true, closeWhenIdle, createIfMissing, connectTried);
 }
 
-bool XTCPGenericClient::XsendMessage (juce::String& ip, int port, XGenericProtocolDescription* description, bool closeWhenIdle,
+bool XTCPGenericClient::XsendMessage (juce::String& ip, int port, const XMessageFraming* framing, bool closeWhenIdle,
                                       void* data, unsigned size)
 {
     bool connectTried = false;
-    auto* connection = xgetConnection (ip, port, description, closeWhenIdle, true, connectTried);
+    auto* connection = xgetConnection (ip, port, framing, closeWhenIdle, true, connectTried);
     if (connection == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XTCPGenericClient->XsendMessage: Failed to get connection! Aborted!");
@@ -24,12 +24,12 @@ bool XTCPGenericClient::XsendMessage (juce::String& ip, int port, XGenericProtoc
     return ok;
 }
 
-bool XTCPGenericClient::XsendStartupMessage (juce::String& ip, int port, XGenericProtocolDescription* description, bool closeWhenIdle,
+bool XTCPGenericClient::XsendStartupMessage (juce::String& ip, int port, const XMessageFraming* framing, bool closeWhenIdle,
                                              const juce::Array<void*>& messages, const juce::Array<unsigned>& sizes,
                                              const juce::Array<int>& gapsMs)
 {
     bool connectTried = false;
-    auto* connection = xgetConnection (ip, port, description, closeWhenIdle, true, connectTried);
+    auto* connection = xgetConnection (ip, port, framing, closeWhenIdle, true, connectTried);
     if (connection == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XTCPGenericClient->XsendStartupMessage: Failed to get connection! Aborted!");
@@ -51,11 +51,11 @@ bool XTCPGenericClient::XsendStartupMessage (juce::String& ip, int port, XGeneri
     return ok;
 }
 
-int XTCPGenericClient::XsendMessageAndGetReply (juce::String& ip, int port, XGenericProtocolDescription* description, bool closeWhenIdle,
+int XTCPGenericClient::XsendMessageAndGetReply (juce::String& ip, int port, const XMessageFraming* framing, bool closeWhenIdle,
                                                 void* request, unsigned requestSize, juce::uint8* reply, unsigned replyCapacity)
 {
     bool connectTried = false;
-    auto* connection = xgetConnection (ip, port, description, closeWhenIdle, true, connectTried);
+    auto* connection = xgetConnection (ip, port, framing, closeWhenIdle, true, connectTried);
     if (connection == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XTCPGenericClient->XsendMessageAndGetReply: Failed to get connection! Aborted!");
@@ -97,10 +97,10 @@ int XTCPGenericClient::XsendMessageAndGetReply (juce::String& ip, int port, XGen
     return result;
 }
 
-void XTCPGenericClient::XreleaseConnection (juce::String& ip, int port, XGenericProtocolDescription* description)
+void XTCPGenericClient::XreleaseConnection (juce::String& ip, int port, const XMessageFraming* framing)
 {
     bool connectTried = false;
-    if (auto* connection = xgetConnection (ip, port, description, true, false, connectTried))
+    if (auto* connection = xgetConnection (ip, port, framing, true, false, connectTried))
     {
         connection->active = false;
         xreleaseConnection (connection);

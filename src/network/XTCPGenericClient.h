@@ -8,12 +8,12 @@ class XTCPGenericClient : public XTCPStreamClient
 public:
     XTCPGenericClient();
 
-    XTCPStreamClientConnection* xgetConnection (juce::String& ip, int port, XGenericProtocolDescription* description,
+    XTCPStreamClientConnection* xgetConnection (juce::String& ip, int port, const XMessageFraming* framing,
                                                 bool closeWhenIdle, bool createIfMissing, bool& connectTried);
-    bool XsendMessage (juce::String& ip, int port, XGenericProtocolDescription* description, bool closeWhenIdle, void* data, unsigned size);
-    bool XsendStartupMessage (juce::String& ip, int port, XGenericProtocolDescription* description, bool closeWhenIdle,
+    bool XsendMessage (juce::String& ip, int port, const XMessageFraming* framing, bool closeWhenIdle, void* data, unsigned size);
+    bool XsendStartupMessage (juce::String& ip, int port, const XMessageFraming* framing, bool closeWhenIdle,
                               const juce::Array<void*>& messages, const juce::Array<unsigned>& sizes, const juce::Array<int>& gapsMs);
-    int XsendMessageAndGetReply (juce::String& ip, int port, XGenericProtocolDescription* description, bool closeWhenIdle,
+    int XsendMessageAndGetReply (juce::String& ip, int port, const XMessageFraming* framing, bool closeWhenIdle,
                                  void* request, unsigned requestSize, juce::uint8* reply, unsigned replyCapacity);
-    void XreleaseConnection (juce::String& ip, int port, XGenericProtocolDescription* description);
+    void XreleaseConnection (juce::String& ip, int port, const XMessageFraming* framing);
 };

@@ -3,33 +3,16 @@
 #include "network/XNetworkTimerManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
 #include "network/XTCPClient.h"
-#include "protocols/XOrvaneMessage.h"
+#include "network/XNetworkFraming.h"
 #include "foundation/XLogger.h"
 #include <cstring>
-
-namespace
-{
-    constexpr int connectTimeoutMs = 3000;
-    constexpr int pollMs = 20;
-    constexpr int baseBufferSize = 1024;
-    constexpr juce::uint8 ESC = 0x1B;
-    constexpr juce::uint8 CR = 0x0D;
-
-    int findByte (const juce::uint8* data, int from, int to, juce::uint8 byte)
-    {
-        for (int n = from; n < to; ++n)
-            if (data[n] == byte)
-                return n;
-        return -1;
-    }
-}
 
 XTCPOrvaneClientConnection::XTCPOrvaneClientConnection (juce::uint64 id, const juce::String& i, int p, bool isAsync,
                                                         const juce::MemoryBlock& keepAliveMessage, const XTCPOrvaneClientTimings& t)
     : juce::Thread ("TCP_Orvane_" + juce::String (p)), deviceID (id), ip (i), port (p), async (isAsync),
       keepAlive (keepAliveMessage), timings (t)
 {
-    receiveBuffer.setSize (baseBufferSize, true);
+    receiveBuffer.setSize (XNetworkFraming::C_baseBufferSize, true);
 }
 
 XTCPOrvaneClientConnection::~XTCPOrvaneClientConnection()
@@ -136,7 +119,7 @@ bool XTCPOrvaneClientConnection::XsendMessage (const void* data, unsigned size)
             XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Exception writing TCP message to " + target
                                            + " : error =" + juce::String (lastResult) + ". Retry " + juce::String (triesLeft) + "...");
         }
-        if (socket != nullptr && ! socket->isConnected() && ! socket->connect (ip, port, connectTimeoutMs))
+        if (socket != nullptr && ! socket->isConnected() && ! socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs))
         {
             XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Cannot form connection to remote host " + target + ". Abort message sent");
             xinactivate();
@@ -168,7 +151,7 @@ int XTCPOrvaneClientConnection::xreadNextMessage (juce::MemoryBlock& message, un
         auto readStep = [&]
         {
             int got = 0;
-            if (socket != nullptr && socket->isConnected() && socket->waitUntilReady (true, pollMs) > 0 && socket->isConnected())
+            if (socket != nullptr && socket->isConnected() && socket->waitUntilReady (true, XNetworkFraming::C_readPollMs) > 0 && socket->isConnected())
                 got = socket->read (static_cast<juce::uint8*> (receiveBuffer.getData()) + held, (int) receiveBuffer.getSize() - held, false);
             if (got > 0)
             {
@@ -177,18 +160,18 @@ int XTCPOrvaneClientConnection::xreadNextMessage (juce::MemoryBlock& message, un
             }
             else
             {
-                silence += pollMs;
+                silence += XNetworkFraming::C_readPollMs;
             }
         };
         auto keepReading = [&] { return ! threadShouldExit() && ! closed && silence < timeoutMs; };
 
         // The start byte; bytes before it are dropped.
-        int start = findByte (static_cast<juce::uint8*> (receiveBuffer.getData()), 0, held, ESC);
+        int start = XNetworkFraming::XfindByte (static_cast<juce::uint8*> (receiveBuffer.getData()), 0, held, XNetworkFraming::C_orvaneStartByte);
         while (start < 0 && keepReading())
         {
             held = 0;
             readStep();
-            start = findByte (static_cast<juce::uint8*> (receiveBuffer.getData()), 0, held, ESC);
+            start = XNetworkFraming::XfindByte (static_cast<juce::uint8*> (receiveBuffer.getData()), 0, held, XNetworkFraming::C_orvaneStartByte);
         }
         if (start < 0)
         {
@@ -203,7 +186,7 @@ int XTCPOrvaneClientConnection::xreadNextMessage (juce::MemoryBlock& message, un
 
         // The stop byte; the buffer doubles up to the message cap.
         int searchFrom = 1;
-        int stop = findByte (static_cast<juce::uint8*> (receiveBuffer.getData()), searchFrom, held, CR);
+        int stop = XNetworkFraming::XfindByte (static_cast<juce::uint8*> (receiveBuffer.getData()), searchFrom, held, XNetworkFraming::C_orvaneStopByte);
         while (stop < 0 && keepReading())
         {
             searchFrom = juce::jmax (1, held);
@@ -222,7 +205,7 @@ int XTCPOrvaneClientConnection::xreadNextMessage (juce::MemoryBlock& message, un
                 shrinkCountdown = 10;
             }
             readStep();
-            stop = findByte (static_cast<juce::uint8*> (receiveBuffer.getData()), searchFrom, held, CR);
+            stop = XNetworkFraming::XfindByte (static_cast<juce::uint8*> (receiveBuffer.getData()), searchFrom, held, XNetworkFraming::C_orvaneStopByte);
         }
         if (stop < 0)
         {
@@ -247,9 +230,9 @@ int XTCPOrvaneClientConnection::xreadNextMessage (juce::MemoryBlock& message, un
             held = 0;
             if (shrinkCountdown != -1)
             {
-                if (shrinkCountdown <= 1 && receiveBuffer.getSize() > (size_t) baseBufferSize)
+                if (shrinkCountdown <= 1 && receiveBuffer.getSize() > (size_t) XNetworkFraming::C_baseBufferSize)
                 {
-                    receiveBuffer.setSize (baseBufferSize, false);
+                    receiveBuffer.setSize (XNetworkFraming::C_baseBufferSize, false);
                     shrinkCountdown = -1;
                 }
                 else if (--shrinkCountdown <= 0)
@@ -309,7 +292,7 @@ int XTCPOrvaneClientConnection::XsendMessageAndGetReply (const void* request, un
 
 void XTCPOrvaneClientConnection::run()
 {
-    juce::MemoryBlock block (baseBufferSize, true);
+    juce::MemoryBlock block (XNetworkFraming::C_baseBufferSize, true);
     int blockCountdown = -1;
     if (socket == nullptr)
     {
@@ -329,7 +312,7 @@ void XTCPOrvaneClientConnection::run()
                 xchangeUseCount (1);
                 unsigned size = 0;
                 const auto sizeBefore = block.getSize();
-                const int length = xreadNextMessage (block, size, pollMs);
+                const int length = xreadNextMessage (block, size, XNetworkFraming::C_readPollMs);
                 if (block.getSize() > sizeBefore)
                     blockCountdown = 10;
                 if (length > 0)
@@ -383,8 +366,8 @@ void XTCPOrvaneClientConnection::run()
 
             if (blockCountdown != -1 && --blockCountdown <= 0)
             {
-                if (block.getSize() > (size_t) baseBufferSize)
-                    block.setSize (baseBufferSize, false);
+                if (block.getSize() > (size_t) XNetworkFraming::C_baseBufferSize)
+                    block.setSize (XNetworkFraming::C_baseBufferSize, false);
                 blockCountdown = -1;
             }
         }
@@ -393,7 +376,7 @@ void XTCPOrvaneClientConnection::run()
             XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->run: Exception detected! Skipping message...");
         }
         if (! gotMessage && ! closed)
-            wait (pollMs);
+            wait (XNetworkFraming::C_readPollMs);
     }
 }
 
@@ -536,7 +519,7 @@ XTCPOrvaneClientConnection* XTCPOrvaneClient::xgetConnection (juce::uint64 devic
         {
             const juce::ScopedLock cl (connection->socketLock);
             connection->socket = new juce::StreamingSocket();
-            const bool ok = connection->socket->connect (ip, port, connectTimeoutMs) && connection->socket->isConnected();
+            const bool ok = connection->socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && connection->socket->isConnected();
             connection->active = ok;
             connection->closed = ! ok;
         }
@@ -604,27 +587,6 @@ bool XTCPOrvaneClient::XsendStartupMessage (juce::uint64 deviceID, juce::String&
     return ok;
 }
 
-bool XTCPOrvaneClient::XisBusyReply (const void* reply, unsigned size)
-{
-    const auto* bytes = static_cast<const juce::uint8*> (reply);
-    if (XOrvaneMessage::XobtainValidateCommandID (bytes, size) != VelmarOrvaneCommandError)
-        return false;
-    XOrvaneNumericMessage message;
-    if (! message.XinterpretMessageBuffer (bytes, size))
-        return false;
-    const juce::uint8* target = nullptr;
-    const juce::uint8* value = nullptr;
-    unsigned targetLength = 0, valueLength = 0;
-    if (! message.XinterpretNextSegment (target, targetLength, value, valueLength))
-        return false;
-    if (XOrvaneMessage::XdetermineTargetID (target, targetLength) != 2 || value == nullptr || valueLength == 0)
-        return false;
-    unsigned length = 0;
-    while (length < valueLength && value[length] != 0)
-        ++length;
-    return length == 2 && value[0] == '1' && value[1] == '0';
-}
-
 int XTCPOrvaneClient::XsendMessageAndGetReply (juce::uint64 deviceID, juce::String& ip, int port, bool closeWhenIdle, void* request,
                                                unsigned size, juce::MemoryBlock& reply, unsigned& replySize)
 {
@@ -638,7 +600,8 @@ int XTCPOrvaneClient::XsendMessageAndGetReply (juce::uint64 deviceID, juce::Stri
     }
     const auto t = XgetTimings();
     int result = connection->XsendMessageAndGetReply (request, size, reply, replySize, (unsigned) t.replyTimeoutMs);
-    if (result != -1 && XisBusyReply (reply.getData(), replySize))
+    const auto* busy = busyReplyCheck.load();
+    if (result != -1 && busy != nullptr && busy->XisBusyReply (reply.getData(), replySize))
     {
         XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClient->XsendMessageAndGetReply: Detect device busy and temperory not accepting command. IP:"
                                        + ip + ":" + juce::String (port));

@@ -2,6 +2,7 @@
 #include "foundation/XJuceHeaders.h"
 #include "network/XNetworkTimerListener.h"
 #include "network/XOrvaneProtocolListener.h"
+#include "network/XBusyReplyCheck.h"
 #include <atomic>
 
 class XTCPOrvaneClient;
@@ -92,8 +93,9 @@ public:
     XTCPOrvaneClientTimings XgetTimings() const;
     bool XisBarred (juce::uint64 deviceID, const juce::String& ip, int port) const;
 
-    // Whether a reply is the device's busy answer ("Error" with /Int/Error 10).
-    static bool XisBusyReply (const void* reply, unsigned size);
+    // What tells the device's busy answer, which is answered by one resend; null (the
+    // default) takes no reply for busy. The check must outlive the client.
+    void XsetBusyReplyCheck (const XBusyReplyCheck* check) { busyReplyCheck = check; }
 
 private:
     XTCPOrvaneClientConnection* xgetConnection (juce::uint64 deviceID, const juce::String& ip, int port, bool closeWhenIdle, bool create, bool& created);
@@ -108,6 +110,7 @@ private:
     bool async = false;
     juce::MemoryBlock keepAlive;
     XTCPOrvaneClientTimings timings;
+    std::atomic<const XBusyReplyCheck*> busyReplyCheck { nullptr };
     juce::CriticalSection listenerLock;
     juce::Array<XOrvaneProtocolListener*> protocolListeners;
 

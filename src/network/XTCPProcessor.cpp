@@ -1,15 +1,8 @@
 #include "network/XTCPProcessor.h"
 #include "network/XNetworkLimits.h"
+#include "network/XNetworkFraming.h"
 #include "foundation/XLogger.h"
 #include <cstring>
-
-namespace
-{
-    constexpr int readPollMs = 20;
-    constexpr int baseBufferSize = 1024;
-    constexpr juce::uint8 ESC = 0x1B;
-    constexpr juce::uint8 CR = 0x0D;
-}
 
 XTCPProcessor::XTCPProcessor (juce::StreamingSocket* s, XServerProcessListener* listener)
     : juce::Thread ("TCP Processor Thread")
@@ -25,7 +18,7 @@ XTCPProcessor::XTCPProcessor (juce::StreamingSocket* s, XServerProcessListener* 
     idleTime = 0;
     if (listener != nullptr)
         processListeners.addIfNotAlreadyThere (listener);
-    replyBuffer.setSize (baseBufferSize, true);
+    replyBuffer.setSize (XNetworkFraming::C_baseBufferSize, true);
 }
 
 void XTCPProcessor::xstopReader()
@@ -63,7 +56,7 @@ int XTCPProcessor::xreadAttempt (void* destination, int maxBytes)
 {
     int got = 0;
     if (maxBytes > 0 && socket->isConnected())
-        if (socket->waitUntilReady (true, readPollMs) > 0 && socket->isConnected())
+        if (socket->waitUntilReady (true, XNetworkFraming::C_readPollMs) > 0 && socket->isConnected())
             got = socket->read (destination, maxBytes, false);
     if (got > 0)
         return got;
@@ -71,7 +64,7 @@ int XTCPProcessor::xreadAttempt (void* destination, int maxBytes)
     if (! socket->isConnected())
         closed = true;
     else if (! closed)
-        wait (readPollMs);
+        wait (XNetworkFraming::C_readPollMs);
     return 0;
 }
 
@@ -138,21 +131,21 @@ void XTCPProcessor::xbufferUpkeep (juce::MemoryBlock& readBuffer, int& readCount
 {
     if (readCountdown != -1 && --readCountdown <= 0)
     {
-        if (readBuffer.getSize() > (size_t) baseBufferSize && bytesHeld > baseBufferSize)
+        if (readBuffer.getSize() > (size_t) XNetworkFraming::C_baseBufferSize && bytesHeld > XNetworkFraming::C_baseBufferSize)
         {
             readCountdown = 10;
         }
         else
         {
-            if (readBuffer.getSize() > (size_t) baseBufferSize)
-                readBuffer.setSize (baseBufferSize);
+            if (readBuffer.getSize() > (size_t) XNetworkFraming::C_baseBufferSize)
+                readBuffer.setSize (XNetworkFraming::C_baseBufferSize);
             readCountdown = -1;
         }
     }
     if (replyCountdown != -1 && --replyCountdown <= 0)
     {
-        if (replyBuffer.getSize() > (size_t) baseBufferSize)
-            replyBuffer.setSize (baseBufferSize);
+        if (replyBuffer.getSize() > (size_t) XNetworkFraming::C_baseBufferSize)
+            replyBuffer.setSize (XNetworkFraming::C_baseBufferSize);
         replyCountdown = -1;
     }
 }
@@ -248,8 +241,8 @@ void XTCPKalimbreProcessor::run()
         if (rest > 0)
             std::memmove (buffer.getData(), static_cast<juce::uint8*> (buffer.getData()) + frameSize, rest);
         held = rest;
-        if (buffer.getSize() < (size_t) baseBufferSize)
-            buffer.setSize (baseBufferSize, false);
+        if (buffer.getSize() < (size_t) XNetworkFraming::C_baseBufferSize)
+            buffer.setSize (XNetworkFraming::C_baseBufferSize, false);
         xbufferUpkeep (buffer, countdown, (int) held);
     }
     closed = true;
@@ -275,7 +268,7 @@ void XTCPOrvaneProcessor::xrunTerminatedReader (bool startAtFirstNonCR)
 {
     // closed is false since construction; a retirement before the start is kept.
 
-    juce::MemoryBlock buffer (baseBufferSize, true);
+    juce::MemoryBlock buffer (XNetworkFraming::C_baseBufferSize, true);
     int countdown = -1;
     size_t held = 0;
 
@@ -292,10 +285,10 @@ void XTCPOrvaneProcessor::xrunTerminatedReader (bool startAtFirstNonCR)
         auto* bytes = static_cast<juce::uint8*> (buffer.getData());
         size_t start = 0;
         if (startAtFirstNonCR)
-            while (start < held && bytes[start] == CR)
+            while (start < held && bytes[start] == XNetworkFraming::C_orvaneStopByte)
                 ++start;
         else
-            while (start < held && bytes[start] != ESC)
+            while (start < held && bytes[start] != XNetworkFraming::C_orvaneStartByte)
                 ++start;
         if (start >= held)
         {
@@ -315,7 +308,7 @@ void XTCPOrvaneProcessor::xrunTerminatedReader (bool startAtFirstNonCR)
         {
             bytes = static_cast<juce::uint8*> (buffer.getData());
             for (size_t n = searchFrom; n < held; ++n)
-                if (bytes[n] == CR)
+                if (bytes[n] == XNetworkFraming::C_orvaneStopByte)
                 {
                     end = n;
                     found = true;
@@ -352,8 +345,8 @@ void XTCPOrvaneProcessor::xrunTerminatedReader (bool startAtFirstNonCR)
         if (rest > 0)
             std::memmove (buffer.getData(), static_cast<juce::uint8*> (buffer.getData()) + end + 1, rest);
         held = rest;
-        if (buffer.getSize() < (size_t) baseBufferSize)
-            buffer.setSize (baseBufferSize, false);
+        if (buffer.getSize() < (size_t) XNetworkFraming::C_baseBufferSize)
+            buffer.setSize (XNetworkFraming::C_baseBufferSize, false);
         xbufferUpkeep (buffer, countdown, (int) held);
     }
     closed = true;
@@ -389,12 +382,12 @@ void XTCPControllerProcessor::run()
         return;
     }
     // closed is false since construction; a retirement before the start is kept.
-    juce::MemoryBlock buffer (baseBufferSize, true);
+    juce::MemoryBlock buffer (XNetworkFraming::C_baseBufferSize, true);
     while (xshouldRun())
     {
-        if (buffer.getSize() != (size_t) baseBufferSize)
-            buffer.setSize (baseBufferSize, true);
-        const int got = xreadAttempt (buffer.getData(), baseBufferSize);
+        if (buffer.getSize() != (size_t) XNetworkFraming::C_baseBufferSize)
+            buffer.setSize (XNetworkFraming::C_baseBufferSize, true);
+        const int got = xreadAttempt (buffer.getData(), XNetworkFraming::C_baseBufferSize);
         if (got > 0)
             xdeliverMessage (buffer, (unsigned) got);
     }

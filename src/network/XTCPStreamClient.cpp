@@ -2,30 +2,24 @@
 #include "network/XTCPClient.h"
 #include "network/XNetworkTimerManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
+#include "network/XNetworkFraming.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include <cstring>
 
-namespace
-{
-    constexpr int connectTimeoutMs = 3000;
-    constexpr int stepMs = 10;
-    constexpr int passPauseMs = 50;
-}
-
 XTCPStreamClientConnection::XTCPStreamClientConnection (const juce::String& threadName, const juce::String& prefix, const juce::String& i,
-                                                        int p, XGenericProtocolDescription* d, bool useDescription)
-    : juce::Thread (threadName), ip (i), port (p), description (d), logPrefix (prefix)
+                                                        int p, const XMessageFraming* f, bool useFraming)
+    : juce::Thread (threadName), ip (i), port (p), framing (f), logPrefix (prefix)
 {
-    if (useDescription && description != nullptr)
+    if (useFraming && framing != nullptr)
     {
-        frameType = description->XgetFrameType();
-        startBytes.replaceAll (description->XgetStartBytes(), (size_t) description->XgetStartBytesSize());
-        stopBytes.replaceAll (description->XgetStopBytes(), (size_t) description->XgetStopBytesSize());
+        frameType = framing->XgetFrameType();
+        startBytes.replaceAll (framing->XgetStartBytes(), (size_t) juce::jmax (0, framing->XgetStartBytesSize()));
+        stopBytes.replaceAll (framing->XgetStopBytes(), (size_t) juce::jmax (0, framing->XgetStopBytesSize()));
     }
     else
     {
-        frameType = useDescription ? 0 : 4;
+        frameType = useFraming ? 0 : 4;
     }
 }
 
@@ -111,7 +105,7 @@ bool XTCPStreamClientConnection::XsendMessage (const void* data, unsigned size)
             XLogger::Xlog (XLOG_ERROR, logPrefix + "->XsendMessage: Exception writing TCP message to " + target + " : error ="
                                            + juce::String (lastResult) + ". Retry " + juce::String (triesLeft) + "...");
         }
-        if (socket != nullptr && ! socket->isConnected() && ! socket->connect (ip, port, connectTimeoutMs))
+        if (socket != nullptr && ! socket->isConnected() && ! socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs))
         {
             XLogger::Xlog (XLOG_ERROR, logPrefix + "->XsendMessage: Cannot form connection to remote host " + target + ". Abort message sent");
             xinactivate();
@@ -122,21 +116,11 @@ bool XTCPStreamClientConnection::XsendMessage (const void* data, unsigned size)
     return false;
 }
 
-int XTCPStreamClientConnection::xfindSequence (const juce::uint8* data, int count, const juce::uint8* sequence, int sequenceSize)
-{
-    if (sequence == nullptr || sequenceSize <= 0)
-        return -1;
-    for (int i = 0; i + sequenceSize <= count; ++i)
-        if (std::memcmp (data + i, sequence, (size_t) sequenceSize) == 0)
-            return i;
-    return -1;
-}
-
 void XTCPStreamClientConnection::xreadStep (int& silence)
 {
     int got = 0;
     if (socket != nullptr && socket->isConnected() && fill < C_bufferSize
-        && socket->waitUntilReady (true, stepMs) > 0 && socket->isConnected())
+        && socket->waitUntilReady (true, C_readStepMs) > 0 && socket->isConnected())
         got = socket->read (receiveBuffer + fill, C_bufferSize - fill, false);
     if (got > 0)
     {
@@ -145,7 +129,7 @@ void XTCPStreamClientConnection::xreadStep (int& silence)
     }
     else
     {
-        silence += stepMs;
+        silence += C_readStepMs;
     }
 }
 
@@ -209,7 +193,7 @@ int XTCPStreamClientConnection::xreadNextStopFramingMessage (juce::uint8* destin
         while (xkeepReading (silence, timeoutMs))
         {
             xreadStep (silence);
-            match = xfindSequence (receiveBuffer, fill, stop, stopSize);
+            match = XNetworkFraming::XfindSequence (receiveBuffer, fill, stop, stopSize);
             if (match >= 0)
                 break;
         }
@@ -248,7 +232,7 @@ int XTCPStreamClientConnection::xreadNextStartStopFramingMessage (juce::uint8* d
         while (xkeepReading (silence, timeoutMs))
         {
             xreadStep (silence);
-            first = xfindSequence (receiveBuffer, fill, start, startSize);
+            first = XNetworkFraming::XfindSequence (receiveBuffer, fill, start, startSize);
             if (first >= 0)
                 break;
         }
@@ -261,7 +245,7 @@ int XTCPStreamClientConnection::xreadNextStartStopFramingMessage (juce::uint8* d
         int last = -1;
         for (;;)
         {
-            last = xfindSequence (receiveBuffer, fill, stop, stopSize);
+            last = XNetworkFraming::XfindSequence (receiveBuffer, fill, stop, stopSize);
             if (last >= 0 || ! xkeepReading (silence, timeoutMs) || first + startSize >= C_bufferSize)
                 break;
             xreadStep (silence);
@@ -317,13 +301,13 @@ void XTCPStreamClientConnection::run()
     {
         if (! active)
         {
-            wait (passPauseMs);
+            wait (C_passPauseMs);
             continue;
         }
         xchangeUseCount (1);
         try
         {
-            const int length = xreadFramedMessage (message, C_bufferSize, stepMs);
+            const int length = xreadFramedMessage (message, C_bufferSize, C_readStepMs);
             if (length >= 1)
             {
                 juce::Array<XGenericProtocolListener*> snapshot;
@@ -341,7 +325,7 @@ void XTCPStreamClientConnection::run()
         }
         xchangeUseCount (-1);
         if (! closed)
-            wait (passPauseMs);
+            wait (C_passPauseMs);
     }
 }
 
@@ -435,8 +419,8 @@ int XTCPStreamClient::XgetConnectionCount() const
     return connections.size();
 }
 
-XTCPStreamClientConnection* XTCPStreamClient::xgetConnectionBase (const juce::String& ip, int port, XGenericProtocolDescription* description,
-                                                                  bool useDescription, bool closeWhenIdle, bool createIfMissing, bool& connectTried)
+XTCPStreamClientConnection* XTCPStreamClient::xgetConnectionBase (const juce::String& ip, int port, const XMessageFraming* framing,
+                                                                  bool useFraming, bool closeWhenIdle, bool createIfMissing, bool& connectTried)
 {
     const auto key = xkey (ip, port);
     const juce::ScopedLock sl (clientLock);
@@ -451,19 +435,19 @@ XTCPStreamClientConnection* XTCPStreamClient::xgetConnectionBase (const juce::St
             return nullptr;
 
         const juce::String prefix = clientName + "Connection";
-        const juce::String threadName = useDescription ? "TCP_Generic_" + juce::String (port) : juce::String ("TCP_Controller_");
-        connection = new XTCPStreamClientConnection (threadName, prefix, ip, port, description, useDescription);
+        const juce::String threadName = useFraming ? "TCP_Generic_" + juce::String (port) : juce::String ("TCP_Controller_");
+        connection = new XTCPStreamClientConnection (threadName, prefix, ip, port, framing, useFraming);
         {
             const juce::ScopedLock cl (connection->socketLock);
             connection->socket = new juce::StreamingSocket();
-            bool ok = connection->socket->connect (ip, port, connectTimeoutMs) && connection->socket->isConnected();
+            bool ok = connection->socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && connection->socket->isConnected();
             if (! ok)
             {
                 XLogger::Xlog (XLOG_ERROR, prefix + "->XTCPClientConnection: Cannot form connection to remore host " + key);
                 delete connection->socket;
                 connection->socket = nullptr;
             }
-            else if (useDescription && description == nullptr)
+            else if (useFraming && framing == nullptr)
             {
                 XLogger::Xlog (XLOG_ERROR, prefix + "->XTCPClientConnection: Null framing type! Abort!");
                 connection->socket->close();
@@ -482,7 +466,7 @@ XTCPStreamClientConnection* XTCPStreamClient::xgetConnectionBase (const juce::St
         connections.set (key, connection);
         connection->XaddConnectionListener (this);
     }
-    else if (useDescription && connection->description != description)
+    else if (useFraming && connection->framing != framing)
     {
         XLogger::Xlog (XLOG_ERROR, clientName + "->xgetConnection: Detected a different protocol for connection. Abort!");
         return nullptr;

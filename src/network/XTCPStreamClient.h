@@ -1,8 +1,8 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include "network/XNetworkTimerListener.h"
-#include "protocols/XGenericProtocolListener.h"
-#include "protocols/XGenericProtocolDescription.h"
+#include "network/XGenericProtocolListener.h"
+#include "network/XMessageFraming.h"
 #include <atomic>
 
 // A connection of the controller and generic TCP clients: a thread that keeps reading what
@@ -11,9 +11,9 @@ class XTCPStreamClientConnection : public juce::Thread
 {
 public:
     // frameType: 1 start and stop bytes, 2 stop bytes, 4 one message per read (from the
-    // description when there is one).
+    // framing when there is one).
     XTCPStreamClientConnection (const juce::String& threadName, const juce::String& logPrefix, const juce::String& ip, int port,
-                                XGenericProtocolDescription* description, bool useDescription);
+                                const XMessageFraming* framing, bool useFraming);
     ~XTCPStreamClientConnection() override;
 
     bool XsendMessage (const void* data, unsigned size);
@@ -28,6 +28,9 @@ public:
     void XremoveConnectionListener (XGenericProtocolListener* listener);
 
     static constexpr int C_bufferSize = 1024;
+    // One read step of the connection, and the pause between two passes of its thread.
+    static constexpr int C_readStepMs = 10;
+    static constexpr int C_passPauseMs = 50;
 
 private:
     void xinactivate();
@@ -35,7 +38,6 @@ private:
     void xreadStep (int& silence);
     bool xkeepReading (int silence, int timeoutMs) const { return ! threadShouldExit() && ! closed && silence < timeoutMs; }
     int xtakeMessage (int first, int last, juce::uint8* destination, unsigned capacity, const char* reader);
-    static int xfindSequence (const juce::uint8* data, int count, const juce::uint8* sequence, int sequenceSize);
 
     juce::uint8 receiveBuffer[C_bufferSize] {};
     int fill = 0;
@@ -49,7 +51,7 @@ private:
     juce::CriticalSection socketLock;
     juce::CriticalSection useLock;
     std::atomic<bool> closed { true };
-    XGenericProtocolDescription* description = nullptr;
+    const XMessageFraming* framing = nullptr;
     int frameType = 4;
     juce::MemoryBlock startBytes, stopBytes;
     juce::String logPrefix;
@@ -86,8 +88,8 @@ public:
 protected:
     explicit XTCPStreamClient (const juce::String& clientName);
 
-    XTCPStreamClientConnection* xgetConnectionBase (const juce::String& ip, int port, XGenericProtocolDescription* description,
-                                                    bool useDescription, bool closeWhenIdle, bool createIfMissing, bool& connectTried);
+    XTCPStreamClientConnection* xgetConnectionBase (const juce::String& ip, int port, const XMessageFraming* framing,
+                                                    bool useFraming, bool closeWhenIdle, bool createIfMissing, bool& connectTried);
     void xreleaseConnection (XTCPStreamClientConnection* connection);
     static juce::String xkey (const juce::String& ip, int port) { return ip + ":" + juce::String (port); }
 

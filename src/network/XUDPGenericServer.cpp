@@ -1,12 +1,13 @@
 #include "network/XUDPGenericServer.h"
+#include "network/XNetworkFraming.h"
 #include "foundation/XLogger.h"
 #include <cstring>
 
-void XUDPGenericServer::XsetGenericProtocol (const juce::String& deviceAddress, XGenericProtocolDescription* d)
+void XUDPGenericServer::XsetGenericProtocol (const juce::String& deviceAddress, const XMessageFraming* f)
 {
     const juce::ScopedLock sl (serverLock);
     address = deviceAddress;
-    description = d;
+    framing = f;
     held = 0;
 }
 
@@ -15,16 +16,6 @@ void XUDPGenericServer::XaddGenericListener (XGenericProtocolListener* listener)
     const juce::ScopedLock sl (serverLock);
     if (listener != nullptr)
         genericListeners.addIfNotAlreadyThere (listener);
-}
-
-int XUDPGenericServer::xfindSequence (const juce::uint8* data, int count, const juce::uint8* sequence, int sequenceSize)
-{
-    if (sequence == nullptr || sequenceSize <= 0)
-        return -1;
-    for (int i = 0; i + sequenceSize <= count; ++i)
-        if (std::memcmp (data + i, sequence, (size_t) sequenceSize) == 0)
-            return i;
-    return -1;
 }
 
 void XUDPGenericServer::xdeliver (const juce::uint8* data, int size)
@@ -70,11 +61,11 @@ void XUDPGenericServer::run()
         juce::MemoryBlock startBytes, stopBytes;
         {
             const juce::ScopedLock sl (serverLock);
-            if (description != nullptr)
+            if (framing != nullptr)
             {
-                frameType = description->XgetFrameType();
-                startBytes.replaceAll (description->XgetStartBytes(), (size_t) description->XgetStartBytesSize());
-                stopBytes.replaceAll (description->XgetStopBytes(), (size_t) description->XgetStopBytesSize());
+                frameType = framing->XgetFrameType();
+                startBytes.replaceAll (framing->XgetStartBytes(), (size_t) juce::jmax (0, framing->XgetStartBytesSize()));
+                stopBytes.replaceAll (framing->XgetStopBytes(), (size_t) juce::jmax (0, framing->XgetStopBytesSize()));
             }
         }
         const auto* start = static_cast<const juce::uint8*> (startBytes.getData());
@@ -93,7 +84,7 @@ void XUDPGenericServer::run()
         {
             const int got = xreadAttempt (receiveBuffer + held, C_bufferSize - held);
             held += got;
-            const int match = xfindSequence (receiveBuffer, held, stop, stopSize);
+            const int match = XNetworkFraming::XfindSequence (receiveBuffer, held, stop, stopSize);
             if (match < 0)
             {
                 held = 0;
@@ -114,13 +105,13 @@ void XUDPGenericServer::run()
             }
             pendingSearch = false;
             held += juce::jmax (0, got);
-            const int p = xfindSequence (receiveBuffer, held, start, startSize);
+            const int p = XNetworkFraming::XfindSequence (receiveBuffer, held, start, startSize);
             if (p < 0 || p + startSize > C_bufferSize - 1)
             {
                 held = 0;
                 continue;
             }
-            const int e = xfindSequence (receiveBuffer, held, stop, stopSize);
+            const int e = XNetworkFraming::XfindSequence (receiveBuffer, held, stop, stopSize);
             if (e < 0)
             {
                 // No stop bytes in this datagram: drop the fragment, keep what comes next.

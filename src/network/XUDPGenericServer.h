@@ -1,10 +1,10 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include "network/XUDPServer.h"
-#include "protocols/XGenericProtocolListener.h"
-#include "protocols/XGenericProtocolDescription.h"
+#include "network/XGenericProtocolListener.h"
+#include "network/XMessageFraming.h"
 
-// Frames datagrams as a generic protocol description says and passes every message to its
+// Frames datagrams as a generic protocol's framing says and passes every message to its
 // generic listeners on its own thread, with the device address it was given.
 class XUDPGenericServer : public XUDPServer
 {
@@ -13,7 +13,7 @@ public:
     ~XUDPGenericServer() override { stopThread (-1); }
 
     // The owner's set-up right after construction.
-    void XsetGenericProtocol (const juce::String& deviceAddress, XGenericProtocolDescription* description);
+    void XsetGenericProtocol (const juce::String& deviceAddress, const XMessageFraming* framing);
     void XaddGenericListener (XGenericProtocolListener* listener);
 
     void run() override;
@@ -22,11 +22,10 @@ public:
 
 private:
     void xdeliver (const juce::uint8* data, int size);
-    static int xfindSequence (const juce::uint8* data, int held, const juce::uint8* sequence, int sequenceSize);
 
     juce::uint8 receiveBuffer[C_bufferSize] {};
     int held = 0;
     juce::String address;
-    XGenericProtocolDescription* description = nullptr;
+    const XMessageFraming* framing = nullptr;
     juce::Array<XGenericProtocolListener*> genericListeners;
 };

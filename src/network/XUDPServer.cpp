@@ -1,4 +1,5 @@
 #include "network/XUDPServer.h"
+#include "network/XNetworkFraming.h"
 #include "network/XNetworkLimits.h"
 #include "network/XNetworkTimerManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
@@ -8,10 +9,6 @@
 
 namespace
 {
-    constexpr int readPollMs = 20;
-    constexpr juce::uint8 ESC = 0x1B;
-    constexpr juce::uint8 CR = 0x0D;
-
     bool enablePortReuse (juce::DatagramSocket& socket)
     {
         const int handle = socket.getRawSocketHandle();
@@ -206,13 +203,13 @@ int XUDPServer::xreadAttempt (void* destination, int maxBytes)
 {
     if (socket == nullptr || maxBytes <= 0)
     {
-        wait (readPollMs);
+        wait (XNetworkFraming::C_readPollMs);
         return 0;
     }
-    const int ready = socket->waitUntilReady (true, readPollMs);
+    const int ready = socket->waitUntilReady (true, XNetworkFraming::C_readPollMs);
     if (ready < 0)
     {
-        wait (readPollMs); // an error or a busy socket: do not spin
+        wait (XNetworkFraming::C_readPollMs); // an error or a busy socket: do not spin
         return 0;
     }
     if (ready == 0 || socket->getBoundPort() < 0)
@@ -400,7 +397,7 @@ void XUDPOrvaneServer::run()
             bool found = false;
             for (;;)
             {
-                while (start < held && buffer[start] != ESC)
+                while (start < held && buffer[start] != XNetworkFraming::C_orvaneStartByte)
                     ++start;
                 if (start < held)
                 {
@@ -426,7 +423,7 @@ void XUDPOrvaneServer::run()
             auto findStop = [&] (int from)
             {
                 for (int n = from; n < held; ++n)
-                    if (buffer[n] == CR)
+                    if (buffer[n] == XNetworkFraming::C_orvaneStopByte)
                         return n;
                 return -1;
             };

@@ -1,6 +1,7 @@
 #include "protocols/XOrvaneMessage.h"
 #include "protocols/XOrvaneTargetTable.h"
 #include "foundation/XLogger.h"
+#include "network/XNetworkFraming.h"
 #include <cstring>
 #include <cstdlib>
 
@@ -31,10 +32,11 @@ static_assert (XOrvaneTargetTable::C_rowCount == XOrvaneMessage::C_systemTargetC
 
 namespace
 {
-    constexpr juce::uint8 ESC = 0x1B;
-    constexpr juce::uint8 CR = 0x0D;
-    constexpr juce::uint8 SPACE = 0x20;
-    constexpr juce::uint8 XOR = 0x0D;
+    constexpr juce::uint8 startByte = XNetworkFraming::C_orvaneStartByte;
+    constexpr juce::uint8 stopByte = XNetworkFraming::C_orvaneStopByte;
+    constexpr juce::uint8 wordSeparator = 0x20;
+    // Every byte of an encoded binary value is XORed with this, so none of them is the stop byte.
+    constexpr juce::uint8 binaryMask = 0x0D;
 
     const juce::uint8* textBytes (const char* text) { return reinterpret_cast<const juce::uint8*> (text); }
 
@@ -132,10 +134,10 @@ bool XOrvaneMessage::XinitializeMessage (VelmarOrvaneCommandID newCommand)
     buildLength = 0;
     segmentCount = 0;
     resultCode = 1;
-    xappendByte (ESC);
+    xappendByte (startByte);
     xappend (textBytes (C_protocolCommand[command]), (unsigned) C_protocolCommandSize[command]);
-    xappendByte (SPACE);
-    xappendByte (CR);
+    xappendByte (wordSeparator);
+    xappendByte (stopByte);
     reuseCountdown = -1;
     return true;
 }
@@ -156,9 +158,9 @@ void XOrvaneMessage::XresetMessage (VelmarOrvaneCommandID newCommand)
     segmentCount = 0;
     resultCode = 1;
     buildLength = (unsigned) C_protocolCommandSize[command] + 2;
-    buildBuffer[buildLength - 1] = SPACE;
+    buildBuffer[buildLength - 1] = wordSeparator;
     messageNumber = 0;
-    xappendByte (CR);
+    xappendByte (stopByte);
 }
 
 juce::uint8 XOrvaneMessage::XaddSegment (VelmarOrvaneCommandID segmentCommand, const juce::uint8* target, unsigned targetLength,
@@ -195,14 +197,14 @@ juce::uint8 XOrvaneMessage::XaddSegment (VelmarOrvaneCommandID segmentCommand, c
 
 VelmarOrvaneCommandID XOrvaneMessage::XobtainValidateCommandID (const juce::uint8* data, unsigned size)
 {
-    if (data == nullptr || size < 3 || data[0] != ESC || data[size - 1] != CR)
+    if (data == nullptr || size < 3 || data[0] != startByte || data[size - 1] != stopByte)
         return VelmarOrvaneCommandNone;
     XbuildTables();
     // The space must come within the first 13 bytes after the ESC and before the final CR.
     unsigned space = 1;
-    while (space < size - 1 && space <= 13 && data[space] != SPACE)
+    while (space < size - 1 && space <= 13 && data[space] != wordSeparator)
         ++space;
-    if (space >= size - 1 || space > 13 || data[space] != SPACE)
+    if (space >= size - 1 || space > 13 || data[space] != wordSeparator)
         return VelmarOrvaneCommandNone;
     const unsigned wordLength = space - 1;
     for (int n = 1; n < VelmarOrvaneCommandCount; ++n)
@@ -261,7 +263,7 @@ bool XOrvaneMessage::XinterpretNextSegment (const juce::uint8*& target, unsigned
         const auto c = readData[n];
         if (c == ':')
             break;
-        if (c == ';' || c == CR)
+        if (c == ';' || c == stopByte)
         {
             readCursor = c == ';' ? n + 1 : n;
             return false;
@@ -376,7 +378,7 @@ bool XOrvaneNumericMessage::xreadData (const juce::uint8*& value, unsigned& valu
     value = nullptr;
     valueLength = 0;
     unsigned n = readCursor;
-    while (n < readSize && readData[n] != ';' && readData[n] != CR)
+    while (n < readSize && readData[n] != ';' && readData[n] != stopByte)
         ++n;
     if (n >= readSize)
     {
@@ -403,7 +405,7 @@ bool XOrvaneNumericMessage::xwriteData (const juce::uint8* data, unsigned length
     xgrow (buildLength + length + 1);
     if (data != nullptr && length > 0)
         xappend (data, length);
-    xappendByte (CR);
+    xappendByte (stopByte);
     return true;
 }
 
@@ -458,7 +460,7 @@ bool XOrvaneStringMessage::xwriteData (const juce::uint8* data, unsigned length)
     if (data != nullptr && length > 0)
         xappend (data, length);
     xappendByte (0);
-    xappendByte (CR);
+    xappendByte (stopByte);
     return true;
 }
 
@@ -495,10 +497,10 @@ void XOrvaneBinaryMessage::XencodeBuffer (const juce::uint8* data, unsigned leng
         const auto b = data[n];
         if (b != 0)
         {
-            out[written++] = (juce::uint8) (b ^ XOR);
+            out[written++] = (juce::uint8) (b ^ binaryMask);
             if (counter == 254)
             {
-                out[codePosition] = (juce::uint8) (0xFF ^ XOR);
+                out[codePosition] = (juce::uint8) (0xFF ^ binaryMask);
                 codePosition = written++;
                 counter = 1;
             }
@@ -509,12 +511,12 @@ void XOrvaneBinaryMessage::XencodeBuffer (const juce::uint8* data, unsigned leng
         }
         else
         {
-            out[codePosition] = (juce::uint8) (counter ^ XOR);
+            out[codePosition] = (juce::uint8) (counter ^ binaryMask);
             codePosition = written++;
             counter = 1;
         }
     }
-    out[codePosition] = (juce::uint8) (counter ^ XOR);
+    out[codePosition] = (juce::uint8) (counter ^ binaryMask);
     encoded.setSize (written);
 }
 
@@ -527,7 +529,7 @@ bool XOrvaneBinaryMessage::XdecodeBuffer (const juce::uint8* data, unsigned leng
     bool complete = true;
     while (n < length)
     {
-        const unsigned c = (unsigned) (data[n] ^ XOR);
+        const unsigned c = (unsigned) (data[n] ^ binaryMask);
         ++n;
         if (c == 1)
         {
@@ -543,7 +545,7 @@ bool XOrvaneBinaryMessage::XdecodeBuffer (const juce::uint8* data, unsigned leng
             break;
         }
         for (unsigned k = 0; k < c - 1; ++k)
-            out[produced++] = (juce::uint8) (data[n++] ^ XOR);
+            out[produced++] = (juce::uint8) (data[n++] ^ binaryMask);
         if (c != 0xFF)
             out[produced++] = 0;
     }
@@ -558,7 +560,7 @@ bool XOrvaneBinaryMessage::xreadData (const juce::uint8*& value, unsigned& value
     value = nullptr;
     valueLength = 0;
     lastValueChopped = false;
-    if (readSize == 0 || readData[readSize - 1] != CR)
+    if (readSize == 0 || readData[readSize - 1] != stopByte)
     {
         XLogger::Xlog (XLOG_ERROR, "XOrvaneBinaryMessage::xreadData: Cannot find message Stop byte! Abort read");
         return false;
@@ -591,13 +593,13 @@ bool XOrvaneBinaryMessage::xwriteData (const juce::uint8* data, unsigned length)
 {
     if (data == nullptr || length == 0)
     {
-        xappendByte (CR);
+        xappendByte (stopByte);
         return true;
     }
     rawData.replaceAll (data, length);
     XencodeBuffer (data, length, encodedData);
     xgrow (buildLength + (unsigned) encodedData.getSize() + 2);
     xappend (static_cast<const juce::uint8*> (encodedData.getData()), (unsigned) encodedData.getSize());
-    xappendByte (CR);
+    xappendByte (stopByte);
     return true;
 }

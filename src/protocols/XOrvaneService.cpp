@@ -1,5 +1,6 @@
 #include "protocols/XOrvaneService.h"
 #include "protocols/XOrvaneText.h"
+#include "protocols/XOrvaneBusyReplyCheck.h"
 #include "foundation/XFileConfinement.h"
 #include "foundation/XLogger.h"
 #include "foundation/XSystemSetting.h"
@@ -149,6 +150,7 @@ bool XOrvaneService::XstartClient()
         }
         client = std::make_unique<XTCPOrvaneClient>();
         client->XsetTimings (settings.clientTimings);
+        client->XsetBusyReplyCheck (&XOrvaneBusyReplyCheck::C_instance);
         client->XaddOrvaneMessageListener (&adapter);
         client->XstartClient (const_cast<void*> (bytes->getData()), (int) bytes->getSize(), async);
     };

@@ -6,6 +6,7 @@
 #include "network/XTCPProcessor.h"
 #include "network/XNetworkTimerManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
+#include "network/XMessageFraming.h"
 #include <vector>
 #include <atomic>
 #include <functional>
@@ -54,6 +55,21 @@ private:
     std::vector<Bytes> received;
     XTCPProcessor* created = nullptr;
     std::atomic<int> removed { 0 };
+};
+
+// A generic protocol's framing as the transport reads it, set by the test.
+class TestFraming : public XMessageFraming
+{
+public:
+    int XgetFrameType() const override { return frameType; }
+    const juce::uint8* XgetStartBytes() const override { return start.data(); }
+    int XgetStartBytesSize() const override { return (int) start.size(); }
+    const juce::uint8* XgetStopBytes() const override { return stop.data(); }
+    int XgetStopBytesSize() const override { return (int) stop.size(); }
+    bool XgetTCPKeep() const override { return false; }
+
+    int frameType = 0;
+    Bytes start, stop;
 };
 
 // A connected test peer on loopback.

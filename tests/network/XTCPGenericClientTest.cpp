@@ -41,9 +41,8 @@ protected:
     void SetUp() override
     {
         NetworkTest::SetUp();
-        description.XsetFrameType (2);
-        const juce::uint8 stop[] = { 0x0D };
-        description.XsetStopBytes (stop, 1);
+        description.frameType = 2;
+        description.stop = { 0x0D };
         client.XaddGenericMessageListener (&recorder);
         client.XstartClient();
     }
@@ -52,7 +51,7 @@ protected:
         client.XstopClient();
         NetworkTest::TearDown();
     }
-    XGenericProtocolDescription description;
+    TestFraming description;
     XTCPGenericClient client;
     Recorder recorder;
     juce::String ip { "127.0.0.1" };
@@ -93,8 +92,8 @@ TEST_F (XTCPGenericClientTest, StartupMessagesOnlyOnConnectAndOneDescriptionPerC
     auto& peer = device.accept();
     EXPECT_EQ (XreadFor (peer, 300), XbytesOf ("INIT\rMODE\r"));
 
-    XGenericProtocolDescription other;
-    other.XsetFrameType (4);
+    TestFraming other;
+    other.frameType = 4;
     Bytes data { 1 };
     EXPECT_FALSE (client.XsendMessage (ip, device.port, &other, false, data.data(), 1));
     EXPECT_EQ (countInLog ("XTCPGenericClient->xgetConnection: Detected a different protocol for connection. Abort!"), 1);

@@ -36,6 +36,16 @@ namespace
         std::unique_ptr<XTCPServer> server;
     };
 
+    // The protocol's busy answer, as the protocol layer would recognise it.
+    struct BusyCheck : public XBusyReplyCheck
+    {
+        bool XisBusyReply (const void* reply, unsigned size) const override
+        {
+            return size == busyReply.size() && std::memcmp (reply, busyReply.data(), size) == 0;
+        }
+    };
+    const BusyCheck busyCheck;
+
     void setReply (juce::MemoryBlock& block, unsigned* size, const Bytes& reply)
     {
         block.replaceAll (reply.data(), reply.size());
@@ -74,6 +84,11 @@ protected:
         client.XsetTimings (timings);
         client.XstartClient (keepAlive.empty() ? nullptr : (void*) keepAlive.data(), (int) keepAlive.size(), async);
     }
+    void SetUp() override
+    {
+        NetworkTest::SetUp();
+        client.XsetBusyReplyCheck (&busyCheck);
+    }
     XTCPOrvaneClient client;
     juce::String ip { "127.0.0.1" };
     const juce::uint64 deviceID = 0x02000a4d0002ull;
@@ -98,40 +113,27 @@ TEST_F (XTCPOrvaneClientTest, BusyReplyIsAnsweredByOneResend)
     EXPECT_EQ (countInLog ("Detect device busy and temperory not accepting command. IP:127.0.0.1:" + juce::String (device.port)), 1);
 }
 
-TEST_F (XTCPOrvaneClientTest, SecondBusyReplyIsReturnedUnchanged)
+TEST_F (XTCPOrvaneClientTest, ABusyReplyAfterTheResendOrWithoutACheckIsReturnedUnchanged)
 {
-    Device device;
-    std::atomic<int> requests { 0 };
-    device.listener.replyFunction = [&] (const Bytes&, juce::MemoryBlock& reply, unsigned* size)
+    struct Case { const XBusyReplyCheck* check; int requests; };
+    for (auto c : { Case { &busyCheck, 2 }, Case { nullptr, 1 } })
     {
-        ++requests;
-        setReply (reply, size, busyReply);
-    };
-    start (false);
-    Bytes request = XbytesOf ("\x1b" "Get /Dev/Mute:\r");
-    juce::MemoryBlock reply;
-    unsigned replySize = 0;
-    EXPECT_EQ (client.XsendMessageAndGetReply (deviceID, ip, device.port, false, request.data(), (unsigned) request.size(), reply, replySize),
-               (int) busyReply.size());
-    EXPECT_EQ (requests, 2);
-}
-
-TEST_F (XTCPOrvaneClientTest, BusyReplyRecognition)
-{
-    struct Case { const char* text; bool busy; };
-    const Case cases[] = {
-        { "\x1b" "Error /Int/Error:10\r", true },
-        { "\x1b" "Error /Int/Error:10;/Dev/Mute:1\r", true },
-        { "\x1b" "Error /Int/Error:1\r", false },
-        { "\x1b" "Error /Int/Error:100\r", false },
-        { "\x1b" "Error /Int/Error:\r", false },
-        { "\x1b" "Error /Dev/Mute:10\r", false },
-        { "\x1b" "Ok /Int/Error:10\r", false },
-        { "\x1b" "error /Int/Error:10\r", false },
-        { "\x1b" "Error /Int/Error:10", false },
-    };
-    for (auto& c : cases)
-        EXPECT_EQ (XTCPOrvaneClient::XisBusyReply (c.text, (unsigned) std::strlen (c.text)), c.busy) << c.text;
+        Device device;
+        std::atomic<int> requests { 0 };
+        device.listener.replyFunction = [&] (const Bytes&, juce::MemoryBlock& reply, unsigned* size)
+        {
+            ++requests;
+            setReply (reply, size, busyReply);
+        };
+        client.XsetBusyReplyCheck (c.check);
+        start (false);
+        Bytes request = XbytesOf ("\x1b" "Get /Dev/Mute:\r");
+        juce::MemoryBlock reply;
+        unsigned replySize = 0;
+        EXPECT_EQ (client.XsendMessageAndGetReply (deviceID, ip, device.port, false, request.data(), (unsigned) request.size(), reply, replySize),
+                   (int) busyReply.size());
+        EXPECT_EQ (requests, c.requests);
+    }
 }
 
 TEST_F (XTCPOrvaneClientTest, KeepAliveGoesOutAtOnceAndThenEveryInterval)

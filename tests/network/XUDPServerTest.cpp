@@ -137,10 +137,10 @@ TEST_F (XUDPServerTest, GenericFramingCases)
     {
         SCOPED_TRACE (c.name);
         const int port = XfreeUdpPort();
-        XGenericProtocolDescription description;
-        description.XsetFrameType (c.frameType);
-        description.XsetStartBytes (c.start.data(), (int) c.start.size());
-        description.XsetStopBytes (c.stop.data(), (int) c.stop.size());
+        TestFraming description;
+        description.frameType = c.frameType;
+        description.start = c.start;
+        description.stop = c.stop;
         GenericRecorder recorder;
         bool ok = false;
         XUDPGenericServer server (port, ok);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "protocols/XOrvaneMessage.h"
 #include "protocols/XOrvaneTargetTable.h"
+#include "protocols/XOrvaneBusyReplyCheck.h"
 #include <set>
 #include <vector>
 #include <random>
@@ -356,6 +357,24 @@ TEST (XOrvaneMessage, FileTargetInfo)
             EXPECT_EQ (info[2], c.t);
         }
     }
+}
+
+TEST (XOrvaneMessage, BusyReplyRecognition)
+{
+    struct Case { const char* text; bool busy; };
+    const Case cases[] = {
+        { "\x1b" "Error /Int/Error:10\r", true },
+        { "\x1b" "Error /Int/Error:10;/Dev/Mute:1\r", true },
+        { "\x1b" "Error /Int/Error:1\r", false },
+        { "\x1b" "Error /Int/Error:100\r", false },
+        { "\x1b" "Error /Int/Error:\r", false },
+        { "\x1b" "Error /Dev/Mute:10\r", false },
+        { "\x1b" "Ok /Int/Error:10\r", false },
+        { "\x1b" "error /Int/Error:10\r", false },
+        { "\x1b" "Error /Int/Error:10", false },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (XOrvaneBusyReplyCheck::C_instance.XisBusyReply (c.text, (unsigned) std::strlen (c.text)), c.busy) << c.text;
 }
 
 TEST (XOrvaneMessage, ResetKeepsTheBufferFor3601Resets)
