@@ -68,10 +68,9 @@ Control::Control (const XControlEnvironment& env)
     std::signal (SIGPIPE, SIG_IGN);
     XOem::C_CurrentOEM = 1;
     XSystemSetting::XinitializeApplication ("StarharborControl", "Starharbor Control", true, false);
+    juce::LookAndFeel::setDefaultLookAndFeel (&XLookAndFeel::XinstallApplicationLookAndFeel());
     auto& s = XSystemSetting::C_Singleton;
     s.region = 2;
-    if (s.lookAndFeel != nullptr)
-        juce::LookAndFeel::setDefaultLookAndFeel (s.lookAndFeel.get());
 
     startupLabel.setFont (25.0f);
     startupLabel.setText (XLiteral::get (20), juce::dontSendNotification);

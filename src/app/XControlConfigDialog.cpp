@@ -310,8 +310,8 @@ void XControlConfigDialog::xstoreSettings()
         {
             s.language = languageID - 1;
             // The new language's font is chosen now and stored with it.
-            if (s.lookAndFeel != nullptr)
-                s.lookAndFeel->XapplyChangedLanguage();
+            if (auto* lookAndFeel = XLookAndFeel::XgetApplicationLookAndFeel())
+                lookAndFeel->XapplyChangedLanguage();
         }
         const juce::String ip = screen->ipAddressBox.getText();
         if (ip != s.lastUsedIP)

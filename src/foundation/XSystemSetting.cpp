@@ -1,6 +1,5 @@
 #include "foundation/XSystemSetting.h"
 #include "ids/XDeviceID.h"
-#include "gui/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 #include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"
@@ -124,13 +123,7 @@ void XSystemSetting::XinitializeApplication (const char* applicationFolderName, 
                     break;
                 }
 
-    auto previous = std::move (s.lookAndFeel);
-    s.lookAndFeel = std::make_unique<XLookAndFeel>();
-    previous.reset();
-
     XTextTables::XsetCurrentLanguage ((juce::uint32) s.language);
-
-    s.lookAndFeel->XsetDefaultFontTypeFaceName();
 }
 
 void XSystemSetting::XloadSystemSettingXMLAttribute (const juce::XmlElement* element)

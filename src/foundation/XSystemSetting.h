@@ -2,7 +2,6 @@
 #include "foundation/XJuceHeaders.h"
 
 class XDeviceID;
-class XLookAndFeel;
 
 // Every setting of the system, held by the one static instance C_Singleton. Every access
 // first runs the guard (XguardInitialized), which applies the defaults once.
@@ -27,6 +26,8 @@ public:
     }
 
     static void XsingletonInitialization();
+    // Names, mode flags, data folders, "Settings.xml" and the current language. The look and
+    // feel is the application's to make and hand over (XLookAndFeel::XinstallApplicationLookAndFeel).
     static void XinitializeApplication (const char* applicationFolderName, const char* applicationTitle,
                                         bool webBrowserEnabled, bool nativeControlStringEnabled);
     static void XloadSystemSettingXMLAttribute (const juce::XmlElement* element);
@@ -77,5 +78,6 @@ public:
     int dsp3rdPartyPeriodicRead = 0;
     juce::String selectedFont[7];
     int fontSize[7] = {};
-    std::unique_ptr<XLookAndFeel> lookAndFeel;
+    // The application's look and feel, owned here once the application hands it over.
+    std::unique_ptr<juce::LookAndFeel> lookAndFeel;
 };

@@ -48,6 +48,23 @@ XLookAndFeel::XLookAndFeel (const juce::StringArray& hostFontFamilies)
 
 XLookAndFeel::~XLookAndFeel() = default;
 
+XLookAndFeel& XLookAndFeel::XinstallApplicationLookAndFeel()
+{
+    XSystemSetting::XguardInitialized();
+    auto created = std::make_unique<XLookAndFeel>();
+    auto& lookAndFeel = *created;
+    auto previous = std::move (XSystemSetting::C_Singleton.lookAndFeel);
+    XSystemSetting::C_Singleton.lookAndFeel = std::move (created);
+    previous.reset();
+    lookAndFeel.XsetDefaultFontTypeFaceName();
+    return lookAndFeel;
+}
+
+XLookAndFeel* XLookAndFeel::XgetApplicationLookAndFeel()
+{
+    return dynamic_cast<XLookAndFeel*> (XSystemSetting::C_Singleton.lookAndFeel.get());
+}
+
 juce::StringArray XLookAndFeel::XlistHostFontFamilies (const juce::StringArray& families)
 {
     juce::StringArray result;

@@ -46,6 +46,13 @@ public:
     const juce::String& XgetFontName() const { return fontName; }
     int XgetFontSizeIndex() const { return fontSizeIndex; }
 
+    // Start-up, after the settings are read: a new look and feel with the host's fonts, set to
+    // the font and size the settings keep for the current language, handed to the settings
+    // (which own it and destroy the one held before).
+    static XLookAndFeel& XinstallApplicationLookAndFeel();
+    // The look and feel the settings hold; null when there is none.
+    static XLookAndFeel* XgetApplicationLookAndFeel();
+
     // Host font families as listed for the look and feel: names beginning with "." left out,
     // each once, sorted without regard to case.
     static juce::StringArray XlistHostFontFamilies (const juce::StringArray& families);

@@ -130,7 +130,7 @@ TEST_F (XControlFixture, LanguageSwitchThroughTheConfigurationDialogChoosesItsFo
         hosts.ips = { "10.77.0.1" };
         auto& ctl = make();
         fire();
-        auto* lookAndFeel = XSystemSetting::C_Singleton.lookAndFeel.get();
+        auto* lookAndFeel = XLookAndFeel::XgetApplicationLookAndFeel();
         ASSERT_NE (lookAndFeel, nullptr);
         ASSERT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), lookAndFeel);
         const auto familyBefore = lookAndFeel->XgetFontName();

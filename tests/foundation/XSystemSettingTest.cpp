@@ -76,7 +76,8 @@ TEST_F (XSystemSettingTest, StartUpCreatesDataFolderAndSubFoldersUnderHomeAndKee
     EXPECT_TRUE (s.displayStartup);
     EXPECT_FALSE (s.logToFile);
     EXPECT_EQ (s.softwareVersion, "4_0_0");
-    ASSERT_NE (s.lookAndFeel, nullptr);
+    // The foundation builds no GUI object: the application makes the look and feel.
+    EXPECT_EQ (s.lookAndFeel, nullptr);
     EXPECT_EQ (XLabelText::C_CurrentLanguage, 0u);
 }
 
@@ -90,7 +91,6 @@ TEST_F (XSystemSettingTest, AFileWhereTheDataFolderBelongsIsLeftUnchanged)
 
     EXPECT_TRUE (blocker.existsAsFile());
     EXPECT_EQ (blocker.loadFileAsString(), "not a folder");
-    EXPECT_NE (XSystemSetting::C_Singleton.lookAndFeel, nullptr);
     EXPECT_EQ (XSystemSetting::C_Singleton.region, 1);
 }
 
@@ -99,7 +99,7 @@ TEST_F (XSystemSettingTest, SaveGivesWellFormedFileWithHeaderAndReloadGivesSameS
     XSystemSetting::XinitializeApplication ("RoundTrip", "Round Trip", true, false);
     auto& s = XSystemSetting::C_Singleton;
 
-    const auto hostFonts = s.lookAndFeel->XgetAvailableFonts();
+    const auto hostFonts = XLookAndFeel::XlistHostFontFamilies (juce::Font::findAllTypefaceNames());
     s.language = 2;
     s.region = 6;
     s.superUser = true;
@@ -341,7 +341,6 @@ TEST_F (XSystemSettingTest, StartUpFileTable)
         EXPECT_EQ (s.fullParamRead, c.defaults);
         EXPECT_EQ ((int) XLabelText::C_CurrentLanguage, c.language);
         EXPECT_EQ ((int) XTooltips::C_CurrentLanguage, c.language);
-        EXPECT_NE (s.lookAndFeel, nullptr);
     }
 }
 

@@ -182,7 +182,8 @@ TEST_F (XLookAndFeelTest, StartUpStoresTheHostsPreferredFontOrKeepsTheDefault)
 {
     settings().language = 0;
     XSystemSetting::XinitializeApplication ("Fonts", "Fonts", true, false);
-    auto& lf = *settings().lookAndFeel;
+    auto& lf = XLookAndFeel::XinstallApplicationLookAndFeel();
+    EXPECT_EQ (XLookAndFeel::XgetApplicationLookAndFeel(), &lf);
     if (lf.XgetFontName().isEmpty())
     {
         EXPECT_TRUE (settings().selectedFont[0].isEmpty());
