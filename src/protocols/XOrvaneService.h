@@ -9,6 +9,7 @@
 #include "protocols/XOrvaneDeviceServiceListener.h"
 #include "protocols/XOrvaneDSPServiceListener.h"
 #include "protocols/XOrvaneControlCommandListener.h"
+#include "protocols/XOrvaneServiceClients.h"
 #include <atomic>
 #include <map>
 #include <memory>
@@ -18,7 +19,6 @@ class XOrvaneDeviceID;
 class XDSPParameterID;
 class XTCPServer;
 class XUDPServer;
-class XUDPClient;
 class XTCPProcessor;
 
 // Sampling rate value as the caller passes it; the service sends the number.
@@ -195,8 +195,8 @@ public:
     bool XperformUdpTestOnInterface (XDeviceID* device, juce::String& interfaceAddress);
 
     // ---- State seen by tests and by Control ----
-    XTCPOrvaneClient* XgetControlClient() const { return controlClient.get(); }
-    XTCPOrvaneClient* XgetUpdateClient() const { return updateClient.get(); }
+    std::shared_ptr<XTCPOrvaneClient> XgetControlClient() const { return clients.XgetControlClient(); }
+    std::shared_ptr<XTCPOrvaneClient> XgetUpdateClient() const { return clients.XgetUpdateClient(); }
     XTCPServer* XgetTCPServer (int index) const;
     bool XisHeartBeatOn() const { return heartbeatOn; }
     bool XisResetStarted() const { return resetStarted; }
@@ -226,6 +226,7 @@ private:
         int updatePort = 0;
     };
 
+    static void xlogError (const juce::String& text);
     static XOrvaneSharedBytes xload (const XOrvaneSharedBytes& slot);
     void xstore (XOrvaneSharedBytes& slot, XOrvaneSharedBytes bytes);
     static XOrvaneSharedBytes xbytesOf (const XOrvaneMessage& message);
@@ -282,11 +283,10 @@ private:
     std::atomic<bool> openConnectionsToHeardDevices { false };
     bool heartbeatWanted = false;
     std::unique_ptr<XTCPServer> controlServer, updateServer, groupServer;
-    std::unique_ptr<XTCPOrvaneClient> controlClient, updateClient;
     std::unique_ptr<XUDPServer> udpServer;
-    std::unique_ptr<XUDPClient> udpClient;
     ClientAdapter controlAdapter { *this, true };
     ClientAdapter updateAdapter { *this, false };
+    XOrvaneServiceClients clients { controlAdapter, updateAdapter };
 
     mutable juce::CriticalSection connectionLock;
     XUnique32BitID connectionIDs;
@@ -316,3 +316,25 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (XOrvaneService)
 };
+
+template <typename ListenerType, typename Function>
+inline void XOrvaneService::xforEachListener (const juce::Array<ListenerType*>& list, Function&& function) const
+{
+    // Walks a snapshot from the last registered to the first; a listener removed meanwhile
+    // is skipped.
+    juce::Array<ListenerType*> snapshot;
+    {
+        const juce::ScopedLock sl (listenerLock);
+        snapshot = list;
+    }
+    for (int n = snapshot.size(); --n >= 0;)
+    {
+        {
+            const juce::ScopedLock sl (listenerLock);
+            if (! list.contains (snapshot.getUnchecked (n)))
+                continue;
+        }
+        function (snapshot.getUnchecked (n));
+    }
+}
+
