@@ -3,7 +3,7 @@
 #include "app/XControlMenuBar.h"
 #include "app/XControlServices.h"
 #include "gui/XBaseDialog.h"
-#include "protocols/XOrvaneControlCommandListener.h"
+#include "app/XControlDeviceCommands.h"
 #include <atomic>
 
 // What Control is built with: the timer and the hooks of the subsystems not wired yet; null
@@ -15,10 +15,9 @@ struct XControlEnvironment
 };
 
 // The runtime's main component: drives the start-up through its one-shot timer events, owns the
-// menu bar and the pages, hosts the runtime's dialogs in its own area and answers the newer
-// family's requests to the runtime as a control device.
-class Control : public XControlMenuBarListener, public XOrvaneControlCommandListener, public XDialogButtonListener,
-                public juce::Component, public juce::Timer
+// menu bar and the pages, hosts the runtime's dialogs in its own area and, through its member
+// XControlDeviceCommands, answers the newer family's requests to the runtime as a control device.
+class Control : public XControlMenuBarListener, public XDialogButtonListener, public juce::Component, public juce::Timer
 {
 public:
     enum XTimerEvent
@@ -36,23 +35,8 @@ public:
     // Page displays
     void XpageChangeRequestHandler (const juce::String& pageName);
     void XdisplaySwipeRequest (int swipeType);
-    // XOrvaneControlCommandListener: called on the service's connection threads.
-    void XProcessTCPCommandTarget (VelmarOrvaneCommandID command, juce::uint8* target, unsigned targetLength,
-                                   juce::uint8* value, unsigned valueLength, XOrvaneMessage* reply) override;
-    void XProcessFileInfoRequest (juce::uint8* target, unsigned targetLength, XOrvaneMessage* reply) override;
-    void XProcessFileUploadRequest (juce::uint8* target, unsigned fileNameLength, juce::uint8* data, unsigned dataLength,
-                                    juce::Array<unsigned>& pieceInfo, XOrvaneMessage* reply) override;
-    void XProcessFileDownloadRequest (juce::uint8* target, unsigned fileNameLength, juce::uint8* data, unsigned dataLength,
-                                      juce::Array<unsigned>& pieceInfo, XOrvaneMessage* reply) override;
-    void XProcessFileDeleteRequest (juce::uint8* target, unsigned targetLength, XOrvaneMessage* reply) override;
-    void XProcessDeviceReset() override {}
-    void XProcessDeviceEthernetSetup (const juce::uint8*, const juce::uint8*, const juce::uint8*, bool, const juce::uint8*) override {}
-    void XUpdateTCPConnectionDetected (int) override {}
-    void XUpdateTCPConnectionDisconnected (int) override {}
-    void XClearAllGroupDeviceRequest() override;
-    void XUpdateGroupDeviceRequest (juce::uint64* deviceIDs, unsigned count) override;
-    void XProcessUpdateTCPCommandTarget (int connectionID, VelmarOrvaneCommandID command, juce::uint8* target,
-                                         unsigned targetLength, juce::uint8* value, unsigned valueLength) override;
+    // The control-device answers the service calls on its connection threads.
+    XControlDeviceCommands& XgetDeviceCommands() { return deviceCommands; }
 
     // XDialogButtonListener
     void XdialogButtonPressedHandler (int dialogType, int button) override;
@@ -97,6 +81,12 @@ public:
     bool XisOrvaneServiceStarted() const { return orvaneServiceStarted; }
 
     static const juce::String C_nullIPAddress;
+    // The runtime's MAC when the host has none.
+    static const juce::String C_noMacAddress;
+    // A page with timed logout locks after this long.
+    static constexpr int C_autoLockTimeMs = 120000;
+    // How long shut-down waits for the newer-family service's thread.
+    static constexpr int C_serviceStopLimitMs = 10000;
 
 private:
     struct XPage
@@ -120,9 +110,6 @@ private:
     void xinstallSystemDevice (const juce::String& mac, const juce::String& ip, const juce::StringArray& ipList);
     void xstartOrvaneService (juce::Array<int>& failedPorts);
     void xstopOrvaneService();
-    // Sets or clears bits of the runtime's status word; true when it changed.
-    static bool xchangeStatusBits (juce::uint32 bits, bool set);
-    static juce::uint32 xgetStatusBits();
 
     void xstartupEvent();
     void xstartServicesEvent();
@@ -172,9 +159,7 @@ private:
     int interfaceTries = 0;
     bool aboutPrepared = false;
     bool orvaneServiceStarted = false;
-    // Held shared by the network handlers, exclusively by the destructor once it closes them.
-    juce::ReadWriteLock handlerGate;
-    bool handlersOpen = true;
+    XControlDeviceCommands deviceCommands { *this };
 
     JUCE_DECLARE_NON_COPYABLE (Control)
 };

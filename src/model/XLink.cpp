@@ -25,17 +25,17 @@ const juce::String XLink::C_linkYCoordTag ("Y=\"");
 
 namespace
 {
-    constexpr int PROP_SOURCE_LABEL = 35;
-    constexpr int PROP_DEST_LABEL = 36;
-    constexpr int PROP_PROPAGATE_LABEL = 37;
-    constexpr int PROP_TAG_LABEL = 195;
+    constexpr int LINK_PROP_SOURCE_LABEL = 35;
+    constexpr int LINK_PROP_DEST_LABEL = 36;
+    constexpr int LINK_PROP_PROPAGATE_LABEL = 37;
+    constexpr int LINK_PROP_TAG_LABEL = 195;
 
-    void xlog (const char* message, int number)
+    void xlogLinkError (const char* message, int number)
     {
         XLogger::Xlog (XLOG_ERROR, juce::String (message) + juce::String (number));
     }
 
-    void xwriteItem (juce::OutputStream* stream, const char* text)
+    void xwriteLinkItem (juce::OutputStream* stream, const char* text)
     {
         if (stream == nullptr)
             return;
@@ -199,26 +199,26 @@ bool XLink::XprintDXFAttribute (juce::FileOutputStream* stream, juce::Point<int>
         vertices.add (map (xCoord[i], yCoord[i]));
     vertices.add (map (xEnd, yEnd));
 
-    xwriteItem (stream, "0");
-    xwriteItem (stream, "LWPOLYLINE");
-    xwriteItem (stream, "5");
+    xwriteLinkItem (stream, "0");
+    xwriteLinkItem (stream, "LWPOLYLINE");
+    xwriteLinkItem (stream, "5");
     XDxfDocWriter::XwriteInt (stream, (juce::int32) handle++);
-    xwriteItem (stream, "100");
-    xwriteItem (stream, "AcDbEntity");
+    xwriteLinkItem (stream, "100");
+    xwriteLinkItem (stream, "AcDbEntity");
     if (colour != 0xFF000000u)
     {
-        xwriteItem (stream, "420");
+        xwriteLinkItem (stream, "420");
         XDxfDocWriter::XwriteInt (stream, (juce::int32) colour);
     }
-    xwriteItem (stream, "100");
-    xwriteItem (stream, "AcDbPolyline");
-    xwriteItem (stream, "90");
+    xwriteLinkItem (stream, "100");
+    xwriteLinkItem (stream, "AcDbPolyline");
+    xwriteLinkItem (stream, "90");
     XDxfDocWriter::XwriteInt (stream, vertices.size());
     for (const auto& vertex : vertices)
     {
-        xwriteItem (stream, "10");
+        xwriteLinkItem (stream, "10");
         XDxfDocWriter::XwriteInt (stream, vertex.x);
-        xwriteItem (stream, "20");
+        xwriteLinkItem (stream, "20");
         XDxfDocWriter::XwriteInt (stream, vertex.y);
     }
     return true;
@@ -282,14 +282,14 @@ bool XLink::XreConnectLinks()
     auto* point = xpointAt (destination, true, destInIndex);
     if (point == nullptr)
     {
-        xlog ("XLink::XreConnectLinks: Cannot get point. Error connecting inputs for destination object :", destCompID);
+        xlogLinkError ("XLink::XreConnectLinks: Cannot get point. Error connecting inputs for destination object :", destCompID);
         return false;
     }
     if (point->XisInput())
     {
         if (! point->XaddInputLink (this))
         {
-            xlog ("XLink::XreConnectLinks: Error connecting inputs for destination object :", destCompID);
+            xlogLinkError ("XLink::XreConnectLinks: Error connecting inputs for destination object :", destCompID);
             return false;
         }
     }
@@ -297,13 +297,13 @@ bool XLink::XreConnectLinks()
     {
         if (! point->XaddInOutDestLink (this))
         {
-            xlog ("XLink::XreConnectLinks: Error connecting inout for destination object :", destCompID);
+            xlogLinkError ("XLink::XreConnectLinks: Error connecting inout for destination object :", destCompID);
             return false;
         }
     }
     else
     {
-        xlog ("XLink::XreConnectLinks: Invlid type. Error connecting inputs for destination object :", destCompID);
+        xlogLinkError ("XLink::XreConnectLinks: Invlid type. Error connecting inputs for destination object :", destCompID);
         return false;
     }
     destComponent = destination;
@@ -335,7 +335,7 @@ XIO* XLink::XreObtainSourceIOObject()
     auto* found = dynamic_cast<XConnectivityComponent*> (containerPart->XgetChildComponent (sourceCompID));
     if (found == nullptr)
     {
-        xlog ("XLink::XreObtainSourceDestintaionIOObject: Source Component Not found for ID :", sourceCompID);
+        xlogLinkError ("XLink::XreObtainSourceDestintaionIOObject: Source Component Not found for ID :", sourceCompID);
         return nullptr;
     }
     sourceComponent = found;
@@ -354,7 +354,7 @@ void XLink::XdisconnectComponent()
         if (attachedDestPoint != nullptr)
             done = inOut ? attachedDestPoint->XremoveInOutDestLink (this) : attachedDestPoint->XremoveInputLink (this);
         if (! done)
-            xlog (inOut ? "XConnectivityComponent::XdisconnectInOutDestPoint: Error disconnecting InOut Source Point index:"
+            xlogLinkError (inOut ? "XConnectivityComponent::XdisconnectInOutDestPoint: Error disconnecting InOut Source Point index:"
                         : "XConnectivityComponent::XdisconnectInputPoint: Error disconnecting Input Point index:",
                   destInIndex);
         destComponent = nullptr;
@@ -366,7 +366,7 @@ void XLink::XdisconnectComponent()
         if (ownerPoint != nullptr)
             done = inOut ? ownerPoint->XremoveInOutSourceLink (this) : ownerPoint->XremoveOutputLink (this);
         if (! done)
-            xlog (inOut ? "XConnectivityComponent::XdisconnectInOutSourcePoint: Error disconnecting InOut Source Point index:"
+            xlogLinkError (inOut ? "XConnectivityComponent::XdisconnectInOutSourcePoint: Error disconnecting InOut Source Point index:"
                         : "XConnectivityComponent::XdisconnectOutputPoint: Error disconnecting Output Point index:",
                   sourceOutIndex);
         sourceComponent = nullptr;
@@ -407,14 +407,14 @@ bool XLink::XloadPropertyAttributes (XPropertyDataList& list, bool editable, boo
 {
     XComponent::XloadPropertyAttributes (list, editable, second);
     if (auto* source = XgetSourcePoint())
-        list.XaddPropertyData ((VelmarPropertyID) PROP_SOURCE_LABEL, ! editable, juce::var (source->XgetDisplayLabel()));
+        list.XaddPropertyData ((VelmarPropertyID) LINK_PROP_SOURCE_LABEL, ! editable, juce::var (source->XgetDisplayLabel()));
     if (auto* destination = XgetDestinationPoint())
     {
-        list.XaddPropertyData ((VelmarPropertyID) PROP_DEST_LABEL, ! editable, juce::var (destination->XgetDisplayLabel()));
-        list.XaddPropertyData ((VelmarPropertyID) PROP_PROPAGATE_LABEL, ! editable, juce::var (juce::String()));
+        list.XaddPropertyData ((VelmarPropertyID) LINK_PROP_DEST_LABEL, ! editable, juce::var (destination->XgetDisplayLabel()));
+        list.XaddPropertyData ((VelmarPropertyID) LINK_PROP_PROPAGATE_LABEL, ! editable, juce::var (juce::String()));
     }
     if (isTag)
-        list.XaddPropertyData ((VelmarPropertyID) PROP_TAG_LABEL, ! editable, juce::var (tagName));
+        list.XaddPropertyData ((VelmarPropertyID) LINK_PROP_TAG_LABEL, ! editable, juce::var (tagName));
     return true;
 }
 
@@ -429,20 +429,20 @@ bool XLink::XupdatePropertyAttributes (VelmarPropertyID property, juce::var& val
     if (XComponent::XupdatePropertyAttributes (property, value))
         return true;
     const int id = (int) property;
-    if (id != PROP_SOURCE_LABEL && id != PROP_DEST_LABEL && id != PROP_PROPAGATE_LABEL)
+    if (id != LINK_PROP_SOURCE_LABEL && id != LINK_PROP_DEST_LABEL && id != LINK_PROP_PROPAGATE_LABEL)
         return false;
 
     auto name = value.toString();
     auto* source = XgetSourcePoint();
     auto* destination = XgetDestinationPoint();
-    if ((id != PROP_DEST_LABEL && source == nullptr) || (id != PROP_SOURCE_LABEL && destination == nullptr))
+    if ((id != LINK_PROP_DEST_LABEL && source == nullptr) || (id != LINK_PROP_SOURCE_LABEL && destination == nullptr))
         return false;
 
     struct Step { XIO* point; bool propagate; };
     juce::Array<Step> steps;
-    if (id == PROP_SOURCE_LABEL)
+    if (id == LINK_PROP_SOURCE_LABEL)
         steps.add ({ source, false });
-    else if (id == PROP_DEST_LABEL)
+    else if (id == LINK_PROP_DEST_LABEL)
         steps.add ({ destination, false });
     else
         steps.addArray ({ Step { source, false }, Step { destination, true } });

@@ -166,7 +166,7 @@ TEST_F (ControlDeviceTest, PanelFileUploadInfoAndDownloadThroughTheService)
         reply.XinitializeMessage (VelmarOrvaneCommandOk);
         auto block = slice (content, 4096, 8192);
         juce::Array<unsigned> range { 4096u, 8192u, 10000u };
-        control->XProcessFileUploadRequest ((juce::uint8*) name.toRawUTF8(), (unsigned) name.length(),
+        control->XgetDeviceCommands().XProcessFileUploadRequest ((juce::uint8*) name.toRawUTF8(), (unsigned) name.length(),
                                             (juce::uint8*) block.getData(), 4096, range, &reply);
         EXPECT_EQ (reply.XgetResultCode(), 9);
     }
@@ -258,7 +258,7 @@ TEST_F (ControlDeviceTest, PeerFileNamesStayInsideTheDataFolder)
         EXPECT_EQ (text (client.exchange (request)), errorReply (1));
         XOrvaneStringMessage reply;
         reply.XinitializeMessage (VelmarOrvaneCommandOk);
-        control->XProcessFileInfoRequest (const_cast<juce::uint8*> (withNul), sizeof (withNul), &reply);
+        control->XgetDeviceCommands().XProcessFileInfoRequest (const_cast<juce::uint8*> (withNul), sizeof (withNul), &reply);
         EXPECT_EQ (reply.XgetResultCode(), 1);
     }
 
@@ -359,9 +359,9 @@ TEST_F (ControlDeviceTest, CommandsAddressedToTheRuntime)
     EXPECT_EQ (control->XgetPendingEvent(), Control::XEVENT_RELOAD);
 
     // The group and update entries are not for the runtime.
-    control->XClearAllGroupDeviceRequest();
-    control->XUpdateGroupDeviceRequest (nullptr, 0);
-    control->XProcessUpdateTCPCommandTarget (1, VelmarOrvaneCommandGet, nullptr, 0, nullptr, 0);
+    control->XgetDeviceCommands().XClearAllGroupDeviceRequest();
+    control->XgetDeviceCommands().XUpdateGroupDeviceRequest (nullptr, 0);
+    control->XgetDeviceCommands().XProcessUpdateTCPCommandTarget (1, VelmarOrvaneCommandGet, nullptr, 0, nullptr, 0);
 }
 
 TEST_F (ControlDeviceTest, NameChangeIsAnnouncedByTheHeartBeatStatus)
@@ -399,7 +399,7 @@ TEST_F (ControlDeviceTest, IdentifyOnAndOffDriveTheOverlayAndTheTimer)
     {
         XOrvaneNumericMessage reply;
         reply.XinitializeMessage (VelmarOrvaneCommandOk);
-        ctl.XProcessTCPCommandTarget (VelmarOrvaneCommandSet, (juce::uint8*) "/Dev/Flash", 10,
+        ctl.XgetDeviceCommands().XProcessTCPCommandTarget (VelmarOrvaneCommandSet, (juce::uint8*) "/Dev/Flash", 10,
                                       (juce::uint8*) value, (unsigned) std::strlen (value), &reply);
         return reply.XgetResultCode();
     };
@@ -451,7 +451,7 @@ TEST_F (ControlDeviceTest, IdentifyOnAndOffDriveTheOverlayAndTheTimer)
     // A reply of the wrong kind is left alone.
     XOrvaneStringMessage wrongKind;
     wrongKind.XinitializeMessage (VelmarOrvaneCommandOk);
-    ctl.XProcessTCPCommandTarget (VelmarOrvaneCommandSet, (juce::uint8*) "/Dev/Flash", 10, (juce::uint8*) "1", 1, &wrongKind);
+    ctl.XgetDeviceCommands().XProcessTCPCommandTarget (VelmarOrvaneCommandSet, (juce::uint8*) "/Dev/Flash", 10, (juce::uint8*) "1", 1, &wrongKind);
     EXPECT_EQ (wrongKind.XgetResultCode(), 1);
     EXPECT_EQ (ctl.XgetPendingEvent(), Control::XEVENT_PERIODIC);
 }

@@ -1,0 +1,371 @@
+#include "app/Control.h"
+#include "app/XControlConfigDialog.h"
+#include "app/XControlExitDialog.h"
+#include "app/XControlScreenSelectDialog.h"
+#include "dialogs/XNetworkInterfaceSelectionDialog.h"
+#include "foundation/XLogger.h"
+#include "foundation/XOem.h"
+#include "foundation/XSystemSetting.h"
+#include "foundation/XUtility.h"
+#include "gui/XGenericDialogs.h"
+#include "gui/XUserPrompt.h"
+#include "localisation/XTextTables.h"
+#include "BinaryData.h"
+
+// Control's menu bar, the runtime's dialogs in its own area and what their buttons lead to.
+
+void Control::xshowPortWarning (const juce::Array<int>& failedPorts)
+{
+    juce::String message = XLiteral::get (116);
+    for (int port : failedPorts)
+        message << "    " << port << "\n";
+    message << XLiteral::get (117);
+    XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341), message,
+                                                     XLabelText::get (79), XLabelText::get (80));
+}
+
+void Control::xprepareAboutScreen()
+{
+    if (aboutPrepared)
+        return;
+    aboutPrepared = true;
+    auto* about = XAboutDialog::XgetInstance();
+    auto* screen = XAboutDialog::C_aboutScreen;
+    if (screen == nullptr)
+        return;
+
+    const int edition = juce::jlimit (0, XOem::C_numEditions - 1, (int) XOem::C_CurrentOEM);
+    const juce::String imageName = XOem::C_oemImageName[edition];
+    screen->image = {};
+    screen->imageWidth = screen->imageHeight = 0;
+    if (imageName.isNotEmpty())
+    {
+        int size = 0;
+        if (const char* data = BinaryData::getNamedResource (imageName.toRawUTF8(), size))
+        {
+            screen->image = juce::ImageCache::getFromMemory (data, size);
+            screen->imageWidth = screen->image.getWidth();
+            screen->imageHeight = screen->image.getHeight();
+        }
+    }
+    screen->titleLabel.setText (XOem::C_oemLiteral[0][edition] + " " + XSystemSetting::C_Singleton.softwareVersion,
+                                juce::dontSendNotification);
+    screen->infoLabel.setText (XOem::C_oemLiteral[1][edition], juce::dontSendNotification);
+    about->resized();
+}
+
+void Control::xshowDialog (XBaseDialog* dialog, juce::Component* component, int type, bool lessMenuBar)
+{
+    if (dialog == nullptr || component == nullptr)
+        return;
+    xhideShownPage();
+    removeChildComponent (&statusLabel);
+    xenableMenuButtons (false);
+    dialog->XsetDialogType (type);
+    dialog->XaddDialogButtonListener (this);
+    component->setBounds (0, 0, getWidth(), getHeight() - (lessMenuBar ? menuBarHeight : 0));
+    currentDialog = component;
+    currentDialogObject = dialog;
+    addAndMakeVisible (component);
+}
+
+void Control::xcloseDialog (XBaseDialog* dialog, juce::Component* component)
+{
+    if (dialog != nullptr)
+        dialog->XremoveDialogButtonListener (this);
+    currentDialog = nullptr;
+    currentDialogObject = nullptr;
+    if (component != nullptr)
+        removeChildComponent (component);
+}
+
+void Control::xhideShownPage()
+{
+    if (currentPage >= 0 && currentPage < pages.size())
+        removeChildComponent (pages[currentPage]->display.get());
+}
+
+void Control::xrestoreScreen()
+{
+    xrestoreControlScreens();
+    xenableMenuButtons (true);
+}
+
+void Control::xrestoreControlScreens()
+{
+    if (currentPage >= 0 && currentPage < pages.size())
+    {
+        auto* display = pages[currentPage]->display.get();
+        if (display->getParentComponent() != this)
+            addAndMakeVisible (display);
+        if (XisMenuBarShown())
+        {
+            menuBar->toFront (false);
+            menuBar->autoHide = true;
+            menuBar->startTimer (10000);
+        }
+    }
+    else if (statusLabel.getParentComponent() != this)
+    {
+        addAndMakeVisible (statusLabel);
+    }
+}
+
+void Control::xenableMenuButtons (bool enable)
+{
+    if (menuBar != nullptr)
+        menuBar->XenableAllButtons (enable);
+}
+
+void Control::xshowMenuBar()
+{
+    if (menuBar == nullptr || XisMenuBarShown())
+        return;
+    addAndMakeVisible (*menuBar);
+    menuBar->autoHide = true;
+    menuBar->startTimer (10000);
+}
+
+void Control::xhideMenuBar()
+{
+    if (! XisMenuBarShown())
+        return;
+    menuBar->autoHide = false;
+    menuBar->stopTimer();
+    removeChildComponent (menuBar.get());
+}
+
+void Control::XmenuButtonActionHandler (VelmarControlMenuButtonID id)
+{
+    switch (id)
+    {
+        case 0:
+            if (currentDialog == nullptr)
+            {
+                auto* exitDialog = XControlExitDialog::XgetInstance();
+                xshowDialog (exitDialog, exitDialog, 9, false);
+                xhideMenuBar();
+            }
+            break;
+
+        case 1:
+        case 2:
+        {
+            if (currentDialog != nullptr)
+                break;
+            const int type = id == 1 ? 7 : 8;
+            // The panel's device password comes with the panel model; without it none is set.
+            const juce::String devicePassword;
+            if (devicePassword.isNotEmpty())
+            {
+                xpromptForPassword (type, "Please enter password to enter device config");
+                break;
+            }
+            xhideShownPage();
+            removeChildComponent (&statusLabel);
+            xenableMenuButtons (false);
+            XdialogButtonPressedHandler (type, 0);
+            break;
+        }
+
+        case 3:
+            if (currentDialog == nullptr)
+            {
+                auto* about = XAboutDialog::XgetInstance();
+                xshowDialog (about, about, 4, false);
+                xhideMenuBar();
+            }
+            break;
+
+        case 4:
+            if (! pages.isEmpty() && currentDialog == nullptr)
+            {
+                xshowPageChoice (false);
+                xhideMenuBar();
+            }
+            break;
+
+        case 5:
+            xlockPage();
+            break;
+
+        case 6:
+            xhideMenuBar();
+            break;
+
+        default:
+            XLogger::Xlog (XLOG_ERROR, "MainControl->XmenuButtonActionHandler: Invalid Button ID");
+            break;
+    }
+}
+
+void Control::xpromptForPassword (int type, const juce::String& prompt)
+{
+    auto* input = XAsyncUserInputDialog::XgetInstance();
+    input->userInput = {};
+    input->promptLabel.setText (prompt, juce::dontSendNotification);
+    input->textField.setText ({}, true);
+    input->textField.setPasswordCharacter ((juce::juce_wchar) 0x2022);
+    xshowDialog (input, input, type, false);
+}
+
+void Control::xprepareConfigDialog()
+{
+    auto* dialog = XControlConfigDialog::XgetInstance();
+    juce::StringArray ipList;
+    XUtility::XgetSystemFilteredIPAddressList (ipList);
+    dialog->XfillFromSettings (ipList);
+    xenableMenuButtons (false);
+    xshowDialog (dialog, dialog, 1, false);
+    xhideMenuBar();
+}
+
+void Control::XdialogButtonPressedHandler (int dialogType, int button)
+{
+    switch (dialogType)
+    {
+        case 1:
+            xcloseDialog (XControlConfigDialog::C_Singleton, XControlConfigDialog::C_Singleton);
+            xrestoreScreen();
+            break;
+
+        case 2:
+            xcloseDialog (currentDialogObject, currentDialog);
+            xrestoreScreen();
+            break;
+
+        case 3:
+        {
+            xcloseDialog (XControlScreenSelectDialog::C_Singleton, XControlScreenSelectDialog::C_Singleton);
+            xrestoreScreen();
+            if (button > 0 && button - 1 != currentPage)
+                XmenuPageChangeHandler (button - 1);
+            else if (button <= 0 && currentPage < 0)
+                xwaitForAnyPageLogin();
+            break;
+        }
+
+        case 4:
+            xcloseDialog (XAboutDialog::C_Singleton, XAboutDialog::C_Singleton);
+            xrestoreScreen();
+            break;
+
+        case 5:
+        {
+            auto* dialog = XNetworkInterfaceSelectionDialog::XgetInstance();
+            xcloseDialog (dialog, dialog);
+            xrestoreScreen();
+            juce::StringArray ipList, macList;
+            XUtility::XgetSystemFilteredIPAddressList (ipList);
+            XUtility::XgetSystemFilteredMacAddressList (macList);
+            if (button <= 0 || button > ipList.size())
+            {
+                XLogger::Xlog (XLOG_ERROR, "MainControl->XdialogButtonPressedHandler: User did not select IP address. Abort!");
+                XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_QUESTION, XLabelText::get (85),
+                                                                 XLiteral::get (26), XLabelText::get (79), XLabelText::get (80));
+                quitRequested = true;
+                if (auto* app = juce::JUCEApplicationBase::getInstance())
+                    app->systemRequestedQuit();
+                break;
+            }
+            const juce::String ip = ipList[button - 1];
+            juce::String mac = C_noMacAddress;
+            if (! macList.isEmpty())
+            {
+                const auto& lastMac = XSystemSetting::C_Singleton.lastUsedMAC;
+                int match = -1;
+                for (int i = 0; i < macList.size() && match < 0; ++i)
+                    if (macList[i].equalsIgnoreCase (lastMac))
+                        match = i;
+                if (match >= 0)
+                    mac = lastMac;
+                else
+                    mac = macList.size() >= button ? macList[button - 1] : macList[0];
+            }
+            xinstallSystemDevice (mac, ip, ipList);
+            xschedule (XEVENT_START_SERVICES, 1000);
+            break;
+        }
+
+        case 6:
+        {
+            auto* input = XAsyncUserInputDialog::XgetInstance();
+            xcloseDialog (input, input);
+            xrestoreScreen();
+            if (button == 1)
+            {
+                if (currentPage < 0)
+                    xwaitForAnyPageLogin();
+            }
+            else if (button == 0)
+            {
+                const int target = loginTargetPage;
+                if (target >= 0 && target < pages.size() && input->userInput == pages[target]->password)
+                {
+                    pages[target]->enteredPassword = input->userInput;
+                    xchangePage (target);
+                }
+                else if (currentPage >= 0)
+                {
+                    XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341),
+                                                                     XLiteral::get (29), XLabelText::get (79), XLabelText::get (80));
+                }
+                else
+                {
+                    xwaitForAnyPageLogin();
+                }
+            }
+            break;
+        }
+
+        case 7:
+        case 8:
+        {
+            auto* input = XAsyncUserInputDialog::XgetInstance();
+            if (currentDialog == input)
+                xcloseDialog (input, input);
+            const juce::String storedPassword;
+            if (button != 0 || (storedPassword.isNotEmpty() && input->userInput != storedPassword))
+            {
+                xrestoreScreen();
+                break;
+            }
+            if (dialogType == 7)
+                xprepareConfigDialog();
+            else if (! environment.services->XprepareNetworkConfigDialog())
+                xrestoreScreen();
+            break;
+        }
+
+        case 9:
+        {
+            xcloseDialog (XControlExitDialog::C_Singleton, XControlExitDialog::C_Singleton);
+            if (button != 0)
+            {
+                xrestoreScreen();
+                break;
+            }
+            XcheckAndPrepareToExitApplication();
+            // The confirmed exit is latched: taken now when the timer is free, otherwise
+            // right after the event that is due.
+            quitRequested = true;
+            xtryExchangeEvent ({ XEVENT_NONE, XEVENT_IDENTIFY_BLINK, XEVENT_PERIODIC }, XEVENT_QUIT, 50);
+            break;
+        }
+
+        default:
+            break;
+    }
+}
+
+void Control::XcheckAndPrepareToExitApplication()
+{
+    exitNoticeLabel.setColour (juce::Label::backgroundColourId, juce::Colours::black.withAlpha ((juce::uint8) 0x99));
+    exitNoticeLabel.setColour (juce::Label::textColourId, juce::Colours::white);
+    exitNoticeLabel.setFont (25.0f);
+    exitNoticeLabel.setText (XLiteral::get (21), juce::dontSendNotification);
+    exitNoticeLabel.setJustificationType (juce::Justification::centred);
+    exitNoticeLabel.setBounds (0, 0, getWidth(), getHeight());
+    addAndMakeVisible (exitNoticeLabel);
+    exitNoticeLabel.toFront (false);
+}
