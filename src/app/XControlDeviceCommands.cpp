@@ -13,12 +13,7 @@ namespace
     // Each byte one character (Latin-1), up to the length or the first zero byte.
     juce::String valueText (const juce::uint8* value, unsigned length)
     {
-        juce::String text;
-        if (value == nullptr)
-            return text;
-        for (unsigned i = 0; i < length && value[i] != 0; ++i)
-            text += juce::String::charToString ((juce::juce_wchar) value[i]);
-        return text;
+        return XUtility::XcreateStringFromLatin1 (value, length);
     }
 }
 

@@ -14,21 +14,21 @@ namespace
         return lock;
     }
 
-    // Every LF not already preceded by CR becomes CR LF.
+    // Every LF not already preceded by CR becomes CR LF (one pass over the UTF-8 bytes).
     juce::String toCrLf (const juce::String& line)
     {
-        juce::String out;
-        out.preallocateBytes (line.getNumBytesAsUTF8() + 8);
-        juce::juce_wchar previous = 0;
-        for (auto p = line.getCharPointer(); ! p.isEmpty(); )
+        const char* bytes = line.toRawUTF8();
+        std::string out;
+        out.reserve (line.getNumBytesAsUTF8() + 8);
+        char previous = 0;
+        for (const char* p = bytes; *p != 0; ++p)
         {
-            const auto c = p.getAndAdvance();
-            if (c == '\n' && previous != '\r')
-                out << '\r';
-            out << juce::String::charToString (c);
-            previous = c;
+            if (*p == '\n' && previous != '\r')
+                out.push_back ('\r');
+            out.push_back (*p);
+            previous = *p;
         }
-        return out;
+        return juce::String::fromUTF8 (out.data(), (int) out.size());
     }
 }
 

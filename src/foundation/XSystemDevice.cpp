@@ -39,15 +39,17 @@ namespace
     // unreadable as XML.
     juce::String withoutControlCharacters (const juce::String& text)
     {
-        juce::String clean;
-        clean.preallocateBytes (text.getNumBytesAsUTF8());
+        std::vector<juce::juce_wchar> clean;
+        clean.reserve ((size_t) text.length());
         for (auto p = text.getCharPointer(); ! p.isEmpty(); )
         {
             const auto c = p.getAndAdvance();
             if (c >= 0x20 && c != 0x7F && ! (c >= 0x80 && c < 0xA0))
-                clean += juce::String::charToString (c);
+                clean.push_back (c);
         }
-        return clean;
+        const size_t count = clean.size();
+        clean.push_back (0);
+        return juce::String (juce::CharPointer_UTF32 (clean.data()), count);
     }
 }
 

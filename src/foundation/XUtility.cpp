@@ -340,11 +340,33 @@ juce::String XUtility::XcreateStringFromCharArray (const void* data, int length)
         return juce::String::fromUTF8 (chars, end);
 
     // Not UTF-8: take the bytes as Latin-1 rather than decode garbage.
-    juce::String text;
-    text.preallocateBytes ((size_t) end * 2);
-    for (int i = 0; i < end; ++i)
-        text += juce::String::charToString ((juce::juce_wchar) bytes[i]);
-    return text;
+    return XcreateStringFromLatin1 (bytes, (size_t) end);
+}
+
+juce::String XUtility::XcreateStringFromLatin1 (const void* data, size_t length)
+{
+    if (data == nullptr || length == 0)
+        return C_stringEmpty;
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    if (const void* zero = std::memchr (bytes, 0, length))
+        length = (size_t) (static_cast<const juce::uint8*> (zero) - bytes);
+    // Bytes below 0x80 are their own UTF-8; the others take two bytes.
+    juce::HeapBlock<char> utf8 (length * 2 + 1);
+    size_t used = 0;
+    for (size_t i = 0; i < length; ++i)
+    {
+        const auto b = bytes[i];
+        if (b < 0x80)
+        {
+            utf8[used++] = (char) b;
+        }
+        else
+        {
+            utf8[used++] = (char) (0xC0 | (b >> 6));
+            utf8[used++] = (char) (0x80 | (b & 0x3F));
+        }
+    }
+    return juce::String::fromUTF8 (utf8.get(), (int) juce::jmin (used, (size_t) INT_MAX));
 }
 
 bool XUtility::Xvalidate3rdPartyControlName (const juce::String& name, juce::String& message)

@@ -49,6 +49,8 @@ public:
     // it must not be negative, not exceed what the characters after the "." can carry, and not
     // exceed maxBytes. False, with output unchanged, for a bad count or a text without ".".
     static bool XdecodeBase64Block (const juce::String& text, juce::MemoryBlock& output, size_t maxBytes);
+    // Each byte one character (Latin-1), up to the length or the first zero byte; one pass.
+    static juce::String XcreateStringFromLatin1 (const void* data, size_t length);
     static bool Xvalidate3rdPartyControlName (const juce::String& name, juce::String& message);
     static void XdumpBuffer (const juce::String& title, const void* data, juce::uint32 length);
 

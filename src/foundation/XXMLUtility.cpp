@@ -60,11 +60,24 @@ bool XXMLUtility::XwriteXMLFooter (juce::FileOutputStream* stream)
 
 juce::String XXMLUtility::XconvertTextForXML (const juce::String& text)
 {
-    return text.replace (C_amp, C_XMLamp)
-               .replace (C_quot, C_XMLquot)
-               .replace (C_apos, C_XMLapos)
-               .replace (C_lt, C_XMLlt)
-               .replace (C_gt, C_XMLgt);
+    // One pass over the UTF-8 bytes (the five characters are ASCII), so that long texts from
+    // peers cost their length, not its square.
+    const char* bytes = text.toRawUTF8();
+    std::string out;
+    out.reserve (text.getNumBytesAsUTF8() + 16);
+    for (const char* p = bytes; *p != 0; ++p)
+    {
+        switch (*p)
+        {
+            case '&':  out += C_XMLamp.toRawUTF8(); break;
+            case '"':  out += C_XMLquot.toRawUTF8(); break;
+            case '\'': out += C_XMLapos.toRawUTF8(); break;
+            case '<':  out += C_XMLlt.toRawUTF8(); break;
+            case '>':  out += C_XMLgt.toRawUTF8(); break;
+            default:   out.push_back (*p); break;
+        }
+    }
+    return juce::String::fromUTF8 (out.data(), (int) out.size());
 }
 
 std::unique_ptr<juce::XmlElement> XXMLUtility::XparseXMLFile (const juce::File& file, juce::int64 maxBytes)

@@ -506,9 +506,7 @@ bool XDSP3rdPartyParameterID::xobtainValue (Velmar3rdPartyValueFormat format, co
     {
         case VELMAR_3RD_PARTY_VALUE_DECIMAL_TEXT:
         {
-            juce::String text;
-            for (int i = 0; i < length && bytes[i] != 0; ++i)
-                text += juce::String::charToString ((juce::juce_wchar) bytes[i]);
+            const juce::String text = XUtility::XcreateStringFromLatin1 (bytes, (size_t) juce::jmax (0, length));
             if (numOfDecimal >= 1 && numOfDecimal <= 4)
             {
                 auto c = text.getCharPointer();

@@ -1,6 +1,7 @@
 #include "ids/XVelmarFirmware.h"
 #include "ids/XDeviceImageFile.h"
 #include "foundation/XLogger.h"
+#include "foundation/XUtility.h"
 #include "localisation/XTextTables.h"
 
 namespace
@@ -11,10 +12,7 @@ namespace
     // "0x" and the bytes as Latin-1 characters, stopping at a zero byte.
     juce::String trailerText (const juce::uint8* bytes, int count)
     {
-        juce::String text ("0x");
-        for (int i = 0; i < count && bytes[i] != 0; ++i)
-            text += juce::String::charToString ((juce::juce_wchar) bytes[i]);
-        return text;
+        return "0x" + XUtility::XcreateStringFromLatin1 (bytes, (size_t) juce::jmax (0, count));
     }
 
     juce::String typeMessage (const juce::String& actual, juce::uint32 expected)

@@ -1,5 +1,6 @@
 #include "protocols/XOrvaneMessage.h"
 #include "protocols/XOrvaneTargetTable.h"
+#include "protocols/XOrvaneFileTarget.h"
 #include "foundation/XLogger.h"
 #include "network/XNetworkFraming.h"
 #include <cstring>
@@ -45,12 +46,6 @@ namespace
     {
         static juce::CriticalSection lock;
         return lock;
-    }
-
-    // C-style unsigned decimal conversion of one token (strtoul, wrapped to 32 bits).
-    unsigned tokenToUnsigned (const juce::String& token)
-    {
-        return (unsigned) std::strtoul (token.toRawUTF8(), nullptr, 10);
     }
 }
 
@@ -325,34 +320,15 @@ VelmarSystemTargetID XOrvaneMessage::XdetermineTargetID (const juce::uint8* targ
 bool XOrvaneMessage::XinterpretFileTargetInfo (const juce::uint8* target, unsigned length, unsigned& nameLength,
                                                juce::Array<unsigned>& info)
 {
-    nameLength = length;
-    if (target == nullptr || length < 3 || target[length - 1] != ']')
-        return false;
-
-    for (unsigned open = 0; open + 2 < length; ++open)
+    XOrvaneFileTarget piece;
+    const bool named = piece.Xparse (target, length, C_maxFilePieceSize);
+    nameLength = piece.XgetNameLength();
+    if (named)
     {
-        if (target[open] != '[')
-            continue;
-        juce::String inside;
-        for (unsigned n = open + 1; n < length - 1; ++n)
-            inside += juce::String::charToString ((juce::juce_wchar) target[n]);
-        juce::StringArray tokens;
-        tokens.addTokens (inside, " \t\r\n", "\"");
-        tokens.removeEmptyStrings();
-        if (tokens.size() != 3)
-            continue;
-        const unsigned start = tokenToUnsigned (tokens[0]);
-        const unsigned end = tokenToUnsigned (tokens[1]);
-        const unsigned total = tokenToUnsigned (tokens[2]);
-        if (start < end && end - start <= C_maxFilePieceSize && end <= total)
-        {
-            info.clearQuick();
-            info.add (start, end, total);
-            nameLength = open;
-            return true;
-        }
+        info.clearQuick();
+        info.add (piece.XgetStart(), piece.XgetEnd(), piece.XgetTotal());
     }
-    return false;
+    return named;
 }
 
 //==============================================================================

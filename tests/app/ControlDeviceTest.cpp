@@ -5,7 +5,9 @@
 #include "definitions/XDefinitionLibraryManager.h"
 #include "ids/XOrvaneDeviceID.h"
 #include "protocols/XOrvaneMessage.h"
+#include "foundation/XXMLUtility.h"
 #include <sys/stat.h>
+#include <thread>
 
 namespace
 {
@@ -454,6 +456,62 @@ TEST_F (ControlDeviceTest, IdentifyOnAndOffDriveTheOverlayAndTheTimer)
     ctl.XgetDeviceCommands().XProcessTCPCommandTarget (VelmarOrvaneCommandSet, (juce::uint8*) "/Dev/Flash", 10, (juce::uint8*) "1", 1, &wrongKind);
     EXPECT_EQ (wrongKind.XgetResultCode(), 1);
     EXPECT_EQ (ctl.XgetPendingEvent(), Control::XEVENT_PERIODIC);
+}
+
+TEST_F (ControlDeviceTest, LongValuesFromPeersAreReadInOnePass)
+{
+    startRuntime();
+    // 4 MiB of Latin-1 bytes with the characters XML escapes and control characters among them;
+    // none ends a string value. Read by the character, this would take hours.
+    const size_t size = 4u << 20;
+    std::vector<juce::uint8> value (size);
+    const char specials[] = "&<>\"'";
+    for (size_t i = 0; i < size; ++i)
+        value[i] = i % 7 == 0 ? (juce::uint8) specials[(i / 7) % 5] : (juce::uint8) (0x80 + i % 0x80);
+    value[3] = 0x01;
+
+    auto handle = [] (VelmarOrvaneCommandID command, const char* target, const std::vector<juce::uint8>& data)
+    {
+        auto request = XOrvaneMessage::XcreateMessageForCommand (command);
+        request->XinitializeMessage (command);
+        request->XaddSegment (command, reinterpret_cast<const juce::uint8*> (target), (unsigned) std::strlen (target),
+                              data.data(), (unsigned) data.size());
+        juce::MemoryBlock message (request->XgetBuildBuffer(), request->XgetBuildLength()), reply;
+        unsigned replySize = 0;
+        XOrvaneService::C_Singleton.XtcpMessageHandler (-1, message, (unsigned) message.getSize(), reply, &replySize, nullptr);
+        return std::string (static_cast<const char*> (reply.getData()), replySize);
+    };
+
+    // The bound is generous: the work is a few passes over the bytes.
+    std::atomic<bool> done { false };
+    std::string renamed, flagged;
+    std::thread worker ([&]
+    {
+        renamed = handle (VelmarOrvaneCommandSetStr, "/Dev/Name", value);
+        flagged = handle (VelmarOrvaneCommandSet, "/Dev/Flash", std::vector<juce::uint8> (value.begin() + 1, value.end()));
+        done = true;
+    });
+    const auto deadline = juce::Time::getMillisecondCounter() + 120000;
+    while (! done && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (20);
+    ASSERT_TRUE (done.load()) << "a 4 MiB value was not read in linear time";
+    worker.join();
+    EXPECT_EQ (renamed, okEmpty);
+    EXPECT_EQ (flagged, okEmpty);
+
+    // The name is the bytes as Latin-1 characters without the control characters (C0 and C1),
+    // and it is stored escaped.
+    std::vector<juce::uint8> printable;
+    for (auto b : value)
+        if (b >= 0x20 && b != 0x7F && ! (b >= 0x80 && b < 0xA0))
+            printable.push_back (b);
+    const juce::String expected = XUtility::XcreateStringFromLatin1 (printable.data(), printable.size());
+    {
+        const juce::ScopedLock sl (XSystemSetting::XgetSystemDeviceLock());
+        EXPECT_EQ (identity().name, expected);
+    }
+    const auto stored = dataFolder().getChildFile ("SystemDevice.xml").loadFileAsString();
+    EXPECT_TRUE (stored.contains (" NAME=\"" + XXMLUtility::XconvertTextForXML (expected) + "\""));
 }
 
 TEST_F (ControlDeviceTest, SuspendResumeAndShutDownOfTheService)

@@ -194,6 +194,14 @@ TEST (XUtilityConversion, TextChecksAndCleanUps)
     EXPECT_EQ (juce::String (""), XUtility::XcreateStringFromCharArray (full, 0));
     const juce::uint8 broken[] = { 'a', 0xC3, 'b' };   // not UTF-8: no crash, bytes kept
     EXPECT_EQ (3, XUtility::XcreateStringFromCharArray (broken, 3).length());
+    EXPECT_EQ (juce::String (juce::CharPointer_UTF8 ("a\xc3\x83" "b")), XUtility::XcreateStringFromCharArray (broken, 3));
+
+    // Latin-1: each byte one character, up to the first zero byte.
+    const juce::uint8 latin[] = { 'A', 0xE9, 0x80, 0xFF, 0x00, 'B' };
+    EXPECT_EQ (juce::String (juce::CharPointer_UTF8 ("A\xc3\xa9\xc2\x80\xc3\xbf")), XUtility::XcreateStringFromLatin1 (latin, 6));
+    EXPECT_EQ (juce::String ("A"), XUtility::XcreateStringFromLatin1 (latin, 1));
+    EXPECT_EQ (juce::String(), XUtility::XcreateStringFromLatin1 (nullptr, 3));
+    EXPECT_EQ (juce::String(), XUtility::XcreateStringFromLatin1 (latin + 4, 2));
 
     juce::String message ("unchanged");
     EXPECT_TRUE (XUtility::Xvalidate3rdPartyControlName ("Main_Volume", message));
