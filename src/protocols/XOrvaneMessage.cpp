@@ -4,6 +4,7 @@
 #include "foundation/XLogger.h"
 #include "network/XNetworkFraming.h"
 #include <cstring>
+#include <mutex>
 #include <cstdlib>
 
 const char* const XOrvaneMessage::C_protocolCommand[VelmarOrvaneCommandCount] = {
@@ -26,7 +27,7 @@ juce::int8 XOrvaneMessage::C_protocolCommandSize[VelmarOrvaneCommandCount] {};
 juce::StringArray XOrvaneMessage::C_systemTargetString;
 juce::int8 XOrvaneMessage::C_systemTargetSize[XOrvaneMessage::C_systemTargetCount] {};
 juce::HashMap<juce::int64, VelmarSystemTargetID> XOrvaneMessage::C_systemTargetHashMap (101);
-bool XOrvaneMessage::C_protocolInitialized = false;
+std::atomic<bool> XOrvaneMessage::C_protocolInitialized { false };
 const juce::String XOrvaneMessage::C_systemBroadcastMacString ("00-00-00-00-00-00");
 
 static_assert (XOrvaneTargetTable::C_rowCount == XOrvaneMessage::C_systemTargetCount, "target table size");
@@ -40,37 +41,31 @@ namespace
     constexpr juce::uint8 binaryMask = 0x0D;
 
     const juce::uint8* textBytes (const char* text) { return reinterpret_cast<const juce::uint8*> (text); }
-
-    // The tables are built once; a lock keeps a first use on two threads from overlapping.
-    juce::CriticalSection& tableLock()
-    {
-        static juce::CriticalSection lock;
-        return lock;
-    }
 }
 
 XOrvaneMessage::~XOrvaneMessage() = default;
 
 void XOrvaneMessage::XbuildTables()
 {
-    if (C_protocolInitialized)
-        return;
-    const juce::ScopedLock sl (tableLock());
-    if (C_protocolInitialized)
-        return;
-    C_systemTargetHashMap.clear();
-    for (int n = 0; n < VelmarOrvaneCommandCount; ++n)
-        C_protocolCommandSize[n] = (juce::int8) std::strlen (C_protocolCommand[n]);
-
-    C_systemTargetString.clear();
-    for (int n = 0; n < C_systemTargetCount; ++n)
+    // Built once, by whichever thread comes first; every other caller waits for it and then
+    // sees the complete tables.
+    static std::once_flag built;
+    std::call_once (built, []
     {
-        const char* text = XOrvaneTargetTable::C_systemTarget[n];
-        C_systemTargetString.add (text);
-        C_systemTargetSize[n] = (juce::int8) std::strlen (text);
-        C_systemTargetHashMap.set (C_systemTargetString[n].hashCode64(), n);
-    }
-    C_protocolInitialized = true;
+        C_systemTargetHashMap.clear();
+        for (int n = 0; n < VelmarOrvaneCommandCount; ++n)
+            C_protocolCommandSize[n] = (juce::int8) std::strlen (C_protocolCommand[n]);
+
+        C_systemTargetString.clear();
+        for (int n = 0; n < C_systemTargetCount; ++n)
+        {
+            const char* text = XOrvaneTargetTable::C_systemTarget[n];
+            C_systemTargetString.add (text);
+            C_systemTargetSize[n] = (juce::int8) std::strlen (text);
+            C_systemTargetHashMap.set (C_systemTargetString[n].hashCode64(), n);
+        }
+        C_protocolInitialized = true;
+    });
 }
 
 std::unique_ptr<XOrvaneMessage> XOrvaneMessage::XcreateMessage (VelmarOrvaneMessageType type)

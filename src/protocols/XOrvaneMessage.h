@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include <atomic>
 #include <memory>
 
 // Command words of the newer-family protocol; replies use Ok or Error.
@@ -153,6 +154,7 @@ public:
     void XsetResultCode (int code) { resultCode = code; }
     bool XisFull() const { return segmentCount >= C_maxSegments; }
 
+    // Builds the command and target tables once, thread-safely; every reader calls it first.
     static void XbuildTables();
 
     static const char* const C_protocolCommand[VelmarOrvaneCommandCount];
@@ -162,7 +164,7 @@ public:
     static juce::StringArray C_systemTargetString;
     static juce::int8 C_systemTargetSize[];
     static juce::HashMap<juce::int64, VelmarSystemTargetID> C_systemTargetHashMap;
-    static bool C_protocolInitialized;
+    static std::atomic<bool> C_protocolInitialized;
     static const int C_systemTargetCount = 676;
     static const juce::String C_systemBroadcastMacString;
     // The segment counter is 8-bit: a message holds at most this many segments.

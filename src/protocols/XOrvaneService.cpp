@@ -284,9 +284,11 @@ bool XOrvaneService::XstopService()
 
 bool XOrvaneService::XsuspendService()
 {
+    // The last heartbeat still needs the UDP client; the servers stop before the clients, so
+    // that no handler starts an exchange on a client that is going.
     xheartbeatSwitch (false);
-    XstopClient();
     xstopServers();
+    XstopClient();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "ids/XDSPVelmarParameterID.h"
 #include <map>
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -557,6 +558,86 @@ TEST_F (XOrvaneServiceTest, ResetOverTcpIsAnsweredAtOnceAndCarriedOutLaterOnce)
     ASSERT_TRUE (waitUntil ([&] { return control.resets.load() == 1; }, 3000));
     juce::Thread::sleep (300);
     EXPECT_EQ (control.resets.load(), 1);
+}
+
+TEST_F (XOrvaneServiceTest, SuspendResumeAndRestartWhileExchangesAndUpdatesFlow)
+{
+    dsp.startupTargets = { "/DSP/Gain/1/2/0/0/1/" };
+    ASSERT_TRUE (start (true));
+    juce::String target ("/DSP/Gain/1/2/0/0/1/");
+    simulator->setValue (target, "1");
+
+    // Callers of the service and the device keep working while the service is suspended,
+    // resumed, stopped and started again under them.
+    std::atomic<bool> running { true };
+    std::atomic<int> exchanges { 0 }, subscriptions { 0 }, pushes { 0 };
+    std::vector<std::thread> workers;
+    workers.emplace_back ([&]
+    {
+        while (running)
+        {
+            int value = 0;
+            service->XsendDSPWrite (device.get(), target, 1);
+            service->XsendDSPRead (device.get(), target, target.hashCode64(), &value);
+            ++exchanges;
+        }
+    });
+    workers.emplace_back ([&]
+    {
+        juce::String subscribed (target);
+        juce::Array<juce::String*> targets { &subscribed };
+        while (running)
+        {
+            service->XsendDSPSubscriptionMessage (device.get(), targets);
+            service->XperformUdpTest (device.get());
+            ++subscriptions;
+            juce::Thread::yield();
+        }
+    });
+    workers.emplace_back ([&]
+    {
+        while (running)
+        {
+            simulator->sendHeartBeat ("127.0.0.1", settings.udpPort);
+            simulator->pushUpdate ({ { target, juce::String (pushes.load()) } });
+            ++pushes;
+            juce::Thread::sleep (2);
+        }
+    });
+
+    // Each change waits until every caller has gone on after the previous one.
+    auto afterProgress = [&]
+    {
+        const int e = exchanges, s = subscriptions, p = pushes;
+        return waitUntil ([&] { return exchanges > e && subscriptions > s && pushes > p; }, 30000);
+    };
+    for (int round = 0; round < 6; ++round)
+    {
+        ASSERT_TRUE (afterProgress()) << "round " << round;
+        service->XsuspendService();
+        ASSERT_TRUE (afterProgress()) << "round " << round;
+        service->XresumeServie();
+        if (round % 2 == 1)
+        {
+            ASSERT_TRUE (afterProgress()) << "round " << round;
+            service->XstopService();
+            service->stopThread (10000);
+            service->XstopClient();
+            ASSERT_TRUE (afterProgress()) << "round " << round;
+            ASSERT_TRUE (start (true));
+        }
+    }
+
+    // The service still works: values flow both ways.
+    const int deliveriesBefore = dsp.deliveries;
+    ASSERT_TRUE (waitUntil ([&] { return dsp.deliveries > deliveriesBefore; }, 30000));
+    running = false;
+    for (auto& w : workers)
+        w.join();
+    int value = 0;
+    simulator->setValue (target, "7");
+    EXPECT_TRUE (service->XsendDSPRead (device.get(), target, target.hashCode64(), &value));
+    EXPECT_EQ (value, 7);
 }
 
 TEST (XOrvane3rdPartyControlService, RepliesUpToTheBufferSize)
