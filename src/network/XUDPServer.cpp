@@ -146,6 +146,18 @@ int XUDPServer::XgetProcessorCount() const
     return processors.size();
 }
 
+bool XUDPServer::XisIdle() const
+{
+    const juce::ScopedLock sl (serverLock);
+    for (auto* processor : processors)
+    {
+        const juce::ScopedLock pl (processor->processorLock);
+        if (processor->busy)
+            return false;
+    }
+    return true;
+}
+
 void XUDPServer::XaddServerListener (XServerListener* listener)
 {
     if (listener != nullptr)

@@ -58,6 +58,8 @@ public:
     int XgetBoundPort() const;
     bool XisBound() const;
     int XgetProcessorCount() const;
+    // True when every message read so far has been handed to the listeners.
+    bool XisIdle() const;
     // Longest idle time of a worker in milliseconds (10000).
     void XsetIdleLimit (int ms) { idleLimit = ms; }
 

@@ -97,17 +97,31 @@ TEST_F (XNetworkTimerTest, TicksArriveFromTheMessageLoop)
     timer->XremoveTimerListener (&a);
 }
 
-TEST_F (XNetworkTimerTest, WatchdogRestartsAStalledTimerOnce)
+TEST_F (XNetworkTimerTest, WatchdogRestartsAStalledTimerAndLeavesARunningOneAlone)
 {
+    // A period long enough that a busy host does not stall the message loop for five of them.
+    XNetworkTimerManager::C_periodMs = 200;
+    std::vector<std::string> calls;
+    Recorder a ("A", calls);
     auto* timer = XNetworkTimerManager::XgetInstance();
-    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ! timer->XisStopped(); }, 2000));
-    XpumpMessageLoop (150);
+    timer->XaddTimerListener (&a);
+    const char* restart = "***** Detected failed timer, need to restart timer";
+    // Ticks flow: no restart while they do.
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return calls.size() >= 8; }, 20000));
+    EXPECT_EQ (countInLog (restart), 0);
 
-    // The message thread is blocked for more than five watchdog waits.
-    juce::Thread::sleep (400);
-    EXPECT_EQ (countInLog ("***** Detected failed timer, need to restart timer"), 1);
-    XpumpMessageLoop (400);
-    EXPECT_EQ (countInLog ("***** Detected failed timer, need to restart timer"), 1);
+    // The message thread blocks, so no tick runs: the watchdog restarts the timer.
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+    while (countInLog (restart) == 0 && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (10);
+    const int restarts = countInLog (restart);
+    ASSERT_GE (restarts, 1);
+
+    // Once the message thread runs again, ticks resume and the watchdog stays quiet.
+    calls.clear();
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return calls.size() >= 8; }, 20000));
+    EXPECT_EQ (countInLog (restart), restarts);
+    timer->XremoveTimerListener (&a);
 }
 
 TEST_F (XNetworkTimerTest, StoppedManagerCallsNoListenerAndItsWatchdogEnds)

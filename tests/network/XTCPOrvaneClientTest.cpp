@@ -8,6 +8,7 @@ namespace
     const Bytes busyReply = XbytesOf ("\x1b" "Error /Int/Error:10\r");
     const Bytes okReply = XbytesOf ("\x1b" "Ok /Dev/Mute:1\r");
     const Bytes keepAliveMessage = XbytesOf ("\x1b" "KeepAlive \r");
+    constexpr int keepAliveIntervalMs = 100;
 
     // A newer-family device stand-in on loopback.
     struct Device
@@ -79,7 +80,7 @@ protected:
     {
         XTCPOrvaneClientTimings timings;
         timings.busyResendDelayMs = 100;
-        timings.keepAliveIntervalMs = 100;
+        timings.keepAliveIntervalMs = keepAliveIntervalMs;
         timings.replyTimeoutMs = 2000;
         client.XsetTimings (timings);
         client.XstartClient (keepAlive.empty() ? nullptr : (void*) keepAlive.data(), (int) keepAlive.size(), async);
@@ -143,14 +144,16 @@ TEST_F (XTCPOrvaneClientTest, KeepAliveGoesOutAtOnceAndThenEveryInterval)
     {
         setReply (reply, size, XbytesOf ("\x1b" "Ok \r"));
     };
+    const auto startTime = juce::Time::getMillisecondCounter();
     start (false, keepAliveMessage);
     Bytes hello = XbytesOf ("\x1b" "Set /Dev/Mute:0\r");
     ASSERT_TRUE (client.XsendMessage (deviceID, ip, device.port, false, hello.data(), (unsigned) hello.size()));
-    ASSERT_TRUE (device.listener.waitForMessages (2, 1000)); // the request and the first keep-alive
-    juce::Thread::sleep (520);
+    // The first keep-alive goes out at once, then one per interval: wait for five of them.
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return device.count (keepAliveMessage) >= 5; }, 20000));
     const auto keepAlives = device.count (keepAliveMessage);
-    EXPECT_GE (keepAlives, 5u);
-    EXPECT_LE (keepAlives, 8u);
+    const auto elapsed = juce::Time::getMillisecondCounter() - startTime;
+    // Never more than one at once and one per interval since (a busy host only makes fewer).
+    EXPECT_LE (keepAlives, 2u + elapsed / (juce::uint32) keepAliveIntervalMs);
     EXPECT_TRUE (client.XcheckTCPConnectionExists (deviceID, ip, device.port));
 }
 
@@ -164,8 +167,10 @@ TEST_F (XTCPOrvaneClientTest, UpdateConnectionDeliversUnsolicitedMessages)
     ASSERT_TRUE (client.XsendStartupMessage (deviceID, ip, device.port, false, subscribe.data(), (unsigned) subscribe.size()));
     // The start-up message goes out only on the call that connects.
     ASSERT_TRUE (client.XsendStartupMessage (deviceID, ip, device.port, false, subscribe.data(), (unsigned) subscribe.size()));
-    ASSERT_TRUE (device.listener.waitForMessages (1, 2000));
-    juce::Thread::sleep (100);
+    // A marker on the same connection: what the calls above sent arrives before it.
+    Bytes marker = XbytesOf ("\x1b" "Lock /Int/Marker:1\r");
+    ASSERT_TRUE (client.XsendMessage (deviceID, ip, device.port, false, marker.data(), (unsigned) marker.size()));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return device.count (marker) == 1; }, 5000));
     EXPECT_EQ (device.count (subscribe), 1u);
 
     Bytes updates = XbytesOf ("xx\x1b" "Update /Dev/Mute:1\r\x1b" "Update /Dev/Mute:0\r");

@@ -2,6 +2,7 @@
 #include "network/XUDPServer.h"
 #include "network/XUDPGenericServer.h"
 #include "network/XUDPClient.h"
+#include <algorithm>
 
 namespace
 {
@@ -49,6 +50,30 @@ namespace
     };
 
     const Bytes frame7 { 0x04, 0x00, 0x05, 0x01, 0x02, 0x03, 0x05 }; // L = 5, n = L + 2
+
+    // Marker bytes no case sends: a message that holds them is a marker.
+    bool isMarker (const Bytes& message)
+    {
+        const Bytes m { 0x4D, 0x4D, 0x4D };
+        return std::search (message.begin(), message.end(), m.begin(), m.end()) != message.end();
+    }
+
+    // Sends a marker that the framing delivers as a message of its own, waits until it is
+    // delivered and everything read before it has been handed on, and returns what was
+    // delivered without the marker.
+    template <typename Recorder>
+    std::vector<Bytes> messagesBeforeMarker (int port, const Bytes& marker, Recorder& recorder, std::function<bool()> idle)
+    {
+        sendDatagram (port, marker);
+        EXPECT_TRUE (XpumpMessageLoopUntil ([&]
+        {
+            const auto got = recorder.messages();
+            return std::any_of (got.begin(), got.end(), isMarker) && idle();
+        }, 10000));
+        auto got = recorder.messages();
+        got.erase (std::remove_if (got.begin(), got.end(), isMarker), got.end());
+        return got;
+    }
 }
 
 class XUDPServerTest : public NetworkTest {};
@@ -82,7 +107,7 @@ TEST_F (XUDPServerTest, FramingOfTheServerKinds)
         { "any bytes", { { 0x1B, 0x0D, 0x04 } }, { { 0x1B, 0x0D, 0x04 } } },
     };
 
-    auto run = [this] (auto* tag, const std::vector<FramingCase>& cases)
+    auto run = [this] (auto* tag, const std::vector<FramingCase>& cases, const Bytes& marker)
     {
         using Server = std::remove_pointer_t<decltype (tag)>;
         for (auto& c : cases)
@@ -96,10 +121,7 @@ TEST_F (XUDPServerTest, FramingOfTheServerKinds)
                 sendDatagram (port, d);
                 juce::Thread::sleep (5);
             }
-            if (! c.expected.empty())
-                EXPECT_TRUE (listener.waitForMessages (c.expected.size(), 2000));
-            juce::Thread::sleep (100);
-            auto got = listener.messages();
+            auto got = messagesBeforeMarker (port, marker, listener, [&] { return server->XisIdle(); });
             std::sort (got.begin(), got.end());
             auto expected = c.expected;
             std::sort (expected.begin(), expected.end());
@@ -108,9 +130,9 @@ TEST_F (XUDPServerTest, FramingOfTheServerKinds)
             server->stopThread (2000);
         }
     };
-    run ((XUDPKalimbreServer*) nullptr, kalimbre);
-    run ((XUDPOrvaneServer*) nullptr, orvane);
-    run ((XUDPControllerServer*) nullptr, controller);
+    run ((XUDPKalimbreServer*) nullptr, kalimbre, { 0x04, 0x00, 0x05, 0x4D, 0x4D, 0x4D, 0x05 });
+    run ((XUDPOrvaneServer*) nullptr, orvane, { 0x1B, 0x4D, 0x4D, 0x4D, 0x0D });
+    run ((XUDPControllerServer*) nullptr, controller, { 0x4D, 0x4D, 0x4D });
 }
 
 TEST_F (XUDPServerTest, GenericFramingCases)
@@ -151,8 +173,17 @@ TEST_F (XUDPServerTest, GenericFramingCases)
         // Datagrams of one case go in one burst, so that kept bytes meet the next datagram.
         for (auto& d : c.datagrams)
             sendDatagram (port, d);
-        juce::Thread::sleep (150);
-        EXPECT_EQ (recorder.messages(), c.expected);
+        // The server hands messages on from its reading thread, in order. Without framing
+        // nothing is ever handed on, so there is no marker to wait for.
+        Bytes marker { 0x4D, 0x4D, 0x4D };
+        if (c.frameType == 1)
+            marker = { 0x3C, 0x4D, 0x4D, 0x4D, 0x3E };
+        else if (c.frameType == 2)
+            marker.insert (marker.end(), c.stop.begin(), c.stop.end());
+        if (c.frameType != 0)
+            EXPECT_EQ (messagesBeforeMarker (port, marker, recorder, [] { return true; }), c.expected);
+        else
+            EXPECT_TRUE (recorder.messages().empty());
         if (! c.expected.empty())
         {
             EXPECT_EQ (recorder.lastTransport, VelmarControlTransportUDP);
@@ -190,9 +221,9 @@ TEST_F (XUDPServerTest, FilterDropsFramesOnlyWhenFilteringIsOn)
 
     server->XsetFiltering (true);
     sendDatagram (port, frame7);
-    juce::Thread::sleep (150);
+    // The filter decides on the reading thread, before a worker gets the frame.
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return filter.asked.load() == 1; }, 5000));
     EXPECT_EQ (listener.messageCount(), 1u);
-    EXPECT_EQ (filter.asked, 1);
     EXPECT_EQ (filter.lastSize, (unsigned) frame7.size());
 
     server->XremoveMessageFilterListener (&filter);

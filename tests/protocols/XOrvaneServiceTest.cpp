@@ -217,8 +217,11 @@ TEST_F (XOrvaneServiceTest, HeartBeatLeadsToDeviceInfoAndOneSubscribeOnTheUpdate
     }
     EXPECT_EQ (simulator->received (XOrvaneDeviceSimulator::CONTROL, VelmarOrvaneCommandDevInfo).size(), 1u);
 
-    ASSERT_TRUE (simulator->waitFor ([] (const XOrvaneDeviceSimulator& s) { return ! s.received (XOrvaneDeviceSimulator::UPDATE).empty(); }, 5000));
-    juce::Thread::sleep (300);
+    // A marker after everything the update connection carried so far: what came before it is in.
+    juce::String marker ("/Int/Marker");
+    juce::Array<juce::String*> markerTargets { &marker };
+    ASSERT_TRUE (service->XsendDSPUnsubscriptionMessage (device.get(), markerTargets));
+    ASSERT_TRUE (simulator->waitForCount (XOrvaneDeviceSimulator::UPDATE, VelmarOrvaneCommandUnsubscribe, 1, 5000));
     const auto update = simulator->received (XOrvaneDeviceSimulator::UPDATE);
     ASSERT_FALSE (update.empty());
     EXPECT_EQ (update.front().command, VelmarOrvaneCommandSubscribe);
@@ -238,14 +241,35 @@ TEST_F (XOrvaneServiceTest, HeartBeatLeadsToDeviceInfoAndOneSubscribeOnTheUpdate
 TEST_F (XOrvaneServiceTest, OwnAndForeignHeartBeatsAreDropped)
 {
     ASSERT_TRUE (start());
+    // Handed to the service's UDP handler directly, so that "no call" is known at once.
+    auto deliver = [&] (const void* data, size_t size)
+    {
+        juce::MemoryBlock message (data, size);
+        service->XudpMessageHandler (message, (unsigned) size, nullptr);
+    };
+    auto heartBeat = [&] (const juce::String& destination)
+    {
+        XOrvaneStringMessage m;
+        m.XinitializeMessage (VelmarOrvaneCommandHeartBeat);
+        m.XaddSegment (VelmarOrvaneCommandHeartBeat, "/Int/SrcMac", simulator->macText());
+        m.XaddSegment (VelmarOrvaneCommandHeartBeat, "/Int/DestMac", destination);
+        m.XaddSegment (VelmarOrvaneCommandHeartBeat, "/Sys/CtrlPort", juce::String (simulator->controlPort()));
+        m.XaddSegment (VelmarOrvaneCommandHeartBeat, "/Sys/Ip", "127.0.0.1");
+        return std::vector<juce::uint8> (m.XgetBuildBuffer(), m.XgetBuildBuffer() + m.XgetBuildLength());
+    };
+    devices.answerUnknown = devices.answerRefresh = false;
     // Addressed to another device: no listener call.
-    ASSERT_TRUE (simulator->sendHeartBeat ("127.0.0.1", settings.udpPort, "02-00-00-00-00-99"));
+    const auto foreign = heartBeat ("02-00-00-00-00-99");
+    deliver (foreign.data(), foreign.size());
     // The runtime's own heartbeat (its MAC as source) is dropped too.
     auto own = service->XgetHeartBeatMessage();
     ASSERT_NE (own, nullptr);
-    simulator->sendDatagram ("127.0.0.1", settings.udpPort, own->getData(), own->getSize());
-    juce::Thread::sleep (400);
+    deliver (own->getData(), own->getSize());
     EXPECT_EQ (devices.count (devices.heartbeats), 0u);
+    // The same heartbeat addressed to all devices is taken.
+    const auto toAll = heartBeat ("00-00-00-00-00-00");
+    deliver (toAll.data(), toAll.size());
+    EXPECT_EQ (devices.count (devices.heartbeats), 1u);
 }
 
 TEST_F (XOrvaneServiceTest, WriteAndReadRoundTrip)
@@ -395,15 +419,20 @@ TEST_F (XOrvaneServiceTest, RuntimeHeartBeatEverySecondWithNineSegmentsAndRebuil
     EXPECT_GE (seconds.size(), 2u);
     EXPECT_LE (beats.size(), 2 * (seconds.size() + 1));
 
-    // Stopping sends one last heartbeat (to two destinations); a second stop sends none. A
-    // periodic beat may be on its way as the count is taken, so allow one more pair.
-    const auto before = simulator->received (XOrvaneDeviceSimulator::UDP, VelmarOrvaneCommandHeartBeat).size();
+    // Stopping sends one last heartbeat; a second stop sends none. The periodic beats end first,
+    // and a marker datagram after each step shows when what it sent has arrived.
+    service->signalThreadShouldExit();
+    service->stopThread (10000);
+    auto heartBeats = [&] { return simulator->received (XOrvaneDeviceSimulator::UDP, VelmarOrvaneCommandHeartBeat).size(); };
+    ASSERT_TRUE (simulator->udpBarrier());
+    const auto before = heartBeats();
     service->XstopService();
+    ASSERT_TRUE (simulator->udpBarrier());
+    const auto afterFirst = heartBeats();
+    EXPECT_GE (afterFirst, before + 1);
     service->XstopService();
-    juce::Thread::sleep (300);
-    const auto after = simulator->received (XOrvaneDeviceSimulator::UDP, VelmarOrvaneCommandHeartBeat).size();
-    EXPECT_GE (after, before + 1);
-    EXPECT_LE (after, before + 4);
+    ASSERT_TRUE (simulator->udpBarrier());
+    EXPECT_EQ (heartBeats(), afterFirst);
 }
 
 TEST_F (XOrvaneServiceTest, FileTransferInChunksWithExactBytes)
@@ -555,8 +584,12 @@ TEST_F (XOrvaneServiceTest, ResetOverTcpIsAnsweredAtOnceAndCarriedOutLaterOnce)
         EXPECT_EQ (std::string (static_cast<const char*> (reply.getData()), replySize), "\x1bOk \r");
     }
     EXPECT_EQ (control.resets.load(), 0);
-    ASSERT_TRUE (waitUntil ([&] { return control.resets.load() == 1; }, 3000));
-    juce::Thread::sleep (300);
+    ASSERT_TRUE (waitUntil ([&] { return control.resets.load() == 1; }, 10000));
+    // Deleting the service waits for its reset thread: by then every reset has been carried out.
+    service->XstopService();
+    service->stopThread (10000);
+    service->XstopClient();
+    service.reset();
     EXPECT_EQ (control.resets.load(), 1);
 }
 

@@ -1,6 +1,6 @@
 #include "support/XOrvaneDeviceSimulator.h"
 #include "network/XTCPServer.h"
-#include "network/XUDPServer.h"
+#include "network/XNetworkFraming.h"
 #include <cstring>
 
 namespace
@@ -56,6 +56,42 @@ private:
     Channel channel;
 };
 
+// Reads the simulator's UDP port on one thread and hands every ESC ... CR message of a datagram
+// to the simulator in arrival order.
+class XOrvaneDeviceSimulator::UdpReceiver : public juce::Thread
+{
+public:
+    explicit UdpReceiver (XOrvaneDeviceSimulator& o) : juce::Thread ("Simulator UDP"), owner (o), socket (true) {}
+    ~UdpReceiver() override { stopThread (5000); }
+
+    bool bind (int port) { return socket.bindToPort (port); }
+
+    void run() override
+    {
+        std::vector<juce::uint8> buffer (65536);
+        while (! threadShouldExit())
+        {
+            if (socket.waitUntilReady (true, 20) <= 0)
+                continue;
+            const int got = socket.read (buffer.data(), (int) buffer.size(), false);
+            for (int from = 0; got > 0 && from < got;)
+            {
+                const int start = XNetworkFraming::XfindByte (buffer.data(), from, got, XNetworkFraming::C_orvaneStartByte);
+                const int stop = start < 0 ? -1 : XNetworkFraming::XfindByte (buffer.data(), start + 1, got, XNetworkFraming::C_orvaneStopByte);
+                if (stop < 0)
+                    break;
+                juce::MemoryBlock message (buffer.data() + start, (size_t) (stop - start + 1));
+                owner.handleUdp (message, (unsigned) message.getSize());
+                from = stop + 1;
+            }
+        }
+    }
+
+private:
+    XOrvaneDeviceSimulator& owner;
+    juce::DatagramSocket socket;
+};
+
 XOrvaneDeviceSimulator::XOrvaneDeviceSimulator() : XOrvaneDeviceSimulator (Config()) {}
 
 XOrvaneDeviceSimulator::XOrvaneDeviceSimulator (const Config& c) : config (c) {}
@@ -69,7 +105,6 @@ bool XOrvaneDeviceSimulator::start()
 {
     controlEndpoint = std::make_unique<Endpoint> (*this, CONTROL);
     updateEndpoint = std::make_unique<Endpoint> (*this, UPDATE);
-    udpEndpoint = std::make_unique<Endpoint> (*this, UDP);
     if (config.controlPort == 0)
         config.controlPort = freePort (true, config.address);
     if (config.updatePort == 0)
@@ -80,17 +115,17 @@ bool XOrvaneDeviceSimulator::start()
     bool okControl = false, okUpdate = false, okUdp = false;
     controlServer = std::make_unique<XTCPServer> (config.controlPort, XNETWORK_PROTOCOL_ORVANE, okControl, config.address);
     updateServer = std::make_unique<XTCPServer> (config.updatePort, XNETWORK_PROTOCOL_ORVANE, okUpdate, config.address);
-    udpServer = std::make_unique<XUDPOrvaneServer> (config.udpPort, okUdp);
+    udpReceiver = std::make_unique<UdpReceiver> (*this);
+    okUdp = udpReceiver->bind (config.udpPort);
     if (! okControl || ! okUpdate || ! okUdp)
         return false;
     controlServer->XaddServerListener (controlEndpoint.get());
     updateServer->XaddServerListener (updateEndpoint.get());
-    udpServer->XaddServerListener (udpEndpoint.get());
     controlServer->XsetIdleLimit (600000);
     updateServer->XsetIdleLimit (600000);
     controlServer->startThread();
     updateServer->startThread();
-    udpServer->startThread();
+    udpReceiver->startThread();
     return true;
 }
 
@@ -99,11 +134,9 @@ void XOrvaneDeviceSimulator::stop()
     for (auto* server : { controlServer.get(), updateServer.get() })
         if (server != nullptr)
             server->XstopServer();
-    if (udpServer != nullptr)
-        udpServer->XstopServer();
     controlServer.reset();
     updateServer.reset();
-    udpServer.reset();
+    udpReceiver.reset();
 }
 
 juce::uint64 XOrvaneDeviceSimulator::deviceID() const
@@ -136,6 +169,23 @@ bool XOrvaneDeviceSimulator::sendDatagram (const juce::String& ip, int port, con
 {
     juce::DatagramSocket socket (true);
     return socket.write (ip, port, data, (int) size) == (int) size;
+}
+
+bool XOrvaneDeviceSimulator::udpBarrier (int timeoutMs)
+{
+    const juce::String number (++barriers);
+    XOrvaneNumericMessage marker;
+    marker.XinitializeMessage (VelmarOrvaneCommandLock);
+    marker.XaddSegment (VelmarOrvaneCommandLock, "/Int/Marker", number);
+    if (! sendDatagram ("127.0.0.1", config.udpPort, marker.XgetBuildBuffer(), marker.XgetBuildLength()))
+        return false;
+    return waitFor ([&] (const XOrvaneDeviceSimulator& s)
+    {
+        for (auto& r : s.received (UDP, VelmarOrvaneCommandLock))
+            if (r.segments.size() == 1 && r.segments[0].second == number.toStdString())
+                return true;
+        return false;
+    }, timeoutMs);
 }
 
 bool XOrvaneDeviceSimulator::sendHeartBeat (const juce::String& ip, int port, const juce::String& destMac)

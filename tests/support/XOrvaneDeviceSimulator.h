@@ -11,12 +11,13 @@
 #include <vector>
 
 class XTCPServer;
-class XUDPServer;
 
 // A newer-family device for tests: control and update TCP ports and a UDP port on this host
 // (inside the test's network namespace). It answers heartbeat-driven discovery (DevInfo,
 // KeepAlive), parameter requests, subscriptions, image and file transfers, can answer busy or
-// stay silent, pushes Update messages and records everything it receives.
+// stay silent, pushes Update messages and records everything it receives. Datagrams are handled
+// on one thread in the order they arrive, so a marker datagram tells when the ones before it are
+// recorded.
 class XOrvaneDeviceSimulator
 {
 public:
@@ -65,6 +66,10 @@ public:
     // A heartbeat datagram to ip:port.
     bool sendHeartBeat (const juce::String& ip, int port, const juce::String& destMac = "00-00-00-00-00-00");
     bool sendDatagram (const juce::String& ip, int port, const void* data, size_t size);
+    // Sends a marker datagram to the simulator's own UDP port and waits until it is recorded:
+    // every datagram that reached the port before it is recorded by then. Markers are recorded
+    // as UDP "Lock" messages.
+    bool udpBarrier (int timeoutMs = 20000);
 
     // Values answered to Get/GetStr and written by Set/SetStr.
     void setValue (const juce::String& target, const juce::String& value);
@@ -102,7 +107,9 @@ public:
 
 private:
     class Endpoint;
+    class UdpReceiver;
     friend class Endpoint;
+    friend class UdpReceiver;
     void handleControl (juce::MemoryBlock& message, unsigned size, juce::MemoryBlock& reply, unsigned* replySize);
     void handleUpdate (juce::MemoryBlock& message, unsigned size);
     void handleUdp (juce::MemoryBlock& message, unsigned size);
@@ -110,9 +117,10 @@ private:
     void buildAnswer (const Received& request, const juce::uint8* data, unsigned size, XOrvaneMessage& answer);
 
     Config config;
-    std::unique_ptr<Endpoint> controlEndpoint, updateEndpoint, udpEndpoint;
+    std::unique_ptr<Endpoint> controlEndpoint, updateEndpoint;
     std::unique_ptr<XTCPServer> controlServer, updateServer;
-    std::unique_ptr<XUDPServer> udpServer;
+    std::unique_ptr<UdpReceiver> udpReceiver;
+    std::atomic<int> barriers { 0 };
 
     mutable juce::CriticalSection lock;
     std::vector<Received> records;
