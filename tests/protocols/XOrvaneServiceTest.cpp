@@ -7,6 +7,7 @@
 #include "ids/XDSPVelmarParameterID.h"
 #include <map>
 #include <set>
+#include <random>
 #include <thread>
 
 namespace
@@ -671,6 +672,108 @@ TEST_F (XOrvaneServiceTest, SuspendResumeAndRestartWhileExchangesAndUpdatesFlow)
     simulator->setValue (target, "7");
     EXPECT_TRUE (service->XsendDSPRead (device.get(), target, target.hashCode64(), &value));
     EXPECT_EQ (value, 7);
+}
+
+TEST_F (XOrvaneServiceTest, FuzzedInboundMessagesOnEveryPath)
+{
+    // Random and mutated messages of every command, some of them megabytes long, handed to the
+    // TCP, UDP and client handlers in blocks of exactly their size (a one-byte over-read is
+    // caught under AddressSanitizer), also with a size argument past the block.
+    ASSERT_TRUE (start());
+    devices.answerUnknown = devices.answerRefresh = false;
+    // Most of these inputs are logged as refused; every log line waits for the disk.
+    XSystemSetting::C_Singleton.logToFile = false;
+    std::mt19937 rng (4242);
+    std::vector<std::vector<juce::uint8>> seeds;
+    auto add = [&] (VelmarOrvaneCommandID command, std::vector<std::pair<std::string, std::string>> segments)
+    {
+        auto m = XOrvaneMessage::XcreateMessageForCommand (command);
+        m->XinitializeMessage (command);
+        for (auto& s : segments)
+            m->XaddSegment (command, reinterpret_cast<const juce::uint8*> (s.first.data()), (unsigned) s.first.size(),
+                            reinterpret_cast<const juce::uint8*> (s.second.data()), (unsigned) s.second.size());
+        seeds.emplace_back (m->XgetBuildBuffer(), m->XgetBuildBuffer() + m->XgetBuildLength());
+    };
+    const std::string src ("02-00-0A-4D-00-02"), all ("00-00-00-00-00-00");
+    add (VelmarOrvaneCommandGet, { { "/Dev/Flash", "" }, { "/Int/TcpTest", "1" } });
+    add (VelmarOrvaneCommandSet, { { "/Dev/Mute", "1" }, { "/DSP/Gain/1/2/0/0/1/", "-12" } });
+    add (VelmarOrvaneCommandSetStr, { { "/Dev/Name", "Stage" }, { "/Sys/Ip", "10.0.0.5" } });
+    add (VelmarOrvaneCommandGetFileInfo, { { "/./a.txt", "0" } });
+    add (VelmarOrvaneCommandDeleteFile, { { "/./a.txt", "0" } });
+    add (VelmarOrvaneCommandUploadFile, { { "/./a.txt[0 4 4]", std::string ("ab\0d", 4) } });
+    add (VelmarOrvaneCommandDownloadFile, { { "/./a.txt[0 4 4]", "" } });
+    add (VelmarOrvaneCommandProjectGroup, { { "/Dev/GroupID", std::string (16, '\x02') } });
+    add (VelmarOrvaneCommandDevInfo, { { "/Int/SrcMac", src } });
+    add (VelmarOrvaneCommandKeepAlive, { { "/Sys/UpdatePort", "1" }, { "/Sys/Status", "0" } });
+    add (VelmarOrvaneCommandHeartBeat, { { "/Int/SrcMac", src }, { "/Int/DestMac", all }, { "/Sys/CtrlPort", "1" },
+                                        { "/Sys/Ip", "127.0.0.1" }, { "/Sys/Status", "3" } });
+    add (VelmarOrvaneCommandRun, { { "/Int/SrcMac", src }, { "/Int/DestMac", all }, { "/Int/UdpTest", "1" } });
+    add (VelmarOrvaneCommandSetEthernet, { { "/Int/SrcMac", src }, { "/Int/DestMac", all }, { "/Sys/Ip", "10.0.0.9" },
+                                          { "/Sys/Dhcp", "0" } });
+    add (VelmarOrvaneCommandUpdate, { { "/DSP/Gain/1/2/0/0/1/", "-3" } });
+    add (VelmarOrvaneCommandUpdateStr, { { "/CTL/Text/4/9/0/0/1/", "hi" } });
+    add (VelmarOrvaneCommandReset, {});
+
+    const juce::uint8 specials[] = { 0x1B, 0x0D, 0x00, ';', ':', '/', '<', '>', '[', ']', ' ', '"', 0x0C, 0xF2, '-', '9' };
+    auto handAround = [&] (const std::vector<juce::uint8>& data, unsigned sizeArgument)
+    {
+        juce::MemoryBlock exact (data.data(), data.size());
+        juce::MemoryBlock reply;
+        unsigned replySize = 0;
+        service->XtcpMessageHandler (-1, exact, sizeArgument, reply, &replySize, nullptr);
+        ASSERT_LE ((size_t) replySize, reply.getSize());
+        service->XtcpMessageHandler (3, exact, sizeArgument, reply, &replySize, nullptr);
+        service->XudpMessageHandler (exact, sizeArgument, nullptr);
+        juce::String ip ("127.0.0.1");
+        service->XorvaneMessageHandler (simulator->deviceID(), ip, settings.deviceControlPort, exact, sizeArgument);
+        service->XorvaneMessageHandler (simulator->deviceID(), ip, settings.deviceControlPort + 1, exact, sizeArgument);
+    };
+    for (int round = 0; round < 12000; ++round)
+    {
+        std::vector<juce::uint8> data;
+        if (round % 4 == 0)
+        {
+            data.resize (rng() % 200);
+            for (auto& x : data)
+                x = rng() % 2 ? specials[rng() % sizeof (specials)] : (juce::uint8) rng();
+            if (! data.empty() && rng() % 2)
+                data.front() = 0x1B;
+            if (! data.empty() && rng() % 2)
+                data.back() = 0x0D;
+        }
+        else
+        {
+            data = seeds[rng() % seeds.size()];
+            for (int e = 1 + (int) (rng() % 6); e > 0 && ! data.empty(); --e)
+            {
+                const size_t pos = rng() % data.size();
+                switch (rng() % 3)
+                {
+                    case 0: data[pos] = rng() % 2 ? specials[rng() % sizeof (specials)] : (juce::uint8) rng(); break;
+                    case 1: data.erase (data.begin() + (long) pos); break;
+                    default: data.insert (data.begin() + (long) pos, (juce::uint8) rng()); break;
+                }
+            }
+        }
+        handAround (data, (unsigned) data.size() + (round % 7 == 0 ? 1u : 0u));
+    }
+
+    // Long inputs: megabytes of specials between the start and the stop byte, behind each
+    // command word.
+    for (int round = 0; round < 12; ++round)
+    {
+        const auto& seed = seeds[(size_t) round % seeds.size()];
+        const size_t space = (size_t) (std::find (seed.begin(), seed.end(), ' ') - seed.begin());
+        std::vector<juce::uint8> data (seed.begin(), seed.begin() + (long) space + 1);
+        const size_t size = (size_t) (1 + round % 3) << 20;
+        while (data.size() < size)
+            data.push_back (rng() % 4 == 0 ? (juce::uint8) rng() : specials[rng() % sizeof (specials)]);
+        data.push_back (0x0D);
+        handAround (data, (unsigned) data.size());
+    }
+    // The service still works afterwards.
+    juce::String target ("/DSP/Gain/1/2/0/0/1/");
+    EXPECT_TRUE (service->XsendDSPWrite (device.get(), target, 5));
 }
 
 TEST (XOrvane3rdPartyControlService, RepliesUpToTheBufferSize)
