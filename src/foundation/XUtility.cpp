@@ -335,12 +335,21 @@ juce::String XUtility::XcreateStringFromCharArray (const void* data, int length)
     int end = 0;
     while (end < length && bytes[end] != 0x00 && bytes[end] != 0xFF)
         ++end;
-    const auto* chars = reinterpret_cast<const char*> (bytes);
-    if (juce::CharPointer_UTF8::isValidString (chars, end))
-        return juce::String::fromUTF8 (chars, end);
+    return XcreateStringFromBytes (bytes, (size_t) end);
+}
 
+juce::String XUtility::XcreateStringFromBytes (const void* data, size_t length)
+{
+    if (data == nullptr || length == 0)
+        return C_stringEmpty;
+    const auto* chars = static_cast<const char*> (data);
+    if (const void* zero = std::memchr (chars, 0, length))
+        length = (size_t) (static_cast<const char*> (zero) - chars);
+    const int count = (int) juce::jmin (length, (size_t) INT_MAX);
+    if (juce::CharPointer_UTF8::isValidString (chars, count))
+        return juce::String::fromUTF8 (chars, count);
     // Not UTF-8: take the bytes as Latin-1 rather than decode garbage.
-    return XcreateStringFromLatin1 (bytes, (size_t) end);
+    return XcreateStringFromLatin1 (chars, (size_t) count);
 }
 
 juce::String XUtility::XcreateStringFromLatin1 (const void* data, size_t length)

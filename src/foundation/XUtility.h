@@ -51,6 +51,9 @@ public:
     static bool XdecodeBase64Block (const juce::String& text, juce::MemoryBlock& output, size_t maxBytes);
     // Each byte one character (Latin-1), up to the length or the first zero byte; one pass.
     static juce::String XcreateStringFromLatin1 (const void* data, size_t length);
+    // The bytes as UTF-8 when they are valid UTF-8, otherwise as Latin-1; up to the length or
+    // the first zero byte. Bytes from outside never make a malformed string.
+    static juce::String XcreateStringFromBytes (const void* data, size_t length);
     static bool Xvalidate3rdPartyControlName (const juce::String& name, juce::String& message);
     static void XdumpBuffer (const juce::String& title, const void* data, juce::uint32 length);
 

@@ -93,7 +93,8 @@ std::unique_ptr<juce::XmlElement> XXMLUtility::XparseXMLFile (const juce::File& 
     }
     if ((juce::int64) data.getSize() > maxBytes)
         return nullptr;
-    return juce::XmlDocument::parse (data.toString());
+    // A file that is not valid UTF-8 is read as Latin-1, never as a malformed string.
+    return juce::XmlDocument::parse (XUtility::XcreateStringFromBytes (data.getData(), data.getSize()));
 }
 
 int XXMLUtility::XretrieverVelmarXMLType (const juce::File& file, juce::String& consoleApp,

@@ -41,7 +41,8 @@ namespace
 
     juce::String hexDigest (const juce::MemoryBlock& block)
     {
-        return juce::MD5 (block).toHexString();
+        // No bytes: the digest of nothing, without handing the hash a null pointer.
+        return (block.isEmpty() ? juce::MD5 ("", 0) : juce::MD5 (block)).toHexString();
     }
 
     // The leading decimal integer of a piece as atoi reads it, held back at a bound far beyond
@@ -236,9 +237,10 @@ void XDSP3rdPartyParameterID::XcopyFromIDObject (const XDSPParameterID* other)
     writeValueLength = o->writeValueLength;
     readResultValueStart = o->readResultValueStart;
     readResultValueLength = o->readResultValueLength;
-    writeBinary = o->writeBinary;
-    readBinary = o->readBinary;
-    readResultBinary = o->readResultBinary;
+    // replaceAll, not assignment: assigning an empty block copies from a null pointer.
+    writeBinary.replaceAll (o->writeBinary.getData(), o->writeBinary.getSize());
+    readBinary.replaceAll (o->readBinary.getData(), o->readBinary.getSize());
+    readResultBinary.replaceAll (o->readResultBinary.getData(), o->readResultBinary.getSize());
 }
 
 //==============================================================================

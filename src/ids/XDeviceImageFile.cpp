@@ -53,7 +53,7 @@ bool XDeviceImageFile::XreadExactly (juce::InputStream& in, void* destination, s
 juce::String XDeviceImageFile::Xmd5Text (const void* data, size_t size)
 {
     static const char digits[] = "0123456789abcdef";
-    const auto md5 = (data != nullptr && size > 0) ? juce::MD5 (data, size) : juce::MD5 (juce::MemoryBlock());
+    const auto md5 = (data != nullptr && size > 0) ? juce::MD5 (data, size) : juce::MD5 ("", 0);
     const auto raw = md5.getRawChecksumData();
     char text[33];
     for (int i = 0; i < 16; ++i)

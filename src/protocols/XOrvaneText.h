@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "foundation/XUtility.h"
 
 // Value helpers of the newer-family protocol: device IDs from MACs, texts, decimal numbers
 // and flags. Address texts go through XUtility's conversions.
@@ -14,16 +15,12 @@ namespace XOrvaneText
         return id;
     }
 
-    // The value's text: its bytes up to its length or the first 0 byte, as UTF-8. Not
-    // XUtility::XcreateStringFromCharArray, which also ends at 0xFF (older-family fields).
+    // The value's text: its bytes up to its length or the first 0 byte, as UTF-8 (as Latin-1
+    // when they are not valid UTF-8). Not XUtility::XcreateStringFromCharArray, which also ends
+    // at 0xFF (older-family fields).
     inline juce::String bytesToText (const juce::uint8* value, unsigned length)
     {
-        if (value == nullptr)
-            return {};
-        unsigned n = 0;
-        while (n < length && value[n] != 0)
-            ++n;
-        return juce::String::fromUTF8 (reinterpret_cast<const char*> (value), (int) n);
+        return XUtility::XcreateStringFromBytes (value, length);
     }
 
     // C-style decimal: leading blanks, one sign, digits up to the first other character; 0 without digits.

@@ -116,7 +116,7 @@ TEST_F (XLoggerTest, FirstWrittenLineOfARunEmptiesThePreviousFile)
 TEST_F (XLoggerTest, NothingIsWrittenAtLevelsTwoToFiveOrWithLoggingOff)
 {
     XSystemSetting::C_Singleton.logToFile = true;
-    for (auto level : { XLOG_WARNING, XLOG_INFO, XLOG_DEBUG, XLOG_TUNING, (XLogLevel) 6, (XLogLevel) -1 })
+    for (auto level : { XLOG_WARNING, XLOG_INFO, XLOG_DEBUG, XLOG_TUNING, (XLogLevel) 6, (XLogLevel) 7 })
         XLogger::Xlog (level, "not written");
     EXPECT_FALSE (logFile.exists());
 

@@ -203,6 +203,16 @@ TEST (XUtilityConversion, TextChecksAndCleanUps)
     EXPECT_EQ (juce::String(), XUtility::XcreateStringFromLatin1 (nullptr, 3));
     EXPECT_EQ (juce::String(), XUtility::XcreateStringFromLatin1 (latin + 4, 2));
 
+    // Bytes from outside: valid UTF-8 as UTF-8, anything else (a sequence cut short at the end,
+    // a stray continuation byte) as Latin-1, so that no malformed string comes out.
+    const juce::uint8 utf8[] = { 'a', 0xC3, 0xA9, 0x00, 'z' };
+    EXPECT_EQ (juce::String (juce::CharPointer_UTF8 ("a\xc3\xa9")), XUtility::XcreateStringFromBytes (utf8, 5));
+    const juce::uint8 cut[] = { 'a', 'b', 0xF2 };
+    EXPECT_EQ (juce::String (juce::CharPointer_UTF8 ("ab\xc3\xb2")), XUtility::XcreateStringFromBytes (cut, 3));
+    EXPECT_TRUE (XUtility::XcreateStringFromBytes (cut, 3).substring (1).isNotEmpty());
+    const juce::uint8 stray[] = { 0x80, 'x' };
+    EXPECT_EQ (2, XUtility::XcreateStringFromBytes (stray, 2).length());
+
     juce::String message ("unchanged");
     EXPECT_TRUE (XUtility::Xvalidate3rdPartyControlName ("Main_Volume", message));
     EXPECT_EQ (juce::String ("unchanged"), message);

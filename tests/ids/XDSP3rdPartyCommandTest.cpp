@@ -34,7 +34,7 @@ namespace
         applyFraming (id, f);
         id.writeRaw = text;
         const bool ok = id.xgenerateControlAllBinary();
-        out = id.writeBinary;
+        out.replaceAll (id.writeBinary.getData(), id.writeBinary.getSize());
         return ok;
     }
 }

@@ -469,7 +469,8 @@ TEST (XOrvaneMessage, FuzzedInputNeverBreaksTheReader)
         }
         // Exact-size heap copy so that any overread is caught.
         std::unique_ptr<juce::uint8[]> copy (new juce::uint8[data.size()]);
-        std::memcpy (copy.get(), data.data(), data.size());
+        if (! data.empty())
+            std::memcpy (copy.get(), data.data(), data.size());
         const unsigned size = (unsigned) data.size();
         const auto command = XOrvaneMessage::XobtainValidateCommandID (copy.get(), size);
         auto message = XOrvaneMessage::XcreateMessageForCommand (command);
