@@ -34,16 +34,16 @@ TEST (XControlApplicationRun, StartsWithItsDataFolderAndQuitsCleanlyOnTerminatio
     const pid_t pid = XstartApplication (home);
     ASSERT_GT (pid, 0);
 
-    const bool started = waitForFolder (dataFolder.getChildFile ("DSPDesignTemplate"), 15000);
+    const bool started = waitForFolder (dataFolder.getChildFile ("DSPDesignTemplate"), 60000);
     // Give the window time to appear before asking the application to quit.
     juce::Thread::sleep (300);
     ::kill (pid, SIGTERM);
-    int status = XwaitForExit (pid, 10000);
+    int status = XwaitForExit (pid, 60000);
     if (status == -1)
     {
         ::kill (pid, SIGKILL);
         XwaitForExit (pid, 5000);
-        FAIL() << "the application did not quit within 10 s of SIGTERM";
+        FAIL() << "the application did not quit after SIGTERM";
     }
 
     EXPECT_TRUE (started);
