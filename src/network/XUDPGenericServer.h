@@ -10,7 +10,7 @@ class XUDPGenericServer : public XUDPServer
 {
 public:
     using XUDPServer::XUDPServer;
-    ~XUDPGenericServer() override { stopThread (-1); }
+    ~XUDPGenericServer() override { xshutdown(); }
 
     // The owner's set-up right after construction.
     void XsetGenericProtocol (const juce::String& deviceAddress, const XMessageFraming* framing);

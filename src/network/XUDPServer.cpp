@@ -237,6 +237,9 @@ void XUDPServer::xassignProcessor (XNetworkProtocol protocol, unsigned char* dat
     {
         {
             const juce::ScopedLock sl (serverLock);
+            // A stopped server takes on no worker: its workers have been stopped for good.
+            if (stopped)
+                return;
             for (auto* processor : processors)
                 if (processor->XprocessBuffer (protocol, data, size))
                     return;
@@ -312,6 +315,13 @@ void XUDPServer::XstopServer()
         XLogger::Xlog (XLOG_ERROR, "XUDPServer->XstopServer: No socket to stop on port " + juce::String (port));
         return;
     }
+    stopped = true;
+    xstopProcessors();
+}
+
+void XUDPServer::xstopProcessors()
+{
+    const juce::ScopedLock sl (serverLock);
     for (auto* processor : processors)
     {
         {
@@ -319,10 +329,21 @@ void XUDPServer::XstopServer()
             processor->alive = false;
         }
         processor->stop = true;
-        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
+        // A worker may be handing a message to this server's listeners: it finishes before the
+        // server (which may be deleted next) lets go of it.
+        if (processor != juce::Thread::getCurrentThread() && XNetworkThreadCleanupManager::XstopThreadWithoutKill (processor, 120000))
+            delete processor;
+        else
+            XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
     }
     processors.clear();
+}
+
+void XUDPServer::xshutdown()
+{
     stopped = true;
+    stopThread (-1);
+    xstopProcessors();
 }
 
 bool XUDPServer::XsendMessage (juce::String& ip, int destinationPort, void* data, unsigned size)

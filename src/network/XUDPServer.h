@@ -73,6 +73,11 @@ protected:
     int xreadAttempt (void* destination, int maxBytes);
     bool xshouldRun() const { return ! threadShouldExit() && ! stopped; }
     void xassignProcessor (XNetworkProtocol protocol, unsigned char* data, unsigned size);
+    // Stops the workers, each after the message it is handing on.
+    void xstopProcessors();
+    // The reading thread and the workers stopped, before a kind's destructor lets go of what
+    // they use (every kind's destructor calls it first).
+    void xshutdown();
     // Asks the filters (last registered first) when filtering is on; true when the frame is to be dropped.
     bool xfilterDrops (XNetworkProtocol protocol, void* data, unsigned size);
 
@@ -96,7 +101,7 @@ class XUDPKalimbreServer : public XUDPServer
 {
 public:
     using XUDPServer::XUDPServer;
-    ~XUDPKalimbreServer() override { stopThread (-1); }
+    ~XUDPKalimbreServer() override { xshutdown(); }
     void run() override;
 };
 
@@ -105,7 +110,7 @@ class XUDPOrvaneServer : public XUDPServer
 {
 public:
     using XUDPServer::XUDPServer;
-    ~XUDPOrvaneServer() override { stopThread (-1); }
+    ~XUDPOrvaneServer() override { xshutdown(); }
     void run() override;
 };
 
@@ -114,6 +119,6 @@ class XUDPControllerServer : public XUDPServer
 {
 public:
     using XUDPServer::XUDPServer;
-    ~XUDPControllerServer() override { stopThread (-1); }
+    ~XUDPControllerServer() override { xshutdown(); }
     void run() override;
 };

@@ -127,9 +127,13 @@ namespace
 class XOrvaneServiceTest : public NetworkTest
 {
 protected:
+    // Whether log lines are written; set before any thread of the test runs.
+    virtual bool logs() const { return true; }
+
     void SetUp() override
     {
         NetworkTest::SetUp();
+        XSystemSetting::C_Singleton.logToFile = logs();
         XSystemSetting::C_Singleton.fileRequestFolder = XTestEnvironment::home().getFullPathName();
         system.mac[0] = 0x02; system.mac[5] = 0x01;
         system.ip[0] = 10; system.ip[1] = 77; system.ip[2] = 0; system.ip[3] = 1;
@@ -400,10 +404,14 @@ TEST_F (XOrvaneServiceTest, RuntimeHeartBeatEverySecondWithNineSegmentsAndRebuil
     EXPECT_EQ (hb.segments[0].second, "02-00-00-00-00-01");
     EXPECT_EQ (hb.segments[4].second, "10.77.0.1");
 
-    // The name or address changing rebuilds the heartbeat, not only the status word.
-    system.ip[3] = 7;
-    system.ipText = "10.77.0.7";
-    system.XsetDeviceSubnetMask (255, 255, 255, 0);
+    // The name or address changing rebuilds the heartbeat, not only the status word. The
+    // identity changes under its lock, as the runtime's own handlers change it.
+    {
+        const juce::ScopedLock sl (XSystemSetting::XgetSystemDeviceLock());
+        system.ip[3] = 7;
+        system.ipText = "10.77.0.7";
+        system.XsetDeviceSubnetMask (255, 255, 255, 0);
+    }
     ASSERT_TRUE (simulator->waitFor ([] (const XOrvaneDeviceSimulator& s)
     {
         for (auto& r : s.received (XOrvaneDeviceSimulator::UDP, VelmarOrvaneCommandHeartBeat))
@@ -674,15 +682,20 @@ TEST_F (XOrvaneServiceTest, SuspendResumeAndRestartWhileExchangesAndUpdatesFlow)
     EXPECT_EQ (value, 7);
 }
 
-TEST_F (XOrvaneServiceTest, FuzzedInboundMessagesOnEveryPath)
+// Most fuzzed inputs are logged as refused, and every log line waits for the disk.
+class XOrvaneServiceFuzzTest : public XOrvaneServiceTest
+{
+protected:
+    bool logs() const override { return false; }
+};
+
+TEST_F (XOrvaneServiceFuzzTest, FuzzedInboundMessagesOnEveryPath)
 {
     // Random and mutated messages of every command, some of them megabytes long, handed to the
     // TCP, UDP and client handlers in blocks of exactly their size (a one-byte over-read is
     // caught under AddressSanitizer), also with a size argument past the block.
     ASSERT_TRUE (start());
     devices.answerUnknown = devices.answerRefresh = false;
-    // Most of these inputs are logged as refused; every log line waits for the disk.
-    XSystemSetting::C_Singleton.logToFile = false;
     std::mt19937 rng (4242);
     std::vector<std::vector<juce::uint8>> seeds;
     auto add = [&] (VelmarOrvaneCommandID command, std::vector<std::pair<std::string, std::string>> segments)

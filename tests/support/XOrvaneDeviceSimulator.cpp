@@ -368,7 +368,8 @@ void XOrvaneDeviceSimulator::handleControl (juce::MemoryBlock& message, unsigned
         }
     }
     const int code = errorCode;
-    if (code != 0 || (busyReplies > 0 && busyReplies.fetch_sub (1) > 0))
+    // Busy answers go to the requests of the test, not to the client's own keep-alives.
+    if (code != 0 || (r.command != VelmarOrvaneCommandKeepAlive && busyReplies > 0 && busyReplies.fetch_sub (1) > 0))
     {
         XOrvaneNumericMessage error;
         error.XinitializeMessage (VelmarOrvaneCommandError);

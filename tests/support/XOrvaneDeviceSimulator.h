@@ -81,7 +81,7 @@ public:
     juce::MemoryBlock getFile (const juce::String& name) const;
     bool hasFile (const juce::String& name) const;
 
-    // The next count control requests are answered "Error" /Int/Error:10.
+    // The next count control requests (keep-alives left out) are answered "Error" /Int/Error:10.
     void setBusyReplies (int count) { busyReplies = count; }
     // Requests are recorded but never answered.
     void setSilent (bool shouldBeSilent) { silent = shouldBeSilent; }
