@@ -1,0 +1,76 @@
+#!/bin/sh
+# Builds and runs the tests under the sanitizers, inside the private network namespace and
+# under a virtual X display:
+#   build-asan: every test with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   build-tsan: the network, protocol and application tests with ThreadSanitizer.
+# BUILD_JOBS limits parallel compile jobs, SANITIZER_TEST_JOBS parallel tests; extra arguments
+# go to both ctest runs (for example -R to pick tests). Ends with one summary line; the exit
+# status is 0 only when both runs passed.
+set -u
+cd "$(dirname "$0")/.."
+TOP="$(pwd)"
+JOBS="${BUILD_JOBS:-$(nproc)}"
+TEST_JOBS="${SANITIZER_TEST_JOBS:-4}"
+GEN=""
+command -v ninja >/dev/null 2>&1 && GEN="-G Ninja"
+
+# Configures (again, so changed options apply) and builds one sanitizer folder.
+build() {
+    folder="$1"; shift
+    mkdir -p "$folder"
+    cmake -S . -B "$folder" $GEN -DCMAKE_BUILD_TYPE=Debug -DSTARHARBOR_TEST_TIMEOUT=900 "$@" >"$folder/configure.log" 2>&1 \
+        || { cat "$folder/configure.log"; return 1; }
+    cmake --build "$folder" --parallel "$JOBS" -- $( [ -n "$GEN" ] && echo "--quiet" )
+}
+
+# Runs the tests of one folder; sets PASSED, FAILED and FAILED_NAMES.
+run() {
+    folder="$1"; shift
+    log="$TOP/$folder/sanitizer-tests.log"
+    ( cd "$folder" && sh "$TOP/tools/netns-run.sh" xvfb-run -a -s "-screen 0 1280x1024x24" \
+        ctest --output-on-failure --parallel "$TEST_JOBS" "$@" ) >"$log" 2>&1
+    total=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+    FAILED=$(sed -n 's/.*, \([0-9]*\) tests failed out of .*/\1/p' "$log" | tail -n 1)
+    if [ -z "$total" ]; then
+        total=0
+        FAILED=1
+        FAILED_NAMES="(no test ran; see $folder/sanitizer-tests.log)"
+    else
+        FAILED_NAMES=$(awk '/The following tests FAILED:/ { listing = 1; next } listing && / - / { print $3 }' "$log" \
+            | tr '\n' ' ' | sed 's/ $//')
+    fi
+    PASSED=$((total - FAILED))
+}
+
+SUMMARY=""
+STATUS=0
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$TOP/tools/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+if build build-asan -DSTARHARBOR_ASAN=ON -DSTARHARBOR_UBSAN=ON -DSTARHARBOR_TSAN=OFF -DSTARHARBOR_TEST_FOLDERS=; then
+    run build-asan "$@"
+    SUMMARY="ASan+UBSan: $PASSED passed, $FAILED failed${FAILED_NAMES:+ ($FAILED_NAMES)}"
+    [ "$FAILED" -eq 0 ] || STATUS=1
+else
+    SUMMARY="ASan+UBSan: build failed"
+    STATUS=1
+fi
+unset ASAN_OPTIONS LSAN_OPTIONS
+
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$TOP/tools/sanitizers/tsan.supp"
+if build build-tsan -DSTARHARBOR_ASAN=OFF -DSTARHARBOR_UBSAN=OFF -DSTARHARBOR_TSAN=ON "-DSTARHARBOR_TEST_FOLDERS=network;protocols;app"; then
+    run build-tsan "$@"
+    SUMMARY="$SUMMARY; TSan (network, protocol, application tests): $PASSED passed, $FAILED failed${FAILED_NAMES:+ ($FAILED_NAMES)}"
+    [ "$FAILED" -eq 0 ] || STATUS=1
+else
+    SUMMARY="$SUMMARY; TSan: build failed"
+    STATUS=1
+fi
+
+if [ "$STATUS" -eq 0 ]; then
+    echo "run-sanitizers: PASSED - $SUMMARY"
+else
+    echo "run-sanitizers: FAILED - $SUMMARY"
+fi
+exit "$STATUS"
