@@ -37,7 +37,8 @@ namespace XOrvaneText
         juce::uint64 result = 0;
         while (n < length && value[n] >= '0' && value[n] <= '9')
             result = result * 10u + (juce::uint64) (value[n++] - '0');
-        return negative ? -(juce::int64) result : (juce::int64) result;
+        // Negated as unsigned: "-9223372036854775808" must not overflow a signed negation.
+        return (juce::int64) (negative ? (juce::uint64) 0 - result : result);
     }
 
     inline bool isFlagOn (const juce::uint8* value, unsigned length)

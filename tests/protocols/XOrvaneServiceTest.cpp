@@ -293,6 +293,11 @@ TEST_F (XOrvaneServiceTest, WriteAndReadRoundTrip)
     EXPECT_TRUE (service->XsendCTLRead (device.get(), ctl, ctl.hashCode64(), textValue));
     EXPECT_EQ (textValue, "Hello; world");
 
+    // The most negative 64-bit number is read without overflow (its low 32 bits are 0).
+    simulator->setValue (target, "-9223372036854775808");
+    EXPECT_TRUE (service->XsendDSPRead (device.get(), target, target.hashCode64(), &value));
+    EXPECT_EQ (value, 0);
+
     // An answer for another target leaves the value alone.
     value = 99;
     EXPECT_FALSE (service->XsendDSPRead (device.get(), target, juce::String ("/other").hashCode64(), &value));
