@@ -1,4 +1,5 @@
 #include "containers/XControlPanelContainer.h"
+#include "foundation/XFileConfinement.h"
 #include "foundation/XLogger.h"
 #include "foundation/XResources.h"
 #include "foundation/XSystemSetting.h"
@@ -47,47 +48,14 @@ namespace
         return XXMLUtility::XappendText (stream, tag + XXMLUtility::XconvertTextForXML (value) + XBaseObject::C_endQuote);
     }
 
-    juce::String xrealPath (const juce::File& file)
-    {
-        char* resolved = ::realpath (file.getFullPathName().toRawUTF8(), nullptr);
-        if (resolved == nullptr)
-            return {};
-        const juce::String text { juce::CharPointer_UTF8 (resolved) };
-        std::free (resolved);
-        return text;
-    }
-
-    // A file name read from a file, resolved inside the data folder: relative, without "." or
-    // ".." parts, "~" or backslashes, and no symbolic link leading out of the folder.
+    // A file name read from a file, resolved inside the data folder by the one confinement rule.
     bool xresolveNameInsideDataFolder (const juce::String& name, juce::File& file)
     {
-        if (name.isEmpty() || name.containsChar ('\\') || juce::File::isAbsolutePath (name))
-            return false;
-        juce::StringArray parts;
-        parts.addTokens (name, "/", {});
-        for (const auto& part : parts)
-            if (part.isEmpty() || part == "." || part == ".." || part.startsWithChar ('~'))
-                return false;
-
         XSystemSetting::XguardInitialized();
         const auto folderText = XSystemSetting::C_Singleton.dataFolder;
         if (folderText.isEmpty() || ! juce::File::isAbsolutePath (folderText))
             return false;
-        const juce::File folder (folderText);
-        const auto candidate = folder.getChildFile (name);
-        // Nothing can be read from a missing file: the read reports it.
-        if (! candidate.exists())
-        {
-            file = candidate;
-            return true;
-        }
-        const auto realFolder = xrealPath (folder);
-        const auto realCandidate = xrealPath (candidate);
-        if (realFolder.isEmpty() || realCandidate.isEmpty()
-            || ! juce::File (realCandidate).isAChildOf (juce::File (realFolder)))
-            return false;
-        file = candidate;
-        return true;
+        return XFileConfinement (juce::File (folderText)).XresolveRelativeName (name, file);
     }
 }
 
