@@ -2,6 +2,7 @@
 #include "protocols/XOrvaneMessage.h"
 #include "protocols/XOrvaneTargetTable.h"
 #include "protocols/XOrvaneBusyReplyCheck.h"
+#include "support/XOrvaneFuzzInput.h"
 #include <set>
 #include <vector>
 #include <random>
@@ -438,35 +439,10 @@ TEST (XOrvaneMessage, FuzzedInputNeverBreaksTheReader)
         b.XaddSegment (VelmarOrvaneCommandUploadFile, u8 ("/f[0 600 600]"), 13, payload.data(), (unsigned) payload.size());
         seeds.push_back (built (b));
     }
-    const juce::uint8 specials[] = { 0x1B, 0x0D, 0x00, ';', ':', '/', '<', '>', '[', ']', ' ', 0x0C, 0xF2 };
+    XOrvaneFuzzInput inputs ({ 0x1B, 0x0D, 0x00, ';', ':', '/', '<', '>', '[', ']', ' ', 0x0C, 0xF2 }, 778);
     for (int round = 0; round < 20000; ++round)
     {
-        Bytes data;
-        if (round % 3 == 0)
-        {
-            data.resize (rng() % 300);
-            for (auto& x : data)
-                x = rng() % 2 ? specials[rng() % sizeof (specials)] : (juce::uint8) rng();
-            if (! data.empty() && rng() % 2)
-                data.front() = 0x1B;
-            if (! data.empty() && rng() % 2)
-                data.back() = 0x0D;
-        }
-        else
-        {
-            data = seeds[rng() % seeds.size()];
-            const int edits = 1 + (int) (rng() % 6);
-            for (int e = 0; e < edits && ! data.empty(); ++e)
-            {
-                const size_t pos = rng() % data.size();
-                switch (rng() % 3)
-                {
-                    case 0: data[pos] = rng() % 2 ? specials[rng() % sizeof (specials)] : (juce::uint8) rng(); break;
-                    case 1: data.erase (data.begin() + (long) pos); break;
-                    default: data.insert (data.begin() + (long) pos, (juce::uint8) rng()); break;
-                }
-            }
-        }
+        const Bytes data = round % 3 == 0 ? inputs.Xrandom (300) : inputs.Xmutated (seeds);
         // Exact-size heap copy so that any overread is caught.
         std::unique_ptr<juce::uint8[]> copy (new juce::uint8[data.size()]);
         if (! data.empty())

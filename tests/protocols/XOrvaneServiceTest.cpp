@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "network/NetworkTestSupport.h"
 #include "support/XOrvaneDeviceSimulator.h"
+#include "support/XOrvaneFuzzInput.h"
 #include "protocols/XOrvaneService.h"
 #include "protocols/XOrvane3rdPartyControlService.h"
 #include "ids/XOrvaneDeviceID.h"
@@ -701,7 +702,6 @@ TEST_F (XOrvaneServiceFuzzTest, FuzzedInboundMessagesOnEveryPath)
     // caught under AddressSanitizer), also with a size argument past the block.
     ASSERT_TRUE (start());
     devices.answerUnknown = devices.answerRefresh = false;
-    std::mt19937 rng (4242);
     std::vector<std::vector<juce::uint8>> seeds;
     auto add = [&] (VelmarOrvaneCommandID command, std::vector<std::pair<std::string, std::string>> segments)
     {
@@ -732,7 +732,7 @@ TEST_F (XOrvaneServiceFuzzTest, FuzzedInboundMessagesOnEveryPath)
     add (VelmarOrvaneCommandUpdateStr, { { "/CTL/Text/4/9/0/0/1/", "hi" } });
     add (VelmarOrvaneCommandReset, {});
 
-    const juce::uint8 specials[] = { 0x1B, 0x0D, 0x00, ';', ':', '/', '<', '>', '[', ']', ' ', '"', 0x0C, 0xF2, '-', '9' };
+    XOrvaneFuzzInput inputs ({ 0x1B, 0x0D, 0x00, ';', ':', '/', '<', '>', '[', ']', ' ', '"', 0x0C, 0xF2, '-', '9' }, 4243);
     auto handAround = [&] (const std::vector<juce::uint8>& data, unsigned sizeArgument)
     {
         juce::MemoryBlock exact (data.data(), data.size());
@@ -748,31 +748,7 @@ TEST_F (XOrvaneServiceFuzzTest, FuzzedInboundMessagesOnEveryPath)
     };
     for (int round = 0; round < 12000; ++round)
     {
-        std::vector<juce::uint8> data;
-        if (round % 4 == 0)
-        {
-            data.resize (rng() % 200);
-            for (auto& x : data)
-                x = rng() % 2 ? specials[rng() % sizeof (specials)] : (juce::uint8) rng();
-            if (! data.empty() && rng() % 2)
-                data.front() = 0x1B;
-            if (! data.empty() && rng() % 2)
-                data.back() = 0x0D;
-        }
-        else
-        {
-            data = seeds[rng() % seeds.size()];
-            for (int e = 1 + (int) (rng() % 6); e > 0 && ! data.empty(); --e)
-            {
-                const size_t pos = rng() % data.size();
-                switch (rng() % 3)
-                {
-                    case 0: data[pos] = rng() % 2 ? specials[rng() % sizeof (specials)] : (juce::uint8) rng(); break;
-                    case 1: data.erase (data.begin() + (long) pos); break;
-                    default: data.insert (data.begin() + (long) pos, (juce::uint8) rng()); break;
-                }
-            }
-        }
+        const auto data = round % 4 == 0 ? inputs.Xrandom (200) : inputs.Xmutated (seeds);
         handAround (data, (unsigned) data.size() + (round % 7 == 0 ? 1u : 0u));
     }
 
@@ -785,7 +761,7 @@ TEST_F (XOrvaneServiceFuzzTest, FuzzedInboundMessagesOnEveryPath)
         std::vector<juce::uint8> data (seed.begin(), seed.begin() + (long) space + 1);
         const size_t size = (size_t) (1 + round % 3) << 20;
         while (data.size() < size)
-            data.push_back (rng() % 4 == 0 ? (juce::uint8) rng() : specials[rng() % sizeof (specials)]);
+            data.push_back (inputs.XrandomByte());
         data.push_back (0x0D);
         handAround (data, (unsigned) data.size());
     }
