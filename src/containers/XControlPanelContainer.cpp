@@ -101,7 +101,8 @@ void XControlPanelContainer::XobjectClone (XBaseObject* target, bool flag)
     page->autoLogout = autoLogout;
     page->timeoutLogout = timeoutLogout;
     page->backgroundColour = backgroundColour;
-    page->backgroundImageData = backgroundImageData;
+    // replaceAll, not assignment: assigning an empty block copies from a null pointer.
+    page->backgroundImageData.replaceAll (backgroundImageData.getData(), backgroundImageData.getSize());
     page->backgroundImageName = backgroundImageName;
     page->systemImage = systemImage;
     page->imageReload = imageReload;

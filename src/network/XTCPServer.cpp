@@ -118,28 +118,28 @@ void XTCPServer::run()
                 continue;
             }
 
-            XTCPProcessor* processor = nullptr;
+            // The new connection is announced and started under the lock, so that XstopServer
+            // cannot delete it in between.
+            const juce::ScopedLock sl (serverLock);
+            if (stopped)
             {
-                const juce::ScopedLock sl (serverLock);
-                if (processors.size() >= XNetworkLimits::C_maxServerConnections)
-                {
-                    XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: Too many connections on port " + portText
-                                                   + ", refusing connection from " + socket->getHostName());
-                    delete socket;
-                    continue;
-                }
-                processor = xcreateProcessor (socket);
-                processors.add (processor);
+                delete socket;
+                continue;
             }
+            if (processors.size() >= XNetworkLimits::C_maxServerConnections)
+            {
+                XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: Too many connections on port " + portText
+                                               + ", refusing connection from " + socket->getHostName());
+                delete socket;
+                continue;
+            }
+            auto* processor = xcreateProcessor (socket);
+            processors.add (processor);
             const auto snapshot = listeners;
             for (int n = snapshot.size(); --n >= 0;)
                 snapshot.getUnchecked (n)->XtcpConnectionCreatedHandler (processor, processor->XgetPort());
-            {
-                // XstopServer may have retired the processor meanwhile; start only one still held.
-                const juce::ScopedLock sl (serverLock);
-                if (! stopped && processors.contains (processor))
-                    processor->startThread();
-            }
+            if (processors.contains (processor))
+                processor->startThread();
         }
         catch (...)
         {

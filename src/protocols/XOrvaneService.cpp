@@ -214,6 +214,20 @@ void XOrvaneService::xstopServers()
         udpServer->stopThread (120000);
         udpServer.reset();
     }
+
+    // The stopped servers deleted their connections: the update connections they held are gone.
+    juce::Array<int> gone;
+    {
+        const juce::ScopedLock sl (connectionLock);
+        for (juce::HashMap<int, XTCPProcessor*>::Iterator it (updateConnections); it.next();)
+        {
+            gone.add (it.getKey());
+            connectionIDs.XreleaseID ((juce::uint32) it.getKey());
+        }
+        updateConnections.clear();
+    }
+    for (int id : gone)
+        xforEachListener (controlListeners, [id] (XOrvaneControlCommandListener* l) { l->XUpdateTCPConnectionDisconnected (id); });
 }
 
 bool XOrvaneService::XstartService (XDeviceID* device, bool startTCPServers, bool openConnections, bool heartbeat,
