@@ -6,6 +6,41 @@ int XDefinitionAttributeReader::XparseInt (const juce::String& text)
     return XUtility::XparseLeadingInt (text);
 }
 
+juce::int64 XDefinitionAttributeReader::XparseInt64 (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
+        ++p;
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+    {
+        negative = *p == '-';
+        ++p;
+    }
+    juce::uint64 value = 0;
+    while (*p >= '0' && *p <= '9')
+    {
+        value = value * 10u + (juce::uint64) (*p - '0');
+        ++p;
+    }
+    return (juce::int64) (negative ? (juce::uint64) 0 - value : value);
+}
+
+double XDefinitionAttributeReader::XparseReal (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
+        ++p;
+    auto first = p;
+    if (*first == '-' || *first == '+')
+        ++first;
+    const bool startsWithNumber = (*first >= '0' && *first <= '9')
+                               || (*first == '.' && first[1] >= '0' && first[1] <= '9');
+    if (! startsWithNumber)
+        return 0.0;
+    return juce::CharacterFunctions::readDoubleValue (p);
+}
+
 juce::uint32 XDefinitionAttributeReader::XparseHex (const juce::String& text)
 {
     juce::uint32 value = 0;
@@ -69,5 +104,24 @@ juce::StringArray XDefinitionAttributeReader::XsplitTokens (const juce::String& 
         current << juce::String::charToString (c);
     }
     tokens.add (current);
+    return tokens;
+}
+
+juce::StringArray XDefinitionAttributeReader::XsplitTokenList (const juce::String& text)
+{
+    juce::StringArray tokens;
+    auto isSeparator = [] (juce::juce_wchar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    auto p = text.getCharPointer();
+    while (! p.isEmpty())
+    {
+        while (isSeparator (*p))
+            ++p;
+        if (p.isEmpty())
+            break;
+        auto start = p;
+        while (! p.isEmpty() && ! isSeparator (*p))
+            ++p;
+        tokens.add (juce::String (start, p));
+    }
     return tokens;
 }

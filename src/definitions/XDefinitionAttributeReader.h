@@ -9,6 +9,11 @@ public:
     // The leading decimal integer of a text, the way atoi reads it: leading blanks, an
     // optional sign, digits up to the first other character; no digits give 0.
     static int XparseInt (const juce::String& text);
+    // The same in 64 bits, as atoll reads it; digits past 64 bits wrap.
+    static juce::int64 XparseInt64 (const juce::String& text);
+    // The leading decimal real of a text: leading blanks, an optional sign, digits with an
+    // optional decimal point and exponent; a text that does not begin so gives 0.
+    static double XparseReal (const juce::String& text);
     // Every hexadecimal digit of the text in order, every other character skipped; low 32 bits.
     static juce::uint32 XparseHex (const juce::String& text);
 
@@ -23,4 +28,6 @@ public:
     // leading/trailing separators give empty tokens; an empty text gives no tokens. With
     // quotes kept, text between double quotes is not split (the quotes stay in the token).
     static juce::StringArray XsplitTokens (const juce::String& text, bool keepQuoted);
+    // The same without quoting, empty tokens dropped.
+    static juce::StringArray XsplitTokenList (const juce::String& text);
 };

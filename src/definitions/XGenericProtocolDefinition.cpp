@@ -51,17 +51,17 @@ void XGenericProtocolDefinition::XcloneObject (XObjectDefinition* target)
     }
 }
 
-const XGenericProtocolDefinition::ValueTable* XGenericProtocolDefinition::XgetLookupTable (
+const XGenericValueTable* XGenericProtocolDefinition::XgetLookupTable (
     juce::uint32 writeMessageID, juce::uint32 writeReplyID, juce::uint32 readMessageID, juce::uint32 readReplyID) const
 {
     for (const auto messageID : { writeMessageID, readMessageID, writeReplyID, readReplyID })
     {
         if (messageID == 0)
             continue;
-        int tableID = -1;
-        if (! protocolDescription.XgetMessageLookupTable (messageID, tableID) || tableID < 0)
+        const auto* message = protocolDescription.XgetMessageDescription ((int) messageID);
+        if (message == nullptr || message->lookupTableID < 0)
             continue;
-        if (const auto* table = protocolDescription.XgetValueTable (tableID))
+        if (const auto* table = protocolDescription.XgetValueTable (message->lookupTableID))
             return table;
     }
     return nullptr;

@@ -1,6 +1,6 @@
 #include "ids/XDSPGenericParameterID.h"
 #include "ids/XIdentityText.h"
-#include "protocols/XGenericValueTable.h"
+#include "definitions/XGenericValueTable.h"
 #include <cmath>
 
 const juce::String XDSPGenericParameterID::C_paramIPTag (" IP=\"");
@@ -212,27 +212,15 @@ bool XDSPGenericParameterID::xcheckKeyBufferSize (juce::uint32 count)
 juce::String XDSPGenericParameterID::XconvertUIRawToUIString (int raw) const
 {
     if (valueTable != nullptr)
-    {
-        int dspValue = 0;
-        if (! valueTable->XgetDSPValueFromUIValue (raw, dspValue))
-            return {};
-        return valueTable->XgetDisplayStringFromDSPValue (dspValue);
-    }
+        return valueTable->XgetDisplayStringFromUIValue (raw);
     return xidDecimalText (raw, numOfDecimal);
 }
 
 int XDSPGenericParameterID::XconvertUIDoubleToUIRaw (double displayValue) const
 {
-    if (valueTable != nullptr && valueTable->XgetNumOfDecimal() >= 0)
-    {
-        const int top = juce::jmin (valueTable->XgetNumOfDecimal(), (juce::int32) XGenericValueTable::C_maxDecimals);
-        for (int k = top; k >= 0; --k)
-        {
-            int uiValue = 0;
-            if (valueTable->XgetUIValueFromDisplayKey (k, XGenericValueTable::XmakeDisplayKey (displayValue, k), uiValue))
-                return uiValue;
-        }
-    }
+    int uiValue = 0;
+    if (valueTable != nullptr && valueTable->XgetUIValueFromDisplayNumber (displayValue, uiValue))
+        return uiValue;
 
     double x = displayValue;
     if (numOfDecimal >= 1 && numOfDecimal <= 4)

@@ -46,6 +46,18 @@ struct XDefinitionTestData
         return element;
     }
 
+    // What a definition writes, as text (written through a file, as the writers expect).
+    template <typename Writable>
+    static juce::String writtenText (Writable& object)
+    {
+        juce::TemporaryFile temp;
+        {
+            juce::FileOutputStream out (temp.getFile());
+            EXPECT_TRUE (object.XupdateXML (&out));
+        }
+        return temp.getFile().loadFileAsString();
+    }
+
     static juce::File userProtocolFile()
     {
         return dataFolder().getChildFile ("ConfigXML").getChildFile ("CustomGenericProtocolConf.xml");

@@ -233,11 +233,11 @@ TEST (XDefinitionLibraryManager, ExportedFileIsWellFormedAndReloadsEqual)
         EXPECT_EQ (reloaded->oem, old->oem);
         EXPECT_EQ (reloaded->region, old->region);
         EXPECT_EQ (reloaded->custom, old->custom);
-        EXPECT_TRUE (reloaded->protocolDescription.XisEquivalentTo (old->protocolDescription)) << old->name;
+        EXPECT_EQ (D::writtenText (*reloaded), D::writtenText (*old)) << old->name;
     }
     const auto* table = dynamic_cast<XGenericProtocolDefinition*> (manager().XgetDefinition (2500010u))->XgetLookupTable (5, 0, 0, 0);
     ASSERT_NE (table, nullptr);
-    EXPECT_EQ (table->entries[0].ds, "a<b");
+    EXPECT_EQ (table->XgetDisplayStringFromDSPValue (1), "a<b");
 }
 
 TEST (XDefinitionLibraryManager, ExportFrameOnAFailingStream)

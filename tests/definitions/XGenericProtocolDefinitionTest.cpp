@@ -34,12 +34,12 @@ TEST (XGenericProtocolDefinition, LookupTableOrder)
     EXPECT_TRUE (p->custom);
     EXPECT_EQ (p->protocolDescription.XgetNumMessages(), 5);
     EXPECT_EQ (p->protocolDescription.XgetNumValueTables(), 2);
-    EXPECT_EQ (p->protocolDescription.XgetValueTable (3)->numDecimals, 4);
+    EXPECT_EQ (p->protocolDescription.XgetValueTable (3)->XgetNumOfDecimal(), 4);
 
     auto tableOf = [&p] (juce::uint32 w, juce::uint32 wr, juce::uint32 r, juce::uint32 rr)
     {
         const auto* table = p->XgetLookupTable (w, wr, r, rr);
-        return table != nullptr ? table->tableID : -1;
+        return table != nullptr ? table->XgetTableID() : -1;
     };
     EXPECT_EQ (tableOf (0, 0, 0, 0), -1);
     EXPECT_EQ (tableOf (10, 0, 12, 0), 2);    // write message without a table, read with table 2
@@ -48,7 +48,7 @@ TEST (XGenericProtocolDefinition, LookupTableOrder)
     EXPECT_EQ (tableOf (10, 11, 0, 12), 3);
     EXPECT_EQ (tableOf (13, 0, 0, 14), 2);    // a table that does not exist: next ID
     EXPECT_EQ (tableOf (99, 98, 97, 96), -1);
-    EXPECT_EQ (p->XgetLookupTable (0, 0, 12, 0)->entries[1].ds, "On");
+    EXPECT_EQ (p->XgetLookupTable (0, 0, 12, 0)->XgetDisplayStringFromDSPValue (1), "On");
 }
 
 TEST (XGenericProtocolDefinition, CustomFlagAndHighestCustomID)
@@ -71,7 +71,8 @@ TEST (XGenericProtocolDefinition, CustomFlagAndHighestCustomID)
         EXPECT_TRUE (lower->XupdateXML (&out));
     }
     EXPECT_EQ (temp.getFile().loadFileAsString(),
-               "\n<DEFINITION ID=\"2800000\" NAME=\"d\" DESC=\"\" MANUFACTURER=\"\" OEM=\"\" REGION=\"\">\n</DEFINITION>");
+               "\n<DEFINITION ID=\"2800000\" NAME=\"d\" DESC=\"\" MANUFACTURER=\"\" OEM=\"\" REGION=\"\""
+               " REMOTE_PORT=\"0\" TRANSPORT=\"0\" FRAME_TYPE=\"0\">\n</DEFINITION>");
 }
 
 TEST (XGenericProtocolDefinition, CloneIsDeep)
@@ -82,10 +83,10 @@ TEST (XGenericProtocolDefinition, CloneIsDeep)
     EXPECT_TRUE (copy.custom);
     EXPECT_EQ (copy.name, "Projector");
     EXPECT_EQ (copy.manufacturer, "Maker");
-    EXPECT_TRUE (copy.protocolDescription.XisEquivalentTo (source->protocolDescription));
+    EXPECT_EQ (D::writtenText (copy), D::writtenText (*source));
     source.reset();
     ASSERT_NE (copy.XgetLookupTable (0, 0, 12, 0), nullptr);
-    EXPECT_EQ (copy.XgetLookupTable (0, 0, 12, 0)->entries.size(), 2);
+    EXPECT_EQ (copy.XgetLookupTable (0, 0, 12, 0)->XgetDisplayStringFromDSPValue (0), "Off");
 
     auto other = load (protocolXML);
     XControlDefinition control;

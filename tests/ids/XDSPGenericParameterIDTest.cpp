@@ -2,7 +2,7 @@
 #include "ids/IdsTestSupport.h"
 #include "ids/XDSPGenericParameterID.h"
 #include "ids/XDSPVelmarParameterID.h"
-#include "protocols/XGenericValueTable.h"
+#include "definitions/XGenericValueTable.h"
 
 using idstest::bytes;
 using idstest::hex;
