@@ -343,29 +343,28 @@ bool XGenericMessage::xbuildField (const XGenericFieldDescription& field, const 
             // Room for what still fits the message and a terminator.
             char text[C_maxMessageBytes + 1];
             const int capacity = C_maxMessageBytes - outputLength + 1;
-            int written = -1;
-            const bool formatted = field.fixedWidth && field.stringFormat.isNotEmpty();
-            if (code == X_FIELD_ASCII_DOUBLE)
+            const bool real = code == X_FIELD_ASCII_DOUBLE;
+            bool formatted = field.fixedWidth && field.stringFormat.isNotEmpty();
+            if (formatted && ! XGenericNumberFormat::XisAcceptable (field.stringFormat, real ? XGenericNumberFormat::REAL
+                                                                                            : XGenericNumberFormat::INTEGER))
             {
-                double real = 0.0;
-                std::memcpy (&real, value, sizeof (real));
-                if (formatted)
-                    written = XGenericNumberFormat::XformatReal (field.stringFormat, real, text, capacity);
-                if (written < 0)
-                    written = XGenericNumberFormat::XformatGeneral (real, text, capacity);
+                XLogger::Xlog (XLOG_ERROR, "XGenericMessage::XgenerateMessageBuffer: STR_FORMAT not accepted, number written without it:"
+                                               + field.stringFormat);
+                formatted = false;
+            }
+            int written = -1;
+            if (real)
+            {
+                double number = 0.0;
+                std::memcpy (&number, value, sizeof (number));
+                written = formatted ? XGenericNumberFormat::XformatReal (field.stringFormat, number, text, capacity)
+                                    : XGenericNumberFormat::XformatGeneral (number, text, capacity);
             }
             else
             {
-                if (formatted)
-                    written = XGenericNumberFormat::XformatInteger (field.stringFormat, readInt32(), text, capacity);
-                if (written < 0)
-                    written = std::snprintf (text, (size_t) capacity, "%d", (int) readInt32());
+                written = formatted ? XGenericNumberFormat::XformatInteger (field.stringFormat, readInt32(), text, capacity)
+                                    : std::snprintf (text, (size_t) capacity, "%d", (int) readInt32());
             }
-            if (formatted && ! XGenericNumberFormat::XisAcceptable (field.stringFormat, code == X_FIELD_ASCII_DOUBLE
-                                                                                            ? XGenericNumberFormat::REAL
-                                                                                            : XGenericNumberFormat::INTEGER))
-                XLogger::Xlog (XLOG_ERROR, "XGenericMessage::XgenerateMessageBuffer: STR_FORMAT not accepted, number written without it:"
-                                               + field.stringFormat);
             return written >= 0 && written < capacity && xappendOutput (text, written);
         }
         case X_FIELD_PQ_INT:

@@ -2,6 +2,7 @@
 #include "definitions/DefinitionTestSupport.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XGenericProtocolDefinition.h"
+#include "foundation/XUtility.h"
 #include "support/FoundationTestSupport.h"
 
 // Loading, writing and checking generic protocol definitions in the description tests.
