@@ -419,6 +419,13 @@ int XTCPStreamClient::XgetConnectionCount() const
     return connections.size();
 }
 
+void XTCPStreamClient::XinactivateConnections()
+{
+    const juce::ScopedLock sl (clientLock);
+    for (juce::HashMap<juce::String, XTCPStreamClientConnection*>::Iterator it (connections); it.next();)
+        it.getValue()->active = false;
+}
+
 XTCPStreamClientConnection* XTCPStreamClient::xgetConnectionBase (const juce::String& ip, int port, const XMessageFraming* framing,
                                                                   bool useFraming, bool closeWhenIdle, bool createIfMissing, bool& connectTried)
 {

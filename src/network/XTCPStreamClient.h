@@ -84,6 +84,8 @@ public:
     void XsetReplyTimeout (int ms) { replyTimeoutMs = ms; }
     bool XisBarred (const juce::String& ip, int port) const;
     int XgetConnectionCount() const;
+    // Clears every connection's active flag; the next tick retires them.
+    void XinactivateConnections();
 
 protected:
     explicit XTCPStreamClient (const juce::String& clientName);

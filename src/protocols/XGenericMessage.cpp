@@ -81,6 +81,12 @@ const juce::uint8* XGenericMessage::XgetFieldValue (int field, unsigned& length)
     return valueArea + slots[(size_t) field].start;
 }
 
+const unsigned char* XGenericMessage::XgetMessageBuffer (unsigned& length) const
+{
+    length = (unsigned) outputLength;
+    return outputLength > 0 ? outputBuffer : nullptr;
+}
+
 void XGenericMessage::xclearSlots()
 {
     for (auto& slot : slots)

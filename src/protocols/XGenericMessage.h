@@ -41,6 +41,8 @@ public:
                                              const unsigned char* bytes, unsigned count);
 
     const XGenericMessageDescription* XgetDescription() const { return description; }
+    // The bytes of the last message built; null (length 0) before the first build.
+    const unsigned char* XgetMessageBuffer (unsigned& length) const;
     // The value of a field after a load or read; null (length 0) when it has none.
     const juce::uint8* XgetFieldValue (int field, unsigned& length) const;
 
