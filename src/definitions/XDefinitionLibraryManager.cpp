@@ -217,7 +217,20 @@ void XDefinitionLibraryManager::XreInitializeGenericProtocolDefinition()
         const juce::ScopedWriteLock writer (genericProtocolLock);
         std::swap (fresh, genericProtocolLibrary);
     }
+    std::function<void()> release;
+    {
+        const juce::ScopedLock sl (releaseHandlerLock);
+        release = genericProtocolReleaseHandler;
+    }
+    if (release != nullptr)
+        release();
     fresh.reset();
+}
+
+void XDefinitionLibraryManager::XsetGenericProtocolReleaseHandler (std::function<void()> handler)
+{
+    const juce::ScopedLock sl (releaseHandlerLock);
+    genericProtocolReleaseHandler = std::move (handler);
 }
 
 bool XDefinitionLibraryManager::XexportGenericProtocolXMLHeader (juce::FileOutputStream* stream)

@@ -63,6 +63,9 @@ public:
     juce::StringArray XgetDefinitionDescriptionList (int libraryType);
 
     void XreInitializeGenericProtocolDefinition();
+    // Called after a reload has swapped in the new generic protocols and before the old ones
+    // are deleted, so that whoever still reads their descriptions lets go first. Null: none.
+    void XsetGenericProtocolReleaseHandler (std::function<void()> handler);
 
     static bool XexportGenericProtocolXMLHeader (juce::FileOutputStream* stream);
     static bool XexportGenericProtocolXMLFooter (juce::FileOutputStream* stream);
@@ -100,6 +103,8 @@ private:
     XControlDefinitionLibrary genericControlLibrary;
     std::unique_ptr<XGenericProtocolDefinitionLibrary> genericProtocolLibrary;
     juce::ReadWriteLock genericProtocolLock;
+    std::function<void()> genericProtocolReleaseHandler;
+    juce::CriticalSection releaseHandlerLock;
 
     JUCE_DECLARE_NON_COPYABLE (XDefinitionLibraryManager)
 };

@@ -1,5 +1,8 @@
 #include "protocols/GenericServiceTestSupport.h"
 #include "localisation/XTextTables.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "definitions/XGenericProtocolDefinition.h"
+#include <thread>
 
 using namespace servicetest;
 using Peer = XGenericDevicePeer;
@@ -444,4 +447,59 @@ TEST_F (XGenericDSPServiceTest, StoppingEndsTheLoopAndEveryRegistration)
     service.XgenericMessageHandler (VelmarControlTransportTCP, ip, peer.tcpPort(), &byte, 1);
     ASSERT_EQ (listener.all().size(), 1u);
     EXPECT_TRUE (listener.all()[0].value.equalsWithSameType (13));
+}
+
+TEST_F (XGenericDSPServiceTest, AReloadLetsGoOfTheDescriptionsFirst)
+{
+    Peer peer (crFramedPeer());
+    ASSERT_TRUE (peer.start());
+    auto userFile = XTestEnvironment::home().getChildFile ("ConfigXML").getChildFile ("CustomGenericProtocolConf.xml");
+    userFile.getParentDirectory().createDirectory();
+    userFile.replaceWithText ("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<VELMAR><VELMAR_HEADER XML_TYPE=\"4\"></VELMAR_HEADER><LIBRARY>"
+                              "<DEFINITION ID=\"2500001\" NAME=\"Streamer\" CUSTOM=\"TRUE\" " + juce::String (crFramedTCP)
+                              + " REMOTE_PORT=\"" + juce::String (peer.tcpPort()) + "\" PROCESS_MESSAGE_ID_LIST=\"1\">"
+                              "<KEY_PARAM_ID ID=\"0\" PARAM_ID_D_TYPE=\"2\" DEFAULT=\"0\"/>"
+                              "<MSG ID=\"1\" IN_OUT=\"1\"><FIELD FIELD_D_TYPE=\"30\" WIDTH=\"1\" DEFINED_V=\"V\" VALIDATE=\"TRUE\"/>"
+                              "<FIELD FIELD_D_TYPE=\"33\" WIDTH=\"2\"/><FIELD FIELD_D_TYPE=\"35\" TERM_BYTE=\"0d\"/>"
+                              "<PROCESS_PROXY KEY_FIELDS=\"1\" VALUE_FIELD=\"2\"/></MSG>"
+                              "<MSG ID=\"2\"><FIELD FIELD_D_TYPE=\"30\" DEFINED_V=\"POLL\" WRITE_TERM=\"TRUE\" TERM_BYTE=\"0d\"/></MSG>"
+                              "<TCP_PERIODIC_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"2\" PERIODIC_TIME=\"200\"/></TCP_PERIODIC_MESSAGE>"
+                              "</DEFINITION></LIBRARY></VELMAR>");
+    auto& manager = XDefinitionLibraryManager::C_Singleton;
+    ASSERT_TRUE (manager.XinitLibraries (VELMAR_LIBRARY_MODE_CONTROL));
+    auto& service = XGenericDSPService::C_Singleton;
+    manager.XsetGenericProtocolReleaseHandler ([&service] { service.XreleaseProtocolDescriptions(); });
+
+    // The device reports without pause while the library is replaced under the service.
+    std::atomic<bool> streaming { true };
+    std::thread device ([&]
+    {
+        while (streaming)
+        {
+            peer.sendTCP (Peer::bytesOf ("V0a123\r"));
+            juce::Thread::sleep (1);
+        }
+    });
+    for (int reload = 0; reload < 4; ++reload)
+    {
+        auto* definition = dynamic_cast<XGenericProtocolDefinition*> (manager.XgetDefinition ((juce::uint32) 2500001));
+        ASSERT_NE (definition, nullptr);
+        ASSERT_TRUE (registerDevice ("127.0.0.1", definition->protocolDescription));
+        const auto before = listener.all().size();
+        ASSERT_TRUE (listener.waitForCount (before + 20, 10000)) << "reload " << reload;
+        manager.XreInitializeGenericProtocolDefinition();
+
+        // As the application restarts the service after a reload.
+        ASSERT_TRUE (service.waitForThreadToExit (10000));
+        service.XremoveClients();
+        service.XstartClient();
+        service.XsetStopFlag (false);
+        service.startThread();
+    }
+    streaming = false;
+    device.join();
+    manager.XsetGenericProtocolReleaseHandler (nullptr);
+    EXPECT_EQ (listener.all().back().keys, (juce::StringArray { "10" }));
+    EXPECT_TRUE (listener.all().back().value.equalsWithSameType (123));
+    manager.XcleanupLibraries();
 }
