@@ -241,7 +241,7 @@ bool XGenericMessage::xappendOutput (const void* data, int count)
 {
     if (count <= 0)
         return true;
-    if (outputLength + count > C_maxMessageBytes)
+    if (count > C_maxMessageBytes - outputLength)
         return false;
     std::memcpy (outputBuffer + outputLength, data, (size_t) count);
     outputLength += count;
@@ -252,7 +252,7 @@ bool XGenericMessage::xappendZeros (int count)
 {
     if (count <= 0)
         return true;
-    if (outputLength + count > C_maxMessageBytes)
+    if (count > C_maxMessageBytes - outputLength)
         return false;
     std::memset (outputBuffer + outputLength, 0, (size_t) count);
     outputLength += count;

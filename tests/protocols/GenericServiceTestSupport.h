@@ -10,13 +10,21 @@
 // listener that records what the service reports, and the service stopped after each test.
 namespace servicetest
 {
-    inline std::unique_ptr<XGenericProtocolDescription> protocol (const juce::String& attributes, const juce::String& children)
+    // Descriptions outlive the test body: the service reads them until the fixture stops it.
+    inline std::vector<std::shared_ptr<XGenericProtocolDescription>>& keptDescriptions()
+    {
+        static std::vector<std::shared_ptr<XGenericProtocolDescription>> kept;
+        return kept;
+    }
+
+    inline std::shared_ptr<XGenericProtocolDescription> protocol (const juce::String& attributes, const juce::String& children)
     {
         auto element = juce::XmlDocument::parse ("<DEFINITION " + attributes + ">" + children + "</DEFINITION>");
         EXPECT_NE (element, nullptr) << attributes << children;
-        auto description = std::make_unique<XGenericProtocolDescription>();
+        auto description = std::make_shared<XGenericProtocolDescription>();
         if (element != nullptr)
             description->XloadXML (element.get());
+        keptDescriptions().push_back (description);
         return description;
     }
 
@@ -87,6 +95,7 @@ namespace servicetest
             service.XstopService();
             service.stopThread (10000);
             service.XremoveClients();
+            keptDescriptions().clear();
             NetworkTest::TearDown();
         }
 

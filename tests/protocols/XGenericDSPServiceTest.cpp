@@ -77,7 +77,7 @@ TEST_F (XGenericDSPServiceTest, StartMessagesInOrderWithTheirGaps)
     Peer peer (crFramedPeer());
     ASSERT_TRUE (peer.start());
     auto description = protocol (juce::String (crFramedTCP) + " REMOTE_PORT=\"" + juce::String (peer.tcpPort()) + "\"",
-                                 "<TCP_START_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"1\" MSG_SEND_GAP=\"150\"/>"
+                                 "<TCP_START_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"1\" MSG_SEND_GAP=\"500\"/>"
                                  "<OUT_MESSAGE MESSAGE_ID=\"2\"/><OUT_MESSAGE MESSAGE_ID=\"3\" MSG_SEND_GAP=\"400\"/></TCP_START_MESSAGE>"
                                  "<MSG ID=\"1\"><FIELD FIELD_D_TYPE=\"30\" DEFINED_V=\"LOGIN\" WRITE_TERM=\"TRUE\" TERM_BYTE=\"0d\"/></MSG>"
                                  "<MSG ID=\"2\"><FIELD FIELD_D_TYPE=\"30\" DEFINED_V=\"MODE\" WRITE_TERM=\"TRUE\" TERM_BYTE=\"0d\"/></MSG>"
@@ -89,8 +89,8 @@ TEST_F (XGenericDSPServiceTest, StartMessagesInOrderWithTheirGaps)
     EXPECT_EQ (textOf (got[0].bytes), "LOGIN\r");
     EXPECT_EQ (textOf (got[1].bytes), "MODE\r");
     EXPECT_EQ (got[2].bytes, (Peer::Bytes { 0, 0x0D }));
-    // The gap after the first message is waited; the last message's gap is not.
-    EXPECT_GE (got[1].timeMs - got[0].timeMs, 140.0);
+    // The gap after the first message is waited (the peer may note the first one late).
+    EXPECT_GE (got[1].timeMs - got[0].timeMs, 350.0);
     EXPECT_EQ (peer.acceptedConnections(), 1);
 
     // Registering it again changes nothing and sends nothing on the open connection.

@@ -255,4 +255,5 @@ TEST_F (XGenericFuzzService, PQLayoutAndReceivedMessages)
         service.XgenericMessageHandler (VelmarControlTransportUDP, ip, otherPort, exact.get(), (unsigned) bytes.size());
     }
     EXPECT_GT (listener.all().size(), 100u);
+    service.XstopService();   // before the fixture protocols go
 }

@@ -186,6 +186,8 @@ TEST (XGenericMessageBuild, BoundsAreNeverPassed)
 {
     // A message longer than 1024 bytes is not built; one of exactly 1024 is.
     EXPECT_EQ (build ("<FIELD FIELD_D_TYPE=\"0\" WIDTH=\"1025\"/>"), "null");
+    for (auto code : { "0", "30", "31", "100" })
+        EXPECT_EQ (build (juce::String ("<FIELD FIELD_D_TYPE=\"") + code + "\" WIDTH=\"2147483647\" IS_VALUE=\"TRUE\"/>", "x"), "null") << code;
     EXPECT_EQ (build ("<FIELD FIELD_D_TYPE=\"0\" WIDTH=\"1024\"/>").length(), 1024 * 3 - 1);
     EXPECT_EQ (build ("<FIELD FIELD_D_TYPE=\"0\" WIDTH=\"1000\"/><FIELD FIELD_D_TYPE=\"100\" WIDTH=\"30\"/>"), "null");
     // A formatted number that does not fit either.

@@ -116,6 +116,8 @@ TEST (XGenericMessageRead, ValidationChecksumAndLength)
     EXPECT_EQ (read ("<FIELD FIELD_D_TYPE=\"10\"/><FIELD FIELD_D_TYPE=\"12\"/>", "01020304"), "false");
     EXPECT_EQ (read ("<FIELD FIELD_D_TYPE=\"10\"/><FIELD FIELD_D_TYPE=\"30\" WIDTH=\"4\"/>", "01020304"), "false");
     EXPECT_EQ (read (summed, "fafb01"), "false");
+    for (auto code : { "0", "30", "31", "100", "20" })
+        EXPECT_EQ (read (juce::String ("<FIELD FIELD_D_TYPE=\"") + code + "\" WIDTH=\"2147483647\"/>", "0102"), "false") << code;
 }
 
 TEST (XGenericMessageRead, SlotsNotReachedAreEmptied)
