@@ -14,21 +14,7 @@ X3rdPartyService::~X3rdPartyService()
     stopFlag = true;
     stopThread (10000);
     listeners.clear();
-    const juce::ScopedLock sl (clientLock);
-    tcpClient.reset();
-    udpClient.reset();
-}
-
-std::shared_ptr<XTCPClient> X3rdPartyService::xgetTCPClient() const
-{
-    const juce::ScopedLock sl (clientLock);
-    return tcpClient;
-}
-
-std::shared_ptr<XUDPClient> X3rdPartyService::xgetUDPClient() const
-{
-    const juce::ScopedLock sl (clientLock);
-    return udpClient;
+    clients.Xremove();
 }
 
 bool X3rdPartyService::XstartClient()
@@ -38,35 +24,13 @@ bool X3rdPartyService::XstartClient()
     freshTCP->XstartClient();
     auto freshUDP = std::make_shared<XUDPClient>();
     freshUDP->XstartClient();
-
-    std::shared_ptr<XTCPClient> oldTCP;
-    std::shared_ptr<XUDPClient> oldUDP;
-    {
-        const juce::ScopedLock sl (clientLock);
-        oldTCP = std::exchange (tcpClient, freshTCP);
-        oldUDP = std::exchange (udpClient, freshUDP);
-    }
-    if (oldTCP != nullptr)
-        oldTCP->XstopClient();
-    if (oldUDP != nullptr)
-        oldUDP->XstopClient();
+    clients.Xreplace (freshTCP, freshUDP);
     return true;
 }
 
 void X3rdPartyService::XremoveClients()
 {
-    std::shared_ptr<XTCPClient> oldTCP;
-    std::shared_ptr<XUDPClient> oldUDP;
-    {
-        const juce::ScopedLock sl (clientLock);
-        oldTCP = std::exchange (tcpClient, nullptr);
-        oldUDP = std::exchange (udpClient, nullptr);
-    }
-    // A command still running keeps its client until it returns.
-    if (oldTCP != nullptr)
-        oldTCP->XstopClient();
-    if (oldUDP != nullptr)
-        oldUDP->XstopClient();
+    clients.Xremove();
 }
 
 void X3rdPartyService::run()
@@ -124,7 +88,7 @@ bool X3rdPartyService::XtestTCPConnection (XDSP3rdPartyParameterID* parameterID)
         || (address[0] | address[1] | address[2] | address[3]) == 0
         || parameterID->port < 1 || parameterID->port > 65535)
         return false;
-    auto client = xgetTCPClient();
+    auto client = clients.XgetTCPClient();
     if (client == nullptr)
         return false;
     auto ip = parameterID->deviceIPAddress;
@@ -143,7 +107,7 @@ bool X3rdPartyService::XsendDSPReadCommand (XDSP3rdPartyParameterID* parameterID
         XLogger::Xlog (XLOG_ERROR, "X3rdPartyService->XsendDSPReadCommand: Error sending DSP read command. Does not support NON-TCP Read. Send Aborted!");
         return false;
     }
-    auto client = xgetTCPClient();
+    auto client = clients.XgetTCPClient();
     if (client == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "X3rdPartyService->XsendDSPReadCommand: Error sending DSP read command. Send Aborted!");
@@ -171,7 +135,7 @@ bool X3rdPartyService::XsendDSPWriteCommand (XDSP3rdPartyParameterID* parameterI
     }
     if (parameterID->transportType == 1)
     {
-        auto client = xgetUDPClient();
+        auto client = clients.XgetUDPClient();
         if (client != nullptr && xudpSendCommand (*client, *parameterID, command))
             return true;
         XLogger::Xlog (XLOG_ERROR, "X3rdPartyService->XsendDSPWriteCommand: Error sending UDP DSP write command. Send Aborted!");
@@ -179,7 +143,7 @@ bool X3rdPartyService::XsendDSPWriteCommand (XDSP3rdPartyParameterID* parameterI
     }
     if (parameterID->transportType == 0)
     {
-        auto client = xgetTCPClient();
+        auto client = clients.XgetTCPClient();
         juce::MemoryBlock noReply;
         if (client != nullptr && xtcpSendCommandAndGetReply (*client, *parameterID, command, noReply, ! parameterID->keepTCPConnection))
             return true;
@@ -202,7 +166,7 @@ bool X3rdPartyService::XsendDSPTestReadCommand (XDSP3rdPartyParameterID* paramet
         XLogger::Xlog (XLOG_ERROR, "X3rdPartyService->XsendDSPTestReadCommand: Error sending DSP Test read command. Does not support NON-TCP Read. Send Aborted!");
         return false;
     }
-    auto client = xgetTCPClient();
+    auto client = clients.XgetTCPClient();
     if (client == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "X3rdPartyService->XsendDSPTestReadCommand: Error sending DSP read command. Null value. Send Aborted!");
@@ -230,7 +194,7 @@ bool X3rdPartyService::XsendDSPTestWriteCommand (XDSP3rdPartyParameterID* parame
     }
     if (parameterID->transportType == 1)
     {
-        auto client = xgetUDPClient();
+        auto client = clients.XgetUDPClient();
         if (client == nullptr)
         {
             XLogger::Xlog (XLOG_ERROR, "X3rdPartyService->XsendDSPTestWriteCommand: Error sending UDP DSP Test write command. null value. Send Aborted!");
@@ -244,7 +208,7 @@ bool X3rdPartyService::XsendDSPTestWriteCommand (XDSP3rdPartyParameterID* parame
     }
     if (parameterID->transportType == 0)
     {
-        auto client = xgetTCPClient();
+        auto client = clients.XgetTCPClient();
         if (client == nullptr)
         {
             XLogger::Xlog (XLOG_ERROR, "X3rdPartyService->XsendDSPTestWriteCommand: Error sending TCP DSP Test write command. null value. Send Aborted!");

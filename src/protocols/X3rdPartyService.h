@@ -1,12 +1,12 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include "protocols/X3rdPartyDSPServiceListener.h"
+#include "protocols/XServiceClients.h"
+#include "network/XTCPClient.h"
 #include <atomic>
 #include <memory>
 
 class XDSP3rdPartyParameterID;
-class XTCPClient;
-class XUDPClient;
 
 // Carries the commands of 3rd-party parameters: one fixed command per read or write, over TCP
 // (reads and writes) or UDP (writes), with the reply of a read checked against the
@@ -36,8 +36,6 @@ public:
     bool XsendDSPTestWriteCommand (XDSP3rdPartyParameterID* parameterID, juce::MemoryBlock& command, int unused);
 
 private:
-    std::shared_ptr<XTCPClient> xgetTCPClient() const;
-    std::shared_ptr<XUDPClient> xgetUDPClient() const;
     // Sends the command and reads the reply into the block (resized to what arrived); false
     // on a failed exchange.
     static bool xtcpSendCommandAndGetReply (XTCPClient& client, XDSP3rdPartyParameterID& parameterID, juce::MemoryBlock& command,
@@ -47,9 +45,7 @@ private:
     static juce::MemoryBlock xmakeReplyBuffer (const XDSP3rdPartyParameterID& parameterID);
 
     std::atomic<bool> stopFlag { false };
-    std::shared_ptr<XTCPClient> tcpClient;
-    std::shared_ptr<XUDPClient> udpClient;
-    mutable juce::CriticalSection clientLock;
+    XServiceClients<XTCPClient> clients;
     // Nothing in the system registers here; kept for the read's report.
     juce::Array<X3rdPartyDSPServiceListener*> listeners;
 

@@ -26,10 +26,11 @@ XGenericDSPService::~XGenericDSPService()
         }
         udpServers.clear();
     }
-    const juce::ScopedLock sl (serviceLock);
-    allLists.clear();
-    tcpClient.reset();
-    udpClient.reset();
+    {
+        const juce::ScopedLock sl (serviceLock);
+        allLists.clear();
+    }
+    clients.Xremove();
 }
 
 juce::int32 XGenericDSPService::XgenerateProtocolKey (const juce::String& ipAddress, int port)
@@ -46,18 +47,6 @@ juce::uint64 XGenericDSPService::XgenerateGenericPhysicalID (const juce::String&
     return id;
 }
 
-std::shared_ptr<XTCPGenericClient> XGenericDSPService::xgetTCPClient() const
-{
-    const juce::ScopedLock sl (serviceLock);
-    return tcpClient;
-}
-
-std::shared_ptr<XUDPClient> XGenericDSPService::xgetUDPClient() const
-{
-    const juce::ScopedLock sl (serviceLock);
-    return udpClient;
-}
-
 //==============================================================================
 bool XGenericDSPService::XstartClient()
 {
@@ -67,35 +56,13 @@ bool XGenericDSPService::XstartClient()
     freshTCP->XstartClient();
     auto freshUDP = std::make_shared<XUDPClient>();
     freshUDP->XstartClient();
-
-    std::shared_ptr<XTCPGenericClient> oldTCP;
-    std::shared_ptr<XUDPClient> oldUDP;
-    {
-        const juce::ScopedLock sl (serviceLock);
-        oldTCP = std::exchange (tcpClient, freshTCP);
-        oldUDP = std::exchange (udpClient, freshUDP);
-    }
-    if (oldTCP != nullptr)
-        oldTCP->XstopClient();
-    if (oldUDP != nullptr)
-        oldUDP->XstopClient();
+    clients.Xreplace (freshTCP, freshUDP);
     return true;
 }
 
 void XGenericDSPService::XremoveClients()
 {
-    std::shared_ptr<XTCPGenericClient> oldTCP;
-    std::shared_ptr<XUDPClient> oldUDP;
-    {
-        const juce::ScopedLock sl (serviceLock);
-        oldTCP = std::exchange (tcpClient, nullptr);
-        oldUDP = std::exchange (udpClient, nullptr);
-    }
-    // A send still running keeps its client until it returns.
-    if (oldTCP != nullptr)
-        oldTCP->XstopClient();
-    if (oldUDP != nullptr)
-        oldUDP->XstopClient();
+    clients.Xremove();
 }
 
 void XGenericDSPService::XaddDSPServiceListener (XGenericDSPServiceListener* listener)

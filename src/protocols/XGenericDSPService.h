@@ -3,6 +3,8 @@
 #include "protocols/XGenericProtocolListener.h"
 #include "protocols/XGenericDSPServiceListener.h"
 #include "protocols/XGenericMessageProcessingList.h"
+#include "protocols/XServiceClients.h"
+#include "network/XTCPGenericClient.h"
 #include <atomic>
 #include <memory>
 
@@ -10,8 +12,6 @@ class XGenericProtocolDescription;
 class XGenericMessageDescription;
 class XDSPGenericParameterID;
 class XDeviceGenericParameterID;
-class XTCPGenericClient;
-class XUDPClient;
 class XUDPGenericServer;
 
 // Drives foreign devices through their generic protocol descriptions. Each registered device
@@ -83,8 +83,8 @@ public:
 private:
     using ListTable = juce::HashMap<int, XGenericMessageProcessingList*>;
 
-    std::shared_ptr<XTCPGenericClient> xgetTCPClient() const;
-    std::shared_ptr<XUDPClient> xgetUDPClient() const;
+    std::shared_ptr<XTCPGenericClient> xgetTCPClient() const { return clients.XgetTCPClient(); }
+    std::shared_ptr<XUDPClient> xgetUDPClient() const { return clients.XgetUDPClient(); }
     // What the transport reads of a description.
     static XGenericProtocolDescription* xframingOf (XGenericProtocolDescription* description) { return description; }
 
@@ -106,8 +106,7 @@ private:
 
     std::atomic<bool> stopFlag { false };
     bool enabled = false;
-    std::shared_ptr<XTCPGenericClient> tcpClient;
-    std::shared_ptr<XUDPClient> udpClient;
+    XServiceClients<XTCPGenericClient> clients;
     juce::HashMap<int, XGenericProtocolDescription*> tcpProtocols { 101 };
     juce::HashMap<int, XGenericProtocolDescription*> udpProtocols { 101 };
     juce::HashMap<int, int> tcpSequences { 101 };

@@ -19,38 +19,20 @@ XIP232Service::~XIP232Service()
     stopFlag = true;
     stopThread (10000);
     listeners.clear();
-    udpClient.reset();
+    clients.Xremove();
 }
 
 bool XIP232Service::XstartClient()
 {
     auto fresh = std::make_shared<XUDPClient>();
     fresh->XstartClient();
-    std::shared_ptr<XUDPClient> old;
-    {
-        const juce::ScopedLock sl (lock);
-        old = std::exchange (udpClient, fresh);
-    }
-    if (old != nullptr)
-        old->XstopClient();
+    clients.Xreplace (nullptr, fresh);
     return true;
 }
 
 void XIP232Service::XremoveClient()
 {
-    std::shared_ptr<XUDPClient> old;
-    {
-        const juce::ScopedLock sl (lock);
-        old = std::exchange (udpClient, nullptr);
-    }
-    if (old != nullptr)
-        old->XstopClient();
-}
-
-std::shared_ptr<XUDPClient> XIP232Service::xgetUDPClient() const
-{
-    const juce::ScopedLock sl (lock);
-    return udpClient;
+    clients.Xremove();
 }
 
 void XIP232Service::XaddServiceListener (XIP232ServiceListener* listener)
@@ -82,7 +64,7 @@ void XIP232Service::XsetDiscoveryDestination (const juce::String& ip, int port)
 //==============================================================================
 void XIP232Service::xsendDiscoveryMessage()
 {
-    auto client = xgetUDPClient();
+    auto client = clients.XgetUDPClient();
     if (client == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XIP232Service->xsendDiscoveryMessage: UDP Client not available. Send Aborted!");

@@ -2,10 +2,10 @@
 #include "foundation/XJuceHeaders.h"
 #include "network/XServerListener.h"
 #include "protocols/XIP232ServiceListener.h"
+#include "protocols/XServiceClients.h"
+#include "network/XTCPClient.h"
 #include <atomic>
 #include <memory>
-
-class XUDPClient;
 
 // Finds RS232-over-IP bridges: every 10 s its thread broadcasts a fixed 40-byte request to UDP
 // port 1500, and each bridge's answer, handed to XudpMessageHandler, becomes an XIP232DeviceID
@@ -49,11 +49,10 @@ public:
     static constexpr unsigned C_answerSize = 35;
 
 private:
-    std::shared_ptr<XUDPClient> xgetUDPClient() const;
-
     std::atomic<bool> stopFlag { false };
     int broadcastCounter = 0;
-    std::shared_ptr<XUDPClient> udpClient;
+    // Only its UDP client is used.
+    XServiceClients<XTCPClient> clients;
     juce::Array<XIP232ServiceListener*> listeners;
     mutable juce::CriticalSection lock;
     std::atomic<int> passMs { 500 };

@@ -59,14 +59,7 @@ namespace servicetest
 
         bool waitForCount (size_t count, int timeoutMs) const
         {
-            const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-            while (all().size() < count)
-            {
-                if (juce::Time::getMillisecondCounterHiRes() > end)
-                    return false;
-                juce::Thread::sleep (5);
-            }
-            return true;
+            return XwaitUntil ([&] { return all().size() >= count; }, timeoutMs);
         }
 
     private:
@@ -112,9 +105,7 @@ namespace servicetest
         static int stopLoopAfterPasses (int passes)
         {
             auto& service = XGenericDSPService::C_Singleton;
-            const auto end = juce::Time::getMillisecondCounterHiRes() + 20000;
-            while (service.XgetPassCount() < passes && juce::Time::getMillisecondCounterHiRes() < end)
-                juce::Thread::sleep (2);
+            XwaitUntil ([&] { return service.XgetPassCount() >= passes; }, 20000);
             service.XsetStopFlag (true);
             service.stopThread (10000);
             return service.XgetPassCount();

@@ -60,3 +60,15 @@ bool XpumpMessageLoopUntil (std::function<bool()> condition, int timeoutMillisec
     }
     return true;
 }
+
+bool XwaitUntil (std::function<bool()> condition, int timeoutMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return condition();
+        juce::Thread::sleep (2);
+    }
+    return true;
+}

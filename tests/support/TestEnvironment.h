@@ -25,3 +25,7 @@ void XpumpMessageLoop (int milliseconds);
 
 // Pumps the message loop until the condition holds or the time is up; returns the condition.
 bool XpumpMessageLoopUntil (std::function<bool()> condition, int timeoutMilliseconds);
+
+// Waits, without running the message loop, until the condition holds or the time is up;
+// returns the condition. For events that other threads bring about.
+bool XwaitUntil (std::function<bool()> condition, int timeoutMilliseconds);

@@ -1,4 +1,5 @@
 #include "support/XGenericDevicePeer.h"
+#include "support/TestEnvironment.h"
 
 class XGenericDevicePeer::Connection : public juce::Thread
 {
@@ -318,14 +319,7 @@ size_t XGenericDevicePeer::count (Transport transport) const
 
 bool XGenericDevicePeer::waitFor (std::function<bool (const XGenericDevicePeer&)> condition, int timeoutMs) const
 {
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-    while (! condition (*this))
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > end)
-            return false;
-        juce::Thread::sleep (5);
-    }
-    return true;
+    return XwaitUntil ([&] { return condition (*this); }, timeoutMs);
 }
 
 bool XGenericDevicePeer::waitForCount (Transport transport, size_t wanted, int timeoutMs) const
