@@ -104,10 +104,13 @@ XTCPClient::~XTCPClient()
 
 void XTCPClient::XstartClient()
 {
-    const juce::ScopedLock sl (clientLock);
+    {
+        const juce::ScopedLock sl (clientLock);
+        running = true;
+    }
+    // Outside the client's lock: the tick holds the timer's lock while it calls the client.
     if (auto* timer = XNetworkTimerManager::XgetInstance())
         timer->XaddTimerListener (this);
-    running = true;
 }
 
 void XTCPClient::XstopClient()

@@ -347,10 +347,13 @@ XTCPStreamClient::~XTCPStreamClient()
 
 void XTCPStreamClient::XstartClient()
 {
-    const juce::ScopedLock sl (clientLock);
+    {
+        const juce::ScopedLock sl (clientLock);
+        running = true;
+    }
+    // Outside the client's lock: the tick holds the timer's lock while it calls the client.
     if (auto* timer = XNetworkTimerManager::XgetInstance())
         timer->XaddTimerListener (this);
-    running = true;
 }
 
 void XTCPStreamClient::XstopClient()

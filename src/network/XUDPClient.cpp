@@ -113,10 +113,13 @@ juce::String XUDPClient::xkey (const juce::String& ip, const juce::String& inter
 
 void XUDPClient::XstartClient()
 {
-    const juce::ScopedLock sl (clientLock);
+    {
+        const juce::ScopedLock sl (clientLock);
+        running = true;
+    }
+    // Outside the client's lock: the tick holds the timer's lock while it calls the client.
     if (auto* timer = XNetworkTimerManager::XgetInstance())
         timer->XaddTimerListener (this);
-    running = true;
 }
 
 void XUDPClient::XstopClient()

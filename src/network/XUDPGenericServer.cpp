@@ -1,6 +1,7 @@
 #include "network/XUDPGenericServer.h"
 #include "network/XNetworkFraming.h"
 #include "foundation/XLogger.h"
+#include "foundation/XUtility.h"
 #include <cstring>
 
 void XUDPGenericServer::XsetGenericProtocol (const juce::String& deviceAddress, const XMessageFraming* f)
@@ -16,6 +17,24 @@ void XUDPGenericServer::XaddGenericListener (XGenericProtocolListener* listener)
     const juce::ScopedLock sl (serverLock);
     if (listener != nullptr)
         genericListeners.addIfNotAlreadyThere (listener);
+}
+
+int XUDPGenericServer::xreadFromDevice (void* destination, int maxBytes)
+{
+    juce::String sender;
+    const int got = xreadAttempt (destination, maxBytes, &sender);
+    if (got <= 0)
+        return got;
+    juce::String deviceAddress;
+    {
+        const juce::ScopedLock sl (serverLock);
+        deviceAddress = address;
+    }
+    juce::uint8 expected[4], actual[4];
+    const bool same = XUtility::XconvertStringToIPAddress (deviceAddress, expected) && XUtility::XconvertStringToIPAddress (sender, actual)
+                        ? std::memcmp (expected, actual, sizeof (expected)) == 0
+                        : deviceAddress == sender;
+    return same ? got : 0;
 }
 
 void XUDPGenericServer::xdeliver (const juce::uint8* data, int size)
@@ -75,14 +94,14 @@ void XUDPGenericServer::run()
 
         if (frameType == 4)
         {
-            const int got = xreadAttempt (receiveBuffer, C_bufferSize);
+            const int got = xreadFromDevice (receiveBuffer, C_bufferSize);
             held = 0;
             if (got > 0)
                 xdeliver (receiveBuffer, got);
         }
         else if (frameType == 2)
         {
-            const int got = xreadAttempt (receiveBuffer + held, C_bufferSize - held);
+            const int got = xreadFromDevice (receiveBuffer + held, C_bufferSize - held);
             held += got;
             const int match = XNetworkFraming::XfindSequence (receiveBuffer, held, stop, stopSize);
             if (match < 0)
@@ -97,7 +116,7 @@ void XUDPGenericServer::run()
         }
         else if (frameType == 1)
         {
-            const int got = xreadAttempt (receiveBuffer + held, C_bufferSize - held);
+            const int got = xreadFromDevice (receiveBuffer + held, C_bufferSize - held);
             if (got <= 0 && ! pendingSearch)
             {
                 held = 0;
@@ -115,7 +134,7 @@ void XUDPGenericServer::run()
             if (e < 0)
             {
                 // No stop bytes in this datagram: drop the fragment, keep what comes next.
-                const int more = xreadAttempt (receiveBuffer + held, C_bufferSize - held);
+                const int more = xreadFromDevice (receiveBuffer + held, C_bufferSize - held);
                 if (more > 0)
                     std::memmove (receiveBuffer, receiveBuffer + held, (size_t) more);
                 held = more > 0 ? more : 0;

@@ -21,6 +21,8 @@ public:
     static constexpr int C_bufferSize = 1024;
 
 private:
+    // Reads one datagram of the device; one from any other sender is dropped (0).
+    int xreadFromDevice (void* destination, int maxBytes);
     void xdeliver (const juce::uint8* data, int size);
 
     juce::uint8 receiveBuffer[C_bufferSize] {};

@@ -211,7 +211,7 @@ void XUDPServer::xendRun()
     XNetworkTimerManager::XremoveFromExistingInstance (this);
 }
 
-int XUDPServer::xreadAttempt (void* destination, int maxBytes)
+int XUDPServer::xreadAttempt (void* destination, int maxBytes, juce::String* senderAddress)
 {
     if (socket == nullptr || maxBytes <= 0)
     {
@@ -226,7 +226,11 @@ int XUDPServer::xreadAttempt (void* destination, int maxBytes)
     }
     if (ready == 0 || socket->getBoundPort() < 0)
         return 0;
-    const int got = socket->read (destination, maxBytes, false);
+    juce::String sender;
+    int senderPort = 0;
+    const int got = socket->read (destination, maxBytes, false, sender, senderPort);
+    if (senderAddress != nullptr)
+        *senderAddress = sender;
     return got > 0 ? got : 0;
 }
 

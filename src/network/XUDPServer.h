@@ -69,8 +69,9 @@ protected:
     // Registers with the tick (unless withTimer is false), clears stopped; false without a socket.
     bool xbeginRun (const char* kindName, bool withTimer);
     void xendRun();
-    // Waits up to 20 ms for a datagram and reads it (cut to maxBytes); 0 when none came.
-    int xreadAttempt (void* destination, int maxBytes);
+    // Waits up to 20 ms for a datagram and reads it (cut to maxBytes); 0 when none came. The
+    // sender's address text goes to senderAddress when one is given.
+    int xreadAttempt (void* destination, int maxBytes, juce::String* senderAddress = nullptr);
     bool xshouldRun() const { return ! threadShouldExit() && ! stopped; }
     void xassignProcessor (XNetworkProtocol protocol, unsigned char* data, unsigned size);
     // Stops the workers, each after the message it is handing on.

@@ -167,7 +167,7 @@ TEST_F (XUDPServerTest, GenericFramingCases)
         bool ok = false;
         XUDPGenericServer server (port, ok);
         ASSERT_TRUE (ok);
-        server.XsetGenericProtocol ("10.77.0.2", &description);
+        server.XsetGenericProtocol ("127.0.0.1", &description);
         server.XaddGenericListener (&recorder);
         server.startThread();
         // Datagrams of one case go in one burst, so that kept bytes meet the next datagram.
@@ -187,7 +187,7 @@ TEST_F (XUDPServerTest, GenericFramingCases)
         if (! c.expected.empty())
         {
             EXPECT_EQ (recorder.lastTransport, VelmarControlTransportUDP);
-            EXPECT_EQ (recorder.lastIp, "10.77.0.2");
+            EXPECT_EQ (recorder.lastIp, "127.0.0.1");
             EXPECT_EQ (recorder.lastPort, port);
         }
         server.XstopServer();

@@ -328,6 +328,35 @@ TEST_F (XGenericDSPServiceTest, UDPServerOnASystemPortSendsFromItsSocket)
     EXPECT_EQ (listener.all()[0].keys, (juce::StringArray { "3" }));
 }
 
+TEST_F (XGenericDSPServiceTest, TheUDPServerTakesOnlyItsDevicesDatagrams)
+{
+    Peer::Config device, foreign;
+    device.tcpPort = foreign.tcpPort = -1;
+    device.address = "127.0.0.2";
+    foreign.address = "127.0.0.3";
+    Peer devicePeer (device), foreignPeer (foreign);
+    ASSERT_TRUE (devicePeer.start());
+    ASSERT_TRUE (foreignPeer.start());
+    auto description = protocol ("TRANSPORT=\"1\" FRAME_TYPE=\"4\" NEED_UDP_SERVER=\"TRUE\" UDP_SERVER_PORT=\"0\" PROCESS_MESSAGE_ID_LIST=\"1\""
+                                 " REMOTE_PORT=\"" + juce::String (devicePeer.udpPort()) + "\"",
+                                 "<MSG ID=\"1\" IN_OUT=\"1\"><FIELD FIELD_D_TYPE=\"10\"/><PROCESS_PROXY VALUE_FIELD=\"0\"/></MSG>");
+    ASSERT_TRUE (registerDevice ("127.0.0.2", *description));
+    const int serverPort = XGenericDSPService::C_Singleton.XgetUDPServerPort (XGenericDSPService::XgenerateProtocolKey ("127.0.0.2", 0));
+    ASSERT_GT (serverPort, 0);
+
+    // The foreign datagram goes first; the device's own ones are read after it, in order.
+    ASSERT_TRUE (foreignPeer.sendUDP ("127.0.0.1", serverPort, { 66 }));
+    ASSERT_TRUE (devicePeer.sendUDP ("127.0.0.1", serverPort, { 7 }));
+    ASSERT_TRUE (listener.waitForCount (1, 10000));
+    ASSERT_TRUE (devicePeer.sendUDP ("127.0.0.1", serverPort, { 8 }));
+    ASSERT_TRUE (listener.waitForCount (2, 10000));
+    const auto reports = listener.all();
+    ASSERT_EQ (reports.size(), 2u);
+    EXPECT_TRUE (reports[0].value.equalsWithSameType (7));
+    EXPECT_TRUE (reports[1].value.equalsWithSameType (8));
+    EXPECT_EQ (reports[0].address, "127.0.0.2");
+}
+
 TEST_F (XGenericDSPServiceTest, EveryUDPDeviceWithoutAServerGetsItsPeriodicMessages)
 {
     Peer::Config config;
