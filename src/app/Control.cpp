@@ -15,6 +15,8 @@
 #include "ids/XOrvaneDeviceID.h"
 #include "network/XNetworkThreadCleanupManager.h"
 #include "network/XNetworkTimerManager.h"
+#include "protocols/X3rdPartyService.h"
+#include "protocols/XGenericDSPService.h"
 #include "protocols/XOrvaneService.h"
 #include "localisation/XTextTables.h"
 #include "modules/XCompilableComponent.h"
@@ -82,6 +84,7 @@ Control::~Control()
     XremoveAllPages();
     environment.services->XstopOlderFamilyService();
     xstopOrvaneService();
+    xstopForeignDeviceServices();
     environment.services->XstopServices();
     XNetworkTimerManager::XshutdownInstance();
     XNetworkThreadCleanupManager::XshutdownInstance();
@@ -151,6 +154,40 @@ void Control::xstopOrvaneService()
     service.XstopClient();
     service.XreleasePreparedMessages();
     orvaneServiceStarted = false;
+}
+
+void Control::xstartForeignDeviceServices()
+{
+    auto& thirdParty = X3rdPartyService::C_Singleton;
+    thirdParty.XstartClient();
+    thirdParty.XsetStopFlag (false);
+    thirdParty.startThread();
+
+    auto& generic = XGenericDSPService::C_Singleton;
+    generic.XstartClient();
+    generic.XsetStopFlag (false);
+    generic.startThread();
+    // A reload of the generic protocols first takes them from the service.
+    XDefinitionLibraryManager::C_Singleton.XsetGenericProtocolReleaseHandler ([] { XGenericDSPService::C_Singleton.XreleaseProtocolDescriptions(); });
+    foreignDeviceServicesStarted = true;
+}
+
+void Control::xstopForeignDeviceServices()
+{
+    if (! foreignDeviceServicesStarted)
+        return;
+    XDefinitionLibraryManager::C_Singleton.XsetGenericProtocolReleaseHandler (nullptr);
+
+    auto& thirdParty = X3rdPartyService::C_Singleton;
+    thirdParty.XsetStopFlag (true);
+    thirdParty.stopThread (C_serviceStopLimitMs);
+    thirdParty.XremoveClients();
+
+    auto& generic = XGenericDSPService::C_Singleton;
+    generic.XstopService();
+    generic.stopThread (C_serviceStopLimitMs);
+    generic.XremoveClients();
+    foreignDeviceServicesStarted = false;
 }
 
 void Control::xstartTimer (int milliseconds)
@@ -421,6 +458,7 @@ void Control::xstartServicesEvent()
     if (! environment.services->XstartOlderFamilyService (failedPorts))
         xshowPortWarning (failedPorts);
     xstartOrvaneService (failedPorts);
+    xstartForeignDeviceServices();
     environment.services->XstartServices();
 
     if (! XloadControlPanelFromConfig())
@@ -498,6 +536,11 @@ void Control::XsuspendApplication()
     environment.services->XsuspendOlderFamilyService();
     if (orvaneServiceStarted)
         XOrvaneService::C_Singleton.XsuspendService();
+    if (foreignDeviceServicesStarted)
+    {
+        X3rdPartyService::C_Singleton.XremoveClients();
+        XGenericDSPService::C_Singleton.XremoveClients();
+    }
     environment.services->XsuspendClients();
 }
 
@@ -506,6 +549,14 @@ void Control::XresumeApplication()
     environment.services->XresumeOlderFamilyService();
     if (orvaneServiceStarted)
         XOrvaneService::C_Singleton.XresumeServie();
+    if (foreignDeviceServicesStarted)
+    {
+        // Their threads ran on; only the clients come back.
+        X3rdPartyService::C_Singleton.XsetStopFlag (false);
+        X3rdPartyService::C_Singleton.XstartClient();
+        XGenericDSPService::C_Singleton.XsetStopFlag (false);
+        XGenericDSPService::C_Singleton.XstartClient();
+    }
     environment.services->XresumeClients();
     if (currentPage >= 0 && currentPage < pages.size() && ! xisPageOpen (currentPage))
     {

@@ -79,6 +79,7 @@ public:
     bool XisIdentifyShown() const { return identifyOverlay.getParentComponent() == this; }
     bool XgetBlinkState() const { return blinkState; }
     bool XisOrvaneServiceStarted() const { return orvaneServiceStarted; }
+    bool XareForeignDeviceServicesStarted() const { return foreignDeviceServicesStarted; }
 
     static const juce::String C_nullIPAddress;
     // The runtime's MAC when the host has none.
@@ -110,6 +111,9 @@ private:
     void xinstallSystemDevice (const juce::String& mac, const juce::String& ip, const juce::StringArray& ipList);
     void xstartOrvaneService (juce::Array<int>& failedPorts);
     void xstopOrvaneService();
+    // The 3rd-party and generic-protocol services: clients, stop flags and threads.
+    void xstartForeignDeviceServices();
+    void xstopForeignDeviceServices();
 
     void xstartupEvent();
     void xstartServicesEvent();
@@ -159,6 +163,7 @@ private:
     int interfaceTries = 0;
     bool aboutPrepared = false;
     bool orvaneServiceStarted = false;
+    bool foreignDeviceServicesStarted = false;
     XControlDeviceCommands deviceCommands { *this };
 
     JUCE_DECLARE_NON_COPYABLE (Control)

@@ -14,7 +14,8 @@ public:
 
 // What Control starts, stops and loads of the subsystems around it that are not wired yet.
 // Every operation has an empty default; the subsystems fill them in as they exist. Control
-// itself runs the definition libraries, the newer-family service and the network managers.
+// itself runs the definition libraries, the newer-family, 3rd-party and generic services and
+// the network managers.
 class XControlServiceHooks
 {
 public:
@@ -25,7 +26,7 @@ public:
     // The older-family service, before the newer family; false with the ports that could not
     // be opened.
     virtual bool XstartOlderFamilyService (juce::Array<int>& failedPorts) { juce::ignoreUnused (failedPorts); return true; }
-    // 3rd-party and generic services and the proxy managers, after the newer family.
+    // The proxy managers, after the newer-family, 3rd-party and generic services.
     virtual void XstartServices() {}
     // Reads the panel configuration and builds its pages into Control; false when there is no
     // configuration or it could not be read.
@@ -34,8 +35,8 @@ public:
     virtual void XsendDeviceInformationRequest() {}
     // The periodic 3rd-party synchronisation of the shown page.
     virtual void XsynchronizeShownPage (int page) { juce::ignoreUnused (page); }
-    // Suspension: the older-family service (before the newer family), then the 3rd-party and
-    // generic clients (after it); resumption in the same order.
+    // Suspension: the older-family service (before the newer family); what else is not wired
+    // yet, after the 3rd-party and generic clients; resumption in the same order.
     virtual void XsuspendOlderFamilyService() {}
     virtual void XsuspendClients() {}
     virtual void XresumeOlderFamilyService() {}
@@ -43,7 +44,7 @@ public:
     // Shut-down before the newer family: proxy managers unregistered, older-family service
     // stopped.
     virtual void XstopOlderFamilyService() {}
-    // Shut-down after the newer family: 3rd-party and generic services, the control device,
+    // Shut-down after the newer-family, 3rd-party and generic services: the control device,
     // the worker pool and the proxy managers.
     virtual void XstopServices() {}
     // Releases the shared look constants.

@@ -61,6 +61,7 @@ TEST_F (XControlFixture, StartupScenarios)
             fire();
             EXPECT_EQ (services.servicesStarted, 1);
             EXPECT_TRUE (ctl.XisOrvaneServiceStarted());
+            EXPECT_TRUE (ctl.XareForeignDeviceServicesStarted());
             EXPECT_EQ (ctl.XgetPendingEvent(), Control::XEVENT_PERIODIC);
         }
         control.reset();
@@ -89,6 +90,7 @@ TEST_F (XControlFixture, NoAddressRetriesElevenTimesThenRunsWithoutServices)
     fire();
     EXPECT_EQ (services.servicesStarted, 0);
     EXPECT_FALSE (ctl.XisOrvaneServiceStarted());
+    EXPECT_FALSE (ctl.XareForeignDeviceServicesStarted());
     EXPECT_EQ (ctl.XgetStatusLabel().getText(), XLiteral::get (382));
     EXPECT_EQ (ctl.XgetStatusLabel().getParentComponent(), &ctl);
     EXPECT_EQ (ctl.XgetPendingEvent(), Control::XEVENT_PERIODIC);
