@@ -1,5 +1,6 @@
 #include "protocols/XGenericDSPService.h"
 #include "definitions/XGenericProtocolDescription.h"
+#include "foundation/XListenerList.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include "ids/XDSPGenericParameterID.h"
@@ -68,14 +69,13 @@ void XGenericDSPService::XremoveClients()
 void XGenericDSPService::XaddDSPServiceListener (XGenericDSPServiceListener* listener)
 {
     const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    XListenerList::Xadd (listeners, listener);
 }
 
 void XGenericDSPService::XremoveDSPServiceListener (XGenericDSPServiceListener* listener)
 {
     const juce::ScopedLock sl (listenerLock);
-    listeners.removeFirstMatchingValue (listener);
+    XListenerList::Xremove (listeners, listener);
 }
 
 int XGenericDSPService::XgetUDPServerPort (juce::int32 key) const

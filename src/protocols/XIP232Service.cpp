@@ -1,4 +1,5 @@
 #include "protocols/XIP232Service.h"
+#include "foundation/XListenerList.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include "ids/XIP232DeviceID.h"
@@ -38,14 +39,13 @@ void XIP232Service::XremoveClient()
 void XIP232Service::XaddServiceListener (XIP232ServiceListener* listener)
 {
     const juce::ScopedLock sl (lock);
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    XListenerList::Xadd (listeners, listener);
 }
 
 void XIP232Service::XremoveServiceListener (XIP232ServiceListener* listener)
 {
     const juce::ScopedLock sl (lock);
-    listeners.removeFirstMatchingValue (listener);
+    XListenerList::Xremove (listeners, listener);
 }
 
 void XIP232Service::XsetDiscoveryTiming (int pass, int period)
