@@ -8,22 +8,7 @@ int XDefinitionAttributeReader::XparseInt (const juce::String& text)
 
 juce::int64 XDefinitionAttributeReader::XparseInt64 (const juce::String& text)
 {
-    auto p = text.getCharPointer();
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
-        ++p;
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-    {
-        negative = *p == '-';
-        ++p;
-    }
-    juce::uint64 value = 0;
-    while (*p >= '0' && *p <= '9')
-    {
-        value = value * 10u + (juce::uint64) (*p - '0');
-        ++p;
-    }
-    return (juce::int64) (negative ? (juce::uint64) 0 - value : value);
+    return XUtility::XparseLeadingInt64 (text);
 }
 
 double XDefinitionAttributeReader::XparseReal (const juce::String& text)

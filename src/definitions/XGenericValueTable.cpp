@@ -1,6 +1,7 @@
 #include "definitions/XGenericValueTable.h"
 #include "definitions/XDefinitionAttributeReader.h"
 #include "foundation/XLogger.h"
+#include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"
 
 using R = XDefinitionAttributeReader;
@@ -11,14 +12,7 @@ XGenericValueTable::~XGenericValueTable() = default;
 int XGenericValueTable::XmakeDisplayKey (double displayNumber, int decimals)
 {
     static const double scales[C_maxDecimals + 1] = { 1.0, 10.0, 100.0, 1000.0, 10000.0 };
-    const double x = displayNumber * scales[juce::jlimit (0, (int) C_maxDecimals, decimals)];
-    if (! (x == x))
-        return 0;
-    if (x >= 2147483647.0)
-        return std::numeric_limits<int>::max();
-    if (x <= -2147483648.0)
-        return std::numeric_limits<int>::min();
-    return (int) x;
+    return XUtility::XtruncateToInt32 (displayNumber * scales[juce::jlimit (0, (int) C_maxDecimals, decimals)]);
 }
 
 void XGenericValueTable::XloadXML (const juce::XmlElement* element)

@@ -301,6 +301,37 @@ int XUtility::XparseLeadingInt (const juce::String& text)
     return (int) juce::jmin (value, (juce::int64) INT_MAX);
 }
 
+juce::int64 XUtility::XparseLeadingInt64 (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
+        ++p;
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+    {
+        negative = *p == '-';
+        ++p;
+    }
+    juce::uint64 value = 0;
+    while (*p >= '0' && *p <= '9')
+    {
+        value = value * 10u + (juce::uint64) (*p - '0');
+        ++p;
+    }
+    return (juce::int64) (negative ? (juce::uint64) 0 - value : value);
+}
+
+juce::int32 XUtility::XtruncateToInt32 (double value)
+{
+    if (! (value == value))
+        return 0;
+    if (value >= 2147483647.0)
+        return std::numeric_limits<juce::int32>::max();
+    if (value <= -2147483648.0)
+        return std::numeric_limits<juce::int32>::min();
+    return (juce::int32) value;
+}
+
 bool XUtility::XdecodeBase64Block (const juce::String& text, juce::MemoryBlock& output, size_t maxBytes)
 {
     const int dot = text.indexOfChar ('.');

@@ -43,6 +43,10 @@ public:
     // sign, digits up to the first other character; 0 without digits), held within the int
     // range instead of overflowing.
     static int XparseLeadingInt (const juce::String& text);
+    // The same in 64 bits, as atoll reads it; digits past 64 bits wrap.
+    static juce::int64 XparseLeadingInt64 (const juce::String& text);
+    // A real truncated toward zero, held within the 32-bit range; NaN gives 0.
+    static juce::int32 XtruncateToInt32 (double value);
     static juce::String XcreateStringFromCharArray (const void* data, int length);
     // Reads the framework's base-64 text of a byte block (juce::MemoryBlock::toBase64Encoding:
     // the byte count, ".", the characters). The count is checked before anything is allocated:

@@ -27,22 +27,7 @@ namespace
     // accumulated in 64 bits that wrap, so callers can keep the field's width.
     inline juce::uint64 xidLeadingBits (const juce::String& text)
     {
-        auto p = text.getCharPointer();
-        while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
-            ++p;
-        bool negative = false;
-        if (*p == '+' || *p == '-')
-        {
-            negative = (*p == '-');
-            ++p;
-        }
-        juce::uint64 value = 0;
-        while (*p >= '0' && *p <= '9')
-        {
-            value = value * 10u + (juce::uint64) (*p - '0');
-            ++p;
-        }
-        return negative ? (juce::uint64) 0 - value : value;
+        return (juce::uint64) XUtility::XparseLeadingInt64 (text);
     }
 
     // A flag attribute: true only for the exact text "TRUE".
@@ -73,13 +58,7 @@ namespace
     // A double truncated toward zero into an int, held within the int range; NaN gives 0.
     inline int xidTruncateToInt (double x)
     {
-        if (! (x == x))
-            return 0;
-        if (x >= 2147483647.0)
-            return std::numeric_limits<int>::max();
-        if (x <= -2147483648.0)
-            return std::numeric_limits<int>::min();
-        return (int) x;
+        return XUtility::XtruncateToInt32 (x);
     }
 
     // A raw value shown with 1, 2 or 3 decimals ("%.1f" of raw / 10 and so on); any other

@@ -15,12 +15,7 @@ namespace
         if (value.isString())
             return XUtility::XparseLeadingInt (value.toString());
         if (value.isDouble())
-        {
-            const double x = (double) value;
-            if (! (x == x))
-                return 0;
-            return (juce::int32) juce::jlimit (-2147483648.0, 2147483647.0, std::trunc (x));
-        }
+            return XUtility::XtruncateToInt32 ((double) value);
         if (value.isInt64())
             return (juce::int32) (juce::int64) value;
         if (value.isInt() || value.isBool())

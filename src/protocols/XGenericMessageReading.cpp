@@ -19,10 +19,7 @@ namespace
     // A real times 10^decimals, truncated toward zero into 32 bits (NaN 0).
     juce::int32 scaledRealToInt32 (double real, int decimals)
     {
-        const double x = std::trunc (real * std::pow (10.0, (double) decimals));
-        if (! (x == x))
-            return 0;
-        return (juce::int32) juce::jlimit (-2147483648.0, 2147483647.0, x);
+        return XUtility::XtruncateToInt32 (real * std::pow (10.0, (double) decimals));
     }
 
     juce::int32 genericIntegerForm (const juce::var& value)

@@ -113,6 +113,20 @@ TEST (XUtilityConversion, LeadingIntegerLikeAtoi)
     };
     for (const auto& c : cases)
         EXPECT_EQ (XUtility::XparseLeadingInt (c.text), c.expected) << c.text;
+
+    // 64 bits, wrapping like atoll on the common platforms.
+    struct { const char* text; juce::int64 expected; } wide[] = {
+        { " -9007199254740993x", -9007199254740993LL }, { "9223372036854775807", 9223372036854775807LL },
+        { "18446744073709551615", -1 }, { "", 0 }, { "+7", 7 },
+    };
+    for (const auto& c : wide)
+        EXPECT_EQ (XUtility::XparseLeadingInt64 (c.text), c.expected) << c.text;
+
+    struct { double value; juce::int32 expected; } reals[] = {
+        { 2.9, 2 }, { -2.9, -2 }, { 1e12, 2147483647 }, { -1e12, -2147483647 - 1 }, { std::nan (""), 0 },
+    };
+    for (const auto& c : reals)
+        EXPECT_EQ (XUtility::XtruncateToInt32 (c.value), c.expected) << c.value;
 }
 
 TEST (XUtilityConversion, ValuesByType)
