@@ -27,7 +27,7 @@ enum VelmarGenericFrameType : juce::int32
 // transport and ports, framing, the key and device parameter identities, value and string
 // tables, the messages, which incoming messages are interpreted and in which order, and the
 // start and periodic messages. Loaded once, then only read (without a lock) by the generic
-// service, the transport and the message codec.
+// service and the message codec; the transport gets a copy of its framing.
 class XGenericProtocolDescription
 {
 public:
@@ -65,18 +65,6 @@ public:
     const juce::OwnedArray<XGenericOutgoingMessageDescription>& XgetUDPPeriodicMessages() const { return udpPeriodicMessages; }
     const juce::OwnedArray<XGenericParameterIDDescription>& XgetKeyParamIDs() const { return keyParamIDs; }
     const juce::OwnedArray<XGenericParameterIDDescription>& XgetDeviceParamIDs() const { return deviceParamIDs; }
-
-    // The framing that the transport reads.
-    int XgetFrameType() const { return frameType; }
-    void XsetFrameType (int type) { frameType = type; }
-    const juce::uint8* XgetStartBytes() const { return static_cast<const juce::uint8*> (startBytes.getData()); }
-    int XgetStartBytesSize() const { return (int) startBytes.getSize(); }
-    void XsetStartBytes (const void* data, int size) { startBytes.replaceAll (data, (size_t) juce::jmax (0, size)); }
-    const juce::uint8* XgetStopBytes() const { return static_cast<const juce::uint8*> (stopBytes.getData()); }
-    int XgetStopBytesSize() const { return (int) stopBytes.getSize(); }
-    void XsetStopBytes (const void* data, int size) { stopBytes.replaceAll (data, (size_t) juce::jmax (0, size)); }
-    bool XgetTCPKeep() const { return tcpKeep; }
-    void XsetTCPKeep (bool keep) { tcpKeep = keep; }
 
     juce::int32 transport = 0;          // a VelmarControlTransportType: 0 TCP, 1 UDP
     juce::int32 remotePort = 0;

@@ -55,7 +55,7 @@ juce::String XGenericHardcodedParamList::XgetValueText (int index) const
     if (width < 1)
         return {};
     if (XisTextType (dataTypes[index]))
-        return XUtility::XcreateStringFromCharArray (value.getData(), width);
+        return XUtility::XcreateStringFromBytes (value.getData(), (size_t) width);
     return XUtility::XformatHexStringData (value.getData(), (juce::uint32) width);
 }
 

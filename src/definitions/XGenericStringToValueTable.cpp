@@ -75,7 +75,7 @@ bool XGenericStringToValueTable::XgetValueFromDeviceString (const juce::String& 
 
 bool XGenericStringToValueTable::XgetValueFromDeviceString (const juce::uint8* text, int length, int& value) const
 {
-    return XgetValueFromDeviceString (XUtility::XcreateStringFromCharArray (text, length), value);
+    return XgetValueFromDeviceString (XUtility::XcreateStringFromBytes (text, (size_t) juce::jmax (0, length)), value);
 }
 
 bool XGenericStringToValueTable::XgetDeviceStringFromValue (int value, juce::String& text) const

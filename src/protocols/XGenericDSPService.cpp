@@ -78,6 +78,15 @@ void XGenericDSPService::XremoveDSPServiceListener (XGenericDSPServiceListener* 
     XListenerList::Xremove (listeners, listener);
 }
 
+std::shared_ptr<XGenericProtocolFraming> XGenericDSPService::xframingOf (const XGenericProtocolDescription* description)
+{
+    const juce::ScopedLock sl (serviceLock);
+    auto& framing = framings[description];
+    if (framing == nullptr)
+        framing = std::make_shared<XGenericProtocolFraming> (*description);
+    return framing;
+}
+
 int XGenericDSPService::XgetUDPServerPort (juce::int32 key) const
 {
     const juce::ScopedLock sl (serviceLock);
@@ -177,7 +186,7 @@ bool XGenericDSPService::xstartUDPServer (const juce::String& ipAddress, XGeneri
     auto server = std::make_unique<XUDPGenericServer> (description->udpServerPort, ok);
     if (! ok)
         return failed();
-    server->XsetGenericProtocol (ipAddress, xframingOf (description));
+    server->XsetGenericProtocol (ipAddress, xframingOf (description).get());
     const int boundPort = server->XisBound() ? server->XgetBoundPort() : -1;
     localPort = boundPort;
 
@@ -217,7 +226,8 @@ bool XGenericDSPService::xsendStartupMessages (juce::int32 key, juce::String& ip
         data.add (message.getData());
         sizes.add ((unsigned) message.getSize());
     }
-    return client->XsendStartupMessage (ipAddress, description->remotePort, xframingOf (description), ! description->tcpKeep,
+    const auto framing = xframingOf (description);
+    return client->XsendStartupMessage (ipAddress, description->remotePort, framing.get(), ! description->tcpKeep,
                                         data, sizes, gaps);
 }
 
@@ -299,7 +309,7 @@ bool XGenericDSPService::XregisterGenericProtocolProcessing (juce::String& ipAdd
                 XLogger::Xlog (XLOG_ERROR, "XGenericDSPService->XregisterGenericProtocolProcessing: Error sending TCP Startup message! Skipping");
                 errorText = XLiteral::get (237) + ipAddress + ":" + juce::String (description->remotePort) + XLiteral::get (238);
                 if (auto client = xgetTCPClient())
-                    client->XreleaseConnection (ipAddress, description->remotePort, xframingOf (description));
+                    client->XreleaseConnection (ipAddress, description->remotePort, xframingOf (description).get());
                 return false;
             }
         }
@@ -348,7 +358,7 @@ void XGenericDSPService::xsendPeriodicMessages()
         sendList (*list, [&] (int i)
         {
             // A periodic message never closes the connection.
-            tcp->XsendMessage (list->address, list->port, xframingOf (list->description), false,
+            tcp->XsendMessage (list->address, list->port, xframingOf (list->description).get(), false,
                                const_cast<unsigned char*> (list->buffers[i]), list->lengths[i]);
         });
 
@@ -442,6 +452,8 @@ bool XGenericDSPService::XstopService()
         udpProtocols.clear();
         tcpSequences.clear();
         udpSequences.clear();
+        // The servers that read them are gone.
+        framings.clear();
     }
     xcheckAndCleanupProcessingList();
     return true;

@@ -1,11 +1,13 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include "protocols/XGenericProtocolListener.h"
+#include "network/XGenericProtocolListener.h"
 #include "protocols/XGenericDSPServiceListener.h"
 #include "protocols/XGenericMessageProcessingList.h"
+#include "protocols/XGenericProtocolFraming.h"
 #include "protocols/XServiceClients.h"
 #include "network/XTCPGenericClient.h"
 #include <atomic>
+#include <map>
 #include <memory>
 
 class XGenericProtocolDescription;
@@ -85,8 +87,9 @@ private:
 
     std::shared_ptr<XTCPGenericClient> xgetTCPClient() const { return clients.XgetTCPClient(); }
     std::shared_ptr<XUDPClient> xgetUDPClient() const { return clients.XgetUDPClient(); }
-    // What the transport reads of a description.
-    static XGenericProtocolDescription* xframingOf (XGenericProtocolDescription* description) { return description; }
+    // What the transport reads of a description: one copy of its framing per description,
+    // kept until the service stops (a send in progress holds its own reference).
+    std::shared_ptr<XGenericProtocolFraming> xframingOf (const XGenericProtocolDescription* description);
 
     bool xstartUDPServer (const juce::String& ipAddress, XGenericProtocolDescription* description, juce::int32 key,
                           juce::var& localPort, juce::String& errorText);
@@ -121,6 +124,7 @@ private:
     ListTable udpProcessingLists { 101 };
     ListTable udpPeriodicLists { 101 };
     juce::OwnedArray<XGenericMessageProcessingList> allLists;
+    std::map<const XGenericProtocolDescription*, std::shared_ptr<XGenericProtocolFraming>> framings;
     juce::CriticalSection serviceLock;
     juce::Array<XGenericDSPServiceListener*> listeners;
     juce::CriticalSection listenerLock;

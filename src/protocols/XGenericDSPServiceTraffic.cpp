@@ -208,7 +208,8 @@ bool XGenericDSPService::XsendDSPTCPCommand (XGenericProtocolDescription* descri
     {
         XGenericMessage reply (replyMessage);
         juce::uint8 replyBytes[XGenericMessage::C_maxMessageBytes];
-        const int received = client->XsendMessageAndGetReply (ipAddress, description->remotePort, xframingOf (description),
+        const auto framing = xframingOf (description);
+        const int received = client->XsendMessageAndGetReply (ipAddress, description->remotePort, framing.get(),
                                                               ! description->tcpKeep, bytes, length, replyBytes, sizeof (replyBytes));
         if (received > 0 && reply.XinterpretMessageBuffer (replyBytes, received))
         {
@@ -230,7 +231,7 @@ bool XGenericDSPService::XsendDSPTCPCommand (XGenericProtocolDescription* descri
         return false;
     }
 
-    if (client->XsendMessage (ipAddress, description->remotePort, xframingOf (description), ! description->tcpKeep, bytes, length))
+    if (client->XsendMessage (ipAddress, description->remotePort, xframingOf (description).get(), ! description->tcpKeep, bytes, length))
         return true;
     XLogger::Xlog (XLOG_ERROR, "XGenericDSPService->XsendDSPReadCommand: Error sending DSP outGoing TCP command. Send Aborted!");
     return false;

@@ -140,7 +140,7 @@ bool XGenericMessage::xreadField (int index, const juce::uint8* data, int count,
             int end = 0;
             while (end < textLength && received[end] != 0)
                 ++end;
-            const auto text = XUtility::XcreateStringFromCharArray (received, end);
+            const auto text = XUtility::XcreateStringFromBytes (received, (size_t) end);
             if (code <= X_FIELD_BOOL_ON_OFF)
             {
                 static const char* const words[3] = { "TRUE", "YES", "ON" };
@@ -334,7 +334,7 @@ bool XGenericMessage::XreadMessageProxyParam (const XGenericProxyParamDescriptio
             break;
         case X_FIELD_ASCII: case X_FIELD_QUOTED_ASCII: case X_FIELD_DOUBLE_QUOTED_ASCII:
         {
-            const auto text = XUtility::XcreateStringFromCharArray (bytes, (int) length);
+            const auto text = XUtility::XcreateStringFromBytes (bytes, length);
             if (field.stringTable == nullptr)
             {
                 value = text;
