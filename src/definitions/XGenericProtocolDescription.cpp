@@ -245,8 +245,9 @@ void XGenericProtocolDescription::XcloneObject (XGenericProtocolDescription* tar
     target->lengthSize = lengthSize;
     target->lengthStart = lengthStart;
     target->pqSpecialHandle = pqSpecialHandle;
-    target->startBytes = startBytes;
-    target->stopBytes = stopBytes;
+    // replaceAll, not assignment: assigning an empty block copies from a null pointer.
+    target->startBytes.replaceAll (startBytes.getData(), startBytes.getSize());
+    target->stopBytes.replaceAll (stopBytes.getData(), stopBytes.getSize());
 
     target->xcleanup();
 

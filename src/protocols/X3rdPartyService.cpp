@@ -174,14 +174,14 @@ bool X3rdPartyService::XsendDSPTestReadCommand (XDSP3rdPartyParameterID* paramet
     }
 
     auto reply = xmakeReplyBuffer (*parameterID);
-    parameterID->lastTestCommand = command;
+    parameterID->lastTestCommand.replaceAll (command.getData(), command.getSize());
     if (! xtcpSendCommandAndGetReply (*client, *parameterID, command, reply, true))
     {
         XLogger::Xlog (XLOG_ERROR, "X3rdPartyService->XsendDSPTestReadCommand: Error sending DSP Test read command. Send Aborted!");
         return false;
     }
     parameterID->XinterpretReadResultString (reply, value);
-    parameterID->lastTestReply = reply;
+    parameterID->lastTestReply.replaceAll (reply.getData(), reply.getSize());
     return true;
 }
 
@@ -200,7 +200,7 @@ bool X3rdPartyService::XsendDSPTestWriteCommand (XDSP3rdPartyParameterID* parame
             XLogger::Xlog (XLOG_ERROR, "X3rdPartyService->XsendDSPTestWriteCommand: Error sending UDP DSP Test write command. null value. Send Aborted!");
             return false;
         }
-        parameterID->lastTestCommand = command;
+        parameterID->lastTestCommand.replaceAll (command.getData(), command.getSize());
         if (xudpSendCommand (*client, *parameterID, command))
             return true;
         XLogger::Xlog (XLOG_ERROR, "X3rdPartyService->XsendDSPTestWriteCommand: Error sending UDP DSP Test write command. Send Aborted!");
@@ -219,7 +219,7 @@ bool X3rdPartyService::XsendDSPTestWriteCommand (XDSP3rdPartyParameterID* parame
             reply.reset();
         else if (reply.getSize() < 100)
             reply.setSize (100, true);
-        parameterID->lastTestCommand = command;
+        parameterID->lastTestCommand.replaceAll (command.getData(), command.getSize());
         if (xtcpSendCommandAndGetReply (*client, *parameterID, command, reply, true))
             return true;
         reply.reset();
