@@ -2,8 +2,12 @@
 #include "containers/XControlPanelCANContainer.h"
 #include "containers/XControlPanelFamilies.h"
 #include "containers/XControlPanelMiniContainer.h"
+#include "containers/XControlPanelWebContainer.h"
+#include "containers/XPageGroupContainers.h"
+#include "containers/XProjectContainer.h"
+#include "containers/XProjectThirdPartyControlContainer.h"
 
-// Classes of the container framework that the factory builds.
+// Classes of the container framework and the project that the factory builds.
 namespace
 {
     template <typename T>
@@ -19,6 +23,17 @@ namespace
         XCONTAINER_ROW (XControlPanelPCContainer),
         XCONTAINER_ROW (XControlPanelTouchContainer),
         XCONTAINER_ROW (XControlPanelCANContainer),
+        XCONTAINER_ROW (XControlPanelWebContainer),
+        XCONTAINER_ROW (XProjectWebServerContainer),
+        XCONTAINER_ROW (XCANControllerContainer),
+        XCONTAINER_ROW (XProjectContainer),
+        XCONTAINER_ROW (XProjectPresetContainer),
+        XCONTAINER_ROW (XProjectPreset),
+        XCONTAINER_ROW (XProjectScheduleContainer),
+        XCONTAINER_ROW (XProjectScheduleComponent),
+        XCONTAINER_ROW (XProjectThirdPartyControlContainer),
+        XCONTAINER_ROW (XProjectThirdPartyControlComponent),
+        XCONTAINER_ROW (XControlSchematicContainer),
     };
 #undef XCONTAINER_ROW
 }

@@ -33,7 +33,7 @@ bool XControlPanelCANContainer::XloadXMLAttribute (juce::XmlElement* element)
 
 bool XControlPanelCANContainer::XupdateXML (juce::FileOutputStream* stream, bool first, bool second, bool third)
 {
-    return xupdatePageElement (stream, "CAN_PANEL", first, second, third);
+    return xupdateContainerElement (stream, "CAN_PANEL", first, second, third);
 }
 
 bool XControlPanelCANContainer::XupdateXMLAttribute (juce::FileOutputStream* stream, bool second, bool third)

@@ -176,15 +176,6 @@ bool XControlPanelContainer::XupdateXMLAttribute (juce::FileOutputStream* stream
     return true;
 }
 
-bool XControlPanelContainer::xupdatePageElement (juce::FileOutputStream* stream, const juce::String& tag, bool first,
-                                                 bool second, bool third)
-{
-    return XXMLUtility::XappendText (stream, "\n<" + tag)
-        && XBaseObject::XupdateXML (stream, first, second, third)
-        && XupdateContainerXML (stream, first, second, third)
-        && XXMLUtility::XappendText (stream, "\n</" + tag + ">");
-}
-
 bool XControlPanelContainer::xloadPageFromResource (const char* resourceName, const juce::String& tag,
                                                     const juce::String& className)
 {

@@ -95,10 +95,6 @@ public:
     static const juce::String C_imgLocationTag;
 
 protected:
-    // A family's whole element: line feed, "<" and tag, the attributes and ">", the
-    // children, then line feed, "</", tag and ">".
-    bool xupdatePageElement (juce::FileOutputStream* stream, const juce::String& tag, bool first, bool second,
-                             bool third);
     // A family's template: the first child of the resource's root element named the tag
     // (without regard to case) is loaded as this page. The log texts start with className.
     bool xloadPageFromResource (const char* resourceName, const juce::String& tag, const juce::String& className);

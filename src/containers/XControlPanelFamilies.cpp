@@ -19,7 +19,7 @@ XOrvaneControlPanelContainer::XOrvaneControlPanelContainer()
 
 bool XOrvaneControlPanelContainer::XupdateXML (juce::FileOutputStream* stream, bool first, bool second, bool third)
 {
-    return xupdatePageElement (stream, "ORVANE_PANEL", first, second, third);
+    return xupdateContainerElement (stream, "ORVANE_PANEL", first, second, third);
 }
 
 bool XOrvaneControlPanelContainer::XallowComponentPaste (juce::uint32 pasteMask)
@@ -81,7 +81,7 @@ XTolvaPanelContainer::XTolvaPanelContainer()
 
 bool XTolvaPanelContainer::XupdateXML (juce::FileOutputStream* stream, bool first, bool second, bool third)
 {
-    return xupdatePageElement (stream, "TOLVA_PANEL", first, second, third);
+    return xupdateContainerElement (stream, "TOLVA_PANEL", first, second, third);
 }
 
 bool XTolvaPanelContainer::XloadContainerXMLFromResource (const char* resourceName)
@@ -106,7 +106,7 @@ bool XTolvaPanelContainer::XloadPropertyAttributes (XPropertyDataList& list, boo
 
 bool XExpandableControlPanelContainer::XupdateXML (juce::FileOutputStream* stream, bool first, bool second, bool third)
 {
-    return xupdatePageElement (stream, "EXPANABLE_PANEL", first, second, third);
+    return xupdateContainerElement (stream, "EXPANABLE_PANEL", first, second, third);
 }
 
 bool XExpandableControlPanelContainer::XloadContainerXMLFromResource (const char* resourceName)
@@ -118,7 +118,7 @@ bool XExpandableControlPanelContainer::XloadContainerXMLFromResource (const char
 
 bool XControlPanelPCContainer::XupdateXML (juce::FileOutputStream* stream, bool first, bool second, bool third)
 {
-    return xupdatePageElement (stream, "PC_PANEL", first, second, third);
+    return xupdateContainerElement (stream, "PC_PANEL", first, second, third);
 }
 
 bool XControlPanelPCContainer::XallowComponentPaste (juce::uint32 pasteMask)
@@ -139,7 +139,7 @@ XControlPanelTouchContainer::XControlPanelTouchContainer()
 
 bool XControlPanelTouchContainer::XupdateXML (juce::FileOutputStream* stream, bool first, bool second, bool third)
 {
-    return xupdatePageElement (stream, "TOUCH_PANEL", first, second, third);
+    return xupdateContainerElement (stream, "TOUCH_PANEL", first, second, third);
 }
 
 bool XControlPanelTouchContainer::XallowComponentPaste (juce::uint32 pasteMask)

@@ -61,7 +61,7 @@ XControlPanelMiniContainer::XControlPanelMiniContainer()
 
 bool XControlPanelMiniContainer::XupdateXML (juce::FileOutputStream* stream, bool first, bool second, bool third)
 {
-    return xupdatePageElement (stream, "MINI_PANEL", first, second, third);
+    return xupdateContainerElement (stream, "MINI_PANEL", first, second, third);
 }
 
 bool XControlPanelMiniContainer::XloadContainerXMLFromResource (const char* resourceName)

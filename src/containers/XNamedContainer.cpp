@@ -1,4 +1,5 @@
 #include "containers/XNamedContainer.h"
+#include "foundation/XXMLUtility.h"
 
 bool XNamedContainer::XaddChild (XBaseObject* child)
 {
@@ -31,4 +32,13 @@ void XNamedContainer::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     modified = true;
     xsendChangeMessage();
+}
+
+bool XNamedContainer::xupdateContainerElement (juce::FileOutputStream* stream, const juce::String& tag, bool first,
+                                               bool second, bool third)
+{
+    return XXMLUtility::XappendText (stream, "\n<" + tag)
+        && XBaseObject::XupdateXML (stream, first, second, third)
+        && XupdateContainerXML (stream, first, second, third)
+        && XXMLUtility::XappendText (stream, "\n</" + tag + ">");
 }

@@ -15,4 +15,10 @@ public:
     // Stores the state, announces it when true, and passes it down to every child component.
     bool XpropagateChildModifiedState (bool modified) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+protected:
+    // The container's whole element: line feed, "<" and tag, the attributes and ">", the
+    // children, then line feed, "</", tag and ">"; false at the first failed step.
+    bool xupdateContainerElement (juce::FileOutputStream* stream, const juce::String& tag, bool first, bool second,
+                                  bool third);
 };

@@ -279,6 +279,11 @@ juce::String XUtility::XconvertLabelStringToWebLabelString (const juce::String& 
 
 int XUtility::XparseLeadingInt (const juce::String& text)
 {
+    return (int) juce::jlimit ((juce::int64) INT_MIN, (juce::int64) INT_MAX, XparseLeadingInt64 (text));
+}
+
+juce::int64 XUtility::XparseLeadingInt64 (const juce::String& text)
+{
     auto p = text.getCharPointer();
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
         ++p;
@@ -288,17 +293,18 @@ int XUtility::XparseLeadingInt (const juce::String& text)
         negative = *p == '-';
         ++p;
     }
+    // Counted towards the negative end, which holds one more value than the positive one.
+    constexpr auto lowest = std::numeric_limits<juce::int64>::min();
     juce::int64 value = 0;
     while (*p >= '0' && *p <= '9')
     {
-        value = value * 10 + (*p - '0');
-        if (value > (juce::int64) INT_MAX + 1)
-            value = (juce::int64) INT_MAX + 1;
+        const int digit = (int) (*p - '0');
+        value = value < (lowest + digit) / 10 ? lowest : value * 10 - digit;
         ++p;
     }
     if (negative)
-        return (int) -value;
-    return (int) juce::jmin (value, (juce::int64) INT_MAX);
+        return value;
+    return value == lowest ? std::numeric_limits<juce::int64>::max() : -value;
 }
 
 juce::int64 XUtility::XparseLeadingInt64 (const juce::String& text)

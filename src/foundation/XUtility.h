@@ -39,6 +39,9 @@ public:
     static juce::String XformatHexStringData (const void* data, juce::uint32 length);
     static juce::String XconvertLabelStringToWebLabelString (const juce::String& label);
     static bool XisDoubleNumberString (const juce::String& text);
+    // The same reading as XparseLeadingInt, as the C library's atoll reads it, held within the
+    // 64-bit range instead of overflowing.
+    static juce::int64 XparseLeadingInt64 (const juce::String& text);
     // The leading decimal integer of a text as the C library's atoi reads it (blanks, one
     // sign, digits up to the first other character; 0 without digits), held within the int
     // range instead of overflowing.

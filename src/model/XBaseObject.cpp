@@ -48,6 +48,14 @@ bool XBaseObject::XupdateXML (juce::FileOutputStream* stream, bool, bool second,
     return XXMLUtility::XappendText (stream, ">");
 }
 
+bool XBaseObject::xupdateLeafElement (juce::FileOutputStream* stream, const juce::String& tag, bool first, bool second,
+                                      bool third)
+{
+    return XXMLUtility::XappendText (stream, "\n<" + tag)
+        && XBaseObject::XupdateXML (stream, first, second, third)
+        && XXMLUtility::XappendText (stream, "\n</" + tag + ">");
+}
+
 bool XBaseObject::XupdateXMLAttribute (juce::FileOutputStream* stream, bool, bool)
 {
     return XXMLUtility::XappendText (stream, C_objectIDTag + juce::String (objectID) + C_endQuote);

@@ -54,6 +54,11 @@ public:
     static const juce::String C_endQuote;
     static const juce::String C_objectIDTag;
 
+protected:
+    // An element without children: line feed, "<" and tag, the attributes and ">" (this
+    // class's XupdateXML), then line feed, "</", tag and ">"; false at the first failed step.
+    bool xupdateLeafElement (juce::FileOutputStream* stream, const juce::String& tag, bool first, bool second, bool third);
+
     JUCE_DECLARE_NON_COPYABLE (XBaseObject)
 };
 
