@@ -165,9 +165,15 @@ bool XControlPanelWebContainer::XgenerateContainerWebFiles (XWebControlHash& con
             auto* sizable = dynamic_cast<XSizableComponent*> (child);
             if (sizable == nullptr)
                 continue;
+            const auto scriptPosition = scriptStream->getPosition();
+            const int entriesBefore = objectNumber;
             // The object logs its own cause; the files stay as far as they were written.
             if (! sizable->XgenerateWebFiles (pageStream.get(), scriptStream.get(), controlHash, pageIndex, objectNumber))
                 return false;
+            // Members written outside an entry of their own would break the script: a kind
+            // without a web form of its own leaves nothing in it.
+            if (objectNumber == entriesBefore && scriptStream->getPosition() != scriptPosition)
+                script.written = scriptStream->setPosition (scriptPosition) && scriptStream->truncate().wasOk() && script.written;
         }
 
         script << "XobjectListInit();\n}\n";

@@ -116,11 +116,18 @@ void XProjectContainer::xdecideDeviceRoles (XBaseObject* device, XProjectRoleDev
 
 void XProjectContainer::XremoveChild (XBaseObject* child)
 {
-    if (XisChild (child) && xkindOf (child) == VELMAR_PROJECT_DEVICE_ORVANE_CONTROL)
+    const bool device = XisChild (child) && dynamic_cast<XProjectDevice*> (child) != nullptr;
+    if (device && xkindOf (child) == VELMAR_PROJECT_DEVICE_ORVANE_CONTROL)
         for (auto* other : XgetChildrenSnapshot())
             if (auto* roles = xroleDevice (other))
                 roles->XremoveAssoicatedControlDevice (child);
     XDocumentContainer::XremoveChild (child);
+
+    // An association may name a device of any kind; none may keep the one that went.
+    if (device)
+        for (auto* other : children)
+            if (auto* roles = xroleDevice (other))
+                roles->XreGenerateAssociatedControlDeviceObject();
 }
 
 // ---- requests from devices ----
