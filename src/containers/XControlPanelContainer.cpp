@@ -8,7 +8,6 @@
 #include "ids/XDSPVelmarParameterID.h"
 #include "ids/XKalimbrePanelImageConfig.h"
 #include "localisation/XTextTables.h"
-#include <cstdlib>
 
 const juce::String XControlPanelContainer::C_allowedXMLNode[1] = { "COMPONENT" };
 const juce::String XControlPanelContainer::C_allowSizeNames[3] = { "800 x 600", "1000 x 750", "1200 x 900" };
@@ -48,15 +47,15 @@ namespace
         return XXMLUtility::XappendText (stream, tag + XXMLUtility::XconvertTextForXML (value) + XBaseObject::C_endQuote);
     }
 
-    // A file name read from a file, resolved inside the data folder by the one confinement rule.
-    bool xresolveNameInsideDataFolder (const juce::String& name, juce::File& file)
-    {
-        XSystemSetting::XguardInitialized();
-        const auto folderText = XSystemSetting::C_Singleton.dataFolder;
-        if (folderText.isEmpty() || ! juce::File::isAbsolutePath (folderText))
-            return false;
-        return XFileConfinement (juce::File (folderText)).XresolveRelativeName (name, file);
-    }
+}
+
+bool XControlPanelContainer::xresolveDataFolderFile (const juce::String& relativeName, juce::File& file)
+{
+    XSystemSetting::XguardInitialized();
+    const auto folderText = XSystemSetting::C_Singleton.dataFolder;
+    if (folderText.isEmpty() || ! juce::File::isAbsolutePath (folderText))
+        return false;
+    return XFileConfinement (juce::File (folderText)).XresolveRelativeName (relativeName, file);
 }
 
 XControlPanelContainer::XControlPanelContainer()
@@ -371,7 +370,7 @@ bool XControlPanelContainer::XloadBackgroundImageDataFromImageName (juce::String
     {
         // Read from a file, which may come from a peer: only inside the data folder.
         juce::File file;
-        if (xresolveNameInsideDataFolder (backgroundImageName, file))
+        if (xresolveDataFolderFile (backgroundImageName, file))
             loaded = XloadBackgroundImageDataFromFile (file.getFullPathName(), message);
         else
             xlogPage ("XControlPanelContainer::XloadBackgroundImageDataFromImageName: Image name outside the data folder: "

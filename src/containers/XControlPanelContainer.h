@@ -95,6 +95,9 @@ public:
     static const juce::String C_imgLocationTag;
 
 protected:
+    // The file a name read from a file names inside the data folder (relative, no "." or ".."
+    // parts, no symbolic link leading out); false when it names none there.
+    static bool xresolveDataFolderFile (const juce::String& relativeName, juce::File& file);
     // A family's template: the first child of the resource's root element named the tag
     // (without regard to case) is loaded as this page. The log texts start with className.
     bool xloadPageFromResource (const char* resourceName, const juce::String& tag, const juce::String& className);

@@ -25,16 +25,6 @@ namespace
         XLogger::Xlog (XLOG_ERROR, C_logPrefix + text);
     }
 
-    // A file named relative to the data folder, kept inside it (symbolic links included).
-    bool xresolveDataFile (const juce::String& relativeName, juce::File& file)
-    {
-        XSystemSetting::XguardInitialized();
-        const auto folderText = XSystemSetting::C_Singleton.dataFolder;
-        if (folderText.isEmpty() || ! juce::File::isAbsolutePath (folderText))
-            return false;
-        return XFileConfinement (juce::File (folderText)).XresolveRelativeName (relativeName, file);
-    }
-
     // An output file created empty (an old one deleted first), then opened.
     std::unique_ptr<juce::FileOutputStream> xcreateEmptyFile (const juce::File& file)
     {
@@ -112,8 +102,8 @@ bool XControlPanelWebContainer::XgenerateContainerWebFiles (XWebControlHash& con
         const auto scriptName = "XObjectList_" + juce::String (pageIndex) + ".js";
         juce::File pageFile, scriptFile;
         std::unique_ptr<juce::FileOutputStream> pageStream, scriptStream;
-        if (xresolveDataFile (C_webFolderName + "/" + pageFileName, pageFile)
-            && xresolveDataFile (C_webFolderName + "/" + C_scriptFolderName + "/" + scriptName, scriptFile))
+        if (xresolveDataFolderFile (C_webFolderName + "/" + pageFileName, pageFile)
+            && xresolveDataFolderFile (C_webFolderName + "/" + C_scriptFolderName + "/" + scriptName, scriptFile))
         {
             pageStream = xcreateEmptyFile (pageFile);
             if (pageStream != nullptr)
