@@ -93,7 +93,7 @@ bool XControlPanelWebContainer::XgenerateContainerWebFiles (XWebControlHash& con
     juce::String pageFileName;
     if (! XgetWebPageFileName (name, pageFileName))
     {
-        xlogWeb ("Web page name cannot name a page file: " + name.quoted() + ". Web Panel NOT saved!");
+        xlogWeb ("Web page name cannot name a page file. Web Panel NOT saved!");
         return false;
     }
 

@@ -449,8 +449,8 @@ TEST_F (XWebPageTest, FailuresLeaveTheIndexAndEverythingOutsideTheWebFolder)
     };
     const Case refused[] = {
         { "", "XControlPanelWebContainer::XgenerateContainerWebFiles: Web page name is null or empty string. Web Panel NOT saved!" },
-        { "index", "XControlPanelWebContainer::XgenerateContainerWebFiles: Web page name cannot name a page file: \"index\". Web Panel NOT saved!" },
-        { "../../outside/x", "XControlPanelWebContainer::XgenerateContainerWebFiles: Web page name cannot name a page file: \"../../outside/x\". Web Panel NOT saved!" },
+        { "index", "XControlPanelWebContainer::XgenerateContainerWebFiles: Web page name cannot name a page file. Web Panel NOT saved!" },
+        { "../../outside/x", "XControlPanelWebContainer::XgenerateContainerWebFiles: Web page name cannot name a page file. Web Panel NOT saved!" },
     };
     for (const auto& c : refused)
     {
