@@ -54,9 +54,9 @@ bool XProjectScheduleComponent::XloadXMLAttribute (juce::XmlElement* element)
     presetID = element->hasAttribute ("PRESET_ID")
                    ? (juce::uint16) XUtility::XparseLeadingInt (element->getStringAttribute ("PRESET_ID"))
                    : XProjectPreset::C_lastPowerOffID;
-    dateTime = XUtility::XparseLeadingInt64 (element->getStringAttribute ("DATETIME"));
+    dateTime = XUtility::XparseLeadingInt64Saturating (element->getStringAttribute ("DATETIME"));
     recurrence = XUtility::XparseLeadingInt (element->getStringAttribute ("TYPE"));
-    endDate = XUtility::XparseLeadingInt64 (element->getStringAttribute ("END_DATE"));
+    endDate = XUtility::XparseLeadingInt64Saturating (element->getStringAttribute ("END_DATE"));
     return true;
 }
 

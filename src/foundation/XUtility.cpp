@@ -277,22 +277,43 @@ juce::String XUtility::XconvertLabelStringToWebLabelString (const juce::String& 
     return label.replaceCharacter ('\n', ' ');
 }
 
+namespace
+{
+    // Moves past the white space and the one sign that atoi reads before the digits; true for
+    // a minus sign.
+    bool xskipToLeadingDigits (juce::String::CharPointerType& p)
+    {
+        while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
+            ++p;
+        const bool negative = *p == '-';
+        if (*p == '-' || *p == '+')
+            ++p;
+        return negative;
+    }
+}
+
 int XUtility::XparseLeadingInt (const juce::String& text)
 {
-    return (int) juce::jlimit ((juce::int64) INT_MIN, (juce::int64) INT_MAX, XparseLeadingInt64 (text));
+    return (int) juce::jlimit ((juce::int64) INT_MIN, (juce::int64) INT_MAX, XparseLeadingInt64Saturating (text));
 }
 
 juce::int64 XUtility::XparseLeadingInt64 (const juce::String& text)
 {
     auto p = text.getCharPointer();
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
-        ++p;
-    bool negative = false;
-    if (*p == '-' || *p == '+')
+    const bool negative = xskipToLeadingDigits (p);
+    juce::uint64 value = 0;
+    while (*p >= '0' && *p <= '9')
     {
-        negative = *p == '-';
+        value = value * 10u + (juce::uint64) (*p - '0');
         ++p;
     }
+    return (juce::int64) (negative ? (juce::uint64) 0 - value : value);
+}
+
+juce::int64 XUtility::XparseLeadingInt64Saturating (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    const bool negative = xskipToLeadingDigits (p);
     // Counted towards the negative end, which holds one more value than the positive one.
     constexpr auto lowest = std::numeric_limits<juce::int64>::min();
     juce::int64 value = 0;
@@ -305,26 +326,6 @@ juce::int64 XUtility::XparseLeadingInt64 (const juce::String& text)
     if (negative)
         return value;
     return value == lowest ? std::numeric_limits<juce::int64>::max() : -value;
-}
-
-juce::int64 XUtility::XparseLeadingInt64 (const juce::String& text)
-{
-    auto p = text.getCharPointer();
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
-        ++p;
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-    {
-        negative = *p == '-';
-        ++p;
-    }
-    juce::uint64 value = 0;
-    while (*p >= '0' && *p <= '9')
-    {
-        value = value * 10u + (juce::uint64) (*p - '0');
-        ++p;
-    }
-    return (juce::int64) (negative ? (juce::uint64) 0 - value : value);
 }
 
 juce::int32 XUtility::XtruncateToInt32 (double value)

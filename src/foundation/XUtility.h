@@ -39,15 +39,14 @@ public:
     static juce::String XformatHexStringData (const void* data, juce::uint32 length);
     static juce::String XconvertLabelStringToWebLabelString (const juce::String& label);
     static bool XisDoubleNumberString (const juce::String& text);
-    // The same reading as XparseLeadingInt, as the C library's atoll reads it, held within the
-    // 64-bit range instead of overflowing.
-    static juce::int64 XparseLeadingInt64 (const juce::String& text);
     // The leading decimal integer of a text as the C library's atoi reads it (blanks, one
     // sign, digits up to the first other character; 0 without digits), held within the int
     // range instead of overflowing.
     static int XparseLeadingInt (const juce::String& text);
     // The same in 64 bits, as atoll reads it; digits past 64 bits wrap.
     static juce::int64 XparseLeadingInt64 (const juce::String& text);
+    // The same in 64 bits, held within the 64-bit range instead of wrapping.
+    static juce::int64 XparseLeadingInt64Saturating (const juce::String& text);
     // A real truncated toward zero, held within the 32-bit range; NaN gives 0.
     static juce::int32 XtruncateToInt32 (double value);
     static juce::String XcreateStringFromCharArray (const void* data, int length);

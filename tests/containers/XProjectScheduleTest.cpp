@@ -172,7 +172,7 @@ TEST (XProjectScheduleComponent, TimesReadAsAtollReadsThemWithoutOverflow)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ (XUtility::XparseLeadingInt64 (c.text), c.value) << c.text;
+        EXPECT_EQ (XUtility::XparseLeadingInt64Saturating (c.text), c.value) << c.text;
         auto element = std::make_unique<juce::XmlElement> ("SCHEDULE_OBJECT");
         element->setAttribute ("PRESET_ID", "1");
         element->setAttribute ("DATETIME", c.text);
