@@ -2,7 +2,6 @@
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include "protocols/XOrvaneService.h"
-#include <sys/stat.h>
 
 namespace
 {
@@ -37,16 +36,6 @@ juce::File XControlFileRequests::XgetUploadFile (const juce::File& target)
     return target.getSiblingFile ("." + target.getFileName() + ".upload");
 }
 
-bool XControlFileRequests::XisRegularFile (const juce::File& file, juce::int64* size)
-{
-    struct stat info {};
-    if (file.getFullPathName().isEmpty() || ::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
-        return false;
-    if (size != nullptr)
-        *size = (juce::int64) info.st_size;
-    return true;
-}
-
 void XControlFileRequests::XprocessInfo (const juce::uint8* name, unsigned nameLength, XOrvaneMessage* reply)
 {
     const juce::ScopedLock sl (XgetLock());
@@ -56,7 +45,7 @@ void XControlFileRequests::XprocessInfo (const juce::uint8* name, unsigned nameL
     if (! resolve (name, nameLength, file))
         return;
     juce::int64 size = 0;
-    if (! XisRegularFile (file, &size))
+    if (! XUtility::XisRegularFile (file, &size))
     {
         reply->XsetResultCode (codeNoFile);
         return;
@@ -103,9 +92,9 @@ void XControlFileRequests::XprocessUpload (const juce::uint8* name, unsigned nam
     {
         // A following block continues the upload in progress at its current size.
         juce::int64 size = 0;
-        if (! XisRegularFile (part, &size))
+        if (! XUtility::XisRegularFile (part, &size))
         {
-            reply->XsetResultCode (XisRegularFile (target) ? codeSizeMismatch : codeNoFile);
+            reply->XsetResultCode (XUtility::XisRegularFile (target) ? codeSizeMismatch : codeNoFile);
             return;
         }
         if (size != (juce::int64) start)
@@ -175,7 +164,7 @@ void XControlFileRequests::XprocessDownload (const juce::uint8* name, unsigned n
     if (! resolve (name, nameLength, file))
         return;
     juce::int64 size = 0;
-    if (! XisRegularFile (file, &size) || size != (juce::int64) total || end < start || (juce::int64) end > size
+    if (! XUtility::XisRegularFile (file, &size) || size != (juce::int64) total || end < start || (juce::int64) end > size
         || end - start > XOrvaneMessage::C_maxFilePieceSize)
     {
         reply->XsetResultCode (codeSizeMismatch);
@@ -209,7 +198,7 @@ void XControlFileRequests::XprocessDelete (const juce::uint8* name, unsigned nam
     juce::File file;
     if (! resolve (name, nameLength, file))
         return;
-    if (! XisRegularFile (file))
+    if (! XUtility::XisRegularFile (file))
     {
         reply->XsetResultCode (codeNoFile);
         return;

@@ -27,5 +27,4 @@ public:
     static juce::File XgetUploadFile (const juce::File& target);
 
     // True when the path names a regular file (after symbolic links); its size then.
-    static bool XisRegularFile (const juce::File& file, juce::int64* size = nullptr);
 };

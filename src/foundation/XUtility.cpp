@@ -620,6 +620,17 @@ bool XUtility::XcheckDeviceVersion (const juce::String& requiredVersion, const j
     return d[2] >= r[2];
 }
 
+bool XUtility::XisRegularFile (const juce::File& file, juce::int64* size)
+{
+    struct stat info {};
+    const auto path = file.getFullPathName();
+    if (path.isEmpty() || ::stat (path.toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+        return false;
+    if (size != nullptr)
+        *size = (juce::int64) info.st_size;
+    return true;
+}
+
 XUtility::XReadFileResult XUtility::XreadRegularFile (const juce::File& file, juce::int64 maxBytes,
                                                       juce::MemoryBlock& data, juce::int64& size)
 {

@@ -85,6 +85,9 @@ public:
     // success.
     static XReadFileResult XreadRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& data,
                                              juce::int64& size);
+    // True for a regular file (symbolic links followed), never a folder, device or pipe;
+    // size, when given, receives its size.
+    static bool XisRegularFile (const juce::File& file, juce::int64* size = nullptr);
 
     // ---- Files replaced as a whole ----
     enum XReplaceResult { XREPLACE_DONE, XREPLACE_NOT_WRITTEN, XREPLACE_NOT_MOVED };

@@ -3,7 +3,6 @@
 #include "foundation/XLogger.h"
 #include "foundation/XXMLUtility.h"
 #include "localisation/XTextTables.h"
-#include <sys/stat.h>
 
 // A module's current values as a file of their own (XML type 12), written and read back into
 // a module of the same kind and size.
@@ -18,14 +17,6 @@ namespace
     juce::String xinternalError (const char* code)
     {
         return XLiteral::get (C_internalErrorRow) + code + "\n";
-    }
-
-    // A regular file (not a folder, device or pipe, which could block the read).
-    bool xisRegularFile (const juce::File& file)
-    {
-        struct stat info {};
-        return file.getFullPathName().isNotEmpty() && ::stat (file.getFullPathName().toRawUTF8(), &info) == 0
-            && S_ISREG (info.st_mode);
     }
 }
 
@@ -96,7 +87,7 @@ bool XCompilableComponent::XexportCurrentValueToFile (const juce::File& file, ju
 bool XCompilableComponent::XimportCurrentValueFromFile (const juce::File& file, juce::String& errorText)
 {
     auto* module = XgetDSPModuleDefinition();
-    if (module == nullptr || currentValues == nullptr || ! xisRegularFile (file))
+    if (module == nullptr || currentValues == nullptr || ! XUtility::XisRegularFile (file))
     {
         errorText = xinternalError ("DSP0010");
         return false;
