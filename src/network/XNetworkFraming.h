@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 
-// What the transport's readers and clients share: the bytes that frame a newer-family message,
+// What the transport's readers and clients share: the bytes that frame a message of each family,
 // the waits of connecting and reading, the size receive buffers start with, and the searches
 // that find a frame's bytes.
 class XNetworkFraming
@@ -9,6 +9,9 @@ class XNetworkFraming
 public:
     static constexpr juce::uint8 C_orvaneStartByte = 0x1B;   // ESC
     static constexpr juce::uint8 C_orvaneStopByte = 0x0D;    // CR
+    // An older-family frame: start byte, 16-bit length L, ..., end byte at L + 1.
+    static constexpr juce::uint8 C_kalimbreStartByte = 0x04;
+    static constexpr juce::uint8 C_kalimbreEndByte = 0x05;
     static constexpr int C_connectTimeoutMs = 3000;
     // One wait for a socket to become readable.
     static constexpr int C_readPollMs = 20;

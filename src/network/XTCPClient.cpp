@@ -224,6 +224,27 @@ bool XTCPClient::XsendMessage (juce::String& ip, int port, bool closeWhenIdle, v
 int XTCPClient::XsendMessageAndGetReply (juce::String& ip, int port, bool closeWhenIdle, void* request, unsigned requestSize,
                                          void* reply, unsigned replyCapacity, bool flushFirst, bool stopAtEndByte, juce::uint8 endByte)
 {
+    return xexchange (ip, port, closeWhenIdle, request, requestSize, reply, replyCapacity, flushFirst,
+                      stopAtEndByte ? REPLY_AT_END_BYTE : REPLY_FILLS_BUFFER, endByte);
+}
+
+int XTCPClient::XsendMessageAndGetFrameReply (juce::String& ip, int port, bool closeWhenIdle, void* request, unsigned requestSize,
+                                              void* reply, unsigned replyCapacity)
+{
+    return xexchange (ip, port, closeWhenIdle, request, requestSize, reply, replyCapacity, false, REPLY_FRAME, 0);
+}
+
+void XTCPClient::XcloseConnection (const juce::String& ip, int port)
+{
+    const juce::ScopedLock sl (clientLock);
+    if (auto* connection = connections[xkey (ip, port)])
+        connection->xinactivate();
+}
+
+int XTCPClient::xexchange (juce::String& ip, int port, bool closeWhenIdle, void* request, unsigned requestSize, void* reply,
+                           unsigned replyCapacity, bool flushFirst, ReplyEnd end, juce::uint8 endByte)
+{
+    const bool stopAtEndByte = end == REPLY_AT_END_BYTE;
     auto* connection = xgetConnection (ip, port, closeWhenIdle);
     if (connection == nullptr)
     {
@@ -272,6 +293,9 @@ int XTCPClient::XsendMessageAndGetReply (juce::String& ip, int port, bool closeW
                     auto* bytes = static_cast<juce::uint8*> (reply);
                     unsigned received = 0;
                     int elapsed = 0;
+                    // A frame is read as its 3-byte head first, then exactly the rest it declares.
+                    unsigned wanted = end == REPLY_FRAME ? juce::jmin (3u, replyCapacity) : replyCapacity;
+                    bool frameKnown = false, frameRefused = false;
                     for (;;)
                     {
                         if (elapsed > replyTimeoutMs - 1)
@@ -284,19 +308,44 @@ int XTCPClient::XsendMessageAndGetReply (juce::String& ip, int port, bool closeW
                         {
                             readResult = 0;
                             if (socket->waitUntilReady (true, XNetworkFraming::C_readPollMs) > 0)
-                                readResult = socket->read (bytes + received, (int) (replyCapacity - received), false);
+                                readResult = socket->read (bytes + received, (int) (wanted - received), false);
                         }
                         elapsed += XNetworkFraming::C_readPollMs;
                         if (readResult > 0)
                             received += (unsigned) readResult;
-                        if (received >= replyCapacity)
-                            break;
+                        if (received >= wanted)
+                        {
+                            if (end != REPLY_FRAME || frameKnown)
+                                break;
+                            const unsigned frameSize = ((unsigned) bytes[1] << 8 | bytes[2]) + 2u;
+                            frameRefused = wanted < 3 || bytes[0] != XNetworkFraming::C_kalimbreStartByte || frameSize < 4 || frameSize > replyCapacity;
+                            if (frameRefused)
+                                break;
+                            frameKnown = true;
+                            wanted = frameSize;
+                            continue;
+                        }
                         connection->idleTime = 0;
                         if (readResult < 0)
                             break;
                     }
 
-                    if (received == replyCapacity || (stopAtEndByte && received > 0 && bytes[received - 1] == endByte))
+                    if (end == REPLY_FRAME && frameKnown && received == wanted && bytes[wanted - 1] != XNetworkFraming::C_kalimbreEndByte)
+                        frameRefused = true;
+
+                    if (frameRefused)
+                    {
+                        XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessageAndGetReply: Reply is not a frame of at most "
+                                                       + juce::String (replyCapacity) + " bytes. Dropping the connection");
+                        XUtility::XdumpBuffer ("Byte Read :", bytes, received);
+                        connection->xinactivate();
+                        result = -1;
+                    }
+                    else if (received == wanted && (end != REPLY_FRAME || frameKnown))
+                    {
+                        result = (int) received;
+                    }
+                    else if (stopAtEndByte && received > 0 && bytes[received - 1] == endByte)
                     {
                         result = (int) received;
                     }

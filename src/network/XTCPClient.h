@@ -48,6 +48,14 @@ public:
     // 0 when the connection is inactive or no reply is wanted, -1 on failure.
     int XsendMessageAndGetReply (juce::String& ip, int port, bool closeWhenIdle, void* request, unsigned requestSize,
                                  void* reply, unsigned replyCapacity, bool flushFirst, bool stopAtEndByte, juce::uint8 endByte);
+    // Older-family frames: reads the frame that bytes 1-2 of the reply declare (0x04, length L,
+    // ..., 0x05 at L + 1) and returns its L + 2 bytes as soon as it is complete. A reply that
+    // does not start as a frame, is longer than replyCapacity or lacks its end byte is refused
+    // at once (-1) and the connection dropped; a cut-short one ends at the time-out.
+    int XsendMessageAndGetFrameReply (juce::String& ip, int port, bool closeWhenIdle, void* request, unsigned requestSize,
+                                      void* reply, unsigned replyCapacity);
+    // Drops the connection to the address (its next use connects anew).
+    void XcloseConnection (const juce::String& ip, int port);
 
     void XtimerCallback() override;
 
@@ -61,6 +69,9 @@ public:
     static void XcountDownFailedConnects (juce::HashMap<juce::String, int>& failed);
 
 private:
+    enum ReplyEnd { REPLY_FILLS_BUFFER, REPLY_AT_END_BYTE, REPLY_FRAME };
+    int xexchange (juce::String& ip, int port, bool closeWhenIdle, void* request, unsigned requestSize, void* reply,
+                   unsigned replyCapacity, bool flushFirst, ReplyEnd end, juce::uint8 endByte);
     XTCPClientConnection* xgetConnection (const juce::String& ip, int port, bool closeWhenIdle);
     void xreleaseConnection (XTCPClientConnection* connection);
     static juce::String xkey (const juce::String& ip, int port) { return ip + ":" + juce::String (port); }

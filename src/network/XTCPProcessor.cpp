@@ -195,7 +195,7 @@ void XTCPKalimbreProcessor::run()
             held = (size_t) got;
         }
         auto* bytes = static_cast<juce::uint8*> (buffer.getData());
-        if (bytes[0] != 0x04)
+        if (bytes[0] != XNetworkFraming::C_kalimbreStartByte)
         {
             held = 0;
             continue;
@@ -227,7 +227,7 @@ void XTCPKalimbreProcessor::run()
             break;
 
         bytes = static_cast<juce::uint8*> (buffer.getData());
-        if (bytes[length + 1] != 0x05)
+        if (bytes[length + 1] != XNetworkFraming::C_kalimbreEndByte)
         {
             held = 0;
             continue;

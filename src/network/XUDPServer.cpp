@@ -400,10 +400,10 @@ void XUDPKalimbreServer::run()
         try
         {
             const int got = xreadAttempt (buffer, (int) sizeof (buffer));
-            if (got < 3 || buffer[0] != 0x04)
+            if (got < 3 || buffer[0] != XNetworkFraming::C_kalimbreStartByte)
                 continue;
             const unsigned length = ((unsigned) buffer[1] << 8) | buffer[2];
-            if ((unsigned) got < length + 2 || buffer[length + 1] != 0x05)
+            if ((unsigned) got < length + 2 || buffer[length + 1] != XNetworkFraming::C_kalimbreEndByte)
                 continue;
             if (xfilterDrops (XNETWORK_PROTOCOL_KALIMBRE, buffer, length + 2))
                 continue;

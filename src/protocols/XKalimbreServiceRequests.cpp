@@ -1,0 +1,369 @@
+// Older-family requests that others send to the runtime on its own TCP server: parameter
+// values, device commands, bulk loads into temporary files and PC data loads.
+#include "protocols/XKalimbreService.h"
+#include "protocols/XKalimbreMessages.h"
+#include "foundation/XLogger.h"
+#include "foundation/XSystemSetting.h"
+#include "foundation/XUtility.h"
+#include "ids/XDeviceID.h"
+#include "ids/XDSPVelmarParameterID.h"
+#include <cstring>
+
+namespace
+{
+    // The bulk-load kind and action of a command word, or false.
+    bool bulkLoadOfCommand (juce::uint16 command, XKalimbreBulkLoadType& kind, XKalimbreBulkLoadAction& action)
+    {
+        struct Row { juce::uint16 begin, data, end; XKalimbreBulkLoadType kind; };
+        static const Row rows[] = {
+            { XKALIMBRE_CMD_NETLIST_LOAD_BEGIN, XKALIMBRE_CMD_NETLIST_LOAD_DATA, XKALIMBRE_CMD_NETLIST_LOAD_END, XKALIMBRE_BULK_NETLIST },
+            { XKALIMBRE_CMD_SCHEMATIC_LOAD_BEGIN, XKALIMBRE_CMD_SCHEMATIC_LOAD_DATA, XKALIMBRE_CMD_SCHEMATIC_LOAD_END, XKALIMBRE_BULK_SCHEMATIC },
+            { XKALIMBRE_CMD_FIRMWARE_LOAD_BEGIN, XKALIMBRE_CMD_FIRMWARE_LOAD_DATA, XKALIMBRE_CMD_FIRMWARE_LOAD_END, XKALIMBRE_BULK_FIRMWARE },
+            { XKALIMBRE_CMD_PRESET_LOAD_BEGIN, XKALIMBRE_CMD_PRESET_LOAD_DATA, XKALIMBRE_CMD_PRESET_LOAD_END, XKALIMBRE_BULK_PRESET },
+            { XKALIMBRE_CMD_MINI_PANEL_LOAD_BEGIN, XKALIMBRE_CMD_MINI_PANEL_LOAD_DATA, XKALIMBRE_CMD_MINI_PANEL_LOAD_END, XKALIMBRE_BULK_MINI_PANEL },
+            { XKALIMBRE_CMD_FILE_LOAD_BEGIN, XKALIMBRE_CMD_FILE_LOAD_DATA, XKALIMBRE_CMD_FILE_LOAD_END, XKALIMBRE_BULK_FILE },
+        };
+        for (auto& row : rows)
+        {
+            kind = row.kind;
+            if (command == row.begin) { action = XKALIMBRE_BULK_BEGIN; return true; }
+            if (command == row.data)  { action = XKALIMBRE_BULK_DATA;  return true; }
+            if (command == row.end)   { action = XKALIMBRE_BULK_END;   return true; }
+        }
+        return false;
+    }
+
+    juce::File applicationDataFolder()
+    {
+        XSystemSetting::XguardInitialized();
+        const auto& folder = XSystemSetting::C_Singleton.dataFolder;
+        return folder.isNotEmpty() && juce::File::isAbsolutePath (folder) ? juce::File (folder) : juce::File();
+    }
+}
+
+void XKalimbreService::XtcpMessageHandler (int, juce::MemoryBlock& request, unsigned size, juce::MemoryBlock& reply,
+                                           unsigned* replySize, unsigned char* status)
+{
+    unsigned ignoredSize = 0;
+    unsigned char ignoredStatus = 0;
+    auto& replyLength = replySize != nullptr ? *replySize : ignoredSize;
+    auto& result = status != nullptr ? *status : ignoredStatus;
+    replyLength = 0;
+
+    // size is the frame's L (EL for the extended form); the frame is size + 2 bytes.
+    auto* frame = static_cast<juce::uint8*> (request.getData());
+    const juce::uint64 frameBytes = (juce::uint64) size + 2;
+    const juce::uint16 length = XKalimbreMessage::XreadLengthField (frame, request.getSize());
+    const bool extended = length == 0xFFFF;
+    const juce::uint8 type = frameBytes <= request.getSize() && size >= XKalimbreMessage::C_headerLength
+                               ? frame[XKalimbreMessage::C_payloadTypeAt] : (juce::uint8) 0xFF;
+    // Only PC data comes in the extended form.
+    if (frameBytes > request.getSize() || size < XKalimbreMessage::C_headerLength || (! extended && length != size)
+        || (extended && (size < 25 || type != XKALIMBRE_PAYLOAD_PC_DATA)))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XtcpMessageHandler: Malformed frame of " + juce::String (size + 2) + " bytes. Skipping");
+        return;
+    }
+    switch (type)
+    {
+        case XKALIMBRE_PAYLOAD_DSP:
+        case XKALIMBRE_PAYLOAD_DSP_MULTI:
+        {
+            XDSPVelmarParameterID lastAddress;
+            if (! xhandleDSPValues (frame, (unsigned) frameBytes, type == XKALIMBRE_PAYLOAD_DSP_MULTI, &lastAddress))
+                return;
+            XKalimbreDSPReadMessage answer;
+            answer.XinitializeMessage();
+            answer.XgetPayloadAs<XKalimbreDSPReadPayload>()->XloadDSPParameter (&lastAddress);
+            xfinishReply (answer, frame, reply, replySize);
+            return;
+        }
+        case XKALIMBRE_PAYLOAD_CPU:
+            xhandleTCPCPUMessage (frame, (unsigned) frameBytes, reply, replySize, status);
+            return;
+        case XKALIMBRE_PAYLOAD_PC_DATA:
+            xhandleTCPPCConfigMessage (frame, (unsigned) frameBytes, reply, replySize, status);
+            return;
+        default:
+            break;
+    }
+    XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XtcpMessageHandler: Unexpected Payload :" + juce::String ((int) type));
+    result = 0x82;
+}
+
+void XKalimbreService::xfinishReply (XKalimbreMessage& message, const juce::uint8* request, juce::MemoryBlock& reply,
+                                     unsigned* replySize)
+{
+    message.XaddressFrame (request + XKalimbreMessage::C_sourceAt, 1);
+    if (! message.XupdateMessageLengthAndCRC())
+        return;
+    const auto bytes = (size_t) message.XgetFrameLength();
+    if (reply.getSize() < bytes)
+        reply.setSize (bytes);
+    std::memcpy (reply.getData(), message.XgetBuffer(), bytes);
+    if (replySize != nullptr)
+        *replySize = (unsigned) bytes;
+}
+
+void XKalimbreService::xrenameOwnDevice (const juce::String& name)
+{
+    auto* device = ownDevice.load();
+    if (device == nullptr)
+        return;
+    XSystemSetting::XguardInitialized();
+    const juce::ScopedLock dl (XSystemSetting::XgetSystemDeviceLock());
+    if (device == XSystemSetting::C_Singleton.systemDevice.get())
+        XSystemSetting::XrenameSystemDevice (name);
+    else
+        device->name = name;
+}
+
+void XKalimbreService::xhandleTCPCPUMessage (juce::uint8* frame, unsigned frameBytes, juce::MemoryBlock& reply, unsigned* replySize,
+                                             unsigned char* status)
+{
+    unsigned char ignored = 0;
+    auto& result = status != nullptr ? *status : ignored;
+    const auto length = (juce::uint16) (frameBytes - 2);
+    const juce::uint16 command = XKalimbreCPUMessage::XgetCPUCommand (frame, length);
+    const juce::uint16 preset = XKalimbreCPUMessage::XgetCPUPresetNumber (frame, length);
+    const juce::uint16 sequence = XKalimbreCPUMessage::XgetCPUPayloadSequence (frame, length);
+
+    juce::uint8 code = XKALIMBRE_RESULT_OK;
+    XKalimbreBulkLoadType kind = XKALIMBRE_BULK_NETLIST;
+    XKalimbreBulkLoadAction action = XKALIMBRE_BULK_BEGIN;
+    juce::uint16 replyCommand = (juce::uint16) (XKALIMBRE_REPLY_FLAG | command);
+    switch (command)
+    {
+        case XKALIMBRE_CMD_REMOTE_RESET:
+        case XKALIMBRE_CMD_TCP_TEST:
+            replyCommand = XKALIMBRE_REPLY_FLAG | XKALIMBRE_CMD_REMOTE_RESET;
+            break;
+        case XKALIMBRE_CMD_DEVICE_NAME_CHANGE:
+        {
+            XKalimbreCPUDeviceNameMessage message;
+            message.XinitializeMessage (nullptr, frame, frameBytes);
+            if (! message.XcarriesPayload())
+            {
+                XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleTCPCPUMessage: Name request of " + juce::String (frameBytes)
+                                               + " bytes carries no name. Skipping");
+                return;
+            }
+            xrenameOwnDevice (message.XgetPayloadAs<XKalimbreCPUDeviceNamePayload>()->XgetName());
+            break;
+        }
+        case XKALIMBRE_CMD_FLASH:
+        {
+            XKalimbreCPUActionMessage message;
+            message.XinitializeMessage (nullptr, frame, frameBytes);
+            if (! message.XcarriesPayload())
+            {
+                XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleTCPCPUMessage: Flash request of " + juce::String (frameBytes)
+                                               + " bytes carries no action. Skipping");
+                return;
+            }
+            const bool on = message.XgetPayloadAs<XKalimbreCPUActionPayload>()->XgetAction() == 1;
+            deviceListeners.XcallReverse ([&] (XKalimbreDeviceServiceListener& l) { l.XDeviceFlashActionReceived (on); });
+            break;
+        }
+        default:
+            if (! bulkLoadOfCommand (command, kind, action))
+            {
+                XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleTCPCPUMessage: Unexpected CPU command received :" + xformatCommand (command));
+                result = 0x83;
+                return;
+            }
+            if (action == XKALIMBRE_BULK_DATA)
+            {
+                XKalimbreCPUDataLoadMessage block (std::make_unique<XKalimbreCPUDataLoadPayload> ((juce::uint16) 0xFFDF));
+                block.XinitializeMessage (nullptr, frame, frameBytes);
+                code = xhandleBulkDataLoadMessage (kind, action, &block);
+            }
+            else
+            {
+                code = xhandleBulkDataLoadMessage (kind, action, nullptr);
+            }
+            result = code;
+            break;
+    }
+
+    XKalimbreCPUCommandMessage answer;
+    answer.XinitializeMessage();
+    answer.XloadCommand (replyCommand, preset, sequence);
+    answer.XsetResultCode (code);
+    xfinishReply (answer, frame, reply, replySize);
+}
+
+juce::uint8 XKalimbreService::xhandleBulkDataLoadMessage (XKalimbreBulkLoadType kind, XKalimbreBulkLoadAction action,
+                                                          XKalimbreCPUDataLoadMessage* block)
+{
+    if ((int) kind < 0 || (int) kind >= XKALIMBRE_BULK_LOAD_KINDS)
+        return XKALIMBRE_RESULT_UNEXPECTED_ACTION;
+    // Connections share the slots.
+    const juce::ScopedLock sl (bulkLock);
+    auto& slot = bulkSlots[(size_t) kind];
+    auto closeSlot = [&slot]
+    {
+        slot.active = false;
+        slot.file.reset();
+        slot.expectedBlock = 0;
+    };
+
+    switch (action)
+    {
+        case XKALIMBRE_BULK_BEGIN:
+        {
+            if (slot.active)
+                return XKALIMBRE_RESULT_LOAD_IN_PROGRESS;
+            slot.active = true;
+            slot.expectedBlock = 0;
+            const auto folder = applicationDataFolder();
+            const auto file = folder.getChildFile (C_receivingBulkLoadFileName[kind]);
+            const auto path = folder == juce::File() ? C_receivingBulkLoadFileName[kind] : file.getFullPathName();
+            if (folder == juce::File() || (file.exists() && ! file.isDirectory() && ! file.deleteFile()))
+            {
+                XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleBulkDataLoadMessage: Error deleting old temp file :" + path);
+                closeSlot();
+                return XKALIMBRE_RESULT_FILE_ERROR;
+            }
+            file.create();
+            slot.file = std::make_unique<juce::FileOutputStream> (file, 32768);
+            if (! slot.file->openedOk())
+            {
+                XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleBulkDataLoadMessage: Error opening temp file :" + path);
+                closeSlot();
+                return XKALIMBRE_RESULT_FILE_ERROR;
+            }
+            return XKALIMBRE_RESULT_OK;
+        }
+        case XKALIMBRE_BULK_DATA:
+        {
+            if (! slot.active)
+                return XKALIMBRE_RESULT_NO_LOAD;
+            auto* data = block != nullptr ? block->XgetDataPayload() : nullptr;
+            const juce::uint16 number = data != nullptr ? data->XgetPayloadNumber() : (juce::uint16) 0;
+            const juce::uint32 size = data != nullptr ? data->XgetCarriedDataSize() : 0;
+            if (number != slot.expectedBlock || size == 0)
+            {
+                XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleBulkDataLoadMessage: Invalid sequence with size:" + juce::String (size)
+                                               + " Expecting sequence:" + juce::String ((int) slot.expectedBlock)
+                                               + " Got sequence:" + juce::String ((int) number));
+                return XKALIMBRE_RESULT_BAD_SEQUENCE;
+            }
+            if (! slot.file->write (data->XgetData(), size) || ! slot.file->getStatus().wasOk())
+            {
+                XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleBulkDataLoadMessage: Error writing temp file :"
+                                               + slot.file->getFile().getFullPathName());
+                closeSlot();
+                return XKALIMBRE_RESULT_FILE_ERROR;
+            }
+            ++slot.expectedBlock;
+            return XKALIMBRE_RESULT_OK;
+        }
+        case XKALIMBRE_BULK_END:
+        {
+            if (! slot.active)
+                return XKALIMBRE_RESULT_NO_LOAD;
+            slot.file->flush();
+            const bool written = slot.file->getStatus().wasOk();
+            if (! written)
+                XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleBulkDataLoadMessage: Error writing temp file :"
+                                               + slot.file->getFile().getFullPathName());
+            closeSlot();
+            return written ? XKALIMBRE_RESULT_OK : XKALIMBRE_RESULT_FILE_ERROR;
+        }
+        default:
+            XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleBulkDataLoadMessage: Unexpected Action :" + juce::String ((int) action));
+            return XKALIMBRE_RESULT_UNEXPECTED_ACTION;
+    }
+}
+
+bool XKalimbreService::xresolvePCDataFile (const juce::String& name, juce::File& file)
+{
+    // A plain file name inside the application data folder, nothing else.
+    const auto folder = applicationDataFolder();
+    if (folder == juce::File() || ! folder.isDirectory() || name.isEmpty() || name == "." || name == ".."
+        || name.containsAnyOf ("/\\") || name.containsAnyOf (juce::String::charToString (0x7F)))
+        return false;
+    for (auto c : name)
+        if (c < 0x20)
+            return false;
+    file = folder.getChildFile (name);
+    return file.getParentDirectory() == folder && ! file.isDirectory();
+}
+
+void XKalimbreService::xhandleTCPPCConfigMessage (juce::uint8* frame, unsigned frameBytes, juce::MemoryBlock& reply,
+                                                  unsigned* replySize, unsigned char* status)
+{
+    unsigned char ignored = 0;
+    auto& result = status != nullptr ? *status : ignored;
+    const auto shortLength = (juce::uint16) juce::jmin (frameBytes - 2, 0xFFFEu);
+    const juce::uint16 command = XKalimbreCPUMessage::XgetCPUCommand (frame, shortLength);
+
+    struct Target { juce::uint16 command; const char* fixedName; const char* kind; bool firmware; };
+    static const Target targets[] = {
+        { XKALIMBRE_CMD_PC_PANEL_CONFIG_LOAD, "ControlPanelConfig.xml", "config", false },
+        { XKALIMBRE_CMD_PC_IMAGE_FILE_LOAD, nullptr, "iamge", false },
+        { XKALIMBRE_CMD_PANEL_FIRMWARE_LOAD, "OrvaneControlFW.zip", "firmware", true },
+    };
+    const Target* target = nullptr;
+    for (auto& t : targets)
+        if (t.command == command)
+            target = &t;
+    if (target == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleTCPPCConfigMessage: Unexpected CPU command received :" + xformatCommand (command));
+        result = 0x83;
+        return;
+    }
+
+    // The data must lie inside the frame, before its end byte.
+    XKalimbreCPUPCDataLoadMessage message;
+    message.XinitializeMessage (nullptr, frame, frameBytes);
+    message.XlimitToFrame (frameBytes - 1);
+    juce::uint32 size = 0;
+    const juce::uint8* data = nullptr;
+    if (! message.XgetDataSizeAndBufferFromMessage (size, data))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XKalimbreService::xhandleTCPPCConfigMessage: Data size " + juce::String (size)
+                                       + " larger than the frame of " + juce::String (frameBytes) + " bytes. Skipping");
+        return;
+    }
+
+    const juce::String name = target->fixedName != nullptr ? juce::String (target->fixedName)
+                                                            : message.XgetPayloadAs<XKalimbreCPUPCDataLoadPayload>()->XgetName();
+    juce::uint8 code = XKALIMBRE_RESULT_FILE_ERROR;
+    juce::File file;
+    if (! xresolvePCDataFile (name, file))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XKalimbreService::xhandleTCPPCConfigMessage: refused file name:" + name);
+    }
+    else
+    {
+        // The old file stays until the new one is complete.
+        const auto temporary = file.getSiblingFile ("temp_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())
+                                                    + "_" + file.getFileName());
+        const auto written = XUtility::XreplaceFileThroughTemporary (file, temporary, [&] (juce::FileOutputStream& stream)
+                                                                     { return size == 0 || stream.write (data, size); });
+        if (written == XUtility::XREPLACE_DONE)
+            code = XKALIMBRE_RESULT_OK;
+        else if (written == XUtility::XREPLACE_NOT_MOVED)
+            XLogger::Xlog (XLOG_ERROR, juce::String ("XKalimbreService::xhandleTCPPCConfigMessage: error removing old ") + target->kind
+                                           + " File:" + file.getFileName());
+        else
+            XLogger::Xlog (XLOG_ERROR, "XKalimbreService::xhandleTCPPCConfigMessage: error writing File:" + file.getFileName());
+    }
+    if (code == XKALIMBRE_RESULT_OK)
+    {
+        if (target->firmware)
+            deviceListeners.XcallReverse ([] (XKalimbreDeviceServiceListener& l) { l.XAndroidFirmwareLoadReceived(); });
+        else
+            deviceListeners.XcallReverse ([] (XKalimbreDeviceServiceListener& l) { l.XConfigReLoadReceived(); });
+    }
+
+    XKalimbreCPUCommandMessage answer;
+    answer.XinitializeMessage();
+    answer.XloadCommand ((juce::uint16) (command + 1), 0, 0);
+    answer.XsetResultCode (code);
+    xfinishReply (answer, frame, reply, replySize);
+    result = code;
+}
