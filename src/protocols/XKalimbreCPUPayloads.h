@@ -233,8 +233,8 @@ public:
     bool XloadData (const juce::String& name, const juce::uint8* data, juce::uint32 size);
     juce::String XgetName() const { return xgetText (6, 32); }
     juce::uint32 XgetDataSize() const { return xgetU32 (38); }
-    // The data when the frame carries all of it, else null.
-    const juce::uint8* XgetData() const { return xreadable (42, XgetDataSize()); }
+    // The data when it lies inside the frame, before its end byte; else null.
+    const juce::uint8* XgetData() const { return xreadable (C_dataOffset, (juce::uint64) XgetDataSize() + 1); }
 
     static constexpr juce::uint32 C_dataOffset = 42;
 };

@@ -319,7 +319,6 @@ void XKalimbreService::xhandleTCPPCConfigMessage (juce::uint8* frame, unsigned f
     // The data must lie inside the frame, before its end byte.
     XKalimbreCPUPCDataLoadMessage message;
     message.XinitializeMessage (nullptr, frame, frameBytes);
-    message.XlimitToFrame (frameBytes - 1);
     juce::uint32 size = 0;
     const juce::uint8* data = nullptr;
     if (! message.XgetDataSizeAndBufferFromMessage (size, data))
