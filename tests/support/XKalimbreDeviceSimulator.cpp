@@ -462,7 +462,7 @@ XKalimbreDeviceSimulator::Received XKalimbreDeviceSimulator::record (Channel cha
         r.payloadType = data[17];
         r.resultCode = data[18];
     }
-    if (size >= 27 && (r.payloadType == 1 || r.payloadType == 3))
+    if (size >= 26 && (r.payloadType == 1 || r.payloadType == 3))
     {
         r.command = be16 (data + 19);
         r.preset = be16 (data + 21);

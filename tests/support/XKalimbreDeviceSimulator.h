@@ -140,6 +140,7 @@ public:
     void setReplyMutator (std::function<void (Bytes&)> mutator);
 
     // ---- Sends to the runtime's UDP port ----
+    void setRuntimeUdpPort (int port) { config.runtimeUdpPort = port; }
     bool sendDatagram (const Bytes& frame);
     bool sendHeartBeat (juce::uint16 status);
     bool sendDeviceInfo();
