@@ -17,6 +17,7 @@
 #include "network/XNetworkTimerManager.h"
 #include "protocols/X3rdPartyService.h"
 #include "protocols/XGenericDSPService.h"
+#include "protocols/XKalimbreService.h"
 #include "protocols/XOrvaneService.h"
 #include "localisation/XTextTables.h"
 #include "modules/XCompilableComponent.h"
@@ -82,7 +83,8 @@ Control::~Control()
 {
     xstopTimer();
     XremoveAllPages();
-    environment.services->XstopOlderFamilyService();
+    environment.services->XunregisterProxyManagers();
+    xstopKalimbreService();
     xstopOrvaneService();
     xstopForeignDeviceServices();
     environment.services->XstopServices();
@@ -188,6 +190,31 @@ void Control::xstopForeignDeviceServices()
     generic.stopThread (C_serviceStopLimitMs);
     generic.XremoveClients();
     foreignDeviceServicesStarted = false;
+}
+
+void Control::xstartKalimbreService (juce::Array<int>& failedPorts)
+{
+    auto& service = XKalimbreService::C_Singleton;
+    auto* device = XSystemSetting::C_Singleton.systemDevice.get();
+    if (device == nullptr)
+        return;
+    service.XstartClient();
+    // The runtime is no older-family device: no server of its own, no announcements.
+    if (! service.XstartService (device, false, false, failedPorts))
+        xshowPortWarning (failedPorts);
+    service.startThread();
+    kalimbreServiceStarted = true;
+}
+
+void Control::xstopKalimbreService()
+{
+    if (! kalimbreServiceStarted)
+        return;
+    auto& service = XKalimbreService::C_Singleton;
+    service.XstopService();
+    service.stopThread (C_serviceStopLimitMs);
+    service.XstopClient();
+    kalimbreServiceStarted = false;
 }
 
 void Control::xstartTimer (int milliseconds)
@@ -455,8 +482,7 @@ void Control::xstartServicesEvent()
     }
 
     juce::Array<int> failedPorts;
-    if (! environment.services->XstartOlderFamilyService (failedPorts))
-        xshowPortWarning (failedPorts);
+    xstartKalimbreService (failedPorts);
     xstartOrvaneService (failedPorts);
     xstartForeignDeviceServices();
     environment.services->XstartServices();
@@ -465,7 +491,8 @@ void Control::xstartServicesEvent()
         statusLabel.setText (XLiteral::get (18), juce::dontSendNotification);
 
     resized();
-    environment.services->XsendDeviceInformationRequest();
+    if (kalimbreServiceStarted)
+        XKalimbreService::C_Singleton.XsendDeviceInfoRequest();
     xschedulePeriodic();
 }
 
@@ -533,7 +560,8 @@ void Control::XsuspendApplication()
             page->visited = false;
             page->enteredPassword = {};
         }
-    environment.services->XsuspendOlderFamilyService();
+    if (kalimbreServiceStarted)
+        XKalimbreService::C_Singleton.XsuspendService();
     if (orvaneServiceStarted)
         XOrvaneService::C_Singleton.XsuspendService();
     if (foreignDeviceServicesStarted)
@@ -546,7 +574,8 @@ void Control::XsuspendApplication()
 
 void Control::XresumeApplication()
 {
-    environment.services->XresumeOlderFamilyService();
+    if (kalimbreServiceStarted)
+        XKalimbreService::C_Singleton.XresumeServie();
     if (orvaneServiceStarted)
         XOrvaneService::C_Singleton.XresumeServie();
     if (foreignDeviceServicesStarted)

@@ -80,6 +80,7 @@ public:
     bool XgetBlinkState() const { return blinkState; }
     bool XisOrvaneServiceStarted() const { return orvaneServiceStarted; }
     bool XareForeignDeviceServicesStarted() const { return foreignDeviceServicesStarted; }
+    bool XisKalimbreServiceStarted() const { return kalimbreServiceStarted; }
 
     static const juce::String C_nullIPAddress;
     // The runtime's MAC when the host has none.
@@ -114,6 +115,8 @@ private:
     // The 3rd-party and generic-protocol services: clients, stop flags and threads.
     void xstartForeignDeviceServices();
     void xstopForeignDeviceServices();
+    void xstartKalimbreService (juce::Array<int>& failedPorts);
+    void xstopKalimbreService();
 
     void xstartupEvent();
     void xstartServicesEvent();
@@ -164,6 +167,7 @@ private:
     bool aboutPrepared = false;
     bool orvaneServiceStarted = false;
     bool foreignDeviceServicesStarted = false;
+    bool kalimbreServiceStarted = false;
     XControlDeviceCommands deviceCommands { *this };
 
     JUCE_DECLARE_NON_COPYABLE (Control)

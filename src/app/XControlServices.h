@@ -14,8 +14,8 @@ public:
 
 // What Control starts, stops and loads of the subsystems around it that are not wired yet.
 // Every operation has an empty default; the subsystems fill them in as they exist. Control
-// itself runs the definition libraries, the newer-family, 3rd-party and generic services and
-// the network managers.
+// itself runs the definition libraries, both device-family services, the 3rd-party and generic
+// services and the network managers.
 class XControlServiceHooks
 {
 public:
@@ -23,27 +23,19 @@ public:
 
     // Shared look constants (first start-up event).
     virtual void XinitializeSharedResources() {}
-    // The older-family service, before the newer family; false with the ports that could not
-    // be opened.
-    virtual bool XstartOlderFamilyService (juce::Array<int>& failedPorts) { juce::ignoreUnused (failedPorts); return true; }
     // The proxy managers, after the newer-family, 3rd-party and generic services.
     virtual void XstartServices() {}
     // Reads the panel configuration and builds its pages into Control; false when there is no
     // configuration or it could not be read.
     virtual bool XloadControlPanel (Control& control);
-    // Older-family device-information broadcast at the end of start-up.
-    virtual void XsendDeviceInformationRequest() {}
     // The periodic 3rd-party synchronisation of the shown page.
     virtual void XsynchronizeShownPage (int page) { juce::ignoreUnused (page); }
-    // Suspension: the older-family service (before the newer family); what else is not wired
-    // yet, after the 3rd-party and generic clients; resumption in the same order.
-    virtual void XsuspendOlderFamilyService() {}
+    // Suspension of what else is not wired yet, after the device services and the 3rd-party and
+    // generic clients; resumption in the same order.
     virtual void XsuspendClients() {}
-    virtual void XresumeOlderFamilyService() {}
     virtual void XresumeClients() {}
-    // Shut-down before the newer family: proxy managers unregistered, older-family service
-    // stopped.
-    virtual void XstopOlderFamilyService() {}
+    // Shut-down, first: the proxy managers leave the device services' listener lists.
+    virtual void XunregisterProxyManagers() {}
     // Shut-down after the newer-family, 3rd-party and generic services: the control device,
     // the worker pool and the proxy managers.
     virtual void XstopServices() {}

@@ -60,6 +60,7 @@ TEST_F (XControlFixture, StartupScenarios)
             EXPECT_NE (dynamic_cast<XOrvaneDeviceID*> (XSystemSetting::C_Singleton.systemDevice.get()), nullptr);
             fire();
             EXPECT_EQ (services.servicesStarted, 1);
+            EXPECT_TRUE (ctl.XisKalimbreServiceStarted());
             EXPECT_TRUE (ctl.XisOrvaneServiceStarted());
             EXPECT_TRUE (ctl.XareForeignDeviceServicesStarted());
             EXPECT_EQ (ctl.XgetPendingEvent(), Control::XEVENT_PERIODIC);
@@ -89,6 +90,7 @@ TEST_F (XControlFixture, NoAddressRetriesElevenTimesThenRunsWithoutServices)
 
     fire();
     EXPECT_EQ (services.servicesStarted, 0);
+    EXPECT_FALSE (ctl.XisKalimbreServiceStarted());
     EXPECT_FALSE (ctl.XisOrvaneServiceStarted());
     EXPECT_FALSE (ctl.XareForeignDeviceServicesStarted());
     EXPECT_EQ (ctl.XgetStatusLabel().getText(), XLiteral::get (382));

@@ -6,6 +6,7 @@
 #include "foundation/XUtility.h"
 #include "ids/XDeviceID.h"
 #include "network/NetworkTestSupport.h"
+#include "protocols/XKalimbreService.h"
 #include "protocols/XOrvaneService.h"
 
 // A timer that only records what Control asks of it; tests run the events by hand.
@@ -47,7 +48,7 @@ struct XFakeHostInterfaces : XHostInterfaces
 // Counts what Control asks of the hooks of the subsystems not wired yet.
 struct XRecordingServices : XControlServiceHooks
 {
-    bool XstartOlderFamilyService (juce::Array<int>&) override { ++servicesStarted; return true; }
+    void XstartServices() override { ++servicesStarted; }
     int servicesStarted = 0;
 };
 
@@ -75,6 +76,19 @@ inline void XuseFreeOrvanePorts()
     settings.deviceUdpPort = XfreeUdpPort();
     settings.deviceControlPort = XfreeTcpPort();
     XOrvaneService::C_Singleton.XsetSettings (settings);
+}
+
+// The older-family service on free ports, sending to free ports.
+inline void XuseFreeKalimbrePorts()
+{
+    XKalimbreServiceSettings settings;
+    settings.serverTcpPort = XfreeTcpPort();
+    settings.udpPort = XfreeUdpPort();
+    settings.udpFilteredPort = XfreeUdpPort();
+    settings.udpExtraPort = XfreeUdpPort();
+    settings.deviceTcpPort = XfreeTcpPort();
+    settings.deviceUdpPort = XfreeUdpPort();
+    XKalimbreService::C_Singleton.XsetSettings (settings);
 }
 
 // Writes "Settings.xml" into the data folder with the given SYSTEM_SETTINGS attributes.
@@ -106,6 +120,7 @@ struct XControlFixture : ::testing::Test
         XresetFoundationState();
         XHostInterfaces::XsetSource (hostSource);
         XuseFreeOrvanePorts();
+        XuseFreeKalimbrePorts();
     }
 
     void TearDown() override

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+#include "support/TestEnvironment.h"
+#include "support/XKalimbreDeviceSimulator.h"
+#include "app/ControlTestSupport.h"
+#include "network/XTCPClient.h"
+#include "network/XNetworkTimerManager.h"
+#include "ids/XDSPVelmarParameterID.h"
+#include <thread>
+
+using Sim = XKalimbreDeviceSimulator;
+
+// Control started through its events on fakes, with the real older-family service on free
+// ports and a simulated older-family device.
+class ControlOlderFamilyTest : public XControlFixture
+{
+protected:
+    void SetUp() override
+    {
+        XControlFixture::SetUp();
+        hosts.ips = { "10.77.0.1" };
+        hosts.macs = { "02-00-0A-4D-00-01" };
+        auto settings = XKalimbreService::C_Singleton.XgetSettings();
+        Sim::Config config;
+        config.runtimeUdpPort = settings.udpPort;
+        simulator = std::make_unique<Sim> (config);
+        ASSERT_TRUE (simulator->start());
+        settings.deviceTcpPort = simulator->tcpPort();
+        settings.deviceUdpPort = simulator->udpPort();
+        settings.replyTimeoutMs = 2000;
+        XKalimbreService::C_Singleton.XsetSettings (settings);
+        device = simulator->makeIdentity();
+        parameter.XsetModuleDefinitionName (juce::String ("EQ"));
+        parameter.XsetModulePermID (10);
+    }
+
+    void TearDown() override
+    {
+        XKalimbreService::C_Singleton.XremoveDeviceServiceListener (&listener);
+        XControlFixture::TearDown();
+        simulator->stop();
+    }
+
+    void startRuntime()
+    {
+        make();
+        fire();
+        fire();
+        ASSERT_TRUE (control->XisKalimbreServiceStarted());
+        ASSERT_EQ (control->XgetPendingEvent(), Control::XEVENT_PERIODIC);
+    }
+
+    struct InfoListener : XKalimbreDeviceServiceListener
+    {
+        std::atomic<int> infos { 0 };
+        void XDeviceInfoReceived (juce::uint64, XDeviceID*, bool) override { ++infos; }
+    } listener;
+    std::unique_ptr<Sim> simulator;
+    std::unique_ptr<XKalimbreDeviceID> device;
+    XDSPVelmarParameterID parameter;
+};
+
+TEST_F (ControlOlderFamilyTest, RunsWithoutServerOrHeartbeatAndAsksForDevicesAtStartUp)
+{
+    XKalimbreService::C_Singleton.XaddDeviceServiceListener (&listener);
+    startRuntime();
+    auto& service = XKalimbreService::C_Singleton;
+    EXPECT_EQ (service.XgetTCPServer(), nullptr);
+    EXPECT_FALSE (service.XisAnnouncing());
+    EXPECT_TRUE (service.isThreadRunning());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE (service.XgetUDPServer (i), nullptr);
+
+    // The request at the end of start-up reaches the device, and its answer the service.
+    ASSERT_TRUE (simulator->waitForCount (Sim::UDP, 14, 1, 5000));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return listener.infos > 0; }, 5000));
+    for (auto& r : simulator->received (Sim::UDP))
+        EXPECT_EQ (r.command, 14);
+    EXPECT_TRUE (service.XsendDSPWriteCommand (device.get(), &parameter, 3));
+}
+
+TEST_F (ControlOlderFamilyTest, SuspendResumeAndShutDownAfterAnExchange)
+{
+    startRuntime();
+    auto& service = XKalimbreService::C_Singleton;
+    ASSERT_TRUE (service.XsendDSPWriteCommand (device.get(), &parameter, 1));
+
+    control->XsuspendApplication();
+    EXPECT_EQ (service.XgetTCPClient(), nullptr);
+    EXPECT_EQ (service.XgetUDPServer (0), nullptr);
+    EXPECT_FALSE (service.XsendDSPWriteCommand (device.get(), &parameter, 2));
+    control->XresumeApplication();
+    EXPECT_NE (service.XgetUDPServer (0), nullptr);
+    EXPECT_TRUE (service.isThreadRunning());
+    EXPECT_TRUE (service.XsendDSPWriteCommand (device.get(), &parameter, 3));
+
+    control.reset();
+    EXPECT_FALSE (service.isThreadRunning());
+    EXPECT_EQ (service.XgetTCPClient(), nullptr);
+    EXPECT_EQ (service.XgetUDPClient(), nullptr);
+    EXPECT_EQ (service.XgetUDPServer (0), nullptr);
+}
+
+TEST_F (ControlOlderFamilyTest, ShutDownWhileAnExchangeWaitsForItsReply)
+{
+    startRuntime();
+    auto& service = XKalimbreService::C_Singleton;
+    simulator->setFault (Sim::FAULT_SILENT, -1);
+    std::atomic<bool> result { true };
+    std::thread worker ([&]
+    {
+        result = service.XsendDSPWriteCommand (device.get(), &parameter, 4);
+    });
+    // The request is at the device: the exchange now waits for a reply that does not come.
+    ASSERT_TRUE (simulator->waitFor ([] (const Sim& s) { return ! s.received (Sim::TCP).empty(); }, 5000));
+    control.reset();
+    worker.join();
+    EXPECT_FALSE (result);
+    EXPECT_EQ (service.XgetTCPClient(), nullptr);
+    EXPECT_FALSE (service.isThreadRunning());
+}
