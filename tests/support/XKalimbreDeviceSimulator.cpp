@@ -1,7 +1,6 @@
 #include "support/XKalimbreDeviceSimulator.h"
 #include "network/XTCPServer.h"
 #include "network/XUDPServer.h"
-#include "support/TestEnvironment.h"
 #include <cstring>
 
 namespace
@@ -787,7 +786,19 @@ std::vector<XKalimbreDeviceSimulator::Received> XKalimbreDeviceSimulator::receiv
 
 bool XKalimbreDeviceSimulator::waitFor (std::function<bool (const XKalimbreDeviceSimulator&)> condition, int timeoutMs) const
 {
-    return XpumpMessageLoopUntil ([&] { return condition (*this); }, timeoutMs);
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    const bool pump = messages != nullptr && messages->isThisTheMessageThread();
+    while (! condition (*this))
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+        if (pump)
+            messages->runDispatchLoopUntil (5);
+        else
+            juce::Thread::sleep (5);
+    }
+    return true;
 }
 
 bool XKalimbreDeviceSimulator::waitForCount (Channel channel, juce::uint16 command, size_t count, int timeoutMs) const

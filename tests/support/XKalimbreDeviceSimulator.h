@@ -152,7 +152,7 @@ public:
     // ---- Records ----
     std::vector<Received> received (Channel channel) const;
     std::vector<Received> received (Channel channel, juce::uint16 command) const;
-    // Waits (pumping the message loop of the calling message thread) until the condition holds.
+    // Waits until the condition holds; on the message thread the message loop runs meanwhile.
     bool waitFor (std::function<bool (const XKalimbreDeviceSimulator&)> condition, int timeoutMs) const;
     bool waitForCount (Channel channel, juce::uint16 command, size_t count, int timeoutMs) const;
     void clearRecords();
