@@ -160,43 +160,63 @@ public:
     bool XgetDataSizeAndBufferFromMessage (juce::uint32& size, const juce::uint8*& data);
 };
 
-// Ten CPU headers back to back: the message's own payload and nine more.
-class XKalimbreCPUPresetInfoMultiRequestMessage : public XKalimbreCPUMessage
+// Ten CPU payloads of one kind back to back: the message's own payload and nine more.
+template <class Entry>
+class XKalimbreCPUTenEntryMessage : public XKalimbreCPUMessage
 {
 public:
     static constexpr int C_entries = 10;
-    XKalimbreCPUPresetInfoMultiRequestMessage() : XKalimbreCPUMessage (std::make_unique<XKalimbreCPUPayload>()) {}
-    void XinitializeMessage (juce::uint16* cursor = nullptr, void* buffer = nullptr, juce::uint32 length = 0) override;
-    juce::uint16 XcalculateMessageLength() override;
-    juce::uint16 XcalculateMaxMessageLength() override;
-    juce::uint32 XcalculateExtendedMessageLength() override;
-    void XlimitToFrame (juce::uint32 frameBytes) override;
+    XKalimbreCPUTenEntryMessage() : XKalimbreCPUMessage (std::make_unique<Entry>()) {}
+
+    void XinitializeMessage (juce::uint16* cursor = nullptr, void* buffer = nullptr, juce::uint32 length = 0) override
+    {
+        juce::uint16 local = 0;
+        auto* at = cursor != nullptr ? cursor : &local;
+        XKalimbreCPUMessage::XinitializeMessage (at, buffer, length);
+        for (auto& entry : extra)
+            entry.XinitializeMessage (this->buffer, this->bufferLength, at);
+    }
+    juce::uint16 XcalculateMessageLength() override
+    {
+        return (juce::uint16) (XKalimbreCPUMessage::XcalculateMessageLength() + (C_entries - 1) * extra[0].XcalculateMessageLength());
+    }
+    juce::uint16 XcalculateMaxMessageLength() override
+    {
+        return (juce::uint16) (XKalimbreCPUMessage::XcalculateMaxMessageLength() + (C_entries - 1) * extra[0].XcalculateMaxMessageLength());
+    }
+    juce::uint32 XcalculateExtendedMessageLength() override
+    {
+        return XKalimbreCPUMessage::XcalculateExtendedMessageLength() + (C_entries - 1) * extra[0].XcalculateExtendedMessageLength();
+    }
+    void XlimitToFrame (juce::uint32 frameBytes) override
+    {
+        XKalimbreCPUMessage::XlimitToFrame (frameBytes);
+        for (auto& entry : extra)
+            entry.XlimitToFrame (frameBytes);
+    }
     // Entry 0 to 9.
-    XKalimbreCPUPayload& XgetEntry (int index);
+    Entry& XgetEntry (int index)
+    {
+        if (index <= 0 || index >= C_entries)
+            return *XgetPayloadAs<Entry>();
+        return extra[(size_t) index - 1];
+    }
 
 private:
-    std::array<XKalimbreCPUPayload, C_entries - 1> extra;
+    std::array<Entry, C_entries - 1> extra;
 };
 
-// Ten preset-information entries back to back.
-class XKalimbreCPUPresetInfoMultiResponseMessage : public XKalimbreCPUMessage
+// Ten CPU headers, asking for ten presets.
+class XKalimbreCPUPresetInfoMultiRequestMessage : public XKalimbreCPUTenEntryMessage<XKalimbreCPUPayload> {};
+
+// Ten preset-information entries.
+class XKalimbreCPUPresetInfoMultiResponseMessage : public XKalimbreCPUTenEntryMessage<XKalimbreCPUPresetInfoPayload>
 {
 public:
-    static constexpr int C_entries = 10;
     static constexpr int C_numPresets = 70;
-    XKalimbreCPUPresetInfoMultiResponseMessage() : XKalimbreCPUMessage (std::make_unique<XKalimbreCPUPresetInfoPayload>()) {}
-    void XinitializeMessage (juce::uint16* cursor = nullptr, void* buffer = nullptr, juce::uint32 length = 0) override;
-    juce::uint16 XcalculateMessageLength() override;
-    juce::uint16 XcalculateMaxMessageLength() override;
-    juce::uint32 XcalculateExtendedMessageLength() override;
-    void XlimitToFrame (juce::uint32 frameBytes) override;
-    XKalimbreCPUPresetInfoPayload& XgetEntry (int index);
     // Stores the ten entries at first to first + 9 of the arrays (each of 70 entries); false,
     // storing nothing, when first + 9 is past preset 69 or the frame does not carry all ten.
     bool XreadPresetInfo (juce::uint16 first, juce::uint8* flags, juce::String* names, juce::String* hashes);
-
-private:
-    std::array<XKalimbreCPUPresetInfoPayload, C_entries - 1> extra;
 };
 
 class XKalimbreDSPReadMessage : public XKalimbreDSPMessage

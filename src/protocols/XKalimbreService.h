@@ -202,6 +202,9 @@ private:
     bool xexchange (const ExchangeTexts& texts, XDeviceID* device, const juce::uint8* request, unsigned requestSize,
                     XKalimbreMessage* reply);
     void xstampRequest (XDeviceID* device, XKalimbreMessage* request, juce::uint8 transport);
+    // The request as the device would get it, every byte as two lower-case hexadecimal digits
+    // and a space; empty without a device.
+    juce::String xrequestText (XDeviceID* device, XKalimbreMessage& request);
     void xreportProgress (juce::uint64 deviceID, juce::uint32 block, juce::uint32 blocks, int labelRow);
     bool xsimpleCommand (XDeviceID* device, XKalimbreCPUCommand command, juce::uint16 preset, const char* failure);
     // Addresses and finishes a datagram; the bytes to send (0 when there are none).

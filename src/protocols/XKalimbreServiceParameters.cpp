@@ -6,6 +6,18 @@
 #include "ids/XDeviceID.h"
 #include "ids/XDSPVelmarParameterID.h"
 
+// A write request: the address with the write flag, then the value; a null parameter sends an
+// empty address.
+static void xbuildDSPWrite (XKalimbreDSPWriteMessage& request, const XDSPVelmarParameterID* parameter, juce::int32 value)
+{
+    request.XinitializeMessage();
+    if (parameter == nullptr)
+        return;
+    auto* payload = request.XgetPayloadAs<XKalimbreDSPWritePayload>();
+    payload->XloadDSPParameter (parameter);
+    payload->XsetValue (value);
+}
+
 bool XKalimbreService::XsendDSPReadCommand (XDeviceID* device, XDSPVelmarParameterID* parameter, juce::int32* value)
 {
     XKalimbreDSPReadMessage request;
@@ -44,15 +56,9 @@ bool XKalimbreService::XsendDSPReadCommand (XDeviceID* device, XDSPVelmarParamet
 bool XKalimbreService::XsendDSPWriteCommand (XDeviceID* device, XDSPVelmarParameterID* parameter, juce::int32 value)
 {
     XKalimbreDSPWriteMessage request;
-    request.XinitializeMessage();
+    xbuildDSPWrite (request, parameter, value);
     XKalimbreDSPMessage reply;
     reply.XinitializeMessage();
-    if (parameter != nullptr)
-    {
-        auto* payload = request.XgetPayloadAs<XKalimbreDSPWritePayload>();
-        payload->XloadDSPParameter (parameter);
-        payload->XsetValue (value);
-    }
     if (device == nullptr || XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &request, &reply))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XsendDSPWriteCommand: Error sending DSP write command. Send Aborted!");
@@ -109,29 +115,22 @@ bool XKalimbreService::XsendDeviceDSPMultiReadRequest (XDeviceID* device, juce::
     return true;
 }
 
-// Every byte of the frame as two lower-case hexadecimal digits and a space.
-static juce::String xframeText (const XKalimbreMessage& frame)
+juce::String XKalimbreService::xrequestText (XDeviceID* device, XKalimbreMessage& request)
 {
-    return XUtility::XformatHexStringData (frame.XgetBuffer(), (juce::uint32) frame.XgetFrameLength()) + " ";
+    if (device == nullptr)
+        return {};
+    xstampRequest (device, &request, 1);
+    if (! request.XupdateMessageLengthAndCRC())
+        return {};
+    return XUtility::XformatHexStringData (request.XgetBuffer(), (juce::uint32) request.XgetFrameLength()) + " ";
 }
 
 void XKalimbreService::XobtainDSPWriteCommandString (XDeviceID* device, XDSPVelmarParameterID* parameter, juce::int32 value,
                                                      juce::String& text)
 {
     XKalimbreDSPWriteMessage request;
-    request.XinitializeMessage();
-    if (parameter != nullptr)
-    {
-        auto* payload = request.XgetPayloadAs<XKalimbreDSPWritePayload>();
-        payload->XloadDSPParameter (parameter);
-        payload->XsetValue (value);
-    }
-    text.clear();
-    if (device == nullptr)
-        return;
-    xstampRequest (device, &request, 1);
-    if (request.XupdateMessageLengthAndCRC())
-        text = xframeText (request);
+    xbuildDSPWrite (request, parameter, value);
+    text = xrequestText (device, request);
 }
 
 void XKalimbreService::XobtainDSPReadCommandString (XDeviceID* device, XDSPVelmarParameterID* parameter, juce::String& text)
@@ -139,10 +138,5 @@ void XKalimbreService::XobtainDSPReadCommandString (XDeviceID* device, XDSPVelma
     XKalimbreDSPReadMessage request;
     request.XinitializeMessage();
     request.XgetPayloadAs<XKalimbreDSPReadPayload>()->XloadDSPParameter (parameter);
-    text.clear();
-    if (device == nullptr)
-        return;
-    xstampRequest (device, &request, 1);
-    if (request.XupdateMessageLengthAndCRC())
-        text = xframeText (request);
+    text = xrequestText (device, request);
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "protocols/KalimbreTestSupport.h"
 #include "protocols/XKalimbreMessages.h"
 #include "ids/XKalimbreDeviceID.h"
 #include "ids/XOrvaneDeviceID.h"
@@ -36,19 +37,6 @@ namespace
         for (size_t i = 0; i < width && text[i] != 0; ++i)
             b[i] = (juce::uint8) text[i];
         return b;
-    }
-
-    std::unique_ptr<XDSPVelmarParameterID> address (const char* name, juce::uint8 type, juce::uint16 id, juce::uint8 channel,
-                                                    juce::uint8 aux, juce::uint8 param)
-    {
-        auto p = std::make_unique<XDSPVelmarParameterID>();
-        p->XsetModuleDefinitionName (juce::String (name));
-        p->XsetDSPModType (type);
-        p->XsetModulePermID (id);
-        p->XsetDSPChannelID (channel);
-        p->XsetDSPAuxID (aux);
-        p->XsetDSPParamID (param);
-        return p;
     }
 
     // Lays a message of the kind over a copy of the frame, as a receiver does.
@@ -95,7 +83,7 @@ TEST (XKalimbreMessage, DSPWriteFrameWorkedExamples)
     {
         XKalimbreDSPWriteMessage m;
         m.XinitializeMessage();
-        auto p = address ("MIX", 4, 0x0102, 1, 0, 3);
+        auto p = kalimbreAddress ("MIX", 4, 0x0102, 1, 0, 3);
         m.XgetPayloadAs<XKalimbreDSPWritePayload>()->XloadDSPParameter (p.get());
         m.XgetPayloadAs<XKalimbreDSPWritePayload>()->XsetValue (-1);
         ASSERT_TRUE (m.XupdateMessageLengthAndCRC());
@@ -109,7 +97,7 @@ TEST (XKalimbreMessage, DSPWriteFrameWorkedExamples)
     {
         XKalimbreDSPWriteMessage m;
         m.XinitializeMessage();
-        auto p = address ("EQ", 7, 10, 2, 0, 5);
+        auto p = kalimbreAddress ("EQ", 7, 10, 2, 0, 5);
         m.XgetPayloadAs<XKalimbreDSPWritePayload>()->XloadDSPParameter (p.get());
         m.XgetPayloadAs<XKalimbreDSPWritePayload>()->XsetValue (-1);
         ASSERT_TRUE (m.XupdateMessageLengthAndCRC());
@@ -132,7 +120,7 @@ TEST (XKalimbreMessage, ModuleNamesAreCutAtEightBytes)
     {
         XKalimbreDSPWriteMessage m;
         m.XinitializeMessage();
-        auto p = address (name, 1, 1, 0, 0, 0);
+        auto p = kalimbreAddress (name, 1, 1, 0, 0, 0);
         m.XgetPayloadAs<XKalimbreDSPWritePayload>()->XloadDSPParameter (p.get());
         m.XupdateMessageLengthAndCRC();
         auto copy = bytesOf (m);
@@ -394,7 +382,7 @@ TEST (XKalimbreMessage, EveryKindBuiltParsedAndCompared)
         m.XinitializeMessage();
         for (int i = 0; i < 3; ++i)
         {
-            auto p = address ("GAIN", 2, (juce::uint16) (0x8000 | i), (juce::uint8) i, 0, 1);
+            auto p = kalimbreAddress ("GAIN", 2, (juce::uint16) (0x8000 | i), (juce::uint8) i, 0, 1);
             ASSERT_TRUE (m.XloadDSPParameter ((juce::uint16) i, p.get()));
         }
         m.XgetMultiPayload()->XsetEntryCount (3);
@@ -409,7 +397,7 @@ TEST (XKalimbreMessage, EveryKindBuiltParsedAndCompared)
         m.XgetMultiPayload()->XsetEntryCount (2);
         for (int i = 0; i < 2; ++i)
         {
-            auto p = address ("LVL", 3, 7, (juce::uint8) i, 1, 2);
+            auto p = kalimbreAddress ("LVL", 3, 7, (juce::uint8) i, 1, 2);
             m.XgetMultiPayload()->XloadEntry (i, p.get(), -100 * (i + 1));
         }
         auto f = finish (m);
@@ -504,7 +492,7 @@ TEST (XKalimbreMessage, ChecksumBreaksForEveryByteOfTheFrameBody)
 {
     XKalimbreDSPWriteMessage m;
     m.XinitializeMessage();
-    auto p = address ("MIX", 4, 0x0102, 1, 0, 3);
+    auto p = kalimbreAddress ("MIX", 4, 0x0102, 1, 0, 3);
     m.XgetPayloadAs<XKalimbreDSPWritePayload>()->XloadDSPParameter (p.get());
     m.XgetPayloadAs<XKalimbreDSPWritePayload>()->XsetValue (-1);
     m.XupdateMessageLengthAndCRC();
@@ -541,7 +529,7 @@ TEST (XKalimbreMessage, MultiEntryPayloadsKeepToSeventyEntries)
     m.XinitializeMessage();
     m.XgetMultiPayload()->XsetEntryCount (70);
     EXPECT_EQ (m.XgetMultiPayload()->XcalculateMessageLength(), 982);
-    auto p = address ("X", 1, 1, 1, 1, 1);
+    auto p = kalimbreAddress ("X", 1, 1, 1, 1, 1);
     EXPECT_TRUE (m.XloadDSPParameter (69, p.get()));
     EXPECT_FALSE (m.XloadDSPParameter (70, p.get()));
 

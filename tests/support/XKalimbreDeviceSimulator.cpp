@@ -65,25 +65,6 @@ namespace
     const juce::uint16 plainCommands[] = { 1, 13, 39, 42, 49, 54, 71, 72, 73, 80 };
 }
 
-// Receives what the simulator's servers hand over.
-class XKalimbreDeviceSimulator::Endpoint : public XServerListener
-{
-public:
-    Endpoint (XKalimbreDeviceSimulator& o, Channel c) : owner (o), channel (c) {}
-    void XtcpConnectionCreatedHandler (XTCPProcessor*, int) override {}
-    void XtcpConnectionRemovedHandler (XTCPProcessor*, int) override {}
-    void XtcpMessageHandler (int, juce::MemoryBlock& message, unsigned size, juce::MemoryBlock& reply, unsigned* replySize,
-                             unsigned char*) override
-    {
-        owner.handleTcp (message, size, reply, replySize);
-    }
-    void XudpMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char*) override { owner.handleUdp (message, size); }
-
-private:
-    XKalimbreDeviceSimulator& owner;
-    Channel channel;
-};
-
 XKalimbreDeviceSimulator::XKalimbreDeviceSimulator() : XKalimbreDeviceSimulator (Config()) {}
 
 XKalimbreDeviceSimulator::XKalimbreDeviceSimulator (const Config& c) : config (c)
@@ -99,8 +80,9 @@ XKalimbreDeviceSimulator::~XKalimbreDeviceSimulator()
 
 bool XKalimbreDeviceSimulator::start()
 {
-    tcpEndpoint = std::make_unique<Endpoint> (*this, TCP);
-    udpEndpoint = std::make_unique<Endpoint> (*this, UDP);
+    endpoint = std::make_unique<XServerEndpoint> (
+        [this] (juce::MemoryBlock& m, unsigned size, juce::MemoryBlock& reply, unsigned* replySize) { handleTcp (m, size, reply, replySize); },
+        [this] (juce::MemoryBlock& m, unsigned size) { handleUdp (m, size); });
     if (config.tcpPort == 0)
         config.tcpPort = freeSimulatorPort (true, config.address);
     if (config.udpPort == 0)
@@ -110,8 +92,8 @@ bool XKalimbreDeviceSimulator::start()
     udpServer = std::make_unique<XUDPKalimbreServer> (config.udpPort, okUdp);
     if (! okTcp || ! okUdp)
         return false;
-    tcpServer->XaddServerListener (tcpEndpoint.get());
-    udpServer->XaddServerListener (udpEndpoint.get());
+    tcpServer->XaddServerListener (endpoint.get());
+    udpServer->XaddServerListener (endpoint.get());
     tcpServer->XsetIdleLimit (600000);
     tcpServer->startThread();
     udpServer->startThread();

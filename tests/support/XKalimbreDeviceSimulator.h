@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include "network/XServerListener.h"
+#include "support/XServerEndpoint.h"
 #include "ids/XKalimbreDeviceID.h"
 #include <atomic>
 #include <functional>
@@ -158,8 +158,6 @@ public:
     void clearRecords();
 
 private:
-    class Endpoint;
-    friend class Endpoint;
     struct Load
     {
         bool active = false;
@@ -179,7 +177,7 @@ private:
     Fault nextFault();
 
     Config config;
-    std::unique_ptr<Endpoint> tcpEndpoint, udpEndpoint;
+    std::unique_ptr<XServerEndpoint> endpoint;
     std::unique_ptr<XTCPServer> tcpServer;
     std::unique_ptr<XUDPServer> udpServer;
 

@@ -31,31 +31,6 @@ namespace
     const juce::uint8* u8 (const std::string& s) { return reinterpret_cast<const juce::uint8*> (s.data()); }
 }
 
-// Receives what one of the simulator's servers hands over.
-class XOrvaneDeviceSimulator::Endpoint : public XServerListener
-{
-public:
-    Endpoint (XOrvaneDeviceSimulator& o, Channel c) : owner (o), channel (c) {}
-    void XtcpConnectionCreatedHandler (XTCPProcessor*, int) override {}
-    void XtcpConnectionRemovedHandler (XTCPProcessor*, int) override {}
-    void XtcpMessageHandler (int, juce::MemoryBlock& message, unsigned size, juce::MemoryBlock& reply, unsigned* replySize,
-                             unsigned char*) override
-    {
-        if (channel == CONTROL)
-            owner.handleControl (message, size, reply, replySize);
-        else
-            owner.handleUpdate (message, size);
-    }
-    void XudpMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char*) override
-    {
-        owner.handleUdp (message, size);
-    }
-
-private:
-    XOrvaneDeviceSimulator& owner;
-    Channel channel;
-};
-
 // Reads the simulator's UDP port on one thread and hands every ESC ... CR message of a datagram
 // to the simulator in arrival order.
 class XOrvaneDeviceSimulator::UdpReceiver : public juce::Thread
@@ -103,8 +78,11 @@ XOrvaneDeviceSimulator::~XOrvaneDeviceSimulator()
 
 bool XOrvaneDeviceSimulator::start()
 {
-    controlEndpoint = std::make_unique<Endpoint> (*this, CONTROL);
-    updateEndpoint = std::make_unique<Endpoint> (*this, UPDATE);
+    controlEndpoint = std::make_unique<XServerEndpoint> (
+        [this] (juce::MemoryBlock& m, unsigned size, juce::MemoryBlock& reply, unsigned* replySize) { handleControl (m, size, reply, replySize); },
+        nullptr);
+    updateEndpoint = std::make_unique<XServerEndpoint> ([this] (juce::MemoryBlock& m, unsigned size, juce::MemoryBlock&, unsigned*)
+                                                        { handleUpdate (m, size); }, nullptr);
     if (config.controlPort == 0)
         config.controlPort = freePort (true, config.address);
     if (config.updatePort == 0)

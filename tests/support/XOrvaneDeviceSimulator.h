@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include "network/XServerListener.h"
+#include "support/XServerEndpoint.h"
 #include "protocols/XOrvaneMessage.h"
 #include "ids/XOrvaneDeviceID.h"
 #include <atomic>
@@ -106,9 +106,7 @@ public:
     void clearRecords();
 
 private:
-    class Endpoint;
     class UdpReceiver;
-    friend class Endpoint;
     friend class UdpReceiver;
     void handleControl (juce::MemoryBlock& message, unsigned size, juce::MemoryBlock& reply, unsigned* replySize);
     void handleUpdate (juce::MemoryBlock& message, unsigned size);
@@ -117,7 +115,7 @@ private:
     void buildAnswer (const Received& request, const juce::uint8* data, unsigned size, XOrvaneMessage& answer);
 
     Config config;
-    std::unique_ptr<Endpoint> controlEndpoint, updateEndpoint;
+    std::unique_ptr<XServerEndpoint> controlEndpoint, updateEndpoint;
     std::unique_ptr<XTCPServer> controlServer, updateServer;
     std::unique_ptr<UdpReceiver> udpReceiver;
     std::atomic<int> barriers { 0 };
