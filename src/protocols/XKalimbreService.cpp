@@ -230,6 +230,9 @@ bool XKalimbreService::XstopService()
     xstopServers();
     stopRequested = true;
     notify();
+    // The identity belongs to the owner, which may delete it once the service has stopped.
+    auto* device = ownDevice.exchange (nullptr);
+    XKalimbreMessage::C_systemDevice.compare_exchange_strong (device, nullptr);
     return true;
 }
 

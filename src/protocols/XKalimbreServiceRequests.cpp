@@ -174,7 +174,8 @@ void XKalimbreService::xhandleTCPCPUMessage (juce::uint8* frame, unsigned frameB
             }
             if (action == XKALIMBRE_BULK_DATA)
             {
-                XKalimbreCPUDataLoadMessage block (std::make_unique<XKalimbreCPUDataLoadPayload> ((juce::uint16) 0xFFDF));
+                // A view on the received block: its data size comes from the frame.
+                XKalimbreCPUDataLoadMessage block (std::make_unique<XKalimbreCPUDataLoadPayload> ((juce::uint16) 0));
                 block.XinitializeMessage (nullptr, frame, frameBytes);
                 code = xhandleBulkDataLoadMessage (kind, action, &block);
             }
