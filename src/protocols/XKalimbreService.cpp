@@ -295,7 +295,8 @@ void XKalimbreService::xsendSystemHeartBeat()
         lastStatus = status;
         xbuildPreparedMessages();
     }
-    if (! xsendPrepared (XgetHeartBeatMessage(), false))
+    XKalimbreCPUCommandMessage heartbeat;
+    if (! xsendPrepared (XgetHeartBeatMessage(), heartbeat, false))
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xsendSystemHeartBeat: Error writing UDP message to remote");
 }
 
@@ -306,7 +307,8 @@ bool XKalimbreService::xsendSystemDeviceInfo()
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xsendSystemDeviceInfo: UDP Client not available. Send Aborted!");
         return false;
     }
-    if (! xsendPrepared (XgetDeviceInfoMessage(), true))
+    XKalimbreCPUDeviceInfoMessage info;
+    if (! xsendPrepared (XgetDeviceInfoMessage(), info, true))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xsendSystemDeviceInfo: Error writing UDP message to remote");
         return false;
@@ -314,15 +316,15 @@ bool XKalimbreService::xsendSystemDeviceInfo()
     return true;
 }
 
-bool XKalimbreService::xsendPrepared (const XKalimbreSharedBytes& bytes, bool toAllInterfaces)
+bool XKalimbreService::xsendPrepared (const XKalimbreSharedBytes& bytes, XKalimbreMessage& view, bool toAllInterfaces)
 {
     if (bytes == nullptr)
         return false;
-    // The published bytes stay untouched: each send addresses its own copy.
+    // The published bytes stay untouched: each send addresses its own copy, seen through a
+    // message of the frame's kind.
     juce::MemoryBlock copy (*bytes);
-    XKalimbreCPUMessage message;
-    message.XinitializeMessage (nullptr, copy.getData(), (juce::uint32) copy.getSize());
-    return toAllInterfaces ? xudpSendCommandToAllInterfaces (nullptr, &message) : xudpSendCommand (nullptr, &message);
+    view.XinitializeMessage (nullptr, copy.getData(), (juce::uint32) copy.getSize());
+    return toAllInterfaces ? xudpSendCommandToAllInterfaces (nullptr, &view) : xudpSendCommand (nullptr, &view);
 }
 
 //==============================================================================

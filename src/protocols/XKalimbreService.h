@@ -196,7 +196,7 @@ private:
     void xbuildPreparedMessages();
     void xsendSystemHeartBeat();
     bool xsendSystemDeviceInfo();
-    bool xsendPrepared (const XKalimbreSharedBytes& bytes, bool toAllInterfaces);
+    bool xsendPrepared (const XKalimbreSharedBytes& bytes, XKalimbreMessage& view, bool toAllInterfaces);
 
     // Exchanges.
     bool xexchange (const ExchangeTexts& texts, XDeviceID* device, const juce::uint8* request, unsigned requestSize,

@@ -1,6 +1,9 @@
 #include "protocols/KalimbreTestSupport.h"
 #include "network/XUDPClient.h"
 #include "localisation/XTextTables.h"
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using Sim = XKalimbreDeviceSimulator;
 
@@ -506,4 +509,67 @@ TEST_F (XKalimbreServiceTest, SuspendAndResumeKeepTheThreadAndRenewClientsAndSer
     EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return deviceListener.count (deviceListener.heartbeats) > 0; }, 5000));
     ASSERT_TRUE (service->XstopService());
     EXPECT_TRUE (service->waitForThreadToExit (3000));
+}
+
+class XKalimbreAnnouncingTest : public KalimbreServiceFixture {};
+
+TEST_F (XKalimbreAnnouncingTest, WithItsOwnServerTheServiceAnnouncesItselfAndBeatsWithTheStatusWord)
+{
+    startService (true, true);
+    ASSERT_NE (service->XgetTCPServer(), nullptr);
+    EXPECT_TRUE (service->XisAnnouncing());
+    service->startThread();
+    // The device information once at the start, then a heartbeat every second.
+    ASSERT_TRUE (simulator->waitForCount (Sim::UDP, 0x800E, 1, 5000));
+    const auto info = simulator->received (Sim::UDP, 0x800E).front().raw;
+    EXPECT_EQ (info.size(), 1050u);
+    EXPECT_EQ (Sim::Bytes (info.begin() + 25, info.end() - 1), Sim::Bytes (1024, 0));   // the runtime is of the newer family
+    ASSERT_TRUE (simulator->waitForCount (Sim::UDP, 0x8000, 1, 5000));
+
+    {
+        const juce::ScopedLock sl (XSystemSetting::XgetSystemDeviceLock());
+        system->statusFlags = 0x10101;
+    }
+    ASSERT_TRUE (simulator->waitFor ([] (const Sim& s)
+    {
+        const auto beats = s.received (Sim::UDP, 0x8000);
+        return ! beats.empty() && beats.back().sequence == 0x0101;
+    }, 5000));
+    EXPECT_EQ (simulator->received (Sim::UDP, 0x8000).back().raw.size(), 26u);
+
+    ASSERT_TRUE (service->XstopService());
+    EXPECT_FALSE (service->XisAnnouncing());
+    EXPECT_TRUE (service->waitForThreadToExit (3000));
+}
+
+TEST_F (XKalimbreAnnouncingTest, AnnouncingWithoutItsServerAnswersInformationRequestsOnly)
+{
+    startService (false, true);
+    EXPECT_FALSE (service->XisAnnouncing());
+    auto request = Sim::makeFrame (1, 0, Sim::cpuPayload (14, 0, 0), simulator->getConfig().mac, nullptr, 2);
+    juce::MemoryBlock block (request.data(), request.size());
+    service->XudpMessageHandler (block, (unsigned) request.size(), nullptr);
+    ASSERT_TRUE (simulator->waitForCount (Sim::UDP, 0x800E, 1, 5000));
+    EXPECT_EQ (simulator->received (Sim::UDP, 0x800E).front().raw[4], 2);
+}
+
+TEST_F (XKalimbreAnnouncingTest, PortInUseIsReportedAndTheOtherServersRun)
+{
+    // A socket bound without address reuse keeps the port to itself.
+    const int taken = ::socket (AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons ((juce::uint16) settings.udpFilteredPort);
+    ASSERT_EQ (::bind (taken, (sockaddr*) &address, sizeof (address)), 0);
+    service = std::make_unique<XKalimbreService>();
+    service->XsetSettings (settings);
+    service->XstartClient();
+    juce::Array<int> failed;
+    EXPECT_FALSE (service->XstartService (system, false, false, failed));
+    EXPECT_EQ (failed, juce::Array<int> { settings.udpFilteredPort });
+    EXPECT_NE (service->XgetUDPServer (0), nullptr);
+    service->XaddDeviceServiceListener (&deviceListener);
+    ASSERT_TRUE (simulator->sendHeartBeat (2));
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return deviceListener.count (deviceListener.heartbeats) > 0; }, 5000));
+    ::close (taken);
 }
