@@ -19,6 +19,22 @@ protected:
         XControlFixture::SetUp();
         hosts.ips = { "10.77.0.1" };
         hosts.macs = { "02-00-0A-4D-00-01" };
+        parameter.XsetModuleDefinitionName (juce::String ("EQ"));
+        parameter.XsetModulePermID (10);
+    }
+
+    void TearDown() override
+    {
+        XKalimbreService::C_Singleton.XremoveDeviceServiceListener (&listener);
+        XControlFixture::TearDown();
+        if (simulator != nullptr)
+            simulator->stop();
+    }
+
+    // Control (which reads the settings), then the device, then events 1 and 2.
+    void startRuntime()
+    {
+        make();
         auto settings = XKalimbreService::C_Singleton.XgetSettings();
         Sim::Config config;
         config.runtimeUdpPort = settings.udpPort;
@@ -29,20 +45,6 @@ protected:
         settings.replyTimeoutMs = 2000;
         XKalimbreService::C_Singleton.XsetSettings (settings);
         device = simulator->makeIdentity();
-        parameter.XsetModuleDefinitionName (juce::String ("EQ"));
-        parameter.XsetModulePermID (10);
-    }
-
-    void TearDown() override
-    {
-        XKalimbreService::C_Singleton.XremoveDeviceServiceListener (&listener);
-        XControlFixture::TearDown();
-        simulator->stop();
-    }
-
-    void startRuntime()
-    {
-        make();
         fire();
         fire();
         ASSERT_TRUE (control->XisKalimbreServiceStarted());

@@ -107,6 +107,8 @@ protected:
     void SetUp() override
     {
         NetworkTest::SetUp();
+        // Set before any thread runs: the log reads it on every thread.
+        XSystemSetting::C_Singleton.logToFile = logToFile;
         XSystemSetting::C_Singleton.systemDevice.reset (new XOrvaneDeviceID());
         system = XSystemSetting::C_Singleton.systemDevice.get();
         const juce::uint8 mac[6] = { 0x02, 0x00, 0x0A, 0x4D, 0x00, 0x01 };
@@ -165,6 +167,7 @@ protected:
         return XpumpMessageLoopUntil ([&] { return client->XgetConnectionCount() == 0; }, 5000);
     }
 
+    bool logToFile = true;
     XKalimbreServiceSettings settings;
     XDeviceID* system = nullptr;
     std::unique_ptr<XKalimbreDeviceSimulator> simulator;

@@ -54,9 +54,21 @@ namespace
     }
 }
 
-class XKalimbreFuzzTest : public KalimbreServiceFixture {};
+// Quick ticks, so that dropped connections are cleared between rounds (set before any thread runs).
+class XKalimbreFuzzTest : public KalimbreServiceFixture
+{
+protected:
+    XKalimbreFuzzTest() { XNetworkTimerManager::C_periodMs = 50; }
+};
 
-TEST_F (XKalimbreFuzzTest, FuzzedFramesOfEveryKindNeverBreakTheHandlers)
+// Every refusal writes a log line, and each line waits for the disk: not for this loop.
+class XKalimbreFrameFuzzTest : public KalimbreServiceFixture
+{
+protected:
+    XKalimbreFrameFuzzTest() { logToFile = false; }
+};
+
+TEST_F (XKalimbreFrameFuzzTest, FuzzedFramesOfEveryKindNeverBreakTheHandlers)
 {
     const auto folder = XTestEnvironment::home().getChildFile ("fuzzdata");
     folder.createDirectory();
@@ -91,8 +103,6 @@ TEST_F (XKalimbreFuzzTest, FuzzedFramesOfEveryKindNeverBreakTheHandlers)
     seeds.push_back (pcData (0x8202, "img.png", 300));
     seeds.push_back (pcData (0x8204, "f", 50));
 
-    // Every refusal writes a log line, and each line waits for the disk: not for this loop.
-    XSystemSetting::C_Singleton.logToFile = false;
     std::mt19937 rng (4242);
     for (int round = 0; round < 30000; ++round)
     {
@@ -133,8 +143,6 @@ TEST_F (XKalimbreFuzzTest, FuzzedFramesOfEveryKindNeverBreakTheHandlers)
 
 TEST_F (XKalimbreFuzzTest, FuzzedRepliesToReadsAndTransfersNeverBreakTheService)
 {
-    // Quick ticks, so that dropped connections are cleared between rounds.
-    XNetworkTimerManager::C_periodMs = 50;
     settings.replyTimeoutMs = 150;
     startService();
     simulator->setImage (Sim::NETLIST, kalimbrePattern (1500, 1));
