@@ -236,9 +236,6 @@ private:
                                     unsigned char* status);
     void xfinishReply (XKalimbreMessage& message, const juce::uint8* request, juce::MemoryBlock& reply, unsigned* replySize);
     void xrenameOwnDevice (const juce::String& name);
-    // The file a PC data load of that name writes: a plain name inside the application data
-    // folder. False otherwise.
-    static bool xresolvePCDataFile (const juce::String& name, juce::File& file);
 
     XKalimbreServiceSettings settings;
     std::atomic<XDeviceID*> ownDevice { nullptr };

@@ -2,6 +2,7 @@
 // values, device commands, bulk loads into temporary files and PC data loads.
 #include "protocols/XKalimbreService.h"
 #include "protocols/XKalimbreMessages.h"
+#include "foundation/XFileConfinement.h"
 #include "foundation/XLogger.h"
 #include "foundation/XSystemSetting.h"
 #include "foundation/XUtility.h"
@@ -278,20 +279,6 @@ juce::uint8 XKalimbreService::xhandleBulkDataLoadMessage (XKalimbreBulkLoadType 
     }
 }
 
-bool XKalimbreService::xresolvePCDataFile (const juce::String& name, juce::File& file)
-{
-    // A plain file name inside the application data folder, nothing else.
-    const auto folder = applicationDataFolder();
-    if (folder == juce::File() || ! folder.isDirectory() || name.isEmpty() || name == "." || name == ".."
-        || name.containsAnyOf ("/\\") || name.containsAnyOf (juce::String::charToString (0x7F)))
-        return false;
-    for (auto c : name)
-        if (c < 0x20)
-            return false;
-    file = folder.getChildFile (name);
-    return file.getParentDirectory() == folder && ! file.isDirectory();
-}
-
 void XKalimbreService::xhandleTCPPCConfigMessage (juce::uint8* frame, unsigned frameBytes, juce::MemoryBlock& reply,
                                                   unsigned* replySize, unsigned char* status)
 {
@@ -332,8 +319,9 @@ void XKalimbreService::xhandleTCPPCConfigMessage (juce::uint8* frame, unsigned f
     const juce::String name = target->fixedName != nullptr ? juce::String (target->fixedName)
                                                             : message.XgetPayloadAs<XKalimbreCPUPCDataLoadPayload>()->XgetName();
     juce::uint8 code = XKALIMBRE_RESULT_FILE_ERROR;
+    // A plain file name inside the application data folder, nothing else.
     juce::File file;
-    if (! xresolvePCDataFile (name, file))
+    if (! XFileConfinement (applicationDataFolder()).XresolvePlainName (name, file) || file.isDirectory())
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService::xhandleTCPPCConfigMessage: refused file name:" + name);
     }

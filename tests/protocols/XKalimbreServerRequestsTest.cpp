@@ -130,16 +130,21 @@ TEST_F (XKalimbreServerRequestsTest, PCDataNamesThatLeaveTheFolderWriteNothing)
 {
     startBoth();
     const auto home = XTestEnvironment::home();
+    // A symbolic link in the folder that leads out of it.
+    const auto outside = home.getChildFile ("outside.png");
+    outside.replaceWithText ("kept");
+    ASSERT_TRUE (outside.createSymbolicLink (dataFolder.getChildFile ("link.png"), true));
     const auto before = namesIn (home);
     juce::uint8 data[16] = { 1, 2, 3 };
-    const char* names[] = { "../x", "/etc/x", "a/b", "..", ".", "a\\b", "" };
+    const char* names[] = { "../x", "/etc/x", "a/b", "..", ".", "a\\b", "", "link.png" };
     for (auto* name : names)
     {
         SCOPED_TRACE (name);
         EXPECT_FALSE (client->XloadPCImageFileToDevice (runtime.get(), name, data, sizeof (data)));
     }
-    EXPECT_EQ (countInLog ("XKalimbreService->xtcpSendExtendedMessageCommandAndGetReply: Error in reply result code :135"), 7);
-    EXPECT_EQ (countInLog ("XKalimbreService::xhandleTCPPCConfigMessage: refused file name:"), 7);
+    EXPECT_EQ (countInLog ("XKalimbreService->xtcpSendExtendedMessageCommandAndGetReply: Error in reply result code :135"), 8);
+    EXPECT_EQ (countInLog ("XKalimbreService::xhandleTCPPCConfigMessage: refused file name:"), 8);
+    EXPECT_EQ (outside.loadFileAsString(), "kept");
     EXPECT_EQ (namesIn (home).joinIntoString (","), before.joinIntoString (","));
     EXPECT_FALSE (juce::File ("/etc/x").exists());
     EXPECT_EQ (deviceListener.reloads, 0);
@@ -162,7 +167,7 @@ TEST_F (XKalimbreServerRequestsTest, PCDataNamesThatLeaveTheFolderWriteNothing)
     auto reply = exchange (*peer, Sim::Bytes (buffer.begin(), buffer.begin() + (long) m.XgetFrameLength()));
     EXPECT_EQ (replyWord (reply), 0x8203);
     EXPECT_EQ (resultOf (reply), 0);
-    EXPECT_EQ (namesIn (dataFolder).joinIntoString (","), "ab");
+    EXPECT_EQ (namesIn (dataFolder).joinIntoString (","), "ab,link.png");
 }
 
 TEST_F (XKalimbreServerRequestsTest, ReadOnlyFolderAnswers0x87AndKeepsThePanelFile)
