@@ -9,8 +9,6 @@
 #include "network/XUDPClient.h"
 #include "network/XUDPServer.h"
 
-XKalimbreService XKalimbreService::C_Singleton;
-
 const juce::String XKalimbreService::C_receivingBulkLoadFileName[XKALIMBRE_BULK_LOAD_KINDS] = {
     "TempNetlistReceiveBuffer", "TempSchematicReceiveBuffer", "TempDigitalUpgradeReceiveBuffer",
     "TempPresetReceiveBuffer",  "TempFileReceiveBuffer",      "TempPanelMiniReceiveBuffer"

@@ -3,9 +3,6 @@
 #include "foundation/XLogger.h"
 #include <cstring>
 
-XOrvane3rdPartyControlService XOrvane3rdPartyControlService::C_Singleton;
-const juce::String XOrvane3rdPartyControlService::C_broadcastAddress ("255.255.255.255");
-
 XOrvane3rdPartyControlService::XOrvane3rdPartyControlService() : juce::Thread ("Orvane 3rd Party Control Service") {}
 
 XOrvane3rdPartyControlService::~XOrvane3rdPartyControlService()

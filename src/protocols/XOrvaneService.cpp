@@ -12,9 +12,6 @@
 // The service's life: servers, thread and heartbeat, listener lists, and the runtime's own
 // prepared messages with their broadcasts.
 
-XOrvaneService XOrvaneService::C_Singleton;
-const juce::String XOrvaneService::C_broadcastAddress ("255.255.255.255");
-
 using namespace XOrvaneText;
 
 XOrvaneResetProcessor::XOrvaneResetProcessor() : juce::Thread ("Orvane Device Reset Thread") {}
