@@ -1,6 +1,7 @@
 #include "protocols/XOrvane3rdPartyControlService.h"
 #include "network/XTCPProcessor.h"
 #include "foundation/XLogger.h"
+#include "foundation/XSharedListenerList.h"
 #include <cstring>
 
 XOrvane3rdPartyControlService::XOrvane3rdPartyControlService() : juce::Thread ("Orvane 3rd Party Control Service") {}
@@ -34,20 +35,7 @@ void XOrvane3rdPartyControlService::XremoveListener (XOrvane3rdPartyControlListe
 template <typename Function>
 void XOrvane3rdPartyControlService::xforEachListener (Function&& function)
 {
-    juce::Array<XOrvane3rdPartyControlListener*> snapshot;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        snapshot = listeners;
-    }
-    for (int n = snapshot.size(); --n >= 0;)
-    {
-        {
-            const juce::ScopedLock sl (listenerLock);
-            if (! listeners.contains (snapshot.getUnchecked (n)))
-                continue;
-        }
-        function (snapshot.getUnchecked (n));
-    }
+    XListenerSnapshot::XcallReverse (listenerLock, listeners, function);
 }
 
 int XOrvane3rdPartyControlService::XgetConnectionCount() const

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "foundation/XSharedListenerList.h"
 #include "network/XServerListener.h"
 #include "network/XOrvaneProtocolListener.h"
 #include "network/XMessageFilterListener.h"
@@ -320,21 +321,5 @@ private:
 template <typename ListenerType, typename Function>
 inline void XOrvaneService::xforEachListener (const juce::Array<ListenerType*>& list, Function&& function) const
 {
-    // Walks a snapshot from the last registered to the first; a listener removed meanwhile
-    // is skipped.
-    juce::Array<ListenerType*> snapshot;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        snapshot = list;
-    }
-    for (int n = snapshot.size(); --n >= 0;)
-    {
-        {
-            const juce::ScopedLock sl (listenerLock);
-            if (! list.contains (snapshot.getUnchecked (n)))
-                continue;
-        }
-        function (snapshot.getUnchecked (n));
-    }
+    XListenerSnapshot::XcallReverse (listenerLock, list, function);
 }
-
