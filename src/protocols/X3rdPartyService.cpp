@@ -5,8 +5,6 @@
 #include "network/XTCPClient.h"
 #include "network/XUDPClient.h"
 
-X3rdPartyService X3rdPartyService::C_Singleton;
-
 X3rdPartyService::X3rdPartyService() : juce::Thread ("3rd Party Network Service") {}
 
 X3rdPartyService::~X3rdPartyService()

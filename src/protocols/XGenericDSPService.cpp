@@ -10,8 +10,6 @@
 #include "network/XUDPClient.h"
 #include "network/XUDPGenericServer.h"
 
-XGenericDSPService XGenericDSPService::C_Singleton;
-
 XGenericDSPService::XGenericDSPService() : juce::Thread ("Generic Control Network Service") {}
 
 XGenericDSPService::~XGenericDSPService()

@@ -1,6 +1,7 @@
 #include "protocols/XGenericDSPService.h"
 #include "definitions/XGenericProtocolDescription.h"
 #include "foundation/XLogger.h"
+#include "foundation/XSharedListenerList.h"
 #include "foundation/XUtility.h"
 #include "ids/XDSPGenericParameterID.h"
 #include "network/XTCPGenericClient.h"
@@ -9,22 +10,9 @@
 
 void XGenericDSPService::xtellListeners (XDSPGenericParameterID* parameterID, juce::var& value, bool createProxyIfNeeded)
 {
-    juce::Array<XGenericDSPServiceListener*> snapshot;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        snapshot = listeners;
-    }
     // The last registered first; one removed meanwhile is not told.
-    for (int n = snapshot.size(); --n >= 0;)
-    {
-        auto* listener = snapshot.getUnchecked (n);
-        {
-            const juce::ScopedLock sl (listenerLock);
-            if (! listeners.contains (listener))
-                continue;
-        }
-        listener->XDSPGenericDataUpdated (parameterID, value, createProxyIfNeeded);
-    }
+    XListenerSnapshot::XcallReverse (listenerLock, listeners, [&] (XGenericDSPServiceListener* listener)
+                                     { listener->XDSPGenericDataUpdated (parameterID, value, createProxyIfNeeded); });
 }
 
 //==============================================================================

@@ -9,9 +9,6 @@ const char XIP232Service::C_discoverRequest[40] = { '0', '1', '2', '3', '4', '5'
                                                     '0', '1', '2', '3', '4', '5', '6', '7', '8', '9',
                                                     '0', '1', '2', '3', '4', '5', '6', '7', '8', '9',
                                                     '0', '1', '2', '3', '4', '5', '6', '7', '8', '9' };
-const juce::String XIP232Service::C_broadcastIP ("255.255.255.255");
-// After the constants it copies.
-XIP232Service XIP232Service::C_Singleton;
 
 XIP232Service::XIP232Service() : juce::Thread ("IP232 Network Service") {}
 

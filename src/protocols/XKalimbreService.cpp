@@ -27,18 +27,6 @@ XKalimbreService::~XKalimbreService()
         slot.file.reset();
 }
 
-std::shared_ptr<XTCPClient> XKalimbreService::XgetTCPClient() const
-{
-    const juce::SpinLock::ScopedLockType sl (clientLock);
-    return tcpClient;
-}
-
-std::shared_ptr<XUDPClient> XKalimbreService::XgetUDPClient() const
-{
-    const juce::SpinLock::ScopedLockType sl (clientLock);
-    return udpClient;
-}
-
 XUDPServer* XKalimbreService::XgetUDPServer (int index) const
 {
     switch (index)
@@ -64,37 +52,14 @@ bool XKalimbreService::XstartClient()
     tcp->XstartClient();
     auto udp = std::make_shared<XUDPClient>();
     udp->XstartClient();
-
-    std::shared_ptr<XTCPClient> oldTcp;
-    std::shared_ptr<XUDPClient> oldUdp;
-    {
-        const juce::SpinLock::ScopedLockType sl (clientLock);
-        oldTcp = std::exchange (tcpClient, tcp);
-        oldUdp = std::exchange (udpClient, udp);
-    }
     // An exchange still holding an old client keeps it until it returns.
-    if (oldTcp != nullptr)
-        oldTcp->XstopClient();
-    if (oldUdp != nullptr)
-        oldUdp->XstopClient();
+    clients.Xreplace (std::move (tcp), std::move (udp));
     return true;
 }
 
 void XKalimbreService::XstopClient()
 {
-    std::shared_ptr<XTCPClient> tcp;
-    std::shared_ptr<XUDPClient> udp;
-    {
-        const juce::SpinLock::ScopedLockType sl (clientLock);
-        tcp = std::move (tcpClient);
-        udp = std::move (udpClient);
-        tcpClient.reset();
-        udpClient.reset();
-    }
-    if (tcp != nullptr)
-        tcp->XstopClient();
-    if (udp != nullptr)
-        udp->XstopClient();
+    clients.Xremove();
 }
 
 bool XKalimbreService::xstartServers (juce::Array<int>* failedPorts)

@@ -6,6 +6,8 @@
 #include "protocols/XKalimbreCPUCommand.h"
 #include "protocols/XKalimbreDeviceServiceListener.h"
 #include "protocols/XKalimbreDSPServiceListener.h"
+#include "protocols/XServiceClients.h"
+#include "network/XTCPClient.h"
 #include <array>
 #include <atomic>
 #include <memory>
@@ -13,8 +15,6 @@
 class XDeviceID;
 class XDSPParameterID;
 class XDSPVelmarParameterID;
-class XTCPClient;
-class XUDPClient;
 class XTCPServer;
 class XUDPServer;
 class XKalimbreMessage;
@@ -166,8 +166,8 @@ public:
                                             XKalimbreCPUDataLoadMessage* block);
 
     // ---- State seen by tests and by Control ----
-    std::shared_ptr<XTCPClient> XgetTCPClient() const;
-    std::shared_ptr<XUDPClient> XgetUDPClient() const;
+    std::shared_ptr<XTCPClient> XgetTCPClient() const { return clients.XgetTCPClient(); }
+    std::shared_ptr<XUDPClient> XgetUDPClient() const { return clients.XgetUDPClient(); }
     XTCPServer* XgetTCPServer() const { return tcpServer.get(); }
     // 0: udpPort, 1: udpFilteredPort, 2: udpExtraPort.
     XUDPServer* XgetUDPServer (int index) const;
@@ -246,10 +246,8 @@ private:
 
     std::unique_ptr<XTCPServer> tcpServer;
     std::unique_ptr<XUDPServer> udpServer, udpFilteredServer, udpExtraServer;
-    // Clients are held by every exchange that uses them, so suspension never deletes one in use.
-    mutable juce::SpinLock clientLock;
-    std::shared_ptr<XTCPClient> tcpClient;
-    std::shared_ptr<XUDPClient> udpClient;
+    // Held by every exchange that uses them, so suspension never deletes one in use.
+    XServiceClients<XTCPClient> clients;
 
     XSharedListenerList<XKalimbreDeviceServiceListener> deviceListeners;
     XSharedListenerList<XKalimbreDSPServiceListener> dspListeners;

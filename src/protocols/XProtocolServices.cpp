@@ -1,8 +1,19 @@
 // The process-wide protocol services, defined in one place so that they are built in this
-// order at program start and destroyed in the reverse order; building one starts nothing.
+// order at program start (each after the constants it copies) and destroyed in the reverse
+// order; building one starts nothing.
+#include "protocols/X3rdPartyService.h"
+#include "protocols/XGenericDSPService.h"
+#include "protocols/XIP232Service.h"
 #include "protocols/XKalimbreService.h"
 #include "protocols/XOrvaneService.h"
 #include "protocols/XOrvane3rdPartyControlService.h"
+
+X3rdPartyService X3rdPartyService::C_Singleton;
+
+XGenericDSPService XGenericDSPService::C_Singleton;
+
+const juce::String XIP232Service::C_broadcastIP ("255.255.255.255");
+XIP232Service XIP232Service::C_Singleton;
 
 XKalimbreService XKalimbreService::C_Singleton;
 
