@@ -1,24 +1,47 @@
 #include "app/StarharborControlApplication.h"
 #include "app/Control.h"
 #include <csignal>
+#include <pthread.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace
 {
-    // The framework quits its message loop cleanly on SIGINT; a termination request from the
-    // system (SIGTERM) takes the same way. kill() is safe inside a signal handler.
-    void forwardTerminationRequest (int)
-    {
-        ::kill (::getpid(), SIGINT);
-    }
+    // Termination requests (SIGTERM from the system, SIGINT from a terminal) are taken on the
+    // message thread: the signals are blocked before the application starts a thread (threads
+    // inherit the mask) and read from a signal descriptor in the event loop, which quits the
+    // application the framework's way. No handler runs on whichever thread a signal would hit.
+    int terminationSignals = -1;
 
     void installTerminationHandler()
     {
-        struct sigaction action {};
-        action.sa_handler = forwardTerminationRequest;
-        sigemptyset (&action.sa_mask);
-        action.sa_flags = 0;
-        ::sigaction (SIGTERM, &action, nullptr);
+        sigset_t signals;
+        sigemptyset (&signals);
+        sigaddset (&signals, SIGTERM);
+        sigaddset (&signals, SIGINT);
+        if (::pthread_sigmask (SIG_BLOCK, &signals, nullptr) != 0)
+            return;
+        terminationSignals = ::signalfd (-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+        if (terminationSignals < 0)
+            return;
+        juce::LinuxEventLoop::registerFdCallback (terminationSignals, [] (int fd)
+        {
+            signalfd_siginfo info;
+            while (::read (fd, &info, sizeof (info)) == (ssize_t) sizeof (info))
+            {
+            }
+            if (auto* app = juce::JUCEApplicationBase::getInstance())
+                app->systemRequestedQuit();
+        });
+    }
+
+    void removeTerminationHandler()
+    {
+        if (terminationSignals < 0)
+            return;
+        juce::LinuxEventLoop::unregisterFdCallback (terminationSignals);
+        ::close (terminationSignals);
+        terminationSignals = -1;
     }
 }
 
@@ -63,6 +86,7 @@ void StarharborControlApplication::initialise (const juce::String&)
 void StarharborControlApplication::shutdown()
 {
     mainWindow.reset();
+    removeTerminationHandler();
 }
 
 void StarharborControlApplication::anotherInstanceStarted (const juce::String&) {}
