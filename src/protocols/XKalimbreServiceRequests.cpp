@@ -323,7 +323,8 @@ void XKalimbreService::xhandleTCPPCConfigMessage (juce::uint8* frame, unsigned f
     juce::File file;
     if (! XFileConfinement (applicationDataFolder()).XresolvePlainName (name, file) || file.isDirectory())
     {
-        XLogger::Xlog (XLOG_ERROR, "XKalimbreService::xhandleTCPPCConfigMessage: refused file name:" + name);
+        // The peer's name is not echoed into the log.
+        XLogger::Xlog (XLOG_ERROR, "XKalimbreService::xhandleTCPPCConfigMessage: refused file name: not a plain name inside the data folder");
     }
     else
     {

@@ -143,7 +143,8 @@ TEST_F (XKalimbreServerRequestsTest, PCDataNamesThatLeaveTheFolderWriteNothing)
         EXPECT_FALSE (client->XloadPCImageFileToDevice (runtime.get(), name, data, sizeof (data)));
     }
     EXPECT_EQ (countInLog ("XKalimbreService->xtcpSendExtendedMessageCommandAndGetReply: Error in reply result code :135"), 8);
-    EXPECT_EQ (countInLog ("XKalimbreService::xhandleTCPPCConfigMessage: refused file name:"), 8);
+    EXPECT_EQ (countInLog ("XKalimbreService::xhandleTCPPCConfigMessage: refused file name: not a plain name inside the data folder"), 8);
+    EXPECT_EQ (countInLog ("../x"), 0);
     EXPECT_EQ (outside.loadFileAsString(), "kept");
     EXPECT_EQ (namesIn (home).joinIntoString (","), before.joinIntoString (","));
     EXPECT_FALSE (juce::File ("/etc/x").exists());
