@@ -4,12 +4,14 @@
 extern const XObjectCreatorTable C_modelObjectCreators;
 extern const XObjectCreatorTable C_containerObjectCreators;
 extern const XObjectCreatorTable C_moduleObjectCreators;
+extern const XObjectCreatorTable C_logicModuleObjectCreators;
 
 const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
 {
     &C_modelObjectCreators,
     &C_containerObjectCreators,
     &C_moduleObjectCreators,
+    &C_logicModuleObjectCreators,
 };
 
 const int XObjectFactory::C_numSubsystemTables =

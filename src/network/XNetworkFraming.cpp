@@ -1,5 +1,21 @@
 #include "network/XNetworkFraming.h"
+#include <cerrno>
 #include <cstring>
+#include <sys/socket.h>
+
+bool XNetworkFraming::XhasPeerClosed (juce::StreamingSocket& socket)
+{
+    const int handle = socket.getRawSocketHandle();
+    if (handle < 0)
+        return true;
+    char byte = 0;
+    const auto got = ::recv (handle, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (got > 0)
+        return false;
+    if (got == 0)
+        return true;
+    return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+}
 
 int XNetworkFraming::XfindByte (const juce::uint8* data, int from, int to, juce::uint8 byte)
 {

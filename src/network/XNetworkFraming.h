@@ -17,6 +17,10 @@ public:
     static constexpr int C_readPollMs = 20;
     static constexpr int C_baseBufferSize = 1024;
 
+    // Whether a stream socket that waits as readable has reached its end: the peer closed it
+    // or it failed. A socket with bytes waiting, or none yet, has not.
+    static bool XhasPeerClosed (juce::StreamingSocket& socket);
+
     // Position of the first such byte in [from, to); -1 when there is none.
     static int XfindByte (const juce::uint8* data, int from, int to, juce::uint8 byte);
     // Position of the first whole sequence within the first count bytes; -1 when there is none

@@ -55,13 +55,18 @@ bool XTCPProcessor::xshouldRun() const
 int XTCPProcessor::xreadAttempt (void* destination, int maxBytes)
 {
     int got = 0;
+    bool readable = false;
     if (maxBytes > 0 && socket->isConnected())
         if (socket->waitUntilReady (true, XNetworkFraming::C_readPollMs) > 0 && socket->isConnected())
+        {
+            readable = true;
             got = socket->read (destination, maxBytes, false);
+        }
     if (got > 0)
         return got;
 
-    if (! socket->isConnected())
+    // Readable without bytes: the peer has gone; the connection has ended.
+    if (! socket->isConnected() || (readable && XNetworkFraming::XhasPeerClosed (*socket)))
         closed = true;
     else if (! closed)
         wait (XNetworkFraming::C_readPollMs);

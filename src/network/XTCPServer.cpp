@@ -2,6 +2,7 @@
 #include "network/XNetworkLimits.h"
 #include "network/XNetworkTimerManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
+#include "foundation/XListenerList.h"
 #include "foundation/XLogger.h"
 
 int XTCPServer::C_listenRetryPauseMs = 1000;
@@ -63,8 +64,20 @@ XTCPServer::~XTCPServer()
 
 void XTCPServer::XaddServerListener (XServerListener* listener)
 {
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    const juce::ScopedLock sl (listenerLock);
+    XListenerList::Xadd (listeners, listener);
+}
+
+void XTCPServer::XremoveServerListener (XServerListener* listener)
+{
+    const juce::ScopedLock sl (listenerLock);
+    XListenerList::Xremove (listeners, listener);
+}
+
+juce::Array<XServerListener*> XTCPServer::xgetListeners() const
+{
+    const juce::ScopedLock sl (listenerLock);
+    return listeners;
 }
 
 int XTCPServer::XgetConnectionCount() const
@@ -135,7 +148,7 @@ void XTCPServer::run()
             }
             auto* processor = xcreateProcessor (socket);
             processors.add (processor);
-            const auto snapshot = listeners;
+            const auto snapshot = xgetListeners();
             for (int n = snapshot.size(); --n >= 0;)
                 snapshot.getUnchecked (n)->XtcpConnectionCreatedHandler (processor, processor->XgetPort());
             if (processors.contains (processor))
@@ -165,7 +178,7 @@ void XTCPServer::XtimerCallback()
             {
                 retire = true;
             }
-            else if (! processor->busy)
+            else if (! processor->busy && idleLimit > 0)
             {
                 processor->idleTime += 1000;
                 if (processor->idleTime > idleLimit)
@@ -180,7 +193,7 @@ void XTCPServer::XtimerCallback()
             continue;
 
         processors.removeAllInstancesOf (processor);
-        const auto listenerSnapshot = listeners;
+        const auto listenerSnapshot = xgetListeners();
         for (int n = listenerSnapshot.size(); --n >= 0;)
             listenerSnapshot.getUnchecked (n)->XtcpConnectionRemovedHandler (processor, processor->XgetPort());
         XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
@@ -190,7 +203,7 @@ void XTCPServer::XtimerCallback()
 void XTCPServer::XincomingTCPMessageHandler (int connectionID, juce::MemoryBlock& message, unsigned size,
                                              juce::MemoryBlock& reply, unsigned* replySize, unsigned char* flag)
 {
-    const auto snapshot = listeners;
+    const auto snapshot = xgetListeners();
     for (int n = snapshot.size(); --n >= 0;)
         snapshot.getUnchecked (n)->XtcpMessageHandler (connectionID, message, size, reply, replySize, flag);
 }

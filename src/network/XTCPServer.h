@@ -22,18 +22,24 @@ public:
     void XincomingUDPMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char* flag) override;
 
     void XaddServerListener (XServerListener* listener);
+    // Calls that start after it returns no longer reach the listener; XstopServer then waits
+    // for the readers, so none is still under way.
+    void XremoveServerListener (XServerListener* listener);
     void XstopServer();
     void XsendMessageToAllConnections (void* data, unsigned size);
     void XsendMessageToConnection (int connectionID, void* data, unsigned size);
 
     int XgetPort() const { return port; }
     int XgetConnectionCount() const;
-    // Longest idle time of a connection in milliseconds (10000).
+    // Longest idle time of a connection in milliseconds (10000); 0 retires no connection for
+    // being idle. Ended connections are removed at the tick either way.
     void XsetIdleLimit (int ms) { idleLimit = ms; }
+    int XgetIdleLimit() const { return idleLimit; }
     // Pause after a failed listen attempt (1000 ms).
     static int C_listenRetryPauseMs;
 
 private:
+    juce::Array<XServerListener*> xgetListeners() const;
     XTCPProcessor* xcreateProcessor (juce::StreamingSocket* socket);
     void xsendOnSocket (juce::StreamingSocket* socket, void* data, unsigned size);
 
@@ -42,6 +48,8 @@ private:
     XNetworkProtocol protocol;
     juce::Array<XTCPProcessor*> processors;
     juce::Array<XServerListener*> listeners;
+    // Guards the listener list; listeners are called over a copy, outside it.
+    mutable juce::CriticalSection listenerLock;
     juce::CriticalSection serverLock;
     std::atomic<bool> stopped { true };
     std::atomic<int> idleLimit { 10000 };

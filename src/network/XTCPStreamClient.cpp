@@ -119,17 +119,25 @@ bool XTCPStreamClientConnection::XsendMessage (const void* data, unsigned size)
 void XTCPStreamClientConnection::xreadStep (int& silence)
 {
     int got = 0;
+    bool readable = false;
     if (socket != nullptr && socket->isConnected() && fill < C_bufferSize
         && socket->waitUntilReady (true, C_readStepMs) > 0 && socket->isConnected())
+    {
+        readable = true;
         got = socket->read (receiveBuffer + fill, C_bufferSize - fill, false);
+    }
     if (got > 0)
     {
         fill += got;
         silence = 0;
+        return;
     }
-    else
+    silence += C_readStepMs;
+    // Readable without bytes: the peer has closed; the next tick retires the connection.
+    if (readable && XNetworkFraming::XhasPeerClosed (*socket))
     {
-        silence += C_readStepMs;
+        XLogger::Xlog (XLOG_ERROR, logPrefix + "->run: Connection closed by remote host " + ip + ":" + juce::String (port));
+        xinactivate();
     }
 }
 
@@ -397,6 +405,12 @@ void XTCPStreamClient::XaddGenericMessageListener (XGenericProtocolListener* lis
     const juce::ScopedLock sl (listenerLock);
     if (listener != nullptr)
         listeners.addIfNotAlreadyThere (listener);
+}
+
+void XTCPStreamClient::XremoveGenericMessageListener (XGenericProtocolListener* listener)
+{
+    const juce::ScopedLock sl (listenerLock);
+    listeners.removeFirstMatchingValue (listener);
 }
 
 void XTCPStreamClient::XgenericMessageHandler (VelmarControlTransportType transport, juce::String& ip, int port, void* data, unsigned size)

@@ -75,6 +75,7 @@ public:
     void XstopClient();
     void XsetIdleTimeout (int ms) { idleLimit = ms; }
     void XaddGenericMessageListener (XGenericProtocolListener* listener);
+    void XremoveGenericMessageListener (XGenericProtocolListener* listener);
 
     void XgenericMessageHandler (VelmarControlTransportType transport, juce::String& ip, int port, void* data, unsigned size) override;
     void XtimerCallback() override;

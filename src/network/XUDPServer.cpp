@@ -3,6 +3,7 @@
 #include "network/XNetworkLimits.h"
 #include "network/XNetworkTimerManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
+#include "foundation/XListenerList.h"
 #include "foundation/XLogger.h"
 #include <sys/socket.h>
 #include <cstring>
@@ -160,8 +161,14 @@ bool XUDPServer::XisIdle() const
 
 void XUDPServer::XaddServerListener (XServerListener* listener)
 {
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    const juce::ScopedLock sl (listenerLock);
+    XListenerList::Xadd (listeners, listener);
+}
+
+void XUDPServer::XremoveServerListener (XServerListener* listener)
+{
+    const juce::ScopedLock sl (listenerLock);
+    XListenerList::Xremove (listeners, listener);
 }
 
 void XUDPServer::XaddMessageFilterListener (XMessageFilterListener* filter)
@@ -301,7 +308,11 @@ void XUDPServer::XtimerCallback()
 
 void XUDPServer::XincomingUDPMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char* flag)
 {
-    const auto snapshot = listeners;
+    juce::Array<XServerListener*> snapshot;
+    {
+        const juce::ScopedLock sl (listenerLock);
+        snapshot = listeners;
+    }
     for (int n = snapshot.size(); --n >= 0;)
         snapshot.getUnchecked (n)->XudpMessageHandler (message, size, flag);
 }

@@ -47,6 +47,9 @@ public:
     void XincomingUDPMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char* flag) override;
 
     void XaddServerListener (XServerListener* listener);
+    // Calls that start after it returns no longer reach the listener; XstopServer then waits
+    // for the workers, so none is still under way.
+    void XremoveServerListener (XServerListener* listener);
     void XaddMessageFilterListener (XMessageFilterListener* filter);
     void XremoveMessageFilterListener (XMessageFilterListener* filter);
     void XsetFiltering (bool shouldFilter) { filtering = shouldFilter; }
@@ -92,6 +95,8 @@ protected:
     juce::CriticalSection sendLock;
     juce::Array<XUDPProcessor*> processors;
     juce::Array<XServerListener*> listeners;
+    // Guards the listener list; listeners are called over a copy, outside it.
+    juce::CriticalSection listenerLock;
     std::atomic<int> idleLimit { 10000 };
 
     JUCE_DECLARE_NON_COPYABLE (XUDPServer)

@@ -1,0 +1,50 @@
+#pragma once
+#include "modules/XCTLModuleComponent.h"
+
+class XDSPModuleDefinition;
+
+// The compilable logic module: the IO buffer numbers of its first 64 input and output points
+// (0 for none), saved with the module and read by the processing hooks, its dynamic ID, and
+// the IO buffer hand-out of a compile for the controller point kinds 17 to 19.
+class XCTLCompilableComponent : public XCTLModuleComponent
+{
+public:
+    XCTLCompilableComponent();
+    ~XCTLCompilableComponent() override;
+
+    void XobjectInitialize() override;
+    void XobjectClone (XBaseObject* target, bool flag) override;
+    bool XloadXMLAttribute (juce::XmlElement* element) override;
+    bool XupdateXMLAttribute (juce::FileOutputStream* stream, bool second, bool third) override;
+    bool XloadPropertyAttributes (XPropertyDataList& list, bool first, bool second) override;
+    bool XisSource() override;
+    bool XisOutput() override;
+    juce::uint16 XgetNextIOBuffer (VelmarIOType type, juce::uint16& audioHigh, juce::uint16& logicHigh) override;
+    void XreleaseIOBuffer (VelmarIOType type, juce::uint16 buffer) override;
+    juce::uint16 XgetEmptyInputIOBuffer (VelmarIOType type, juce::uint16& audioHigh, juce::uint16& logicHigh) override;
+    juce::uint16 XgetEmptyOutputIOBuffer (VelmarIOType type, juce::uint16& audioHigh, juce::uint16& logicHigh) override;
+    VelmarDSPType XgetDSPDeviceType() override { return VELMAR_DSP_TYPE_ORVANE; }
+    // The process-request flag, or the changed flag of any input point's buffer.
+    bool XneedToProcessModule (const bool* changed) override;
+
+    static constexpr int C_maxBufferPoints = 64;
+    // Number of the input and output points that have buffer numbers (at most 64 each).
+    int XgetBufferedInputCount() const { return juce::jlimit (0, C_maxBufferPoints, (int) numInputs); }
+    int XgetBufferedOutputCount() const { return juce::jlimit (0, C_maxBufferPoints, (int) numOutputs); }
+
+    juce::int32 inputBuffers[C_maxBufferPoints] = {};
+    juce::int32 outputBuffers[C_maxBufferPoints] = {};
+    juce::uint16 dynamicID = 0;
+    // The module's definition; not owned, null when the object's definition is another kind.
+    XDSPModuleDefinition* moduleDefinition = nullptr;
+
+    static const juce::String C_dynamicIDTag;
+
+protected:
+    // Channel 255 (the whole module) or a channel below the number of input points: the
+    // channels a network update of most modules may name.
+    bool xisModuleOrInputChannel (juce::uint8 channel) const { return channel == 255 || (int) channel < numInputs; }
+
+private:
+    juce::uint16 xcontrollerBuffer (VelmarIOType type, juce::uint16 number, juce::uint16& logicHigh, const char* invalidText);
+};

@@ -1,0 +1,202 @@
+#include "modules/XCTLLogicDelayModules.h"
+
+XCTLLDELAY_CComponent::~XCTLLDELAY_CComponent()
+{
+    XCTLLDELAY_CComponent::XcleanupProcessControl();
+}
+
+void XCTLLDELAY_CComponent::XinitializeProcessControl()
+{
+    XcleanupProcessControl();
+    {
+        const juce::ScopedLock sl (moduleLock);
+        channels.resize ((size_t) XgetBufferedInputCount());
+        for (size_t c = 0; c < channels.size(); ++c)
+        {
+            const auto n = (juce::uint8) c;
+            channels[c].inputTarget = xbuildTarget (9, n, 0, 0);
+            channels[c].inputState = (bool) xreadCurrentValue (9, n, 0, 0);
+            channels[c].outputTarget = xbuildTarget (9, n, 0, 1);
+            channels[c].outputState = (bool) xreadCurrentValue (9, n, 0, 1);
+        }
+        onTime = (int) xreadCurrentValue (0, 255, 0, 2);
+        offTime = (int) xreadCurrentValue (0, 255, 0, 3);
+    }
+    xsetProcessRequest (true);
+}
+
+void XCTLLDELAY_CComponent::XcleanupProcessControl()
+{
+    const juce::ScopedLock sl (moduleLock);
+    channels.clear();
+    onTime = offTime = 0;
+}
+
+bool XCTLLDELAY_CComponent::XneedToProcessModule (const bool* changed)
+{
+    {
+        const juce::ScopedLock sl (moduleLock);
+        for (const auto& channel : channels)
+            if (! channel.onQueue.XisEmpty() || ! channel.offQueue.XisEmpty())
+                return true;
+    }
+    return XCTLCompilableComponent::XneedToProcessModule (changed);
+}
+
+void XCTLLDELAY_CComponent::XprocessControlModule (juce::var** values, bool* present, bool* changed, int,
+                                                   juce::Array<juce::String*>& targets, juce::StringArray& texts)
+{
+    const auto now = xnow();
+    const juce::ScopedLock sl (moduleLock);
+    const bool requested = processRequest.load();
+    for (size_t c = 0; c < channels.size(); ++c)
+    {
+        auto& channel = channels[c];
+        const int i = inputBuffers[c];
+        const int o = outputBuffers[c];
+        if (present[i])
+        {
+            const bool v = (bool) *values[i];
+            if (v != channel.inputState)
+            {
+                channel.inputState = v;
+                xreport (targets, texts, channel.inputTarget, XlogicText (v));
+            }
+            if (changed[i] || requested)
+            {
+                if (v)
+                    channel.onQueue.XappendDueTime (now + onTime);
+                else
+                    channel.offQueue.XappendDueTime (now + offTime);
+            }
+        }
+
+        auto last = XCTLDueTimeQueue::C_beforeAll;
+        bool fired = false;
+        auto fire = [&] (bool state)
+        {
+            return [&, state] (juce::int64 t)
+            {
+                if (t <= last)
+                    return;
+                xwriteOutput (values, present, changed, o, juce::var (state));
+                channel.outputState = state;
+                last = t;
+                fired = true;
+            };
+        };
+        channel.onQueue.XtakeDue (now, fire (true));
+        channel.offQueue.XtakeDue (now, fire (false));
+        if (fired)
+            xreport (targets, texts, channel.outputTarget, XlogicText (channel.outputState));
+    }
+    xsetProcessRequest (false);
+}
+
+void XCTLLDELAY_CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8, juce::uint8 parameter,
+                                                           const juce::String& text)
+{
+    if (! xisModuleOrInputChannel (channel))
+        return;
+    const juce::ScopedLock sl (moduleLock);
+    const bool perChannel = parameter == 0 || parameter == 1;
+    if (perChannel && (channel == 255 || channel >= channels.size()))
+        return;
+    switch (parameter)
+    {
+        case 0: channels[channel].inputState = text == XUtility::C_string1; break;
+        case 1: channels[channel].outputState = text == XUtility::C_string1; break;
+        case 2: onTime = XUtility::XparseLeadingInt (text); break;
+        case 3: offTime = XUtility::XparseLeadingInt (text); break;
+        default: return;
+    }
+    processRequest = true;
+}
+
+//==============================================================================
+XCTLLFLICK_CComponent::~XCTLLFLICK_CComponent()
+{
+    XCTLLFLICK_CComponent::XcleanupProcessControl();
+}
+
+void XCTLLFLICK_CComponent::XinitializeProcessControl()
+{
+    XcleanupProcessControl();
+    {
+        const juce::ScopedLock sl (moduleLock);
+        channels.resize ((size_t) XgetBufferedInputCount());
+        for (size_t c = 0; c < channels.size(); ++c)
+        {
+            const auto n = (juce::uint8) c;
+            channels[c].inputTarget = xbuildTarget (9, n, 0, 0);
+            channels[c].inputState = (bool) xreadCurrentValue (9, n, 0, 0);
+            channels[c].outputTarget = xbuildTarget (9, n, 0, 1);
+            channels[c].outputState = (bool) xreadCurrentValue (9, n, 0, 1);
+        }
+        filterDelay = (int) xreadCurrentValue (0, 255, 0, 2);
+    }
+    xsetProcessRequest (true);
+}
+
+void XCTLLFLICK_CComponent::XcleanupProcessControl()
+{
+    const juce::ScopedLock sl (moduleLock);
+    channels.clear();
+    filterDelay = 0;
+}
+
+bool XCTLLFLICK_CComponent::XneedToProcessModule (const bool* changed)
+{
+    {
+        const juce::ScopedLock sl (moduleLock);
+        for (const auto& channel : channels)
+            if (channel.waiting)
+                return true;
+    }
+    return XCTLCompilableComponent::XneedToProcessModule (changed);
+}
+
+void XCTLLFLICK_CComponent::XprocessControlModule (juce::var** values, bool* present, bool* changed, int,
+                                                   juce::Array<juce::String*>& targets, juce::StringArray& texts)
+{
+    const auto now = xnow();
+    const juce::ScopedLock sl (moduleLock);
+    for (size_t c = 0; c < channels.size(); ++c)
+    {
+        auto& channel = channels[c];
+        const int i = inputBuffers[c];
+        if (present[i])
+        {
+            const bool v = (bool) *values[i];
+            if (v != channel.inputState)
+            {
+                channel.inputState = v;
+                xreport (targets, texts, channel.inputTarget, XlogicText (v));
+            }
+            if (channel.waiting ? v != channel.pendingState : v != channel.outputState)
+            {
+                channel.pendingState = v;
+                channel.deadline = now + filterDelay;
+                channel.waiting = true;
+            }
+        }
+        if (channel.waiting && now >= channel.deadline)
+        {
+            channel.outputState = channel.pendingState;
+            xwriteOutput (values, present, changed, outputBuffers[c], juce::var (channel.outputState));
+            xreport (targets, texts, channel.outputTarget, XlogicText (channel.outputState));
+            channel.waiting = false;
+        }
+    }
+    xsetProcessRequest (false);
+}
+
+void XCTLLFLICK_CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8, juce::uint8 parameter,
+                                                           const juce::String& text)
+{
+    if (parameter != 2 || ! xisModuleOrInputChannel (channel))
+        return;
+    const juce::ScopedLock sl (moduleLock);
+    filterDelay = XUtility::XparseLeadingInt (text);
+    processRequest = true;
+}
