@@ -1,5 +1,6 @@
 #include "modules/XCTLProcessingDriver.h"
 #include "modules/XCTLProcessingOrder.h"
+#include "modules/XCTLIOModuleComponent.h"
 #include "containers/XBaseContainer.h"
 #include "containers/XControlSchematicContainer.h"
 #include "ids/XDSPVelmarParameterID.h"
@@ -160,6 +161,24 @@ void XCTLProcessingDriver::xcleanupModules()
         module->XcleanupProcessControl();
 }
 
+void XCTLProcessingDriver::xattachLiveParameters (bool attach)
+{
+    for (auto* module : order)
+        if (auto* io = dynamic_cast<XCTLIOModuleComponent*> (module))
+        {
+            std::shared_ptr<XCTLLiveParameter> parameter;
+            if (attach && liveParameterSource != nullptr && io->binding != nullptr)
+                parameter = liveParameterSource->XobtainLiveParameter (*io, *io->binding);
+            io->XsetLiveParameter (std::move (parameter));
+        }
+}
+
+void XCTLProcessingDriver::XsetLiveParameterSource (XCTLLiveParameterSource* source)
+{
+    const juce::ScopedLock sl (passLock);
+    liveParameterSource = source;
+}
+
 bool XCTLProcessingDriver::XstartProcessing()
 {
     const juce::ScopedLock sl (passLock);
@@ -173,6 +192,7 @@ bool XCTLProcessingDriver::XstartProcessing()
     std::fill (valueStore.begin(), valueStore.end(), juce::var());
     std::fill (present.get(), present.get() + values.size(), false);
     std::fill (changed.get(), changed.get() + values.size(), false);
+    xattachLiveParameters (true);
     xinitializeModules();
     processing = true;
     nextPeriodicPass = clock->XgetMilliseconds();
@@ -187,6 +207,7 @@ void XCTLProcessingDriver::XstopProcessing()
         return;
     processing = false;
     xcleanupModules();
+    xattachLiveParameters (false);
 }
 
 void XCTLProcessingDriver::XreinitializeModules()

@@ -1,6 +1,7 @@
 #pragma once
 #include "modules/XCTLCompilableComponent.h"
 #include "modules/XCTLFeedbackModuleComponent.h"
+#include "modules/XCTLLiveParameter.h"
 #include "modules/XCTLProcessReportListener.h"
 #include <atomic>
 #include <vector>
@@ -29,9 +30,10 @@ public:
     // Forgets the modules (stops processing first).
     void XunloadModules();
 
-    // Initialises every module on the driver's clock and requests the first pass.
+    // Gives every bound IO module the live mirror of its binding from the source (none without
+    // a source), initialises every module on the driver's clock and requests the first pass.
     bool XstartProcessing();
-    // Cleans up every module.
+    // Cleans up every module; IO modules let go of their live mirrors.
     void XstopProcessing();
     bool XisProcessing() const { return processing.load(); }
     // Cleans up and initialises every module again, between two passes.
@@ -56,6 +58,10 @@ public:
     void XaddReportListener (XCTLProcessReportListener* listener);
     void XremoveReportListener (XCTLProcessReportListener* listener);
 
+    // Where IO modules get the live mirrors of their bindings (not owned; null: none); set
+    // before processing starts.
+    void XsetLiveParameterSource (XCTLLiveParameterSource* source);
+
     // The time base of the driver's period and of its modules (null: the monotonic clock);
     // set before processing starts.
     void XsetClock (XCTLClock* newClock);
@@ -78,6 +84,7 @@ private:
     void xforgetModules();
     void xinitializeModules();
     void xcleanupModules();
+    void xattachLiveParameters (bool attach);
     void xcallModule (XCTLCompilableComponent& module);
     void xclearNoBuffer();
 
@@ -103,6 +110,7 @@ private:
     std::atomic<juce::int64> passCount { 0 };
     juce::int64 nextPeriodicPass = 0;
     XCTLClock* clock = &XCTLClock::XgetMonotonicClock();
+    XCTLLiveParameterSource* liveParameterSource = nullptr;
     juce::WaitableEvent wakeEvent;
     std::unique_ptr<PassThread> thread;
 

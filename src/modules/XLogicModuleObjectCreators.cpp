@@ -4,6 +4,7 @@
 #include "modules/XCTLBUDPIN_CComponent.h"
 #include "modules/XCTLBUDPOUTCComponent.h"
 #include "modules/XCTLFeedbackModuleKinds.h"
+#include "modules/XCTLIOModuleKinds.h"
 #include "modules/XCTLLogicDelayModules.h"
 #include "modules/XCTLLogicGateModules.h"
 #include "modules/XCTLLogicPulseModules.h"
@@ -18,6 +19,7 @@ namespace
 #define XROW(ClassName) { #ClassName, &xcreateLogicModule<ClassName> }
     const XObjectCreatorRow C_logicModuleRows[] =
     {
+        XROW (XCTLLogicIOModuleComponent), XROW (XCTLNumericIOModuleComponent), XROW (XCTLBinaryIOModuleComponent),
         XROW (XCTLBTCPIN_CComponent), XROW (XCTLBUDPIN_CComponent),
         XROW (XCTLBTCPOUTCComponent), XROW (XCTLBUDPOUTCComponent),
         XROW (XCTLLFB____CComponent), XROW (XCTLNFB____CComponent), XROW (XCTLBFB____CComponent),
