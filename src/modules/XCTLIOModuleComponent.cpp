@@ -2,12 +2,25 @@
 #include "definitions/XParameterDefinition.h"
 #include "foundation/XLogger.h"
 #include "foundation/XXMLUtility.h"
+#include <charconv>
 
 const juce::String XCTLIOModuleComponent::C_uiMaxTag (" UI_MAX=\"");
 const juce::String XCTLIOModuleComponent::C_uiMinTag (" UI_MIN=\"");
 const juce::String XCTLIOModuleComponent::C_uiStepTag (" UI_STEP=\"");
 const juce::String XCTLIOModuleComponent::C_dspMaxTag (" DSP_MAX=\"");
 const juce::String XCTLIOModuleComponent::C_dspMinTag (" DSP_MIN=\"");
+
+namespace
+{
+    // A UI limit as the shortest text that reads back as the same double; the framework's
+    // default text keeps six digits, so 2147483647 would load as 2147480000.
+    juce::String xrangeText (double value)
+    {
+        char text[32];
+        const auto result = std::to_chars (text, text + sizeof (text), value);
+        return juce::String (text, (size_t) (result.ptr - text));
+    }
+}
 
 void XCTLIOModuleComponent::XobjectInitialize()
 {
@@ -42,9 +55,9 @@ bool XCTLIOModuleComponent::XloadXMLAttribute (juce::XmlElement* element)
 bool XCTLIOModuleComponent::XupdateXMLAttribute (juce::FileOutputStream* stream, bool second, bool third)
 {
     return XCTLCompilableComponent::XupdateXMLAttribute (stream, second, third)
-        && XXMLUtility::XappendText (stream, C_uiMaxTag + juce::String (uiMax) + C_endQuote)
-        && XXMLUtility::XappendText (stream, C_uiMinTag + juce::String (uiMin) + C_endQuote)
-        && XXMLUtility::XappendText (stream, C_uiStepTag + juce::String (uiStep) + C_endQuote)
+        && XXMLUtility::XappendText (stream, C_uiMaxTag + xrangeText (uiMax) + C_endQuote)
+        && XXMLUtility::XappendText (stream, C_uiMinTag + xrangeText (uiMin) + C_endQuote)
+        && XXMLUtility::XappendText (stream, C_uiStepTag + xrangeText (uiStep) + C_endQuote)
         && XXMLUtility::XappendText (stream, C_dspMaxTag + juce::String (dspMax) + C_endQuote)
         && XXMLUtility::XappendText (stream, C_dspMinTag + juce::String (dspMin) + C_endQuote);
 }
