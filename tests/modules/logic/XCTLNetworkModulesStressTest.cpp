@@ -2,6 +2,7 @@
 #include "network/NetworkTestSupport.h"
 #include "modules/XCTLBTCPIN_CComponent.h"
 #include "modules/XCTLProcessingDriver.h"
+#include "support/XLogicModuleSet.h"
 #include <random>
 #include <thread>
 
@@ -21,24 +22,6 @@ namespace
     private:
         std::function<void (Worker&)> body;
     };
-
-    XCTLCompilableComponent* makeModule (std::vector<std::unique_ptr<XCTLCompilableComponent>>& owned, VelmarObjectID id,
-                                         juce::uint16 componentID, std::initializer_list<std::pair<int, juce::var>> settings,
-                                         std::vector<juce::int32> inputs, std::vector<juce::int32> outputs)
-    {
-        auto* module = dynamic_cast<XCTLCompilableComponent*> (XBaseObject::XcreateObject (id, nullptr, nullptr));
-        EXPECT_NE (module, nullptr);
-        owned.emplace_back (module);
-        module->componentID = componentID;
-        module->XreConstructIOPointsFromDefinition();
-        for (const auto& [parameter, value] : settings)
-            module->XsetCurrentValue (0, 255, 0, (juce::uint8) parameter, value);
-        for (size_t n = 0; n < inputs.size(); ++n)
-            module->inputBuffers[n] = inputs[n];
-        for (size_t n = 0; n < outputs.size(); ++n)
-            module->outputBuffers[n] = outputs[n];
-        return module;
-    }
 }
 
 class XCTLNetworkModulesStressTest : public NetworkTest {};
@@ -55,16 +38,15 @@ TEST_F (XCTLNetworkModulesStressTest, ClientsComeAndGoDuringPassesAndReinitialis
     const int udpPort = XfreeUdpPort();
     const int echoPort = XfreeTcpPort();
 
-    std::vector<std::unique_ptr<XCTLCompilableComponent>> owned;
-    juce::Array<XCTLCompilableComponent*> modules;
-    auto* tcpServer = makeModule (owned, C_tcpServer, 1, { { 2, serverPort }, { 4, 0 } }, { 12 }, { 10 });
-    modules.add (tcpServer);
-    modules.add (makeModule (owned, C_tcpClient, 2, { { 4, "127.0.0.1" }, { 5, (double) echoPort }, { 6, 0 } }, { 10 }, { 11, 13, 14 }));
-    modules.add (makeModule (owned, C_udpClient, 3, { { 1, "127.0.0.1" }, { 2, (double) udpPort } }, { 11 }, {}));
-    modules.add (makeModule (owned, C_udpServer, 4, { { 1, (double) udpPort } }, {}, { 12 }));
+    XLogicModuleSet set;
+    auto* tcpServer = set.XaddModule (C_tcpServer, 1, { 12 }, { 10 }, -1, { { 2, serverPort }, { 4, 0 } });
+    set.XaddModule (C_tcpClient, 2, { 10 }, { 11, 13, 14 }, -1, { { 4, "127.0.0.1" }, { 5, (double) echoPort }, { 6, 0 } });
+    set.XaddModule (C_udpClient, 3, { 11 }, {}, -1, { { 1, "127.0.0.1" }, { 2, (double) udpPort } });
+    set.XaddModule (C_udpServer, 4, {}, { 12 }, -1, { { 1, (double) udpPort } });
+    ASSERT_EQ (set.modules.size(), 4);
 
     XCTLProcessingDriver driver;
-    ASSERT_TRUE (driver.XloadModules (modules, 0));
+    ASSERT_TRUE (driver.XloadModules (set.modules, 0));
     driver.XsetPassPeriod (5);
     ASSERT_TRUE (driver.XstartProcessing());
     driver.XstartThread();

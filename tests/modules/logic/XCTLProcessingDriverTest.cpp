@@ -1,4 +1,5 @@
 #include "modules/logic/LogicModuleTestSupport.h"
+#include "support/XLogicModuleSet.h"
 #include "modules/XCTLProcessingDriver.h"
 #include "modules/XCTLFeedbackModuleKinds.h"
 #include "modules/XCTLIOModuleKinds.h"
@@ -12,42 +13,24 @@ using namespace logictest;
 
 namespace
 {
-    // The modules of a test schematic, owned here; buffer numbers as given.
-    class Modules
+    // The modules of a test schematic with typed access.
+    class Modules : public XLogicModuleSet
     {
     public:
         template <class Kind = XCTLCompilableComponent>
         Kind& add (VelmarObjectID id, juce::uint16 componentID, std::vector<juce::int32> inputs, std::vector<juce::int32> outputs,
                    int inputGroups = -1)
         {
-            auto* object = XBaseObject::XcreateObject (id, nullptr, nullptr);
-            auto* module = dynamic_cast<XCTLCompilableComponent*> (object);
+            auto* module = XaddModule (id, componentID, inputs, outputs, inputGroups);
             EXPECT_NE (module, nullptr) << id;
-            owned.emplace_back (module);
-            module->componentID = componentID;
-            if (inputGroups > 0)
-                module->numInputGroups = inputGroups;
-            module->XreConstructIOPointsFromDefinition();
-            for (size_t n = 0; n < inputs.size(); ++n)
-                module->inputBuffers[n] = inputs[n];
-            for (size_t n = 0; n < outputs.size(); ++n)
-                module->outputBuffers[n] = outputs[n];
-            list.add (module);
             return dynamic_cast<Kind&> (*module);
         }
-
         template <class Kind>
         Kind& adopt (Kind* module)
         {
-            owned.emplace_back (module);
-            list.add (module);
+            XadoptModule (module);
             return *module;
         }
-
-        juce::Array<XCTLCompilableComponent*> list;
-
-    private:
-        std::vector<std::unique_ptr<XCTLCompilableComponent>> owned;
     };
 
     // Collects what the passes reported, as "target=text" rows.
@@ -135,7 +118,7 @@ TEST_F (XCTLProcessingDriverTest, FeedersComeFirstWhateverTheSchematicOrder)
     auto& first = m.add (C_not, 2, { 10 }, { 11 });
     auto& source = m.add<XCTLLFB____CComponent> (C_logicFeedback, 1, { 0 }, { 10 });
     source.XsetCurrentValue (0, 0, 0, 2, true);
-    ASSERT_TRUE (driver.XloadModules (m.list, 0));
+    ASSERT_TRUE (driver.XloadModules (m.modules, 0));
     EXPECT_EQ (driver.XgetProcessingOrder(), (juce::Array<XCTLCompilableComponent*> { &source, &first, &second }));
     EXPECT_EQ (driver.XgetNumBuffers(), 13);
 
@@ -154,7 +137,7 @@ TEST_F (XCTLProcessingDriverTest, ALoopThroughAFeedbackModuleTakesOnePassPerStep
 {
     m.add (C_not, 2, { 20 }, { 21 });
     m.add (C_logicFeedback, 1, { 21 }, { 20 });
-    ASSERT_TRUE (driver.XloadModules (m.list, 0));
+    ASSERT_TRUE (driver.XloadModules (m.modules, 0));
     ASSERT_TRUE (driver.XstartProcessing());
     std::string seen;
     for (int pass = 0; pass < 6; ++pass)
@@ -190,17 +173,17 @@ TEST_F (XCTLProcessingDriverTest, BadBufferNumbersAndLoopsWithoutFeedbackAreRefu
         Modules refused;
         c.build (refused);
         const int before = countLog ("Schematic refused");
-        EXPECT_FALSE (driver.XloadModules (refused.list, c.maxIOBuffer));
+        EXPECT_FALSE (driver.XloadModules (refused.modules, c.maxIOBuffer));
         EXPECT_EQ (countLog ("Schematic refused"), before + 1);
         EXPECT_EQ (countLog (c.logged), 1);
         EXPECT_EQ (driver.XgetNumBuffers(), 0);
         EXPECT_FALSE (driver.XstartProcessing());
-        EXPECT_EQ (refused.list.getFirst()->XgetNumProcessRequestListeners(), 0);
+        EXPECT_EQ (refused.modules.getFirst()->XgetNumProcessRequestListeners(), 0);
     }
 
     Modules highest;
     highest.add (C_not, 1, { 0xFFF3 }, { 1 });
-    EXPECT_TRUE (driver.XloadModules (highest.list, 0xFFF3));
+    EXPECT_TRUE (driver.XloadModules (highest.modules, 0xFFF3));
     EXPECT_EQ (driver.XgetNumBuffers(), 0xFFF4);
     driver.XunloadModules();
 }
@@ -214,7 +197,7 @@ TEST_F (XCTLProcessingDriverTest, ModulesThatAlwaysWantProcessingCauseNoPassesOf
     auto* stuck = &m.adopt (new StuckModule());
 
     driver.XsetPassPeriod (50);
-    ASSERT_TRUE (driver.XloadModules (m.list, 0));
+    ASSERT_TRUE (driver.XloadModules (m.modules, 0));
     ASSERT_TRUE (driver.XstartProcessing());
     // The start asks for one pass; the clock standing still gives no more.
     for (int n = 0; n < 1000; ++n)
@@ -246,7 +229,7 @@ TEST_F (XCTLProcessingDriverTest, NetworkWritesReachTheModuleNamedByTheirTarget)
     auto& flipFlop = m.add<XCTLLFLIPF_CComponent> (C_flipFlop, 7, { 1, 2, 3 }, { 4 });
     auto& store = m.add<XCTLLSTORE_CComponent> (C_logicStore, 8, { 5, 6 }, { 7, 8 }, 2);
     auto& otherFlipFlop = m.add<XCTLLFLIPF_CComponent> (C_flipFlop, 9, { 0, 0, 0 }, { 0 });
-    ASSERT_TRUE (driver.XloadModules (m.list, 0));
+    ASSERT_TRUE (driver.XloadModules (m.modules, 0));
     ASSERT_TRUE (driver.XstartProcessing());
     driver.XserviceOnce();
     const auto passes = driver.XgetPassCount();
@@ -285,7 +268,7 @@ TEST_F (XCTLProcessingDriverTest, TheDriversThreadRunsAPassSoonAfterARequest)
     driver.XsetClock (nullptr);
     driver.XsetPassPeriod (3600 * 1000);
     m.add (C_flipFlop, 7, { 1, 2, 3 }, { 4 });
-    ASSERT_TRUE (driver.XloadModules (m.list, 0));
+    ASSERT_TRUE (driver.XloadModules (m.modules, 0));
     ASSERT_TRUE (driver.XstartProcessing());
     driver.XstartThread();
     const auto waitForPasses = [this] (juce::int64 count)
@@ -311,7 +294,7 @@ TEST_F (XCTLProcessingDriverTest, BoundIOModulesGetTheirLiveParameterForTheRun)
     bound.dspMax = 1000;
     bound.dspMin = 0;
     auto& unbound = m.add<XCTLNumericIOModuleComponent> (C_numericIO, 2, { 0 }, { 2 });
-    ASSERT_TRUE (driver.XloadModules (m.list, 0));
+    ASSERT_TRUE (driver.XloadModules (m.modules, 0));
 
     ASSERT_TRUE (driver.XstartProcessing());
     EXPECT_EQ (source.asked, juce::Array<XCTLModuleComponent*> { &bound });
