@@ -190,7 +190,7 @@ TEST (XProjectContainer, SchedulersAndSchematicsTheLastOneStays)
 
     // A scheduler or schematic that does not load ends the load.
     for (const char* inner : { "<SCHEDULER DEF_ID=\"130017\"><SCHEDULE_OBJECT DEF_ID=\"999\"/></SCHEDULER>",
-                               "<CTL_SCHEMATIC DEF_ID=\"130022\"><COMPONENT DEF_ID=\"800101\"/></CTL_SCHEMATIC>" })
+                               "<CTL_SCHEMATIC DEF_ID=\"130022\"><COMPONENT DEF_ID=\"800999\"/></CTL_SCHEMATIC>" })
     {
         auto failing = makeProject();
         auto element = juce::parseXML ("<PROJECT DEF_ID=\"130001\">" + juce::String (inner) + "</PROJECT>");
