@@ -361,6 +361,14 @@ TEST_F (XCTLNetworkModulesTest, UDPClientSendsEveryWrittenInputAsOneDatagramFrom
     const int localPort = XfreeUdpPort();
     juce::DatagramSocket remote;
     ASSERT_TRUE (remote.bindToPort (remotePort, "127.0.0.1"));
+    // Another socket with the port-reuse option already holds the local port.
+    const int holder = ::socket (AF_INET, SOCK_DGRAM, 0);
+    const int one = 1;
+    ASSERT_EQ (::setsockopt (holder, SOL_SOCKET, SO_REUSEPORT, &one, sizeof (one)), 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons ((uint16_t) localPort);
+    ASSERT_EQ (::bind (holder, reinterpret_cast<sockaddr*> (&address), sizeof (address)), 0);
     NetworkModule m (C_udpClient, { { 1, "127.0.0.1" }, { 2, (double) remotePort }, { 3, (double) localPort } });
     m.h.Xinitialize();
     ASSERT_NE (m.h.as<XCTLBUDPOUTCComponent>().XgetClient(), nullptr);
@@ -384,6 +392,7 @@ TEST_F (XCTLNetworkModulesTest, UDPClientSendsEveryWrittenInputAsOneDatagramFrom
     }
     // Present but not written: nothing.
     EXPECT_EQ (m.h.Xpass(), Rows {});
+    ::close (holder);
 }
 
 TEST_F (XCTLNetworkModulesTest, SetUpFailuresAreLoggedAndLeaveTheModuleOffTheNetwork)
