@@ -5,7 +5,6 @@
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "ids/XDSPGenericParameterID.h"
 #include "ids/XDSPVelmarParameterID.h"
-#include "foundation/XListenerList.h"
 #include "foundation/XLogger.h"
 #include "foundation/XXMLUtility.h"
 
@@ -34,11 +33,7 @@ namespace
 
 XCTLModuleComponent::XCTLModuleComponent() = default;
 
-XCTLModuleComponent::~XCTLModuleComponent()
-{
-    const juce::ScopedLock sl (listenerLock);
-    processRequestListeners.clear();
-}
+XCTLModuleComponent::~XCTLModuleComponent() = default;
 
 //==============================================================================
 void XCTLModuleComponent::XobjectInitialize()
@@ -214,31 +209,22 @@ void XCTLModuleComponent::XupdateModuleParamFromNetwork (juce::uint8, juce::uint
 
 void XCTLModuleComponent::XaddProcessRequestListener (XCTLProcessRequestListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    XListenerList::Xadd (processRequestListeners, listener);
+    processRequestListeners.Xadd (listener);
 }
 
 void XCTLModuleComponent::XremoveProcessRequestListener (XCTLProcessRequestListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    XListenerList::Xremove (processRequestListeners, listener);
+    processRequestListeners.Xremove (listener);
 }
 
 int XCTLModuleComponent::XgetNumProcessRequestListeners() const
 {
-    const juce::ScopedLock sl (listenerLock);
-    return processRequestListeners.size();
+    return processRequestListeners.Xsize();
 }
 
 void XCTLModuleComponent::xrequestProcessing()
 {
-    juce::Array<XCTLProcessRequestListener*> snapshot;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        snapshot = processRequestListeners;
-    }
-    for (int n = snapshot.size(); --n >= 0;)
-        snapshot.getUnchecked (n)->XprocessRequestHandler();
+    processRequestListeners.XcallReverse ([] (XCTLProcessRequestListener& listener) { listener.XprocessRequestHandler(); });
 }
 
 void XCTLModuleComponent::xsetProcessRequest (bool requested)

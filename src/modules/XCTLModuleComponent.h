@@ -3,6 +3,7 @@
 #include "modules/XCTLClock.h"
 #include "modules/XCTLProcessRequestListener.h"
 #include "ids/XDSPParameterID.h"
+#include "foundation/XSharedListenerList.h"
 #include <atomic>
 
 // Base of every logic (CTL) module of a control schematic: the parameter address an IO module
@@ -94,6 +95,5 @@ private:
     bool xloadBindings (juce::XmlElement* element);
 
     std::atomic<XCTLClock*> clock { &XCTLClock::XgetMonotonicClock() };
-    juce::CriticalSection listenerLock;
-    juce::Array<XCTLProcessRequestListener*> processRequestListeners;
+    XSharedListenerList<XCTLProcessRequestListener> processRequestListeners;
 };

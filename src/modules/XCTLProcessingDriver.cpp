@@ -4,7 +4,6 @@
 #include "containers/XBaseContainer.h"
 #include "containers/XControlSchematicContainer.h"
 #include "ids/XDSPVelmarParameterID.h"
-#include "foundation/XListenerList.h"
 #include "foundation/XLogger.h"
 
 // The thread of a driver: a pass when one is due, else a wait for a request or the period.
@@ -291,15 +290,8 @@ void XCTLProcessingDriver::XrunPass()
         ++passCount;
     }
 
-    if (targets.isEmpty())
-        return;
-    juce::Array<XCTLProcessReportListener*> snapshot;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        snapshot = reportListeners;
-    }
-    for (int n = snapshot.size(); --n >= 0;)
-        snapshot.getUnchecked (n)->XprocessReportHandler (targets, texts);
+    if (! targets.isEmpty())
+        reportListeners.XcallReverse ([&] (XCTLProcessReportListener& listener) { listener.XprocessReportHandler (targets, texts); });
 }
 
 bool XCTLProcessingDriver::XserviceOnce()
@@ -349,14 +341,12 @@ bool XCTLProcessingDriver::XwriteTarget (const juce::String& target, const juce:
 
 void XCTLProcessingDriver::XaddReportListener (XCTLProcessReportListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    XListenerList::Xadd (reportListeners, listener);
+    reportListeners.Xadd (listener);
 }
 
 void XCTLProcessingDriver::XremoveReportListener (XCTLProcessReportListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    XListenerList::Xremove (reportListeners, listener);
+    reportListeners.Xremove (listener);
 }
 
 juce::var XCTLProcessingDriver::XgetBufferValue (int buffer) const

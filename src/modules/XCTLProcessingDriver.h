@@ -3,6 +3,7 @@
 #include "modules/XCTLFeedbackModuleComponent.h"
 #include "modules/XCTLLiveParameter.h"
 #include "modules/XCTLProcessReportListener.h"
+#include "foundation/XSharedListenerList.h"
 #include <atomic>
 #include <vector>
 
@@ -114,8 +115,7 @@ private:
     juce::WaitableEvent wakeEvent;
     std::unique_ptr<PassThread> thread;
 
-    juce::CriticalSection listenerLock;
-    juce::Array<XCTLProcessReportListener*> reportListeners;
+    XSharedListenerList<XCTLProcessReportListener> reportListeners;
 
     JUCE_DECLARE_NON_COPYABLE (XCTLProcessingDriver)
 };

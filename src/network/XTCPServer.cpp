@@ -2,7 +2,6 @@
 #include "network/XNetworkLimits.h"
 #include "network/XNetworkTimerManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
-#include "foundation/XListenerList.h"
 #include "foundation/XLogger.h"
 
 int XTCPServer::C_listenRetryPauseMs = 1000;
@@ -64,20 +63,12 @@ XTCPServer::~XTCPServer()
 
 void XTCPServer::XaddServerListener (XServerListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    XListenerList::Xadd (listeners, listener);
+    listeners.Xadd (listener);
 }
 
 void XTCPServer::XremoveServerListener (XServerListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    XListenerList::Xremove (listeners, listener);
-}
-
-juce::Array<XServerListener*> XTCPServer::xgetListeners() const
-{
-    const juce::ScopedLock sl (listenerLock);
-    return listeners;
+    listeners.Xremove (listener);
 }
 
 int XTCPServer::XgetConnectionCount() const
@@ -148,9 +139,7 @@ void XTCPServer::run()
             }
             auto* processor = xcreateProcessor (socket);
             processors.add (processor);
-            const auto snapshot = xgetListeners();
-            for (int n = snapshot.size(); --n >= 0;)
-                snapshot.getUnchecked (n)->XtcpConnectionCreatedHandler (processor, processor->XgetPort());
+            listeners.XcallReverse ([processor] (XServerListener& l) { l.XtcpConnectionCreatedHandler (processor, processor->XgetPort()); });
             if (processors.contains (processor))
                 processor->startThread();
         }
@@ -193,9 +182,7 @@ void XTCPServer::XtimerCallback()
             continue;
 
         processors.removeAllInstancesOf (processor);
-        const auto listenerSnapshot = xgetListeners();
-        for (int n = listenerSnapshot.size(); --n >= 0;)
-            listenerSnapshot.getUnchecked (n)->XtcpConnectionRemovedHandler (processor, processor->XgetPort());
+        listeners.XcallReverse ([processor] (XServerListener& l) { l.XtcpConnectionRemovedHandler (processor, processor->XgetPort()); });
         XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
     }
 }
@@ -203,9 +190,7 @@ void XTCPServer::XtimerCallback()
 void XTCPServer::XincomingTCPMessageHandler (int connectionID, juce::MemoryBlock& message, unsigned size,
                                              juce::MemoryBlock& reply, unsigned* replySize, unsigned char* flag)
 {
-    const auto snapshot = xgetListeners();
-    for (int n = snapshot.size(); --n >= 0;)
-        snapshot.getUnchecked (n)->XtcpMessageHandler (connectionID, message, size, reply, replySize, flag);
+    listeners.XcallReverse ([&] (XServerListener& l) { l.XtcpMessageHandler (connectionID, message, size, reply, replySize, flag); });
 }
 
 void XTCPServer::XincomingUDPMessageHandler (juce::MemoryBlock&, unsigned, unsigned char*)

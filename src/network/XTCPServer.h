@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include "network/XServerListener.h"
+#include "foundation/XSharedListenerList.h"
 #include "network/XNetworkTimerListener.h"
 #include "network/XTCPProcessor.h"
 #include <atomic>
@@ -39,7 +40,6 @@ public:
     static int C_listenRetryPauseMs;
 
 private:
-    juce::Array<XServerListener*> xgetListeners() const;
     XTCPProcessor* xcreateProcessor (juce::StreamingSocket* socket);
     void xsendOnSocket (juce::StreamingSocket* socket, void* data, unsigned size);
 
@@ -47,9 +47,7 @@ private:
     juce::StreamingSocket* c_socket = nullptr;
     XNetworkProtocol protocol;
     juce::Array<XTCPProcessor*> processors;
-    juce::Array<XServerListener*> listeners;
-    // Guards the listener list; listeners are called over a copy, outside it.
-    mutable juce::CriticalSection listenerLock;
+    XSharedListenerList<XServerListener> listeners;
     juce::CriticalSection serverLock;
     std::atomic<bool> stopped { true };
     std::atomic<int> idleLimit { 10000 };

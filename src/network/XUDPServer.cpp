@@ -3,7 +3,6 @@
 #include "network/XNetworkLimits.h"
 #include "network/XNetworkTimerManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
-#include "foundation/XListenerList.h"
 #include "foundation/XLogger.h"
 #include <sys/socket.h>
 #include <cstring>
@@ -161,14 +160,12 @@ bool XUDPServer::XisIdle() const
 
 void XUDPServer::XaddServerListener (XServerListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    XListenerList::Xadd (listeners, listener);
+    listeners.Xadd (listener);
 }
 
 void XUDPServer::XremoveServerListener (XServerListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    XListenerList::Xremove (listeners, listener);
+    listeners.Xremove (listener);
 }
 
 void XUDPServer::XaddMessageFilterListener (XMessageFilterListener* filter)
@@ -308,13 +305,7 @@ void XUDPServer::XtimerCallback()
 
 void XUDPServer::XincomingUDPMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char* flag)
 {
-    juce::Array<XServerListener*> snapshot;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        snapshot = listeners;
-    }
-    for (int n = snapshot.size(); --n >= 0;)
-        snapshot.getUnchecked (n)->XudpMessageHandler (message, size, flag);
+    listeners.XcallReverse ([&] (XServerListener& l) { l.XudpMessageHandler (message, size, flag); });
 }
 
 void XUDPServer::XincomingTCPMessageHandler (int, juce::MemoryBlock&, unsigned, juce::MemoryBlock&, unsigned*, unsigned char*)

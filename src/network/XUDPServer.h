@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include "network/XServerListener.h"
+#include "foundation/XSharedListenerList.h"
 #include "network/XMessageFilterListener.h"
 #include "network/XNetworkTimerListener.h"
 #include <atomic>
@@ -94,9 +95,7 @@ protected:
     juce::CriticalSection serverLock;
     juce::CriticalSection sendLock;
     juce::Array<XUDPProcessor*> processors;
-    juce::Array<XServerListener*> listeners;
-    // Guards the listener list; listeners are called over a copy, outside it.
-    juce::CriticalSection listenerLock;
+    XSharedListenerList<XServerListener> listeners;
     std::atomic<int> idleLimit { 10000 };
 
     JUCE_DECLARE_NON_COPYABLE (XUDPServer)
