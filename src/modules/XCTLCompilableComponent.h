@@ -1,7 +1,18 @@
 #pragma once
 #include "modules/XCTLModuleComponent.h"
+#include <vector>
 
 class XDSPModuleDefinition;
+
+// A logic channel of one input and one output point: its two targets, (9, n, 0, 0) and
+// (9, n, 0, 1), and the states last seen on them.
+struct XCTLLogicChannel
+{
+    juce::String inputTarget;
+    juce::String outputTarget;
+    bool inputState = false;
+    bool outputState = false;
+};
 
 // The compilable logic module: the IO buffer numbers of its first 64 input and output points
 // (0 for none), saved with the module and read by the processing hooks, its dynamic ID, and
@@ -44,6 +55,22 @@ protected:
     // Channel 255 (the whole module) or a channel below the number of input points: the
     // channels a network update of most modules may name.
     bool xisModuleOrInputChannel (juce::uint8 channel) const { return channel == 255 || (int) channel < numInputs; }
+    // Sizes the channels by the input points (at most 64) and builds each channel's targets
+    // and states from the current values, channel by channel. The module lock is held.
+    template <class Channel>
+    void xloadLogicChannels (std::vector<Channel>& channels)
+    {
+        channels.resize ((size_t) XgetBufferedInputCount());
+        for (size_t c = 0; c < channels.size(); ++c)
+        {
+            XCTLLogicChannel& channel = channels[c];
+            const auto n = (juce::uint8) c;
+            channel.inputTarget = xbuildTarget (9, n, 0, 0);
+            channel.inputState = (bool) xreadCurrentValue (9, n, 0, 0);
+            channel.outputTarget = xbuildTarget (9, n, 0, 1);
+            channel.outputState = (bool) xreadCurrentValue (9, n, 0, 1);
+        }
+    }
 
 private:
     juce::uint16 xcontrollerBuffer (VelmarIOType type, juce::uint16 number, juce::uint16& logicHigh, const char* invalidText);

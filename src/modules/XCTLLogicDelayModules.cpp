@@ -10,15 +10,7 @@ void XCTLLDELAY_CComponent::XinitializeProcessControl()
     XcleanupProcessControl();
     {
         const juce::ScopedLock sl (moduleLock);
-        channels.resize ((size_t) XgetBufferedInputCount());
-        for (size_t c = 0; c < channels.size(); ++c)
-        {
-            const auto n = (juce::uint8) c;
-            channels[c].inputTarget = xbuildTarget (9, n, 0, 0);
-            channels[c].inputState = (bool) xreadCurrentValue (9, n, 0, 0);
-            channels[c].outputTarget = xbuildTarget (9, n, 0, 1);
-            channels[c].outputState = (bool) xreadCurrentValue (9, n, 0, 1);
-        }
+        xloadLogicChannels (channels);
         onTime = (int) xreadCurrentValue (0, 255, 0, 2);
         offTime = (int) xreadCurrentValue (0, 255, 0, 3);
     }
@@ -124,15 +116,7 @@ void XCTLLFLICK_CComponent::XinitializeProcessControl()
     XcleanupProcessControl();
     {
         const juce::ScopedLock sl (moduleLock);
-        channels.resize ((size_t) XgetBufferedInputCount());
-        for (size_t c = 0; c < channels.size(); ++c)
-        {
-            const auto n = (juce::uint8) c;
-            channels[c].inputTarget = xbuildTarget (9, n, 0, 0);
-            channels[c].inputState = (bool) xreadCurrentValue (9, n, 0, 0);
-            channels[c].outputTarget = xbuildTarget (9, n, 0, 1);
-            channels[c].outputState = (bool) xreadCurrentValue (9, n, 0, 1);
-        }
+        xloadLogicChannels (channels);
         filterDelay = (int) xreadCurrentValue (0, 255, 0, 2);
     }
     xsetProcessRequest (true);

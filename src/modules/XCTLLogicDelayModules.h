@@ -23,12 +23,8 @@ public:
                                         const juce::String& text) override;
 
 private:
-    struct Channel
+    struct Channel : XCTLLogicChannel
     {
-        juce::String inputTarget;
-        juce::String outputTarget;
-        bool inputState = false;
-        bool outputState = false;
         XCTLDueTimeQueue onQueue;
         XCTLDueTimeQueue offQueue;
     };
@@ -55,12 +51,8 @@ public:
                                         const juce::String& text) override;
 
 private:
-    struct Channel
+    struct Channel : XCTLLogicChannel
     {
-        juce::String inputTarget;
-        juce::String outputTarget;
-        bool inputState = false;
-        bool outputState = false;
         bool pendingState = false;
         bool waiting = false;
         juce::int64 deadline = 0;

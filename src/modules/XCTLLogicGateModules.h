@@ -63,14 +63,7 @@ public:
                                 juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
 
 private:
-    struct Channel
-    {
-        juce::String inputTarget;
-        juce::String outputTarget;
-        bool inputState = false;
-        bool outputState = false;
-    };
-    std::vector<Channel> channels;
+    std::vector<XCTLLogicChannel> channels;
 };
 
 // Set-reset flip-flop with a toggle input (inputs Set, Reset, Trigger). Rising edges set,
