@@ -109,7 +109,7 @@ void XCTLBTCPIN_CComponent::XprocessControlModule (juce::var** values, bool* pre
     if (present[i] && changed[i])
         if (const auto* bytes = XbytesOf (*values[i]))
         {
-            lastTxValue = *bytes;
+            lastTxValue.replaceAll (bytes->getData(), bytes->getSize());
             xreport (targets, texts, txTarget, XbytesText (*bytes));
             if (server != nullptr && bytes->getSize() > 0)
                 xsendTx (*bytes);
@@ -118,7 +118,7 @@ void XCTLBTCPIN_CComponent::XprocessControlModule (juce::var** values, bool* pre
     juce::MemoryBlock received;
     if (receivedQueue.XtakeOldest (received))
     {
-        lastRxValue = received;
+        lastRxValue.replaceAll (received.getData(), received.getSize());
         xwriteOutput (values, present, changed, o, juce::var (received));
         xreport (targets, texts, rxTarget, XbytesText (received));
     }

@@ -66,7 +66,7 @@ void XCTLBTCPOUTCComponent::XprocessControlModule (juce::var** values, bool* pre
     juce::MemoryBlock received;
     if (receivedQueue.XtakeOldest (received))
     {
-        lastRxValue = received;
+        lastRxValue.replaceAll (received.getData(), received.getSize());
         xwriteOutput (values, present, changed, outputBuffers[0], juce::var (received));
         xreport (targets, texts, rxTarget, XbytesText (received));
     }
@@ -76,7 +76,7 @@ void XCTLBTCPOUTCComponent::XprocessControlModule (juce::var** values, bool* pre
     if (present[i] && changed[i])
         if (const auto* bytes = XbytesOf (*values[i]))
         {
-            lastTxValue = *bytes;
+            lastTxValue.replaceAll (bytes->getData(), bytes->getSize());
             xreport (targets, texts, txTarget, XbytesText (*bytes));
             XLogger::Xlog (XLOG_ERROR, "Sending TCP message : "
                                            + juce::String::toHexString (bytes->getData(), (int) bytes->getSize(), 1).toLowerCase()

@@ -63,7 +63,7 @@ void XCTLBUDPIN_CComponent::XprocessControlModule (juce::var** values, bool* pre
     juce::MemoryBlock received;
     if (receivedQueue.XtakeOldest (received))
     {
-        lastReceivedValue = received;
+        lastReceivedValue.replaceAll (received.getData(), received.getSize());
         xwriteOutput (values, present, changed, outputBuffers[0], juce::var (received));
         xreport (targets, texts, outputTarget, XbytesText (received));
     }

@@ -47,7 +47,7 @@ void XCTLBUDPOUTCComponent::XprocessControlModule (juce::var** values, bool* pre
     if (present[i] && changed[i])
         if (const auto* bytes = XbytesOf (*values[i]))
         {
-            lastSentValue = *bytes;
+            lastSentValue.replaceAll (bytes->getData(), bytes->getSize());
             xreport (targets, texts, inputTarget, XbytesText (*bytes));
             if (client != nullptr)
             {

@@ -65,7 +65,7 @@ void XCTLFeedbackValueComponent<Kind>::XpostProcessControlModule (juce::var** va
             continue;
         if (Kind::Xdiffers (v, channel.stored))
         {
-            channel.stored = v;
+            Kind::Xassign (channel.stored, v);
             xreport (targets, texts, channel.inputTarget, Kind::XtoText (v));
         }
         channel.pending = true;
@@ -82,7 +82,7 @@ void XCTLFeedbackValueComponent<Kind>::XupdateModuleParamFromNetwork (juce::uint
     const juce::ScopedLock sl (moduleLock);
     if (channel >= channels.size())
         return;
-    channels[channel].initial = value;
+    Kind::Xassign (channels[channel].initial, value);
     processRequest = true;
 }
 

@@ -235,7 +235,7 @@ void XCTLBinaryIOModuleComponent::xwriteStep (XCTLLiveParameter& parameter, cons
     const auto* bytes = XbytesOf (input);
     if (bytes == nullptr)
         return;
-    value = *bytes;
+    value.replaceAll (bytes->getData(), bytes->getSize());
     xreport (targets, texts, target, XbytesText (value));
     xwriteOutput (values, present, changed, outputBuffers[0], juce::var (value));
     xwriteToDevice (parameter, juce::var (value));
@@ -250,7 +250,7 @@ void XCTLBinaryIOModuleComponent::xreadStep (XCTLLiveParameter&, const juce::var
         return;
     const int o = outputBuffers[0];
     const bool differs = *bytes != value;
-    value = *bytes;
+    value.replaceAll (bytes->getData(), bytes->getSize());
     *values[o] = juce::var (value);
     if (! present[o] || differs)
     {

@@ -45,9 +45,9 @@ void XCTLStoreValueComponent<Kind>::XprocessControlModule (juce::var** values, b
         if (! Kind::XreadInput (*values[i], v) || ! Kind::Xdiffers (v, channel.lastInput))
             continue;
         const auto text = Kind::XtoText (v);
-        channel.lastInput = v;
+        Kind::Xassign (channel.lastInput, v);
         xreport (targets, texts, channel.inputTarget, text);
-        channel.stored = v;
+        Kind::Xassign (channel.stored, v);
         xreport (targets, texts, channel.storedTarget, text);
         xwriteOutput (values, present, changed, outputBuffers[c], Kind::XtoVar (v));
     }
@@ -64,7 +64,7 @@ void XCTLStoreValueComponent<Kind>::XupdateModuleParamFromNetwork (juce::uint8 c
     const juce::ScopedLock sl (moduleLock);
     if (channel >= channels.size())
         return;
-    channels[channel].stored = value;
+    Kind::Xassign (channels[channel].stored, value);
     processRequest = true;
 }
 

@@ -4,7 +4,7 @@
 
 // The three kinds of value a logic module carries, as the modules that work alike on each kind
 // (feedback, storage) use them: the stored form, reading it from an IO buffer, a current value
-// or a network text, comparing, and its IO buffer value and report text.
+// or a network text, copying, comparing, and its IO buffer value and report text.
 
 // Logic: a bool, reported "1" or "0".
 struct XCTLLogicValueKind
@@ -16,6 +16,7 @@ struct XCTLLogicValueKind
     // A setting: true when its integer is 1.
     static Value XfromSetting (const juce::var& value) { return (int) value == 1; }
     static Value XfromNetworkText (const juce::String& text) { return XUtility::XparseLeadingInt (text) == 1; }
+    static void Xassign (Value& target, const Value& source) { target = source; }
     static bool Xdiffers (const Value& a, const Value& b) { return a != b; }
     static juce::var XtoVar (const Value& v) { return juce::var (v); }
     static juce::String XtoText (const Value& v) { return XCTLModuleComponent::XlogicText (v); }
@@ -33,6 +34,7 @@ struct XCTLNumericValueKind
         auto p = text.getCharPointer();
         return juce::CharacterFunctions::readDoubleValue (p);
     }
+    static void Xassign (Value& target, const Value& source) { target = source; }
     static bool Xdiffers (const Value& a, const Value& b) { return a != b || std::isnan (a) || std::isnan (b); }
     static juce::var XtoVar (const Value& v) { return juce::var (v); }
     static juce::String XtoText (const Value& v) { return XCTLModuleComponent::XnumericText (v); }
@@ -47,7 +49,7 @@ struct XCTLByteStreamValueKind
         const auto* bytes = value.getBinaryData();
         if (bytes == nullptr)
             return false;
-        out = *bytes;
+        Xassign (out, *bytes);
         return true;
     }
     static Value XfromValue (const juce::var& value)
@@ -62,6 +64,8 @@ struct XCTLByteStreamValueKind
         block.loadFromHexString (text);
         return block;
     }
+    // The framework's block assignment copies from a null pointer when the source is empty.
+    static void Xassign (Value& target, const Value& source) { target.replaceAll (source.getData(), source.getSize()); }
     static bool Xdiffers (const Value& a, const Value& b) { return a != b; }
     static juce::var XtoVar (const Value& v) { return juce::var (v); }
     static juce::String XtoText (const Value& v) { return XCTLModuleComponent::XbytesText (v); }
