@@ -1,4 +1,5 @@
 #include "containers/XControlSchematicContainer.h"
+#include "containers/XControlLogicModule.h"
 #include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"
 
@@ -12,6 +13,29 @@ XControlSchematicContainer::XControlSchematicContainer()
     allowedXMLNodeCount = 1;
     selectionTreeKind = VELMAR_TREE_CONTROL_SCHEMATIC;
     growOnPaste = true;
+}
+
+bool XControlSchematicContainer::XaddChild (XBaseObject* child)
+{
+    if (auto* module = dynamic_cast<XControlLogicModule*> (child))
+        module->XsetLogicModuleDSPType (VELMAR_DSP_TYPE_ORVANE);
+    return XDocumentContainer::XaddChild (child);
+}
+
+bool XControlSchematicContainer::XcreateObjectEditor (XBaseObject* owner, VelmarEditingPanelType& kind,
+                                                      juce::Array<XBaseObject*>& editors)
+{
+    kind = 4;
+    auto* editor = XBaseObject::XcreateObject (C_editorID, owner, static_cast<XBaseContainer*> (this));
+    if (editor == nullptr)
+        return false;
+    editors.add (editor);
+    return true;
+}
+
+bool XControlSchematicContainer::XallowComponentPaste (juce::uint32 pasteMask)
+{
+    return (pasteMask & 0x100u) != 0;
 }
 
 bool XControlSchematicContainer::XloadXMLAttribute (juce::XmlElement* element)

@@ -8,6 +8,15 @@ class XControlSchematicContainer : public XDocumentContainer
 public:
     XControlSchematicContainer();
 
+    // A logic module takes DSP type 1; then the document's add.
+    bool XaddChild (XBaseObject* child) override;
+    // The control schematic editor (220017) on this schematic; panel type 4.
+    bool XcreateObjectEditor (XBaseObject* owner, VelmarEditingPanelType& kind, juce::Array<XBaseObject*>& editors) override;
+    // Bit 8 (value 256) of the paste mask.
+    bool XallowComponentPaste (juce::uint32 pasteMask) override;
+    // The project ID of the logic modules' device: 0xFFFE.
+    juce::uint16 XgetAssociatedDeviceProjectID() override { return C_deviceProjectID; }
+
     // The document's attributes, then MAX_IO_BUF (0 when absent).
     bool XloadXMLAttribute (juce::XmlElement* element) override;
     bool XupdateXML (juce::FileOutputStream* stream, bool first, bool second, bool third) override;
@@ -20,4 +29,6 @@ public:
     static const juce::String C_allowedXMLNode[1];
     static const juce::String C_elementName;
     static const juce::String C_maxIOBufferTag;
+    static constexpr VelmarObjectID C_editorID = 220017;
+    static constexpr juce::uint16 C_deviceProjectID = 0xFFFE;
 };

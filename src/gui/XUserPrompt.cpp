@@ -39,6 +39,13 @@ namespace
                                                 }));
         }
 
+        bool XaskOkCancelAndWait (XIcon icon, const juce::String& title, const juce::String& message,
+                                  const juce::String& okText, const juce::String& cancelText) override
+        {
+            // Without a callback the box runs its own modal loop and returns the answer.
+            return juce::AlertWindow::showOkCancelBox (toIcon (icon), title, message, okText, cancelText, nullptr, nullptr);
+        }
+
         bool XaskText (const juce::String& title, const juce::String& message,
                        juce::String& value, bool masked) override
         {

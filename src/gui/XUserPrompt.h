@@ -20,6 +20,9 @@ public:
     virtual void XaskOkCancel (XIcon icon, const juce::String& title, const juce::String& message,
                                const juce::String& okText, const juce::String& cancelText,
                                std::function<void (bool)> answer) = 0;
+    // An Ok/Cancel question the caller waits for (a modal loop runs meanwhile); true for Ok.
+    virtual bool XaskOkCancelAndWait (XIcon icon, const juce::String& title, const juce::String& message,
+                                      const juce::String& okText, const juce::String& cancelText) = 0;
     // One line of text; true with the text in value when confirmed.
     virtual bool XaskText (const juce::String& title, const juce::String& message,
                            juce::String& value, bool masked) = 0;

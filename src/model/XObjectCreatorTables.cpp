@@ -5,6 +5,7 @@ extern const XObjectCreatorTable C_modelObjectCreators;
 extern const XObjectCreatorTable C_containerObjectCreators;
 extern const XObjectCreatorTable C_moduleObjectCreators;
 extern const XObjectCreatorTable C_logicModuleObjectCreators;
+extern const XObjectCreatorTable C_compilerObjectCreators;
 
 const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
 {
@@ -12,6 +13,7 @@ const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
     &C_containerObjectCreators,
     &C_moduleObjectCreators,
     &C_logicModuleObjectCreators,
+    &C_compilerObjectCreators,
 };
 
 const int XObjectFactory::C_numSubsystemTables =

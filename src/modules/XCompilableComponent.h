@@ -82,6 +82,8 @@ public:
     void XgetModuleParameterRange (juce::uint8 parameter, double& firstLimit, double& secondLimit,
                                    int& firstRawLimit, int& secondRawLimit, juce::String& unit);
     void xcreateEmptyPreset (juce::uint16 presetID);
+    // Deletes the bank preset of an ID 0-199, when there is one.
+    void XremoveBankPreset (juce::uint16 presetID);
 
     // ---- Value files ----
     bool XexportCurrentValueToFile (const juce::File& file, juce::String& errorText);

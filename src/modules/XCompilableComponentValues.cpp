@@ -326,3 +326,9 @@ void XCompilableComponent::xcreateEmptyPreset (juce::uint16 presetID)
     preset->XsetPresetID (presetID);
     presets[presetID] = std::move (preset);
 }
+
+void XCompilableComponent::XremoveBankPreset (juce::uint16 presetID)
+{
+    if (xisValidBankID (presetID))
+        presets[presetID].reset();
+}

@@ -10,18 +10,6 @@ const juce::String XDSPPhysicalIOCardComponent::C_typeOrderTag (" TypeOrder=\"")
 
 namespace
 {
-    // The input cards: their points bring signals into the schematic.
-    bool xisInputCardID (VelmarObjectID id)
-    {
-        switch (id)
-        {
-            case 65507: case 65509: case 65511: case 65513: case 65515: case 65521: case 65523: case 65525: case 65527:
-                return true;
-            default:
-                return false;
-        }
-    }
-
     // A 32-bit attribute written unsigned, read back to the same bits.
     juce::uint32 xreadUnsigned (const juce::XmlElement& element, const char* attribute)
     {
@@ -32,6 +20,17 @@ namespace
     {
         return (juce::int32) juce::jlimit ((juce::int64) std::numeric_limits<juce::int32>::min(),
                                            (juce::int64) std::numeric_limits<juce::int32>::max(), value);
+    }
+}
+
+bool XDSPPhysicalIOCardComponent::XisInputCardID (VelmarObjectID id)
+{
+    switch (id)
+    {
+        case 65507: case 65509: case 65511: case 65513: case 65515: case 65521: case 65523: case 65525: case 65527:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -47,7 +46,7 @@ void XDSPPhysicalIOCardComponent::XobjectInitialize()
     nameOverride.clear();
     hardwareComponent = systemComponent = cpuComponent = nullptr;
     XDSPModuleComponent::XobjectInitialize();
-    inputCard = xisInputCardID (objectID);
+    inputCard = XisInputCardID (objectID);
 }
 
 void XDSPPhysicalIOCardComponent::XobjectClone (XBaseObject* target, bool flag)

@@ -32,6 +32,9 @@ public:
     // The IO buffer of the card point at the index; 0xFFFF (logged) where the kind has none.
     virtual juce::uint16 XgetIOBufferForPhysicalPoint (int index);
 
+    // Whether a card kind brings signals into the schematic (its points are outputs).
+    static bool XisInputCardID (VelmarObjectID id);
+
     void XsetIOBufferBase (juce::uint16 base) { ioBufferBase = base; }
     void XsetTypeOrder (juce::int32 order) { typeOrder = order; }
     void XsetSystemModules (XCompilableComponent* hardware, XCompilableComponent* system, XCompilableComponent* cpu)

@@ -35,6 +35,16 @@ public:
             answer (okAnswer);
     }
 
+    bool XaskOkCancelAndWait (XIcon icon, const juce::String& title, const juce::String& message,
+                              const juce::String& okText, const juce::String& cancelText) override
+    {
+        shown.push_back ({ icon, title, message, okText, cancelText });
+        // What happens while a real box would run its modal loop.
+        if (whileWaiting)
+            whileWaiting();
+        return okAnswer;
+    }
+
     bool XaskText (const juce::String& title, const juce::String& message, juce::String& value, bool) override
     {
         shown.push_back ({ XICON_QUESTION, title, message });
@@ -54,6 +64,7 @@ public:
 
     std::vector<Shown> shown;
     bool okAnswer = true;
+    std::function<void()> whileWaiting;
     juce::String textAnswer;
     juce::File fileAnswer;
 };

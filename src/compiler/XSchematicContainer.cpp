@@ -1,0 +1,490 @@
+#include "compiler/XSchematicContainer.h"
+#include "modules/XDSPCompilableComponent.h"
+#include "modules/XDSPPhysicalIOCardComponent.h"
+#include "foundation/XLogger.h"
+#include "foundation/XSystemSetting.h"
+#include "foundation/XUtility.h"
+#include "foundation/XXMLUtility.h"
+#include <cstdio>
+
+const juce::String XSchematicContainer::C_allowedXMLNode[1] = { "COMPONENT" };
+const juce::String XSchematicContainer::C_elementName ("SCHEMATIC");
+const juce::String XSchematicContainer::C_schematicDSPTypeTag (" DSP_TYPE=\"");
+const juce::String XSchematicContainer::C_schematicNumOfDSPCoreTag (" NUM_DSP_CORE=\"");
+const juce::String XSchematicContainer::C_schematicSamplingRate (" SAMPLING_RATE=\"");
+const juce::String XSchematicContainer::C_compileMIPSTag (" MIPS=\"");
+const juce::String XSchematicContainer::C_compileMemoryTag[C_numMemoryKinds] = {
+    " Memory1=\"", " Memory2=\"", " Memory3=\"", " Memory4=\"", " Memory5=\"", " Memory6=\"", " Memory7=\"" };
+const juce::String XSchematicContainer::C_compileAudioIOBufferTag (" AUDIO_IO_BUFFER=\"");
+const juce::String XSchematicContainer::C_compileLogicIOBufferTag (" LOGIC_IO_BUFFER=\"");
+const juce::String XSchematicContainer::C_modelTag (" MODEL=\"Generic\"");
+const juce::String XSchematicContainer::C_fileHashTag (" FILE_HASH=\"                                \"");
+
+const juce::String XSchematicContainer::C_nullDeviceCode ("SCH0001");
+const juce::String XSchematicContainer::C_invalidSequenceCode ("SCH0002");
+const juce::String XSchematicContainer::C_nullNetlistCode ("SCH0003");
+const juce::String XSchematicContainer::C_unsupportedDeviceCode ("SCH0004");
+const juce::String XSchematicContainer::C_fixedModuleParamCode ("SCH0005");
+const juce::String XSchematicContainer::C_moduleParamCode ("SCH0006");
+const juce::String XSchematicContainer::C_numberingCode ("SCH0007");
+const juce::String XSchematicContainer::C_actionTriggerCode ("SCH0008");
+
+namespace
+{
+    void xlogSchematic (const juce::String& text)
+    {
+        XLogger::Xlog (XLOG_ERROR, text);
+    }
+
+    // The element names of the fixed modules, in writing order.
+    const char* const C_cpuElement = "CPU_COMP";
+    const char* const C_hardwareElement = "HW_COMP";
+    const char* const C_systemElement = "SYS_COMP";
+    const char* const C_systemCore2Element = "SYS_COMP_CORE2";
+
+    // A per-core figure as the C library's "%g" writes it (at most six significant digits).
+    juce::String xfigureText (double value)
+    {
+        char text[64];
+        std::snprintf (text, sizeof (text), "%g", value);
+        return juce::String (text);
+    }
+
+    // The figures of the cores written (one, or two for two or more cores), space separated;
+    // empty for no core.
+    juce::String xcoreFiguresText (juce::uint32 cores, double first, double second)
+    {
+        if (cores == 0)
+            return {};
+        return cores >= 2 ? xfigureText (first) + " " + xfigureText (second) : xfigureText (first);
+    }
+
+    // Reads up to two figures of a MIPS or Memory attribute: every space, line feed, carriage
+    // return or tab ends a token; an empty token reads as 0.
+    void xreadCoreFigures (const juce::String& text, double& first, double& second)
+    {
+        const auto tokens = juce::StringArray::fromTokens (text, " \n\r\t", {});
+        first = tokens[0].getDoubleValue();
+        if (tokens.size() > 1)
+            second = tokens[1].getDoubleValue();
+    }
+}
+
+XSchematicContainer::XSchematicContainer()
+{
+    allowedXMLNode = C_allowedXMLNode;
+    allowedXMLNodeCount = 1;
+    selectionTreeKind = VELMAR_TREE_SCHEMATIC;
+    growOnPaste = true;
+}
+
+XSchematicContainer::~XSchematicContainer()
+{
+    for (auto* card : xcardModules())
+        card->XsetSystemModules (nullptr, nullptr, nullptr);
+    hardwareModule.reset();
+    systemModule.reset();
+    systemCore2Module.reset();
+    cpuModule.reset();
+    supportedSamplingRates.clear();
+}
+
+// ---- fixed modules ----
+
+void XSchematicContainer::XsetCPUModule (XDSPCompilableComponent* module)
+{
+    cpuModule.reset (module);
+    XupdateCardSystemModules();
+}
+
+void XSchematicContainer::XsetHardwareModule (XDSPCompilableComponent* module)
+{
+    hardwareModule.reset (module);
+    XupdateCardSystemModules();
+}
+
+void XSchematicContainer::XsetSystemModule (XDSPCompilableComponent* module)
+{
+    systemModule.reset (module);
+    XupdateCardSystemModules();
+}
+
+void XSchematicContainer::XsetSystemCore2Module (XDSPCompilableComponent* module)
+{
+    systemCore2Module.reset (module);
+}
+
+void XSchematicContainer::XupdateCardSystemModules()
+{
+    for (auto* card : xcardModules())
+        card->XsetSystemModules (hardwareModule.get(), systemModule.get(), cpuModule.get());
+}
+
+juce::Array<XDSPPhysicalIOCardComponent*> XSchematicContainer::xcardModules() const
+{
+    juce::Array<XDSPPhysicalIOCardComponent*> cards;
+    for (auto* child : children)
+        if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child))
+            cards.add (card);
+    return cards;
+}
+
+// ---- container ----
+
+void XSchematicContainer::XcontainerClone (XBaseContainer* target)
+{
+    auto* other = dynamic_cast<XSchematicContainer*> (target);
+    // The copies of the DSP modules take the target's DSP type as they are added: the
+    // target has the source's before they come.
+    if (other != nullptr)
+        other->dspType = dspType;
+    XDocumentContainer::XcontainerClone (target);
+    if (other == nullptr)
+        return;
+
+    const std::pair<XDSPCompilableComponent*, std::unique_ptr<XDSPCompilableComponent>*> fixed[] = {
+        { hardwareModule.get(), &other->hardwareModule },
+        { systemModule.get(), &other->systemModule },
+        { systemCore2Module.get(), &other->systemCore2Module },
+        { cpuModule.get(), &other->cpuModule } };
+    for (const auto& entry : fixed)
+    {
+        if (entry.first == nullptr)
+            continue;
+        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (entry.first->objectID, other, nullptr));
+        auto* copy = dynamic_cast<XDSPCompilableComponent*> (object.get());
+        if (copy == nullptr)
+            continue;
+        object.release();
+        entry.first->XobjectClone (copy, true);
+        entry.second->reset (copy);
+    }
+    other->XupdateCardSystemModules();
+}
+
+bool XSchematicContainer::XcreateObjectEditor (XBaseObject* owner, VelmarEditingPanelType& kind, juce::Array<XBaseObject*>& editors)
+{
+    kind = 0;
+    auto* editor = XBaseObject::XcreateObject (C_schematicEditorID, owner, static_cast<XBaseContainer*> (this));
+    if (editor == nullptr)
+        return false;
+    editors.add (editor);
+    return true;
+}
+
+XBaseObject* XSchematicContainer::XcreateObjectEditorForChild (XBaseObject* owner, XBaseObject* child)
+{
+    if (child == nullptr || ! XisChild (child))
+    {
+        xlogSchematic ("XSchematicContainer->XcreateObjectEditorForChild: Child not found!");
+        return nullptr;
+    }
+    return XBaseObject::XcreateObject (C_schematicEditorID, owner, static_cast<XBaseContainer*> (this));
+}
+
+bool XSchematicContainer::XallowComponentPaste (juce::uint32 pasteMask)
+{
+    return (pasteMask & 0x2u) != 0;
+}
+
+XBaseObject* XSchematicContainer::XgetChildComponent (juce::uint16 componentID)
+{
+    if (auto* child = XBaseContainer::XgetChildComponent (componentID))
+        return child;
+    switch (componentID)
+    {
+        case 1: return cpuModule.get();
+        case 2: return hardwareModule.get();
+        case 3: return systemModule.get();
+        case 4: return systemCore2Module.get();
+        default: return nullptr;
+    }
+}
+
+const juce::String& XSchematicContainer::XgetChildComponentName (juce::uint16 componentID)
+{
+    auto* object = XgetChildComponent (componentID);
+    if (auto* named = dynamic_cast<XNamedComponent*> (object))
+        return named->name;
+    return XUtility::C_stringEmpty;
+}
+
+bool XSchematicContainer::XaddChild (XBaseObject* child)
+{
+    auto* module = dynamic_cast<XDSPModuleComponent*> (child);
+    if (module != nullptr)
+        module->dspType = dspType;
+    const bool added = XDocumentContainer::XaddChild (child);
+    if (added && module != nullptr)
+    {
+        module->XaddResourceChangedListener (this);
+        if (auto* compilable = dynamic_cast<XDSPCompilableComponent*> (module))
+            compilable->XcalculateModuleResource (mipsCapacity, memoryCapacity, samplingRate);
+    }
+    resourcesStale = true;
+    return added;
+}
+
+void XSchematicContainer::XremoveChild (XBaseObject* child)
+{
+    auto* module = XisChild (child) ? dynamic_cast<XDSPModuleComponent*> (child) : nullptr;
+    if (module != nullptr)
+    {
+        // Removed before the removal is recorded, so an undo brings the module back without them.
+        XpropagateParentRemove3rdPartyControlConfigRequest (-1, 0, module->componentID);
+        // Unregistered first: a removal that is not recorded deletes the module.
+        module->XremoveResourceChangedListener (this);
+    }
+    XDocumentContainer::XremoveChild (child);
+    resourcesStale = true;
+}
+
+bool XSchematicContainer::XpropagateChildModifiedState (bool newState)
+{
+    XDocumentContainer::XpropagateChildModifiedState (newState);
+    for (auto* module : { hardwareModule.get(), systemModule.get(), systemCore2Module.get(), cpuModule.get() })
+        if (module != nullptr)
+            module->XpropagateChildModifiedState (newState);
+    return true;
+}
+
+// ---- XML ----
+
+bool XSchematicContainer::XloadXMLAttribute (juce::XmlElement* element)
+{
+    if (! XDocumentContainer::XloadXMLAttribute (element))
+        return false;
+    auto readInt = [element] (const char* name) { return XUtility::XparseLeadingInt (element->getStringAttribute (name)); };
+    dspType = (VelmarDSPType) readInt ("DSP_TYPE");
+    numDSPCores = element->hasAttribute ("NUM_DSP_CORE") ? (juce::uint32) readInt ("NUM_DSP_CORE") : 1;
+    samplingRate = readInt ("SAMPLING_RATE");
+    if (element->hasAttribute ("MIPS"))
+        xreadCoreFigures (element->getStringAttribute ("MIPS"), mipsUse[0], mipsUse[1]);
+    for (int k = 0; k < C_numMemoryKinds; ++k)
+    {
+        const juce::String name ("Memory" + juce::String (k + 1));
+        if (element->hasAttribute (name))
+            xreadCoreFigures (element->getStringAttribute (name), memoryUse[0][k], memoryUse[1][k]);
+    }
+    audioIOBuffers = readInt ("AUDIO_IO_BUFFER");
+    logicIOBuffers = readInt ("LOGIC_IO_BUFFER");
+    return true;
+}
+
+bool XSchematicContainer::XupdateXMLAttribute (juce::FileOutputStream* stream, bool second, bool third)
+{
+    if (! XDocumentContainer::XupdateXMLAttribute (stream, second, third))
+        return false;
+
+    XResourceTotals totals;
+    xreGenerateSchematicResource (false, audioIOBuffers, logicIOBuffers, totals);
+
+    auto attribute = [stream] (const juce::String& tag, const juce::String& value)
+    {
+        return XXMLUtility::XappendText (stream, tag + value + C_endQuote);
+    };
+    if (! attribute (C_schematicDSPTypeTag, juce::String ((int) dspType))
+        || ! attribute (C_schematicNumOfDSPCoreTag, juce::String (numDSPCores))
+        || ! attribute (C_schematicSamplingRate, juce::String (samplingRate))
+        || ! attribute (C_compileMIPSTag, xcoreFiguresText (numDSPCores, mipsUse[0], mipsUse[1])))
+        return false;
+    for (int k = 0; k < C_numMemoryKinds; ++k)
+        if (! attribute (C_compileMemoryTag[k], xcoreFiguresText (numDSPCores, memoryUse[0][k], memoryUse[1][k])))
+            return false;
+    return attribute (C_compileAudioIOBufferTag, juce::String ((juce::uint32) audioIOBuffers))
+        && attribute (C_compileLogicIOBufferTag, juce::String ((juce::uint32) logicIOBuffers))
+        && XXMLUtility::XappendText (stream, C_modelTag)
+        && XXMLUtility::XappendText (stream, C_fileHashTag);
+}
+
+bool XSchematicContainer::XupdateXML (juce::FileOutputStream* stream, bool first, bool second, bool third)
+{
+    if (! XXMLUtility::XappendText (stream, "\n<" + C_elementName)
+        || ! XBaseObject::XupdateXML (stream, first, second, third)
+        || ! XupdateContainerXML (stream, first, second, third))
+        return false;
+
+    const std::pair<XDSPCompilableComponent*, const char*> fixed[] = {
+        { cpuModule.get(), C_cpuElement }, { hardwareModule.get(), C_hardwareElement },
+        { systemModule.get(), C_systemElement }, { systemCore2Module.get(), C_systemCore2Element } };
+    for (const auto& entry : fixed)
+    {
+        if (entry.first == nullptr)
+            continue;
+        const juce::String tag (entry.second);
+        if (! XXMLUtility::XappendText (stream, "\n<" + tag + ">")
+            || ! entry.first->XupdateXML (stream, first, second, third)
+            || ! XXMLUtility::XappendText (stream, "\n</" + tag + ">"))
+            return false;
+    }
+    return XXMLUtility::XappendText (stream, "\n</" + C_elementName + ">");
+}
+
+bool XSchematicContainer::XloadXML (juce::XmlElement* element)
+{
+    // The attributes and the children, with undo recording suspended.
+    if (element == nullptr || ! XSizableComponent::XloadXML (element))
+        return false;
+
+    struct Holder
+    {
+        const char* tag;
+        std::unique_ptr<XDSPCompilableComponent>* slot;
+        const char* failure;
+    };
+    const Holder holders[] = {
+        { C_cpuElement, &cpuModule, "XSchematicContainer::XloadXML: Error loading in cpu module." },
+        { C_hardwareElement, &hardwareModule, "XSchematicContainer::XloadXML: Error loading in hardward module." },
+        { C_systemElement, &systemModule, "XSchematicContainer::XloadXML: Error loading in system module." },
+        { C_systemCore2Element, &systemCore2Module, "XSchematicContainer::XloadXML: Error loading in system module core2." } };
+
+    for (auto* child : element->getChildIterator())
+    {
+        for (const auto& holder : holders)
+        {
+            if (! child->getTagName().equalsIgnoreCase (holder.tag))
+                continue;
+            for (auto* component : child->getChildIterator())
+                if (component->getTagName().equalsIgnoreCase (C_allowedXMLNode[0])
+                    && ! xloadFixedModule (*component, *holder.slot, holder.failure))
+                    return false;
+            XupdateCardSystemModules();
+            break;
+        }
+    }
+    XupdateCardSystemModules();
+    return true;
+}
+
+bool XSchematicContainer::xloadFixedModule (juce::XmlElement& element, std::unique_ptr<XDSPCompilableComponent>& slot,
+                                            const char* failure)
+{
+    if (slot == nullptr)
+    {
+        const auto id = element.hasAttribute ("DEF_ID") ? (VelmarObjectID) XUtility::XparseLeadingInt (element.getStringAttribute ("DEF_ID"))
+                                                        : VELMAR_NO_OBJECT_ID;
+        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (id, this, nullptr));
+        auto* module = dynamic_cast<XDSPCompilableComponent*> (object.get());
+        if (module == nullptr)
+        {
+            xlogSchematic (failure);
+            return false;
+        }
+        object.release();
+        slot.reset (module);
+    }
+    if (! slot->XloadXML (&element))
+    {
+        xlogSchematic (failure);
+        return false;
+    }
+    return true;
+}
+
+bool XSchematicContainer::XloadContainerXMLFromResource (const char* resourceName)
+{
+    int size = 0;
+    const char* data = resourceName != nullptr ? BinaryData::getNamedResource (resourceName, size) : nullptr;
+    const auto text = data != nullptr && size > 0 ? XUtility::XcreateStringFromBytes (data, (size_t) size) : juce::String();
+    const juce::String operation ("XSchematicContainer->XloadContainerXMLFromResource: ");
+    return xloadFromText (text, operation + "Cannot Parse XML from resource:" + juce::String (resourceName),
+                          operation + "Node NOT found:");
+}
+
+bool XSchematicContainer::XloadContainerXMLFromDataBuffer (const juce::uint8* data, juce::uint32 size)
+{
+    const juce::String operation ("XSchematicContainer->XloadContainerXMLFromDataBuffer: ");
+    if (data == nullptr || size == 0)
+    {
+        xlogSchematic (operation + "No data.");
+        return false;
+    }
+    return xloadFromText (XUtility::XcreateStringFromBytes (data, size),
+                          operation + "Cannot Parse XML from buffer. Buffer size:" + juce::String (size),
+                          operation + "Node NOT found:");
+}
+
+bool XSchematicContainer::xloadFromText (const juce::String& text, const juce::String& parseFailure,
+                                         const juce::String& notFound)
+{
+    // Parsed from text: no external entity or DOCTYPE reference is followed.
+    juce::XmlDocument document (text);
+    const auto root = document.getDocumentElement();
+    if (root == nullptr)
+    {
+        xlogSchematic (parseFailure + " *** Error : " + document.getLastParseError());
+        return false;
+    }
+    for (auto* child : root->getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (C_elementName))
+            return XloadXML (child);
+    xlogSchematic (notFound);
+    return false;
+}
+
+// ---- properties ----
+
+bool XSchematicContainer::XloadPropertyAttributes (XPropertyDataList& list, bool first, bool second)
+{
+    XDocumentContainer::XloadPropertyAttributes (list, first, second);
+    XResourceTotals totals;
+    xreGenerateSchematicResource (false, audioIOBuffers, logicIOBuffers, totals);
+
+    const bool readOnly = ! (first && second && ! nonEditable);
+    if (numDSPCores != 0)
+    {
+        const int cores = numDSPCores > 1 ? 2 : 1;
+        for (int c = 0; c < cores; ++c)
+        {
+            list.XaddPropertyData ((VelmarPropertyID) (44 + c), readOnly, juce::var (mipsUse[c]));
+            for (int k = 0; k < C_numMemoryKinds; ++k)
+                list.XaddPropertyData ((VelmarPropertyID) (46 + 2 * k + c), readOnly, juce::var (memoryUse[c][k]));
+        }
+    }
+
+    if (! supportedSamplingRates.isEmpty())
+    {
+        juce::StringArray names;
+        juce::Array<int> ids;
+        for (auto rate : supportedSamplingRates)
+        {
+            names.add (rate >= 0 && rate < 3 ? XSystemSetting::C_samplingRateName[rate] : juce::String());
+            ids.add ((int) ((juce::int64) rate + 1));
+        }
+        list.XsetPropertyOptions ((VelmarPropertyID) 43, names, ids);
+        list.XaddPropertyData ((VelmarPropertyID) 43, readOnly, juce::var ((int) ((juce::int64) samplingRate + 1)));
+    }
+
+    if (dspType == VELMAR_DSP_TYPE_ORVANE)
+        if (auto* device = dynamic_cast<XCardConnectivityComponent*> (const_cast<XBaseObject*> (parent)))
+            device->XloadIOCardConfigPropertyAttributes (list, first, second);
+    return true;
+}
+
+bool XSchematicContainer::XupdatePropertyAttributes (VelmarPropertyID property, juce::var& value)
+{
+    if (XDocumentContainer::XupdatePropertyAttributes (property, value))
+        return true;
+    if ((int) property == 43)
+    {
+        const auto option = (juce::int64) (int) value;
+        if (option == (juce::int64) samplingRate + 1)
+            return false;
+        samplingRate = (VelmarDSPSamplingRate) (option - 1);
+        resourcesStale = true;
+        XResourceTotals totals;
+        xreGenerateSchematicResource (true, audioIOBuffers, logicIOBuffers, totals);
+        XpropagateParentModifiedState (true);
+        return true;
+    }
+    if (dspType == VELMAR_DSP_TYPE_ORVANE)
+    {
+        auto* device = dynamic_cast<XCardConnectivityComponent*> (const_cast<XBaseObject*> (parent));
+        if (device != nullptr && device->XupdateIOCardConfigPropertyAttributes (property, value))
+        {
+            XpropagateParentModifiedState (true);
+            return true;
+        }
+    }
+    return false;
+}

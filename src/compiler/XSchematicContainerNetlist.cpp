@@ -1,0 +1,152 @@
+#include "compiler/XSchematicContainer.h"
+#include "modules/XDSPActionTriggerCompilableComponent.h"
+#include "ids/XDSPVelmarNetlist.h"
+#include "localisation/XTextTables.h"
+#include "foundation/XLogger.h"
+
+// The netlist of a compile: module records in execution order, the parameters of the fixed
+// modules, the action triggers, the parameters of the DSP modules by component ID, and the
+// core headers, within the device's netlist, parameter, meter and IO pin limits.
+
+namespace
+{
+    struct XNetlistLimits
+    {
+        juce::uint16 position;
+        juce::uint32 parameters;
+        juce::uint32 meters;
+        juce::int32 bufferBase;
+    };
+
+    XNetlistLimits xlimitsOf (VelmarDSPType type)
+    {
+        if (type == VELMAR_DSP_TYPE_KALIMBRE)
+            return { 0xFFC, 0xFFE, 0x400, 0 };
+        if (type == VELMAR_DSP_TYPE_ORVANE)
+            return { 0x1FFC, 0x4000, 0x800, -0x1000 };
+        return { 0xFFC, 0xFFE, 0x800, 0 };
+    }
+
+    constexpr juce::uint32 C_maxPinsPerCore = 1536;
+
+    void xlogNetlist (const juce::String& text)
+    {
+        XLogger::Xlog (XLOG_ERROR, text);
+    }
+}
+
+bool XSchematicContainer::xgenerateSchematicNetlist (const juce::Array<XDSPCompilableComponent*>& sequence,
+                                                     const juce::Array<XDSPCompilableComponent*>& sortedModules,
+                                                     XDSPVelmarNetlist* netlist, juce::uint32 numCores, juce::uint16 audioCounter,
+                                                     juce::uint16 logicCounter, juce::uint16& lastInterCoreAudioBuffer,
+                                                     bool multiCore, XIOBufferReMap& audioReMap, XIOBufferReMap& logicReMap,
+                                                     VelmarResultStatus& status, juce::String& message)
+{
+    const char* operation = "XSchematicContainer::xgenerateSchematicNetlist";
+    if (netlist == nullptr)
+    {
+        xlogNetlist ("XSchematicContainer::xgenerateSchematicNetlist: Null netlist passed in. Abort!");
+        return xfail (status, message, C_nullNetlistCode);
+    }
+    const auto limits = xlimitsOf (dspType);
+    const int cores = (int) juce::jmin (numCores, (juce::uint32) C_maxCores);
+    juce::uint16 modulesPerCore[C_maxCores] = {};
+    juce::uint32 pinsPerCore[C_maxCores] = {};
+    juce::uint32 parameterCount = 0, meterCount = 0;
+
+    for (auto* module : sequence)
+    {
+        const auto core = module->coreNumber;
+        if (core < (juce::uint32) C_maxCores)
+        {
+            ++modulesPerCore[core];
+            const juce::int64 inputs = juce::jmax (0, (int) module->numInputs);
+            const juce::int64 outputs = juce::jmax (0, (int) module->numOutputs);
+            const auto pins = (inputs != 0 ? inputs : outputs) + (outputs != 0 ? outputs : inputs) + 1;
+            pinsPerCore[core] = (juce::uint32) juce::jmin ((juce::int64) std::numeric_limits<juce::uint32>::max(),
+                                                           (juce::int64) pinsPerCore[core] + pins);
+        }
+        const auto position = module->XwriteNetlistData (netlist, multiCore, audioReMap, logicReMap);
+        if (XCompilableComponent::XisIOBufferExhausted())
+            return xfailExhausted (operation, module, status, message);
+        if (position >= limits.position)
+        {
+            xlogNetlist ("XSchematicContainer::xgenerateSchematicNetlist: Netlist overflow");
+            xlogModuleFailure (operation, *module);
+            message += XLiteral::get (64) + "\n";
+            status = VELMAR_RESULT_ERROR;
+            return false;
+        }
+    }
+
+    // Which limit a failed parameter write broke.
+    auto reportBreach = [&] (const juce::String& code, XDSPCompilableComponent& module)
+    {
+        xlogModuleFailure (operation, module);
+        if (parameterCount > limits.parameters)
+        {
+            xlogNetlist ("XSchematicContainer::xgenerateSchematicNetlist: Parameter count exceed system limit. Count is:"
+                         + juce::String (parameterCount));
+            message += XLiteral::get (65) + juce::String (parameterCount) + "\n" + XLiteral::get (164)
+                     + juce::String (limits.parameters) + "\n";
+        }
+        else if (meterCount > limits.meters)
+        {
+            xlogNetlist ("XSchematicContainer::xgenerateSchematicNetlist: Meter count exceed system limit. Count is:"
+                         + juce::String (meterCount));
+            message += XLiteral::get (66) + juce::String (meterCount) + "\n" + XLiteral::get (164)
+                     + juce::String (limits.meters) + "\n";
+        }
+        else
+        {
+            xlogNetlist ("XSchematicContainer::xgenerateSchematicNetlist: Unknown compile error!");
+            message += XLiteral::get (71) + code + "\n";
+        }
+        status = VELMAR_RESULT_ERROR;
+        return false;
+    };
+
+    for (auto* module : { cpuModule.get(), hardwareModule.get(), systemModule.get(), systemCore2Module.get() })
+        if (module != nullptr && ! module->XwriteNetlistParam (parameterCount, meterCount, netlist))
+            return reportBreach (C_fixedModuleParamCode, *module);
+
+    if (dspType == VELMAR_DSP_TYPE_ORVANE)
+        if (auto* cpu = dynamic_cast<XDSPActionTriggerCompilableComponent*> (cpuModule.get()))
+            if (! cpu->XwriteActionTriggerParam (netlist))
+            {
+                xlogNetlist ("XSchematicContainer::xgenerateSchematicNetlist: error generating action trigger parameter!");
+                return xfail (status, message, C_actionTriggerCode);
+            }
+
+    for (auto* module : sortedModules)
+        if (! module->XwriteNetlistParam (parameterCount, meterCount, netlist))
+            return reportBreach (C_moduleParamCode, *module);
+
+    for (int core = 0; core < cores; ++core)
+    {
+        if (pinsPerCore[core] <= C_maxPinsPerCore)
+            continue;
+        xlogNetlist ("XSchematicContainer::xgenerateSchematicNetlist: Maximum # of IO pin has reached per core limit!");
+        message += XLiteral::get (399) + juce::String (pinsPerCore[core]) + "\n" + XLiteral::get (164)
+                 + juce::String (C_maxPinsPerCore) + "\n";
+        status = VELMAR_RESULT_ERROR;
+        return false;
+    }
+
+    for (int core = 0; core < cores; ++core)
+    {
+        const auto c = (juce::uint32) core;
+        netlist->XsetHeaderNumOfModule (c, modulesPerCore[core]);
+        netlist->XsetHeaderNumOfAudioIOBuffer (c, (juce::uint16) ((juce::int32) audioCounter + limits.bufferBase + 1));
+        netlist->XsetHeaderNumOfLogicIOBuffer (c, (juce::uint16) ((juce::int32) logicCounter + limits.bufferBase + 1));
+        netlist->XsetHeaderNumOfIOPin (c, (juce::uint16) pinsPerCore[core]);
+        netlist->XsetHeaderNumOfEQ (c, 0);
+        netlist->XsetHeaderNumOfBand (c, 0);
+        netlist->XsetHeaderNumOfInterCoreAudioBuffer (c, (juce::uint16) ((juce::int32) lastInterCoreAudioBuffer
+                                                                         + (limits.bufferBase | 1)));
+        netlist->XsetHeaderNumOfIIR (c, 0);
+        netlist->XsetHeaderNumOfFIR (c, 0);
+        netlist->XsetHeaderSamplingRate (c, (juce::uint8) samplingRate);
+    }
+    return true;
+}
