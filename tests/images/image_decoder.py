@@ -170,6 +170,37 @@ def third_party(path, family):
             "rest_is_ff": all(b == 0xFF for b in data[end:]), "md5": hashlib.md5(data).hexdigest()}
 
 
+def core_blocks(path, block_size, cores):
+    """Per core block: the 24-byte header, the module records from the header's end up to
+    the used length (definition ID, input and output counts, band count, one word per point,
+    padded to 4 bytes), the trailer (used length, then two zero bytes); and the MD5 of all
+    core blocks."""
+    data = read(path)
+    block_size, cores = int(block_size), int(cores)
+    area = data[:block_size * cores]
+    blocks = []
+    for c in range(cores):
+        block = area[block_size * c: block_size * (c + 1)]
+        (modules, audio, pins, iir, eq, bands, _spare, inter_core, fir, logic, _pad, rate) = \
+            struct.unpack_from(">HHHHHHHHIHBB", block, 0)
+        used, trailer_zero = struct.unpack_from(">HH", block, block_size - 4)
+        records, p = [], 24
+        while p + 8 <= min(used, block_size - 4):
+            definition, ins, outs, band_count = struct.unpack_from(">HHHH", block, p)
+            p += 8
+            words = [struct.unpack_from(">H", block, p + 2 * i)[0] for i in range(ins + outs)]
+            p += 2 * (ins + outs)
+            if p % 4:
+                p += 2
+            records.append({"definition": definition, "inputs": ins, "outputs": outs, "bands": band_count,
+                            "words": words})
+        blocks.append({"header": {"modules": modules, "audio_buffers": audio, "pins": pins, "iir": iir, "eq": eq,
+                                  "bands": bands, "inter_core": inter_core, "fir": fir, "logic_buffers": logic,
+                                  "sampling_rate": rate},
+                       "used": used, "trailer_zero": trailer_zero, "records": records, "records_end": p})
+    return {"cores": blocks, "md5": hashlib.md5(area).hexdigest()}
+
+
 def make_orvane_firmware(out, mode):
     body = bytes(range(256)) * 64
     payload = bytes([3, 7]) + body
@@ -202,6 +233,8 @@ def main():
         result = third_party(args[0], args[1])
     elif cmd == "orvane-netlist":
         result = orvane_netlist(args[0], args[1])
+    elif cmd == "core-blocks":
+        result = core_blocks(args[0], args[1], args[2])
     elif cmd == "make-orvane-firmware":
         result = make_orvane_firmware(args[0], args[1])
     elif cmd == "crc-after-four":
