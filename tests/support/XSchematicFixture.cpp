@@ -58,7 +58,7 @@ namespace
             xkind (C_parameters, "T_PARAM0", "", C_channels, cheap, manyParameters),
             xkind (C_meters, "T_METER0", "", C_channels, cheap, manyMeters),
             xkind (C_sharedMips, "T_SHR__0", "", C_oneInOneOut,
-                   "MIPS_BASE=\"200\" MEM_BASE=\"10 7 0 0 0 0 0\" SINGLE_MIPS=\"TRUE\" SINGLE_MIPS_GROUP=\"53\" "
+                   "MIPS_BASE=\"200\" MEM_BASE=\"10 8 0 0 0 0 0\" SINGLE_MIPS=\"TRUE\" SINGLE_MIPS_GROUP=\"53\" "
                    "SINGLE_DM_GROUP=\"53\" SINGLE_DM_BASE=\"40 0 0 0 0 0 0\"",
                    xparameter (0, "MODULE")),
             xkind (C_ownMips, "T_OWN__0", "", C_oneInOneOut, "MIPS_BASE=\"300\" MEM_BASE=\"10 0 0 0 0 0 0\" SINGLE_MIPS=\"TRUE\"",
