@@ -264,8 +264,9 @@ private:
                                 juce::String& message);
     // Whether the device facts allow a compile: DSP type 0 or 1, one or two cores.
     bool xcheckCompileFacts (const char* operation, VelmarResultStatus& status, juce::String& message) const;
-    // Makes and installs the numberings; false (status and message set) when another compile
-    // holds them or they have no general buffer.
+    // Checks the device facts, sets the IO card buffer positions, makes and installs the
+    // numberings; false (status and message set) for facts the compile cannot take, when
+    // another compile holds the numberings or they have no general buffer.
     bool xopenNumberings (const char* operation, XSchematicDeviceIO& device,
                           std::unique_ptr<XSchematicIOBufferNumberings>& numberings, VelmarResultStatus& status,
                           juce::String& message);

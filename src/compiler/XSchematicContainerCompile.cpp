@@ -102,6 +102,9 @@ bool XSchematicContainer::xopenNumberings (const char* operation, XSchematicDevi
                                            std::unique_ptr<XSchematicIOBufferNumberings>& numberings,
                                            VelmarResultStatus& status, juce::String& message)
 {
+    if (! xcheckCompileFacts (operation, status, message))
+        return false;
+    xupdatePhysicalIOCardIOBufferPosition();
     numberings = std::make_unique<XSchematicIOBufferNumberings> (device, dspType);
     if (! numberings->XisInstalled())
     {
@@ -125,10 +128,6 @@ bool XSchematicContainer::XcompileSchematic (XSchematicDeviceIO* device, XDSPVel
         xlogCompile ("XSchematicContainer::XcompileSchematic: Null device or netlist passed in. Abort!");
         return xfail (status, message, C_nullNetlistCode);
     }
-    if (! xcheckCompileFacts (operation, status, message))
-        return false;
-
-    xupdatePhysicalIOCardIOBufferPosition();
     std::unique_ptr<XSchematicIOBufferNumberings> numberings;
     if (! xopenNumberings (operation, *device, numberings, status, message))
         return false;

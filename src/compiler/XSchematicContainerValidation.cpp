@@ -21,10 +21,6 @@ bool XSchematicContainer::XvalidateSchematic (XSchematicDeviceIO* device, Velmar
         return xpreCompileSchematic (nullptr, sequence, moduleCount, unused, unused, lastInterCoreAudio, lastInterCoreLogic,
                                      multiCore, audioReMap, logicReMap, false, status, message);
     }
-    if (! xcheckCompileFacts (operation, status, message))
-        return false;
-
-    xupdatePhysicalIOCardIOBufferPosition();
     std::unique_ptr<XSchematicIOBufferNumberings> numberings;
     if (! xopenNumberings (operation, *device, numberings, status, message))
         return false;

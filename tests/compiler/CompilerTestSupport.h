@@ -1,7 +1,7 @@
 #pragma once
 #include "modules/ModuleTestSupport.h"
 #include "support/XSchematicFixture.h"
-#include "support/XProcessRunner.h"
+#include "support/XImageDecoder.h"
 #include "modules/XCompilableComponent.h"
 
 namespace compilertest
@@ -9,16 +9,7 @@ namespace compilertest
     using namespace moduletest;
     using namespace schematictest;
 
-    // Runs the independent image decoder and parses its JSON answer.
-    inline juce::var decode (const juce::StringArray& arguments)
-    {
-        juce::StringArray command { XdebianPython(), juce::String (STARHARBOR_TEST_SOURCE_DIR) + "/images/image_decoder.py" };
-        command.addArray (arguments);
-        int exitCode = -1;
-        const auto output = XrunProcess (command, exitCode);
-        EXPECT_EQ (exitCode, 0) << output.toString();
-        return juce::JSON::parse (output.toString());
-    }
+    inline juce::var decode (const juce::StringArray& arguments) { return XdecodeImage (arguments); }
 
     inline bool sequencePointersAreNull()
     {

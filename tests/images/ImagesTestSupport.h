@@ -3,6 +3,7 @@
 #include "foundation/XJuceHeaders.h"
 #include "foundation/XLogger.h"
 #include "foundation/XSystemSetting.h"
+#include "support/XImageDecoder.h"
 
 // Fixture of the device image tests: a fresh data folder with logging on, the log's text,
 // and outside tools (the Python decoder, md5sum, unzip).
@@ -47,16 +48,7 @@ protected:
         return output;
     }
 
-    // Runs the independent decoder and parses its JSON answer.
-    static juce::var decode (const juce::StringArray& arguments)
-    {
-        juce::StringArray command { "python3", juce::String (STARHARBOR_TEST_SOURCE_DIR) + "/images/image_decoder.py" };
-        command.addArray (arguments);
-        int exitCode = -1;
-        const auto output = run (command, &exitCode);
-        EXPECT_EQ (exitCode, 0) << output;
-        return juce::JSON::parse (output);
-    }
+    static juce::var decode (const juce::StringArray& arguments) { return XdecodeImage (arguments); }
 
     // md5sum of the first bytes of a file.
     static juce::String md5sumOfHead (const juce::File& f, juce::int64 bytes)

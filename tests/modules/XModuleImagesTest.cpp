@@ -1,6 +1,6 @@
 #include "modules/ModuleTestSupport.h"
 #include "ids/XDeviceImageFile.h"
-#include "support/XProcessRunner.h"
+#include "support/XImageDecoder.h"
 #include "ids/XDSPKalimbreNetlist.h"
 #include "ids/XDSPKalimbrePreset.h"
 #include "ids/XDSPOrvaneNetlist.h"
@@ -10,16 +10,7 @@ using namespace moduletest;
 
 namespace
 {
-    // Runs the independent decoder on a file and parses its JSON answer.
-    juce::var decode (const juce::StringArray& arguments)
-    {
-        juce::StringArray command { XdebianPython(), juce::String (STARHARBOR_TEST_SOURCE_DIR) + "/images/image_decoder.py" };
-        command.addArray (arguments);
-        int exitCode = -1;
-        const auto output = XrunProcess (command, exitCode);
-        EXPECT_EQ (exitCode, 0) << output.toString();
-        return juce::JSON::parse (output.toString());
-    }
+    juce::var decode (const juce::StringArray& arguments) { return XdecodeImage (arguments); }
 
     juce::File writeBytes (const juce::File& file, const void* data, size_t size)
     {
