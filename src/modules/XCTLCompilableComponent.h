@@ -1,5 +1,6 @@
 #pragma once
 #include "modules/XCTLModuleComponent.h"
+#include "containers/XControlLogicModule.h"
 #include <vector>
 
 class XDSPModuleDefinition;
@@ -16,8 +17,9 @@ struct XCTLLogicChannel
 
 // The compilable logic module: the IO buffer numbers of its first 64 input and output points
 // (0 for none), saved with the module and read by the processing hooks, its dynamic ID, and
-// the IO buffer hand-out of a compile for the controller point kinds 17 to 19.
-class XCTLCompilableComponent : public XCTLModuleComponent
+// the IO buffer hand-out of a compile for the controller point kinds 17 to 19. The control
+// schematic gives it the newer family's DSP type when it is added.
+class XCTLCompilableComponent : public XCTLModuleComponent, public XControlLogicModule
 {
 public:
     XCTLCompilableComponent();
@@ -35,6 +37,7 @@ public:
     juce::uint16 XgetEmptyInputIOBuffer (VelmarIOType type, juce::uint16& audioHigh, juce::uint16& logicHigh) override;
     juce::uint16 XgetEmptyOutputIOBuffer (VelmarIOType type, juce::uint16& audioHigh, juce::uint16& logicHigh) override;
     VelmarDSPType XgetDSPDeviceType() override { return VELMAR_DSP_TYPE_ORVANE; }
+    void XsetLogicModuleDSPType (VelmarDSPType type) override { dspType = type; }
     // The process-request flag, or the changed flag of any input point's buffer.
     bool XneedToProcessModule (const bool* changed) override;
 

@@ -1,38 +1,33 @@
 #include "containers/ProjectTestSupport.h"
 #include "containers/XControlSchematicContainer.h"
-#include "containers/XControlLogicModule.h"
+#include "modules/XCTLProcessingDriver.h"
 #include "modules/XDSPCompilableComponent.h"
+#include "support/XLogicModuleHarness.h"
 
 using namespace projecttest;
 
 namespace
 {
-    // A logic module as the control schematic sees one: a named component with a DSP type
-    // that answers the logic-module interface.
-    class TestLogicModule : public modeltest::TestNamed, public XControlLogicModule
+    constexpr VelmarObjectID C_not = 800102;
+    constexpr VelmarObjectID C_logicFeedback = 800600;
+
+    // A logic module of the schematic, made by the factory with its points and buffer numbers.
+    XCTLCompilableComponent* addLogicModule (XControlSchematicContainer& schematic, VelmarObjectID id, juce::uint16 componentID,
+                                             juce::int32 inputBuffer, juce::int32 outputBuffer)
     {
-    public:
-        TestLogicModule() : modeltest::TestNamed ("COMPONENT") {}
-        void XsetLogicModuleDSPType (VelmarDSPType type) override { dspType = type; }
-
-        bool XloadXMLAttribute (juce::XmlElement* element) override
-        {
-            dspType = (VelmarDSPType) element->getIntAttribute ("DSP_TYPE");
-            return modeltest::TestNamed::XloadXMLAttribute (element);
-        }
-        bool XupdateXMLAttribute (juce::FileOutputStream* stream, bool second, bool third) override
-        {
-            return modeltest::TestNamed::XupdateXMLAttribute (stream, second, third)
-                && XXMLUtility::XappendText (stream, " DSP_TYPE=\"" + juce::String ((int) dspType) + "\"");
-        }
-
-        VelmarDSPType dspType = VELMAR_DSP_TYPE_KALIMBRE;
-    };
-
-    void registerLogicModule()
-    {
-        registerProjectTestKinds();
-        XObjectFactory::XregisterCreator ("XCTLAND____CComponent", [] (const void*) -> XBaseObject* { return new TestLogicModule(); });
+        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (id, &schematic, nullptr));
+        auto* module = dynamic_cast<XCTLCompilableComponent*> (object.get());
+        EXPECT_NE (module, nullptr) << id;
+        if (module == nullptr)
+            return nullptr;
+        module->componentID = componentID;
+        module->name = "Logic <" + juce::String ((int) componentID) + "> & co";
+        module->dspType = VELMAR_DSP_TYPE_KALIMBRE;
+        module->XreConstructIOPointsFromDefinition();
+        module->inputBuffers[0] = inputBuffer;
+        module->outputBuffers[0] = outputBuffer;
+        EXPECT_TRUE (schematic.XaddChild (object.release()));
+        return module;
     }
 
     juce::String writeSchematic (XControlSchematicContainer& schematic, const juce::File& file)
@@ -43,29 +38,39 @@ namespace
                 && XXMLUtility::XappendText (out, "\n</VELMAR>\n");
         });
     }
+
+    class ReportRows : public XCTLProcessReportListener
+    {
+    public:
+        void XprocessReportHandler (const juce::StringArray& targets, const juce::StringArray& texts) override
+        {
+            for (int k = 0; k < targets.size(); ++k)
+                rows.add (targets[k] + "=" + texts[k]);
+        }
+        juce::StringArray rows;
+    };
 }
 
 TEST (XControlSchematicContainer, LogicModulesTakeTheNewerFamilyOthersKeepTheirType)
 {
-    registerLogicModule();
+    registerProjectTestKinds();
+    XloadLogicModuleDefinitions();
     auto schematic = make<XControlSchematicContainer> (130022);
-    auto logic = std::make_unique<TestLogicModule>();
-    logic->dspType = VELMAR_DSP_TYPE_KALIMBRE;
+    auto* logic = addLogicModule (*schematic, C_not, 1, 0, 0);
+    ASSERT_NE (logic, nullptr);
+    EXPECT_EQ (logic->dspType, VELMAR_DSP_TYPE_ORVANE);
+
     auto dsp = std::make_unique<XDSPCompilableComponent>();
     dsp->dspType = VELMAR_DSP_TYPE_KALIMBRE;
-    ASSERT_TRUE (schematic->XaddChild (logic.get()));
     ASSERT_TRUE (schematic->XaddChild (dsp.get()));
-    auto* logicModule = logic.release();
-    auto* dspModule = dsp.release();
-    EXPECT_EQ (logicModule->dspType, VELMAR_DSP_TYPE_ORVANE);
-    EXPECT_EQ (dspModule->dspType, VELMAR_DSP_TYPE_KALIMBRE);
+    EXPECT_EQ (dsp.release()->dspType, VELMAR_DSP_TYPE_KALIMBRE);
     EXPECT_TRUE (schematic->modified);
     EXPECT_FALSE (schematic->XaddChild (nullptr));
 }
 
 TEST (XControlSchematicContainer, PasteBitEditorAndDeviceProjectID)
 {
-    registerLogicModule();
+    registerProjectTestKinds();
     auto schematic = make<XControlSchematicContainer> (130022);
     EXPECT_TRUE (schematic->XallowComponentPaste (256));
     EXPECT_TRUE (schematic->XallowComponentPaste (256 | 2));
@@ -88,27 +93,31 @@ TEST (XControlSchematicContainer, PasteBitEditorAndDeviceProjectID)
     EXPECT_TRUE (editors.isEmpty());
 }
 
-TEST (XControlSchematicContainer, WriteLintReadAndWriteTheSameBytes)
+// A feedback module feeding a NOT: written, linted, read, written the same, and run by the
+// logic modules' processing driver.
+TEST (XControlSchematicContainer, RoundTripAndOnePassOfTheDriver)
 {
-    registerLogicModule();
+    registerProjectTestKinds();
+    XloadLogicModuleDefinitions();
     auto schematic = make<XControlSchematicContainer> (130022);
     schematic->name = "Logic & <more>";
     schematic->title = "T \"1\"";
-    schematic->maxIOBuffer = 12;
-    for (juce::uint16 id = 1; id <= 2; ++id)
-    {
-        auto module = make<TestLogicModule> (C_logicModuleID, schematic.get());
-        module->componentID = id;
-        module->name = "and " + juce::String (id);
-        ASSERT_TRUE (schematic->XaddChild (module.release()));
-    }
+    schematic->maxIOBuffer = 40;
+    auto* notModule = addLogicModule (*schematic, C_not, 4, 31, 32);
+    auto* feedback = addLogicModule (*schematic, C_logicFeedback, 3, 0, 31);
+    ASSERT_NE (notModule, nullptr);
+    ASSERT_NE (feedback, nullptr);
+    ASSERT_NE (feedback->outputPoints[0]->XcreateNewOutputLink (3, 0, 4, 0), nullptr);
+
     const auto folder = XmakeTestFolder ("ctl");
     const auto first = writeSchematic (*schematic, folder.getChildFile ("first.xml"));
     ASSERT_TRUE (modeltest::xmllintAccepts (folder.getChildFile ("first.xml")));
     EXPECT_TRUE (first.contains ("\n<CTL_SCHEMATIC DEF_ID=\"130022\""));
-    EXPECT_TRUE (first.contains (" MAX_IO_BUF=\"12\">"));
+    EXPECT_TRUE (first.contains (" MAX_IO_BUF=\"40\">"));
     EXPECT_TRUE (first.contains ("NAME=\"Logic &amp; &lt;more&gt;\""));
+    EXPECT_TRUE (first.contains ("NAME=\"Logic &lt;4&gt; &amp; co\""));
     EXPECT_TRUE (first.contains ("DSP_TYPE=\"1\""));
+    EXPECT_FALSE (first.contains ("DSP_TYPE=\"0\""));
     EXPECT_TRUE (first.contains ("\n</CTL_SCHEMATIC>"));
 
     auto root = juce::parseXML (first);
@@ -116,8 +125,26 @@ TEST (XControlSchematicContainer, WriteLintReadAndWriteTheSameBytes)
     auto loaded = make<XControlSchematicContainer> (130022);
     ASSERT_TRUE (loaded->XloadXML (root->getChildByName ("CTL_SCHEMATIC")));
     ASSERT_EQ (loaded->children.size(), 2);
-    EXPECT_EQ (dynamic_cast<TestLogicModule*> (loaded->children[1])->dspType, VELMAR_DSP_TYPE_ORVANE);
-    EXPECT_EQ (loaded->maxIOBuffer, 12);
+    EXPECT_EQ (loaded->maxIOBuffer, 40);
     EXPECT_TRUE (loaded->undoBuffer.empty());
+    auto* loadedNot = dynamic_cast<XCTLCompilableComponent*> (loaded->XgetChildComponent (4));
+    ASSERT_NE (loadedNot, nullptr);
+    EXPECT_EQ (loadedNot->dspType, VELMAR_DSP_TYPE_ORVANE);
+    EXPECT_NE (loadedNot->inputPoints[0]->inputLink, nullptr);
     EXPECT_EQ (writeSchematic (*loaded, folder.getChildFile ("second.xml")), first);
+
+    XCTLProcessingDriver driver;
+    XFakeCTLClock clock;
+    ReportRows reports;
+    driver.XsetClock (&clock);
+    driver.XaddReportListener (&reports);
+    ASSERT_TRUE (driver.XloadSchematic (*loaded));
+    EXPECT_EQ (driver.XgetNumBuffers(), 41);
+    ASSERT_EQ (driver.XgetProcessingOrder().size(), 2);
+    EXPECT_EQ (driver.XgetProcessingOrder()[0]->componentID, 3);
+    ASSERT_TRUE (driver.XstartProcessing());
+    driver.XrunPass();
+    EXPECT_EQ (reports.rows, juce::StringArray ("/CTL/NOT____C/4/9/0/0/1=1"));
+    EXPECT_TRUE ((bool) driver.XgetBufferValue (32));
+    driver.XunloadModules();
 }
