@@ -5,6 +5,7 @@ extern const XObjectCreatorTable C_modelObjectCreators;
 extern const XObjectCreatorTable C_containerObjectCreators;
 extern const XObjectCreatorTable C_moduleObjectCreators;
 extern const XObjectCreatorTable C_logicModuleObjectCreators;
+extern const XObjectCreatorTable C_liveObjectCreators;
 extern const XObjectCreatorTable C_compilerObjectCreators;
 
 const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
@@ -13,6 +14,7 @@ const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
     &C_containerObjectCreators,
     &C_moduleObjectCreators,
     &C_logicModuleObjectCreators,
+    &C_liveObjectCreators,
     &C_compilerObjectCreators,
 };
 

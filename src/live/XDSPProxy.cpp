@@ -1,0 +1,282 @@
+#include "live/XDSPProxy.h"
+#include "live/XProxyClock.h"
+#include "live/XProxyProcessorPool.h"
+#include "foundation/XLogger.h"
+#include "ids/XDSPParameterID.h"
+#include "ids/XDeviceID.h"
+
+std::atomic<bool> XDSPProxy::C_needDSPProxyCleanup { false };
+
+namespace
+{
+    const char* const C_refusal = "XDSPProxy->XprocessRemoteCommand: DSPProxy does not support this calling method!";
+
+    // Same variant type and equal: the stored value need not change.
+    bool xisSameValue (const juce::var& a, const juce::var& b)
+    {
+        return a.hasSameTypeAs (b) && a == b;
+    }
+
+    bool xstartPooled (XDSPProxy* proxy, XProxyCommandType command)
+    {
+        auto* pool = XProxyProcessorPool::XgetInstance();
+        auto* processor = pool != nullptr ? pool->XgetProcessor() : nullptr;
+        return processor != nullptr && processor->XstartCommand (proxy, command, 0, nullptr);
+    }
+}
+
+XDSPProxy::XDSPProxy() = default;
+XDSPProxy::~XDSPProxy() = default;
+
+void XDSPProxy::XobjectInitialize()
+{
+    {
+        const juce::ScopedLock sl (lock);
+        state = XSTATE_IDLE;
+        value = juce::var (0);
+    }
+    valueReceived = false;
+    parameterID.reset();
+    xsetCachedDeviceID (nullptr);
+    XBaseProxy::XobjectInitialize();
+}
+
+void XDSPProxy::XinitializeDSPProxyObject (XDSPParameterID*)
+{
+    useCount = 0;
+}
+
+void XDSPProxy::XreleaseUse()
+{
+    int previous = useCount.load();
+    while (! useCount.compare_exchange_weak (previous, previous <= 1 ? 0 : previous - 1)) {}
+    if (previous <= 1)
+        C_needDSPProxyCleanup = true;
+}
+
+// ---- Commands ----
+
+bool XDSPProxy::XprocessRemoteCommand (XProxyProcessingMode, XProxyCommandType)
+{
+    XLogger::Xlog (XLOG_ERROR, C_refusal);
+    return false;
+}
+bool XDSPProxy::XprocessRemoteCommand (XProxyProcessingMode m, XProxyCommandType c, juce::var)
+{
+    return XDSPProxy::XprocessRemoteCommand (m, c);
+}
+bool XDSPProxy::XprocessRemoteCommand (XProxyProcessingMode m, XProxyCommandType c, juce::var, juce::var)
+{
+    return XDSPProxy::XprocessRemoteCommand (m, c);
+}
+bool XDSPProxy::XprocessRemoteCommand (XProxyProcessingMode m, XProxyCommandType c, juce::var, juce::var, juce::var)
+{
+    return XDSPProxy::XprocessRemoteCommand (m, c);
+}
+bool XDSPProxy::XprocessRemoteCommand (XProxyProcessingMode m, XProxyCommandType c, juce::var, juce::var, juce::var, juce::var)
+{
+    return XDSPProxy::XprocessRemoteCommand (m, c);
+}
+bool XDSPProxy::XprocessRemoteCommand (XProxyProcessingMode m, XProxyCommandType c, juce::var, juce::var, juce::var, juce::var,
+                                       juce::var)
+{
+    return XDSPProxy::XprocessRemoteCommand (m, c);
+}
+bool XDSPProxy::XprocessRemoteCommand (XProxyProcessingMode m, XProxyCommandType c, juce::var, juce::var, juce::var, juce::var,
+                                       juce::var, juce::var)
+{
+    return XDSPProxy::XprocessRemoteCommand (m, c);
+}
+bool XDSPProxy::XprocessRemoteCommand (XProxyProcessingMode m, XProxyCommandType c, juce::var, juce::var, juce::var, juce::var,
+                                       juce::var, juce::var, juce::var)
+{
+    return XDSPProxy::XprocessRemoteCommand (m, c);
+}
+bool XDSPProxy::XprocessRemoteCommand (XProxyProcessingMode m, XProxyCommandType c, juce::var, juce::var, juce::var, juce::var,
+                                       juce::var, juce::var, juce::var, juce::var)
+{
+    return XDSPProxy::XprocessRemoteCommand (m, c);
+}
+
+bool XDSPProxy::XperformRemoteCommand (XProxyCommandType command)
+{
+    if (command == XPROXY_CMD_WRITE_PARAMETER)
+    {
+        xDSPWrite();
+        return true;
+    }
+    if (command == XPROXY_CMD_READ_PARAMETER)
+    {
+        xDSPRead();
+        return true;
+    }
+    XLogger::Xlog (XLOG_ERROR, "XDSPProxy->XperformRemoteCommand: DSPProxy does not support this calling method!");
+    return false;
+}
+
+bool XDSPProxy::XsetProxyOnlineStatus (bool online)
+{
+    if (! XBaseProxy::XsetProxyOnlineStatus (online))
+        return false;
+    if (! online)
+        valueReceived = false;
+    xsendChange();
+    return true;
+}
+
+bool XDSPProxy::XreadProxyDSPValueFromNetwork()
+{
+    if (xstartPooled (this, XPROXY_CMD_READ_PARAMETER))
+        return true;
+    XLogger::Xlog (XLOG_ERROR, "XDSPProxy->XreadProxyDSPValueFromNetwork: Cannot get processor.");
+    return false;
+}
+
+// ---- Values ----
+
+juce::var XDSPProxy::XgetValue() const
+{
+    const juce::ScopedLock sl (lock);
+    return value;
+}
+
+XDSPProxy::State XDSPProxy::XgetState() const
+{
+    const juce::ScopedLock sl (lock);
+    return state;
+}
+
+void XDSPProxy::XmarkValueReceived()
+{
+    if (! valueReceived.exchange (true))
+        xsendChange();
+}
+
+bool XDSPProxy::XupdateNetwork (juce::var& newValue, bool force, int spacing)
+{
+    writeSpacing = (spacing >= C_minWriteSpacingMs && spacing <= C_maxWriteSpacingMs) ? spacing : -1;
+    return XupdateNetwork (newValue, force);
+}
+
+bool XDSPProxy::XupdateNetwork (juce::var& newValue, bool force)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        if (! force && xisSameValue (newValue, value))
+            return true;
+        if (state == XSTATE_WRITE_PENDING)
+        {
+            // The worker already asked for sends whatever is stored when it picks it up.
+            value = newValue;
+            return true;
+        }
+        // Idle, sending, or a device value being shown: the operator's value wins and is sent.
+        value = newValue;
+        state = XSTATE_WRITE_PENDING;
+    }
+    if (xstartPooled (this, XPROXY_CMD_WRITE_PARAMETER))
+        return true;
+    XLogger::Xlog (XLOG_ERROR, "XDSPProxy->XupdateNetwork: Cannot get processor.");
+    return false;
+}
+
+bool XDSPProxy::XupdateUIObject (juce::var& newValue)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        if (xisSameValue (newValue, value))
+            return true;
+        if (state == XSTATE_UI_UPDATE)
+        {
+            // The change message already on its way shows the newest value.
+            value = newValue;
+            return true;
+        }
+        if (state != XSTATE_IDLE)
+            return true;
+        value = newValue;
+        state = XSTATE_UI_UPDATE;
+    }
+    xsendChange();
+    const juce::ScopedLock sl (lock);
+    // An operator write meanwhile keeps its state.
+    if (state == XSTATE_UI_UPDATE)
+        state = XSTATE_IDLE;
+    return true;
+}
+
+void XDSPProxy::XobtainDSPWriteCommandString (juce::var, juce::String& text)
+{
+    XLogger::Xlog (XLOG_ERROR, "XDSPProxy::XobtainDSPWriteCommandString: obtain string method not defined yet!");
+    text = juce::String();
+}
+
+void XDSPProxy::XobtainDSPReadCommandString (juce::String& text)
+{
+    XLogger::Xlog (XLOG_ERROR, "XDSPProxy::XobtainDSPReadCommandString: obtain string method not defined yet!");
+    text = juce::String();
+}
+
+// ---- Steps shared by the kinds ----
+
+void XDSPProxy::xwaitForWriteSpacing()
+{
+    auto& clock = XProxyClock::XgetInstance();
+    const int spacing = writeSpacing.load();
+    const int interval = spacing <= C_minWriteSpacingMs ? C_minWriteSpacingMs : spacing;
+    if (clock.XnowMilliseconds() - lastSendTime.load() < interval)
+        clock.Xsleep (interval);
+    lastSendTime = clock.XnowMilliseconds();
+}
+
+bool XDSPProxy::xtakePendingValue (juce::var& out)
+{
+    const juce::ScopedLock sl (lock);
+    if (state != XSTATE_WRITE_PENDING)
+        return false;
+    out = value;
+    state = XSTATE_SENDING;
+    return true;
+}
+
+void XDSPProxy::xsettleAfterWrite()
+{
+    XProxyClock::XgetInstance().Xsleep (C_settleMs);
+    xsettleIdle();
+}
+
+void XDSPProxy::xsettleIdle()
+{
+    {
+        const juce::ScopedLock sl (lock);
+        if (state != XSTATE_IDLE && state != XSTATE_SENDING)
+            return;
+        state = XSTATE_IDLE;
+    }
+    xsendChange();
+}
+
+void XDSPProxy::xapplyReadValue (juce::var& readValue, bool markOnline)
+{
+    XupdateUIObject (readValue);
+    if (markOnline)
+        XsetProxyOnlineStatus (true);
+    XmarkValueReceived();
+    xsettleIdle();
+}
+
+std::shared_ptr<XDeviceID> XDSPProxy::xgetCachedDeviceID() const
+{
+    const juce::SpinLock::ScopedLockType sl (cacheLock);
+    return deviceIDCache;
+}
+
+void XDSPProxy::xsetCachedDeviceID (std::shared_ptr<XDeviceID> identity)
+{
+    std::shared_ptr<XDeviceID> old;
+    {
+        const juce::SpinLock::ScopedLockType sl (cacheLock);
+        old.swap (deviceIDCache);
+        deviceIDCache = std::move (identity);
+    }
+}

@@ -1,0 +1,246 @@
+#include "live/XDSPVelmarProxy.h"
+#include "live/XDSPProxyManager.h"
+#include "live/XDeviceProxyDirectory.h"
+#include "foundation/XLogger.h"
+#include "ids/XDSPVelmarParameterID.h"
+#include "ids/XDeviceID.h"
+#include "protocols/XOrvaneService.h"
+
+XDSPVelmarProxy::XDSPVelmarProxy() = default;
+XDSPVelmarProxy::~XDSPVelmarProxy() = default;
+
+XDSPVelmarParameterID* XDSPVelmarProxy::XgetVelmarParameterID() const
+{
+    return dynamic_cast<XDSPVelmarParameterID*> (parameterID.get());
+}
+
+void XDSPVelmarProxy::XinitializeDSPProxyObject (XDSPParameterID* address)
+{
+    XDSPProxy::XinitializeDSPProxyObject (address);
+    if (auto* velmar = dynamic_cast<XDSPVelmarParameterID*> (address))
+    {
+        auto copy = std::make_unique<XDSPVelmarParameterID>();
+        copy->XcopyFromIDObject (velmar);
+        copy->XgenerateProxyKey();
+        parameterID = std::move (copy);
+        XgetDeviceIDCache();
+    }
+    else
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPVelmarProxy->XinitializeDSPProxyObject: Invalid DSP Parameter.");
+    }
+    if (address == nullptr)
+        return;
+    valueDataType = XDSPProxyManager::XgetInstance()->XgetParameterValueType (
+        address->XgetModuleDefinitionName(), address->XgetDSPParamID());
+}
+
+std::shared_ptr<XDeviceID> XDSPVelmarProxy::XgetDeviceIDCache()
+{
+    if (auto cached = xgetCachedDeviceID())
+        return cached;
+    auto* address = XgetVelmarParameterID();
+    if (address == nullptr)
+        return nullptr;
+    auto identity = XDeviceProxyDirectory::XfindDeviceIdentity (address->XgetDevicePhysicalID());
+    xsetCachedDeviceID (identity);
+    return identity;
+}
+
+void XDSPVelmarProxy::XclearDeviceIDCache()
+{
+    xsetCachedDeviceID (nullptr);
+}
+
+// ---- Subscription listeners ----
+
+void XDSPVelmarProxy::XaddDSPVelmarProxyListener (XDSPVelmarProxyListener* listener)
+{
+    const juce::ScopedLock sl (listenerLock);
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void XDSPVelmarProxy::XremoveDSPVelmarProxyListener (XDSPVelmarProxyListener* listener)
+{
+    const juce::ScopedLock sl (listenerLock);
+    listeners.removeAllInstancesOf (listener);
+}
+
+bool XDSPVelmarProxy::XhasDSPVelmarProxyListener (XDSPVelmarProxyListener* listener) const
+{
+    const juce::ScopedLock sl (listenerLock);
+    return listeners.contains (listener);
+}
+
+void XDSPVelmarProxy::XnotifySubscriptionStateChanged (bool subscribed)
+{
+    auto* address = XgetVelmarParameterID();
+    if (address == nullptr)
+        return;
+    juce::Array<XDSPVelmarProxyListener*> snapshot;
+    {
+        const juce::ScopedLock sl (listenerLock);
+        snapshot = listeners;
+    }
+    juce::String target (address->controlString);
+    for (int n = snapshot.size(); --n >= 0;)
+    {
+        {
+            const juce::ScopedLock sl (listenerLock);
+            if (! listeners.contains (snapshot.getUnchecked (n)))
+                continue;
+        }
+        snapshot.getUnchecked (n)->XDSPSubscriptionStateChangedHandler (address->XgetDevicePhysicalID(), target, subscribed);
+    }
+}
+
+// ---- Requests ----
+
+bool XDSPVelmarProxy::xprepareRequest (XRequest request, XDSPVelmarParameterID*& address, std::shared_ptr<XDeviceID>& identity)
+{
+    address = XgetVelmarParameterID();
+    identity = address != nullptr ? XgetDeviceIDCache() : nullptr;
+    if (address == nullptr || identity == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, request == XREQUEST_WRITE ? "XDSPVelmarProxy->xDSPWrite: Null device ID object or Null parameter ID."
+                                                             : "XDSPVelmarProxy->xDSPRead: Null device ID object or Null parameter ID.");
+        return false;
+    }
+    if (address->dspType != VELMAR_DSP_TYPE_KALIMBRE && address->dspType != VELMAR_DSP_TYPE_ORVANE)
+    {
+        XLogger::Xlog (XLOG_ERROR, juce::String (request == XREQUEST_WRITE ? "XDSPVelmarProxy->xDSPWrite" : "XDSPVelmarProxy->xDSPRead")
+                                       + ": Invalid DSP type " + juce::String ((int) address->dspType) + ". Operation aborted!");
+        return false;
+    }
+    return true;
+}
+
+bool XDSPVelmarProxy::xDSPWrite()
+{
+    xwaitForWriteSpacing();
+    juce::var value;
+    if (! xtakePendingValue (value))
+        return true;
+
+    XDSPVelmarParameterID* address = nullptr;
+    std::shared_ptr<XDeviceID> identity;
+    if (! xprepareRequest (XREQUEST_WRITE, address, identity))
+        return false;
+
+    bool sent = false;
+    {
+        const juce::ScopedLock sl (sendLock);
+        auto& service = XOrvaneService::C_Singleton;
+        juce::String target (address->controlString);
+        if (address->dspType == VELMAR_DSP_TYPE_KALIMBRE)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XDSPVelmarProxy->xDSPWrite: Error sending Kalimbre DSP write command");
+        }
+        else if (address->processType == ORVANE_PROCESS_DSP)
+        {
+            sent = service.XsendDSPWrite (identity.get(), target, (int) value);
+            if (! sent)
+                XLogger::Xlog (XLOG_ERROR, "XDSPVelmarProxy->xDSPWrite: Error sending Orvane DSP write command");
+        }
+        else if (address->processType == ORVANE_PROCESS_CTL || address->processType == ORVANE_PROCESS_DSP_BINARY)
+        {
+            sent = service.XsendTCPStringCommand (identity.get(), VelmarOrvaneCommandSetStr, target,
+                                                  XUtility::XconvertVarDataValueToString (value, valueDataType));
+            if (! sent)
+                XLogger::Xlog (XLOG_ERROR, address->processType == ORVANE_PROCESS_CTL
+                                               ? "XDSPVelmarProxy->xDSPWrite: Error sending Orvane CLT write command"
+                                               : "XDSPVelmarProxy->xDSPWrite: Error sending Orvane DSP_BIN write command");
+        }
+        else
+        {
+            XLogger::Xlog (XLOG_ERROR, "XDSPVelmarProxy->xDSPWrite: Invalid processor type. Operation aborted!");
+        }
+    }
+    if (! sent)
+        return false;
+    xsettleAfterWrite();
+    return true;
+}
+
+bool XDSPVelmarProxy::xDSPRead()
+{
+    XDSPVelmarParameterID* address = nullptr;
+    std::shared_ptr<XDeviceID> identity;
+    if (! xprepareRequest (XREQUEST_READ, address, identity))
+        return false;
+
+    bool read = false;
+    juce::var value;
+    {
+        const juce::ScopedLock sl (sendLock);
+        auto& service = XOrvaneService::C_Singleton;
+        juce::String target (address->controlString);
+        const auto key = (juce::int64) address->proxyKey;
+        if (address->dspType == VELMAR_DSP_TYPE_KALIMBRE)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XDSPVelmarProxy->xDSPRead: Error sending Kalimbre DSP read command");
+        }
+        else if (address->processType == ORVANE_PROCESS_DSP)
+        {
+            int number = 0;
+            read = service.XsendDSPRead (identity.get(), target, key, &number);
+            if (read)
+                value = number;
+            else
+                XLogger::Xlog (XLOG_ERROR, "XDSPVelmarProxy->xDSPRead: Error sending Orvane DSP read command");
+        }
+        else if (address->processType == ORVANE_PROCESS_CTL || address->processType == ORVANE_PROCESS_DSP_BINARY)
+        {
+            juce::String text;
+            read = service.XsendCTLRead (identity.get(), target, key, text);
+            if (read)
+                XUtility::XconvertStringToVarDataValue (value, valueDataType, text);
+            else
+                XLogger::Xlog (XLOG_ERROR, address->processType == ORVANE_PROCESS_CTL
+                                               ? "XDSPVelmarProxy->xDSPRead: Error sending Orvane CLT read command"
+                                               : "XDSPVelmarProxy->xDSPRead: Error sending Orvane DSP_BIN read command");
+        }
+        else
+        {
+            XLogger::Xlog (XLOG_ERROR, "XDSPVelmarProxy->xDSPRead: Invalid processor type. Operation aborted!");
+        }
+    }
+    if (! read)
+        return false;
+    xapplyReadValue (value, true);
+    return true;
+}
+
+// ---- Command texts ----
+
+void XDSPVelmarProxy::XobtainDSPWriteCommandString (juce::var value, juce::String& text)
+{
+    const int number = (int) value;
+    auto* address = XgetVelmarParameterID();
+    auto identity = address != nullptr ? XgetDeviceIDCache() : nullptr;
+    if (address == nullptr || identity == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPVelmarProxy->XobtainDSPWriteCommandString: Null device ID object or Null parameter ID.");
+        text = juce::String();
+        return;
+    }
+    juce::String target (address->controlString);
+    if (address->dspType == VELMAR_DSP_TYPE_ORVANE)
+        XOrvaneService::C_Singleton.XobtainDSPWriteCommandString (identity.get(), target, number, text);
+}
+
+void XDSPVelmarProxy::XobtainDSPReadCommandString (juce::String& text)
+{
+    auto* address = XgetVelmarParameterID();
+    auto identity = address != nullptr ? XgetDeviceIDCache() : nullptr;
+    if (address == nullptr || identity == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPVelmarProxy->XobtainDSPReadCommandString: Null device ID object or Null parameter ID.");
+        text = juce::String();
+        return;
+    }
+    juce::String target (address->controlString);
+    if (address->dspType == VELMAR_DSP_TYPE_ORVANE)
+        XOrvaneService::C_Singleton.XobtainDSPReadCommandString (identity.get(), target, text);
+}

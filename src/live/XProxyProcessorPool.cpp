@@ -1,0 +1,188 @@
+#include "live/XProxyProcessorPool.h"
+#include "foundation/XLogger.h"
+#include "network/XNetworkTimerManager.h"
+
+std::atomic<XProxyProcessorPool*> XProxyProcessorPool::C_Singleton { nullptr };
+
+namespace
+{
+    juce::CriticalSection C_poolCreateLock;
+}
+
+// ---- Processor ----
+
+XProxyProcessor::XProxyProcessor()
+    : juce::Thread ("Proxy_Processor")
+{
+}
+
+XProxyProcessor::~XProxyProcessor()
+{
+    stopThread (10000);
+}
+
+bool XProxyProcessor::XstartCommand (XBaseProxy* target, XProxyCommandType newCommand, int newCount, const juce::var* newArguments)
+{
+    busy = true;
+    proxy = target;
+    command = newCommand;
+    count = newCount;
+    if (newArguments != nullptr)
+        for (int n = 0; n < juce::jmin (newCount, XBaseProxy::C_maxCommandArguments); ++n)
+            arguments[n] = newArguments[n];
+    if (startThread())
+        return true;
+    XLogger::Xlog (XLOG_ERROR, "XProxyProcessor->XstartCommand: Cannot start processor thread");
+    proxy = nullptr;
+    busy = false;
+    return false;
+}
+
+void XProxyProcessor::run()
+{
+    busy = true;
+    if (proxy != nullptr)
+    {
+        proxy->XpreppareProxyObjectForAsyncProcessing();
+        if (count >= 0 && count <= XBaseProxy::C_maxCommandArguments)
+            proxy->XperformRemoteCommandWithArguments (command, count, arguments);
+        else
+            XLogger::Xlog (XLOG_ERROR, "XProxyProcessor->run: Invalid number of argument :" + juce::String (count)
+                                           + " Operation Skipped");
+        proxy->XfinishProxyObjectForAsyncProcessing();
+        // The command's hold ends here; a last release deletes the proxy on the message thread.
+        proxy = nullptr;
+    }
+    busy = false;
+}
+
+// ---- Pool ----
+
+XProxyProcessorPool* XProxyProcessorPool::XgetInstance()
+{
+    if (auto* pool = C_Singleton.load())
+        return pool;
+    XProxyProcessorPool* created = nullptr;
+    {
+        const juce::ScopedLock sl (C_poolCreateLock);
+        if (auto* pool = C_Singleton.load())
+            return pool;
+        created = new XProxyProcessorPool();
+        C_Singleton = created;
+    }
+    // Registered outside the creation lock: the tick holds its own lock while it calls
+    // listeners, which may ask for the pool.
+    if (auto* timer = XNetworkTimerManager::XgetInstance())
+        timer->XaddTimerListener (created);
+    return created;
+}
+
+void XProxyProcessorPool::XshutdownInstance()
+{
+    XProxyProcessorPool* pool = nullptr;
+    {
+        const juce::ScopedLock sl (C_poolCreateLock);
+        pool = C_Singleton.load();
+    }
+    if (pool == nullptr)
+        return;
+    pool->xshutDown();
+    {
+        const juce::ScopedLock sl (C_poolCreateLock);
+        C_Singleton = nullptr;
+    }
+    delete pool;
+}
+
+XProxyProcessorPool::XProxyProcessorPool() = default;
+
+XProxyProcessorPool::~XProxyProcessorPool()
+{
+    xshutDown();
+    const juce::ScopedLock sl (lock);
+    for (auto* processor : idleList)
+        delete processor;
+    for (auto* processor : busyList)
+        delete processor;
+    idleList.clear();
+    busyList.clear();
+}
+
+void XProxyProcessorPool::xshutDown()
+{
+    XNetworkTimerManager::XremoveFromExistingInstance (this);
+    juce::Array<XProxyProcessor*> running;
+    {
+        const juce::ScopedLock sl (lock);
+        shuttingDown = true;
+        running = busyList;
+    }
+    // No processor is handed out any more, so the list is complete; wait without the lock.
+    for (auto* processor : running)
+        while (! processor->waitForThreadToExit (C_tickMs)) {}
+}
+
+XProxyProcessor* XProxyProcessorPool::XgetProcessor()
+{
+    const juce::ScopedLock sl (lock);
+    if (shuttingDown)
+        return nullptr;
+    XProxyProcessor* processor = nullptr;
+    if (idleList.isEmpty())
+        processor = new XProxyProcessor();
+    else
+        processor = idleList.removeAndReturn (0);
+    processor->busy = true;
+    processor->idleBudget = C_idleBudgetMs;
+    busyList.add (processor);
+    return processor;
+}
+
+void XProxyProcessorPool::XtimerCallback()
+{
+    const juce::ScopedLock sl (lock);
+    if (shuttingDown)
+        return;
+
+    // Finished and with its thread ended: a thread still winding down would drop a new start.
+    juce::Array<XProxyProcessor*> finished;
+    for (auto* processor : busyList)
+        if (! processor->busy.load() && ! processor->isThreadRunning())
+            finished.add (processor);
+
+    for (int n = idleList.size(); --n >= 0;)
+    {
+        auto* processor = idleList.getUnchecked (n);
+        processor->idleBudget -= C_tickMs;
+        if (processor->idleBudget <= 0)
+        {
+            idleList.remove (n);
+            delete processor;
+        }
+    }
+
+    for (auto* processor : finished)
+    {
+        processor->idleBudget = C_idleBudgetMs;
+        idleList.add (processor);
+        busyList.removeFirstMatchingValue (processor);
+    }
+}
+
+int XProxyProcessorPool::XgetNumBusyProcessors() const
+{
+    const juce::ScopedLock sl (lock);
+    return busyList.size();
+}
+
+int XProxyProcessorPool::XgetNumIdleProcessors() const
+{
+    const juce::ScopedLock sl (lock);
+    return idleList.size();
+}
+
+juce::Array<XProxyProcessor*> XProxyProcessorPool::XgetIdleProcessors() const
+{
+    const juce::ScopedLock sl (lock);
+    return idleList;
+}
