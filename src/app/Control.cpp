@@ -13,6 +13,7 @@
 #include "gui/XLookAndFeel.h"
 #include "gui/XMouseMoveEventFilter.h"
 #include "ids/XOrvaneDeviceID.h"
+#include "live/XDSPProxyManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
 #include "network/XNetworkTimerManager.h"
 #include "protocols/X3rdPartyService.h"
@@ -169,8 +170,14 @@ void Control::xstartForeignDeviceServices()
     generic.XstartClient();
     generic.XsetStopFlag (false);
     generic.startThread();
-    // A reload of the generic protocols first takes them from the service.
-    XDefinitionLibraryManager::C_Singleton.XsetGenericProtocolReleaseHandler ([] { XGenericDSPService::C_Singleton.XreleaseProtocolDescriptions(); });
+    // A reload of the generic protocols first takes them from the service and re-binds the
+    // generic parameter proxies to the new ones, before the old ones are deleted.
+    XDefinitionLibraryManager::C_Singleton.XsetGenericProtocolReleaseHandler ([]
+    {
+        XGenericDSPService::C_Singleton.XreleaseProtocolDescriptions();
+        if (auto* manager = XDSPProxyManager::C_Singleton.load())
+            manager->XreInitializeGenericProtocolDescription();
+    });
     foreignDeviceServicesStarted = true;
 }
 

@@ -23,8 +23,9 @@ public:
 
     // Shared look constants (first start-up event).
     virtual void XinitializeSharedResources() {}
-    // The proxy managers, after the newer-family, 3rd-party and generic services.
-    virtual void XstartServices() {}
+    // The proxy managers, after the newer-family, 3rd-party and generic services. The default
+    // starts the parameter proxy manager.
+    virtual void XstartServices();
     // Reads the panel configuration and builds its pages into Control; false when there is no
     // configuration or it could not be read.
     virtual bool XloadControlPanel (Control& control);
@@ -34,11 +35,13 @@ public:
     // generic clients; resumption in the same order.
     virtual void XsuspendClients() {}
     virtual void XresumeClients() {}
-    // Shut-down, first: the proxy managers leave the device services' listener lists.
-    virtual void XunregisterProxyManagers() {}
+    // Shut-down, first: the proxy managers leave the device services' listener lists. The
+    // default unregisters the parameter proxy manager.
+    virtual void XunregisterProxyManagers();
     // Shut-down after the newer-family, 3rd-party and generic services: the control device,
-    // the worker pool and the proxy managers.
-    virtual void XstopServices() {}
+    // the worker pool and the proxy managers. The default deletes the worker pool (once its
+    // running commands have ended) and the parameter proxy manager.
+    virtual void XstopServices();
     // Releases the shared look constants.
     virtual void XreleaseSharedResources() {}
     // The editors' and modules' copy buffers.

@@ -1,5 +1,7 @@
 #include "modules/XCompilableComponent.h"
 #include "definitions/XDSPModuleDefinition.h"
+#include "ids/XDSPVelmarParameterID.h"
+#include "live/XDSPProxyManager.h"
 #include "foundation/XLogger.h"
 
 // The module's current values kept in line with its definition, and the moves of values
@@ -38,8 +40,14 @@ void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDev
             return;
         fresh->XsetPresetID (XModulePreset::C_currentValuePresetID);
     }
-    // Without a live parameter of the device every value read back is its default.
+    const bool readFromDevice = fromDevice && deviceID != 0 && ! reset;
     const bool writeFromDevice = fromDevice && deviceID != 0;
+    // The address under which the device's parameters have their proxies.
+    XDSPVelmarParameterID address;
+    address.moduleDefinitionName = module->name;
+    address.dspType = XgetDSPDeviceType();
+    address.devicePhysicalID = deviceID;
+    address.modulePermID = componentID;
 
     auto message = [this] (const char* text, juce::uint8 channelByte, int parameter)
     {
@@ -63,7 +71,20 @@ void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDev
                     || ! XgetPolicyChannel (parameter->duplicatePolicy, c, channels, a, channelByte))
                     continue;
                 const auto key = XModuleValue::XpackKey (parameter->modType, channelByte, (juce::uint8) a, (juce::uint8) id);
-                const juce::var value (parameter->defaultValue);
+                juce::var value (parameter->defaultValue);
+                if (readFromDevice)
+                {
+                    // The value of the device's parameter proxy, when one exists; none is made.
+                    address.processType = XdetermineOrvaneProcessType ((VelmarValueDataType) parameter->valueType);
+                    address.description.moduleType = parameter->modType;
+                    address.description.channel = channelByte;
+                    address.description.aux = (juce::uint8) a;
+                    address.description.param = (juce::uint8) id;
+                    address.controlStringDirty = true;
+                    address.XregenerateProxyKey();
+                    if (auto proxy = XDSPProxyManager::XgetInstance()->XgetExistingDSPProxyObject ((juce::int64) deviceID, &address))
+                        value = proxy->XgetValue();
+                }
 
                 if (rebuild)
                 {
