@@ -107,7 +107,8 @@ protected:
     void xsettleIdle();
     // Read tail: the value as a device report, online when asked, received, idle.
     void xapplyReadValue (juce::var& value, bool markOnline);
-    void xsendChange() { sendChangeMessage(); }
+    // Posts the change message to the listeners.
+    virtual void xsendChange() { sendChangeMessage(); }
 
     std::shared_ptr<XDeviceID> xgetCachedDeviceID() const;
     void xsetCachedDeviceID (std::shared_ptr<XDeviceID> identity);

@@ -1,0 +1,161 @@
+#pragma once
+#include "network/NetworkTestSupport.h"
+#include "live/XProxyClock.h"
+#include "live/XDeviceProxyDirectory.h"
+#include "live/XProxyProcessorPool.h"
+#include "live/XDSPProxyManager.h"
+#include "live/XDSPProxy.h"
+#include "ids/XDeviceID.h"
+#include "ids/XOrvaneDeviceID.h"
+#include <map>
+#include <set>
+
+namespace livetest
+{
+    // A clock the test drives. Every sleep is recorded and numbered from 1; in gated mode a
+    // sleep blocks until the test releases it, otherwise it returns at once. A sleep that
+    // returns advances the clock by its length.
+    class FakeClock : public XProxyClock
+    {
+    public:
+        FakeClock() { XProxyClock::XsetInstance (this); }
+        ~FakeClock() override
+        {
+            XProxyClock::XsetInstance (nullptr);
+            setGated (false);
+        }
+
+        juce::int64 XnowMilliseconds() override { return now.load(); }
+
+        void Xsleep (int milliseconds) override
+        {
+            int ticket = 0;
+            {
+                const juce::ScopedLock sl (lock);
+                sleeps.push_back (milliseconds);
+                ticket = (int) sleeps.size();
+            }
+            while (true)
+            {
+                {
+                    const juce::ScopedLock sl (lock);
+                    if (! gated || released.count (ticket) != 0)
+                        break;
+                }
+                wake.wait (2);
+            }
+            now += milliseconds;
+        }
+
+        void setGated (bool shouldGate) { const juce::ScopedLock sl (lock); gated = shouldGate; }
+        // Lets sleep number ticket return (it may not have started yet).
+        void release (int ticket) { const juce::ScopedLock sl (lock); released.insert (ticket); }
+        void advance (juce::int64 milliseconds) { now += milliseconds; }
+
+        std::vector<int> requested() const { const juce::ScopedLock sl (lock); return sleeps; }
+        size_t count() const { const juce::ScopedLock sl (lock); return sleeps.size(); }
+        bool waitForSleeps (size_t n, int timeoutMs = 10000) const { return XwaitUntil ([&] { return count() >= n; }, timeoutMs); }
+
+        std::atomic<juce::int64> now { 1000000 };
+
+    private:
+        mutable juce::CriticalSection lock;
+        std::vector<int> sleeps;
+        std::set<int> released;
+        bool gated = false;
+        juce::WaitableEvent wake;
+    };
+
+    // A device proxy manager of one family as the parameter proxies see it: identities and
+    // online flags set by the test.
+    class FakeDirectory : public XDeviceProxyDirectory
+    {
+    public:
+        explicit FakeDirectory (Family f) : family (f) { XDeviceProxyDirectory::XsetDirectory (family, this); }
+        ~FakeDirectory() override { XDeviceProxyDirectory::XsetDirectory (family, nullptr); }
+
+        std::shared_ptr<XDeviceID> XcopyDeviceIdentity (juce::uint64 deviceID) override
+        {
+            const juce::ScopedLock sl (lock);
+            ++lookups;
+            auto found = identities.find (deviceID);
+            if (found == identities.end())
+                return nullptr;
+            auto copy = std::make_shared<XOrvaneDeviceID>();
+            copy->XcopyFromIDObject (found->second.get(), false);
+            return copy;
+        }
+
+        bool XgetDeviceOnlineStatus (juce::uint64 deviceID, bool& online) override
+        {
+            const juce::ScopedLock sl (lock);
+            auto found = onlineFlags.find (deviceID);
+            if (found == onlineFlags.end())
+                return false;
+            online = found->second;
+            return true;
+        }
+
+        void add (const XOrvaneDeviceID& identity, bool online)
+        {
+            auto copy = std::make_unique<XOrvaneDeviceID>();
+            copy->XcopyFromIDObject (&identity, false);
+            const juce::ScopedLock sl (lock);
+            onlineFlags[identity.deviceID] = online;
+            identities[identity.deviceID] = std::move (copy);
+        }
+
+        void remove (juce::uint64 deviceID)
+        {
+            const juce::ScopedLock sl (lock);
+            identities.erase (deviceID);
+            onlineFlags.erase (deviceID);
+        }
+
+        int lookupCount() const { const juce::ScopedLock sl (lock); return lookups; }
+
+    private:
+        Family family;
+        mutable juce::CriticalSection lock;
+        std::map<juce::uint64, std::unique_ptr<XOrvaneDeviceID>> identities;
+        std::map<juce::uint64, bool> onlineFlags;
+        int lookups = 0;
+    };
+
+    // Counts the change messages a proxy delivers on the message thread.
+    class ChangeCounter : public juce::ChangeListener
+    {
+    public:
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+        std::atomic<int> count { 0 };
+    };
+
+    // Log lines to the test's data folder; the pool, the manager and the network singletons
+    // are gone after each test, and proxies released on other threads are deleted.
+    class LiveTest : public NetworkTest
+    {
+    protected:
+        void SetUp() override
+        {
+            NetworkTest::SetUp();
+            // The tests drive the network ticks themselves.
+            XNetworkTimerManager::C_periodMs = 3600000;
+            XDSPProxy::C_needDSPProxyCleanup = false;
+        }
+
+        void TearDown() override
+        {
+            XProxyProcessorPool::XshutdownInstance();
+            if (auto* manager = XDSPProxyManager::C_Singleton.load())
+                manager->XstopService();
+            XDSPProxyManager::XdeleteInstance();
+            // Proxies whose last reference went on a worker are deleted on this thread.
+            XpumpMessageLoop (20);
+            XDSPProxy::C_needDSPProxyCleanup = false;
+            NetworkTest::TearDown();
+        }
+
+        static XProxyProcessorPool& pool() { return *XProxyProcessorPool::XgetInstance(); }
+        static XDSPProxyManager& manager() { return *XDSPProxyManager::XgetInstance(); }
+    };
+}

@@ -1,0 +1,183 @@
+#include "live/LiveTestSupport.h"
+#include "live/XBaseProxy.h"
+
+using namespace livetest;
+
+namespace
+{
+    // A proxy kind that knows command 2 with one argument (answers the argument) and command 50
+    // without (waits for the test's go when asked); it records where commands ran and where it
+    // was deleted.
+    class RecordingProxy : public XBaseProxy
+    {
+    public:
+        explicit RecordingProxy (std::atomic<int>* deletions = nullptr, std::atomic<juce::Thread::ThreadID>* deletedOn = nullptr)
+            : deletionCount (deletions), deletionThread (deletedOn) {}
+
+        ~RecordingProxy() override
+        {
+            if (deletionThread != nullptr)
+                *deletionThread = juce::Thread::getCurrentThreadId();
+            if (deletionCount != nullptr)
+                ++*deletionCount;
+        }
+
+        using XBaseProxy::XperformRemoteCommand;
+
+        bool XperformRemoteCommand (XProxyCommandType command) override
+        {
+            if (command != 50)
+                return XBaseProxy::XperformRemoteCommand (command);
+            ranOn = juce::Thread::getCurrentThreadId();
+            if (waitForGo)
+                go.wait (20000);
+            ++runs;
+            return false;
+        }
+
+        bool XperformRemoteCommand (XProxyCommandType command, juce::var a1) override
+        {
+            if (command != XPROXY_CMD_FLASH)
+                return XBaseProxy::XperformRemoteCommand (command, a1);
+            ranOn = juce::Thread::getCurrentThreadId();
+            lastArgument = a1;
+            ++runs;
+            return (bool) a1;
+        }
+
+        void XpreppareProxyObjectForAsyncProcessing() override { ++prepared; }
+        void XfinishProxyObjectForAsyncProcessing() override { ++finished; }
+
+        std::atomic<int> runs { 0 }, prepared { 0 }, finished { 0 };
+        std::atomic<juce::Thread::ThreadID> ranOn { nullptr };
+        juce::var lastArgument;
+        bool waitForGo = false;
+        juce::WaitableEvent go;
+
+    private:
+        std::atomic<int>* deletionCount;
+        std::atomic<juce::Thread::ThreadID>* deletionThread;
+    };
+
+    class XBaseProxyTest : public LiveTest {};
+}
+
+TEST (XBaseProxyActionTexts, FortyOneCharacterTexts)
+{
+    for (int i = 0; i < XBaseProxy::C_numActionTexts; ++i)
+    {
+        const char expected = i < 26 ? (char) ('a' + i) : (char) ('A' + i - 26);
+        EXPECT_EQ (XBaseProxy::C_actionText[i], juce::String::charToString ((juce::juce_wchar) expected)) << i;
+    }
+    EXPECT_EQ (XBaseProxy::C_actionText[25], "z");
+    EXPECT_EQ (XBaseProxy::C_actionText[26], "A");
+    EXPECT_EQ (XBaseProxy::C_actionText[39], "N");
+}
+
+TEST_F (XBaseProxyTest, ActionMessagesArriveOnTheMessageThreadOnePerSend)
+{
+    struct Listener : juce::ActionListener
+    {
+        void actionListenerCallback (const juce::String& text) override
+        {
+            onMessageThread = onMessageThread && juce::MessageManager::existsAndIsCurrentThread();
+            texts.add (text);
+        }
+        juce::StringArray texts;
+        bool onMessageThread = true;
+    } listener;
+    XBaseProxy::Ptr proxy (new RecordingProxy());
+    proxy->addActionListener (&listener);
+    std::thread sender ([&] { proxy->sendActionMessage (XBaseProxy::C_actionText[39]); proxy->sendActionMessage (XBaseProxy::C_actionText[2]); });
+    sender.join();
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return listener.texts.size() == 2; }, 5000));
+    EXPECT_EQ (listener.texts, (juce::StringArray { "N", "c" }));
+    EXPECT_TRUE (listener.onMessageThread);
+    proxy->removeActionListener (&listener);
+}
+
+TEST_F (XBaseProxyTest, ModesRunHereOnAWorkerOrNowhere)
+{
+    auto* recording = new RecordingProxy();
+    XBaseProxy::Ptr proxy (recording);
+
+    // Mode 1: on this thread, with the command's own result.
+    EXPECT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_FLASH, true));
+    EXPECT_EQ (recording->ranOn.load(), juce::Thread::getCurrentThreadId());
+    EXPECT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_FLASH, false));
+    EXPECT_EQ (recording->prepared.load(), 0);
+
+    // Mode 0: handed over, true even though the command itself fails, run on a worker between
+    // the two hooks.
+    EXPECT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_POOLED, (XProxyCommandType) 50));
+    ASSERT_TRUE (XwaitUntil ([&] { return recording->finished.load() == 1; }, 10000));
+    EXPECT_EQ (recording->runs.load(), 3);
+    EXPECT_NE (recording->ranOn.load(), juce::Thread::getCurrentThreadId());
+    EXPECT_EQ (recording->prepared.load(), 1);
+
+    // Any other mode: refused, nothing started.
+    const int before = pool().XgetNumBusyProcessors() + pool().XgetNumIdleProcessors();
+    EXPECT_FALSE (proxy->XprocessRemoteCommand ((XProxyProcessingMode) 2, XPROXY_CMD_FLASH, true));
+    EXPECT_EQ (countInLog ("XBaseProxy->XprocessRemoteCommand: Invalid proxy command mode! command operation aborted!"), 1);
+    EXPECT_EQ (pool().XgetNumBusyProcessors() + pool().XgetNumIdleProcessors(), before);
+    EXPECT_EQ (recording->runs.load(), 3);
+}
+
+TEST_F (XBaseProxyTest, UnknownCommandsAreRefusedWithTheirArgumentCount)
+{
+    XBaseProxy::Ptr proxy (new RecordingProxy());
+    const juce::var v (1);
+    EXPECT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, (XProxyCommandType) 777));
+    EXPECT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, (XProxyCommandType) 777, v));
+    EXPECT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, (XProxyCommandType) 777, v, v));
+    EXPECT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, (XProxyCommandType) 777, v, v, v));
+    EXPECT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, (XProxyCommandType) 777, v, v, v, v));
+    EXPECT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, (XProxyCommandType) 777, v, v, v, v, v));
+    EXPECT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, (XProxyCommandType) 777, v, v, v, v, v, v));
+    EXPECT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, (XProxyCommandType) 777, v, v, v, v, v, v, v));
+    EXPECT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, (XProxyCommandType) 777, v, v, v, v, v, v, v, v));
+    // Known numbers with another argument count are unknown too.
+    EXPECT_FALSE (proxy->XperformRemoteCommand (XPROXY_CMD_FLASH, v, v));
+    for (int n = 0; n <= 8; ++n)
+        EXPECT_EQ (countInLog ("XBaseProxy->XperformRemoteCommand: unknown command with " + juce::String (n) + " argument :777"), 1) << n;
+    EXPECT_EQ (countInLog ("XBaseProxy->XperformRemoteCommand: unknown command with 2 argument :2"), 1);
+}
+
+TEST_F (XBaseProxyTest, OnlineFlagReportsChangesOnly)
+{
+    XBaseProxy::Ptr proxy (new RecordingProxy());
+    EXPECT_FALSE (proxy->XgetProxyOnlineStatus());
+    EXPECT_FALSE (proxy->XsetProxyOnlineStatus (false));
+    EXPECT_TRUE (proxy->XsetProxyOnlineStatus (true));
+    EXPECT_FALSE (proxy->XsetProxyOnlineStatus (true));
+    EXPECT_TRUE (proxy->XsetProxyOnlineStatus (false));
+    proxy->XsetProxyOnlineStatus (true);
+    proxy->XobjectInitialize();
+    EXPECT_FALSE (proxy->XgetProxyOnlineStatus());
+
+    RecordingProxy target;
+    target.componentID = 7;
+    proxy->componentID = 9;
+    proxy->XobjectClone (&target, true);
+    EXPECT_EQ (target.componentID, 7);
+    EXPECT_EQ (countInLog ("XBaseProxy::XobjectClone: Does NOT support object clone for Proxy!"), 1);
+}
+
+TEST_F (XBaseProxyTest, AWorkerHoldsTheProxyUntilItsCommandEndsAndTheLastReleaseRunsOnTheMessageThread)
+{
+    std::atomic<int> deletions { 0 };
+    std::atomic<juce::Thread::ThreadID> deletedOn { nullptr };
+    auto* recording = new RecordingProxy (&deletions, &deletedOn);
+    recording->waitForGo = true;
+    {
+        XBaseProxy::Ptr proxy (recording);
+        ASSERT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_POOLED, (XProxyCommandType) 50));
+        ASSERT_TRUE (XwaitUntil ([&] { return recording->ranOn.load() != nullptr; }, 10000));
+    }
+    // The test's reference is gone; the running command still holds one.
+    EXPECT_EQ (deletions.load(), 0);
+    EXPECT_EQ (recording->getReferenceCount(), 1);
+    recording->go.signal();
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return deletions.load() == 1; }, 10000));
+    EXPECT_EQ (deletedOn.load(), juce::Thread::getCurrentThreadId());
+}
