@@ -327,6 +327,8 @@ void XOrvaneDeviceSimulator::handleControl (juce::MemoryBlock& message, unsigned
     *replySize = 0;
     if (silent || r.command == VelmarOrvaneCommandNone)
         return;
+    if (r.command != VelmarOrvaneCommandKeepAlive && replyDelayMs.load() > 0)
+        juce::Thread::sleep (replyDelayMs.load());
 
     auto send = [&] (const void* bytes, unsigned length)
     {

@@ -89,6 +89,8 @@ public:
     void setErrorReplies (int code) { errorCode = code; }
     // Download/DownloadFile answers carry at most this many value bytes (0: all).
     void setDownloadLimit (unsigned bytes) { downloadLimit = bytes; }
+    // Control requests (keep-alives left out) are answered this long after they arrive.
+    void setReplyDelay (int milliseconds) { replyDelayMs = milliseconds; }
     // A raw answer sent instead of the normal one for the next control request.
     void setNextRawReply (const std::vector<juce::uint8>& bytes);
 
@@ -131,4 +133,5 @@ private:
     std::atomic<bool> silent { false };
     std::atomic<int> errorCode { 0 };
     std::atomic<unsigned> downloadLimit { 0 };
+    std::atomic<int> replyDelayMs { 0 };
 };
