@@ -115,15 +115,16 @@ bool XDSP3rdPartyProxy::XplaceValue (const XDSP3rdPartyParameterID& address, juc
 bool XDSP3rdPartyProxy::xDSPWrite()
 {
     xwaitForWriteSpacing();
+    // Taken before the check, so that a write that cannot be sent does not stay pending.
+    juce::var value;
+    if (! xtakePendingValue (value))
+        return true;
     auto* address = X3rdPartyParameterID();
     if (address == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XDSP3rdPartyProxy->xDSPWrite: Null parameter ID.");
         return false;
     }
-    juce::var value;
-    if (! xtakePendingValue (value))
-        return true;
     const auto v = (juce::int32) (int) value;
 
     juce::MemoryBlock command (address->writeBinary);

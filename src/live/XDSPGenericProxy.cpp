@@ -155,6 +155,11 @@ bool XDSPGenericProxy::xDSPWrite()
     XrenewStaleBinding();
     const juce::ScopedReadLock binding (bindingLock);
 
+    // The value is taken before the checks: a write that cannot be sent ends as a failed send,
+    // so a later write starts a worker again.
+    juce::var value;
+    if (! xtakePendingValue (value))
+        return true;
     auto* address = XgetGenericParameterID();
     if (address == nullptr)
     {
@@ -166,9 +171,6 @@ bool XDSPGenericProxy::xDSPWrite()
         XLogger::Xlog (XLOG_ERROR, "XDSPGenericProxy->xDSPWrite: Invalid protocol.");
         return false;
     }
-    juce::var value;
-    if (! xtakePendingValue (value))
-        return true;
     if (writeMessage == nullptr)
     {
         // Nothing to send: the proxy does not stay pending.
