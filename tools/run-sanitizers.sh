@@ -2,7 +2,8 @@
 # Builds and runs the tests under the sanitizers, inside the private network namespace and
 # under a virtual X display:
 #   build-asan: every test with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   build-tsan: the network, protocol, application and logic module tests with ThreadSanitizer.
+#   build-tsan: the network, protocol, live-device, application and logic module tests with
+#   ThreadSanitizer.
 # BUILD_JOBS limits parallel compile jobs, SANITIZER_TEST_JOBS parallel tests; extra arguments
 # go to both ctest runs (for example -R to pick tests). Ends with one summary line; the exit
 # status is 0 only when both runs passed.
@@ -59,9 +60,9 @@ fi
 unset ASAN_OPTIONS LSAN_OPTIONS
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$TOP/tools/sanitizers/tsan.supp"
-if build build-tsan -DSTARHARBOR_ASAN=OFF -DSTARHARBOR_UBSAN=OFF -DSTARHARBOR_TSAN=ON "-DSTARHARBOR_TEST_FOLDERS=network;protocols;app;modules/logic"; then
+if build build-tsan -DSTARHARBOR_ASAN=OFF -DSTARHARBOR_UBSAN=OFF -DSTARHARBOR_TSAN=ON "-DSTARHARBOR_TEST_FOLDERS=network;protocols;live;app;modules/logic"; then
     run build-tsan "$@"
-    SUMMARY="$SUMMARY; TSan (network, protocol, application, logic module tests): $PASSED passed, $FAILED failed${FAILED_NAMES:+ ($FAILED_NAMES)}"
+    SUMMARY="$SUMMARY; TSan (network, protocol, live-device, application, logic module tests): $PASSED passed, $FAILED failed${FAILED_NAMES:+ ($FAILED_NAMES)}"
     [ "$FAILED" -eq 0 ] || STATUS=1
 else
     SUMMARY="$SUMMARY; TSan: build failed"
