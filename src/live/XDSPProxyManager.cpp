@@ -189,9 +189,12 @@ XDSPProxy::Ptr XDSPProxyManager::XgetDSPProxyObject (juce::int64 deviceID, XDSPP
             result = proxy;
         }
     }
-    // A binding made while the generic protocol library was being replaced is renewed.
-    if (auto* generic = dynamic_cast<XDSPGenericProxy*> (result.get()))
-        generic->XrenewStaleBinding();
+    // A new proxy bound while the generic protocol library was being replaced is bound again
+    // (the re-binding of the replacement may have missed it). Only the new one: the caller may
+    // be a request of an existing proxy.
+    if (result == proxy)
+        if (auto* generic = dynamic_cast<XDSPGenericProxy*> (result.get()))
+            generic->XrenewStaleBinding();
     return result;
 }
 

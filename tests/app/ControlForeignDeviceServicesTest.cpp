@@ -6,6 +6,9 @@
 #include "protocols/X3rdPartyService.h"
 #include "protocols/XGenericDSPService.h"
 #include "support/XGenericDevicePeer.h"
+#include "live/XDSPGenericProxy.h"
+#include "live/XDSPProxyManager.h"
+#include "live/XProxyProcessorPool.h"
 
 using Peer = XGenericDevicePeer;
 
@@ -100,4 +103,49 @@ TEST_F (ControlForeignDeviceServicesTest, StartedSuspendedResumedAndStopped)
     EXPECT_FALSE (XGenericDSPService::C_Singleton.isThreadRunning());
     EXPECT_FALSE (thirdPartyWrite (peer));
     EXPECT_FALSE (genericCommand());
+}
+
+TEST_F (ControlForeignDeviceServicesTest, TheParameterProxyManagerRunsWithTheServicesAndFollowsAReload)
+{
+    Peer peer;
+    ASSERT_TRUE (peer.start());
+    // A custom protocol in the user file, loaded by the start-up.
+    auto file = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                    .getChildFile ("StarharborControl/ConfigXML/CustomGenericProtocolConf.xml");
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<VELMAR>\n<VELMAR_HEADER XML_TYPE=\"4\">\n"
+                                       "</VELMAR_HEADER>\n<LIBRARY>\n<DEFINITION ID=\"2500001\" NAME=\"p\" CUSTOM=\"TRUE\" TRANSPORT=\"0\""
+                                       " REMOTE_PORT=\"" + juce::String (peer.tcpPort()) + "\"><MSG ID=\"1\">"
+                                       "<FIELD FIELD_D_TYPE=\"10\" IS_PROXY=\"TRUE\"/><FIELD FIELD_D_TYPE=\"10\" IS_VALUE=\"TRUE\"/></MSG>"
+                                       "</DEFINITION>\n</LIBRARY>\n</VELMAR>\n"));
+    make();
+    fire();
+    fire();
+    auto* manager = XDSPProxyManager::C_Singleton.load();
+    ASSERT_NE (manager, nullptr);
+    ASSERT_NE (XDefinitionLibraryManager::C_Singleton.XgetDefinition (2500001u), nullptr) << file.getFullPathName();
+
+    XDSPGenericParameterID id;
+    id.ipAddress = "127.0.0.1";
+    id.protocolID = 2500001;
+    id.writeMsgID = 1;
+    id.XregenerateProxyKey();
+    auto proxy = manager->XgetDSPProxyObject ((juce::int64) id.XgetDevicePhysicalID(), &id);
+    auto& generic = dynamic_cast<XDSPGenericProxy&> (*proxy);
+    ASSERT_TRUE (generic.XisBound());
+
+    // A reload re-binds the proxy to the new library before the old one is deleted; a write
+    // then uses only the new descriptions.
+    XDefinitionLibraryManager::C_Singleton.XreInitializeGenericProtocolDefinition();
+    EXPECT_TRUE (generic.XisBound());
+    EXPECT_EQ (generic.XgetDynamicParameterIDs().size(), 1);
+    juce::var value (3);
+    ASSERT_TRUE (proxy->XupdateNetwork (value, false));
+    ASSERT_TRUE (XwaitUntil ([&] { return proxy->getReferenceCount() <= 2 && proxy->XgetState() != XDSPProxy::XSTATE_WRITE_PENDING; }, 10000));
+
+    // Shut-down ends the manager and the worker pool.
+    proxy = nullptr;
+    control.reset();
+    EXPECT_EQ (XDSPProxyManager::C_Singleton.load(), nullptr);
+    EXPECT_EQ (XProxyProcessorPool::C_Singleton.load(), nullptr);
 }

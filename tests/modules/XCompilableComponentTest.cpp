@@ -1,4 +1,6 @@
 #include "modules/ModuleTestSupport.h"
+#include "ids/XDSPVelmarParameterID.h"
+#include "live/XDSPProxyManager.h"
 
 using namespace moduletest;
 
@@ -229,4 +231,44 @@ TEST_F (XCompilableComponentTest, InputBufferReleaseWalksUpstream)
     a->XreleaseAllInputPointIOBuffers();
     EXPECT_TRUE (out (s, 0)->bufferReleased);
     EXPECT_EQ (audio.XgetNextIOBufferID(), 0x1002);
+}
+
+TEST_F (XCompilableComponentTest, ValuesReadFromTheDeviceComeFromItsExistingParameterProxies)
+{
+    const juce::uint64 device = 0x02000A4D0007ull;
+    auto* module = make (C_gain, 3, VELMAR_DSP_TYPE_ORVANE, 2, 2);
+    ASSERT_NE (module, nullptr);
+    auto* manager = XDSPProxyManager::XgetInstance();
+
+    // The device's proxy of channel 1's gain holds -600; no other parameter has a proxy.
+    XDSPVelmarParameterID address;
+    address.dspType = VELMAR_DSP_TYPE_ORVANE;
+    address.processType = module->XdetermineOrvaneProcessType (VELMAR_VALUE_INTEGER);
+    address.moduleDefinitionName = module->XgetDSPModuleDefinition()->name;
+    address.modulePermID = 3;
+    address.description = { 0, 1, 0, 0 };
+    address.devicePhysicalID = device;
+    address.XregenerateProxyKey();
+    auto proxy = manager->XgetDSPProxyObject ((juce::int64) device, &address);
+    ASSERT_NE (proxy, nullptr);
+    juce::var reported (-600);
+    proxy->XupdateUIObject (reported);
+
+    module->xreGenerateCurrentValueList (false, true, device);
+    juce::var v;
+    ASSERT_TRUE (module->XgetCurrentValuePreset()->XgetValue (0, 1, 0, 0, v));
+    EXPECT_EQ ((int) v, -600);
+    ASSERT_TRUE (module->XgetCurrentValuePreset()->XgetValue (0, 0, 0, 0, v));
+    EXPECT_EQ ((int) v, 0);
+    EXPECT_EQ (manager->XgetNumProxies ((juce::int64) device), 1);
+
+    // A reset, or no device, reads nothing.
+    module->xreGenerateCurrentValueList (true, true, device);
+    ASSERT_TRUE (module->XgetCurrentValuePreset()->XgetValue (0, 1, 0, 0, v));
+    EXPECT_EQ ((int) v, 0);
+    module->xreGenerateCurrentValueList (false, true, 0);
+    ASSERT_TRUE (module->XgetCurrentValuePreset()->XgetValue (0, 1, 0, 0, v));
+    EXPECT_EQ ((int) v, 0);
+    proxy = nullptr;
+    XDSPProxyManager::XdeleteInstance();
 }
