@@ -189,7 +189,10 @@ bool XDSPGenericProxy::xDSPWrite()
             if (source != nullptr)
                 *dynamicValues.getUnchecked (i) = source->XgetValue();
             else
+            {
                 XLogger::Xlog (XLOG_ERROR, "Cannot obtain dynamic DSP Proxy for the following proxy object");
+                dynamicParameterIDs.getUnchecked (i)->XdumpParameter();
+            }
         }
 
         auto& service = XGenericDSPService::C_Singleton;

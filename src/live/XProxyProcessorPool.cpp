@@ -117,9 +117,14 @@ void XProxyProcessorPool::xshutDown()
         shuttingDown = true;
         running = busyList;
     }
-    // No processor is handed out any more, so the list is complete; wait without the lock.
+    // No processor is handed out any more, so the list is complete; wait without the lock,
+    // also for one handed out just before whose caller has not started it yet.
     for (auto* processor : running)
-        while (! processor->waitForThreadToExit (C_tickMs)) {}
+        while (processor->busy.load() || processor->isThreadRunning())
+        {
+            processor->waitForThreadToExit (C_tickMs);
+            juce::Thread::sleep (1);
+        }
 }
 
 XProxyProcessor* XProxyProcessorPool::XgetProcessor()

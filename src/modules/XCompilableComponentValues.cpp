@@ -82,8 +82,9 @@ void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDev
                     address.description.param = (juce::uint8) id;
                     address.controlStringDirty = true;
                     address.XregenerateProxyKey();
-                    if (auto proxy = XDSPProxyManager::XgetInstance()->XgetExistingDSPProxyObject ((juce::int64) deviceID, &address))
-                        value = proxy->XgetValue();
+                    if (auto* manager = XDSPProxyManager::C_Singleton.load())
+                        if (auto proxy = manager->XgetExistingDSPProxyObject ((juce::int64) deviceID, &address))
+                            value = proxy->XgetValue();
                 }
 
                 if (rebuild)

@@ -128,20 +128,32 @@ TEST_F (XProxyProcessorPoolTest, ShutDownHandsOutNothingAndWaitsForARunningComma
     auto* processor = pool().XgetProcessor();
     ASSERT_TRUE (xstart (processor, proxy.get(), 60));
     ASSERT_TRUE (XwaitUntil ([&] { return gated.started.load() == 1; }, 10000));
+    // Handed out before the shut-down, started only after the running command has ended.
+    auto* late = pool().XgetProcessor();
+    ASSERT_NE (late, nullptr);
 
     auto* shuttingDown = XProxyProcessorPool::C_Singleton.load();
     std::atomic<bool> done { false };
     std::thread shutdown ([&] { XProxyProcessorPool::XshutdownInstance(); done = true; });
-    // Once shutting down the pool hands out nothing, without waiting for the command.
-    ASSERT_TRUE (XwaitUntil ([&] { return shuttingDown->XgetProcessor() == nullptr; }, 10000));
+    // Once shutting down the pool hands out nothing, without waiting for the command. One
+    // handed out before that is started, as every caller does.
+    ASSERT_TRUE (XwaitUntil ([&]
+    {
+        auto* handedOut = shuttingDown->XgetProcessor();
+        xstart (handedOut, nullptr, 0);
+        return handedOut == nullptr;
+    }, 10000));
     EXPECT_FALSE (done.load());
     EXPECT_EQ (gated.runs.load(), 0);
 
     gated.go.signal();
+    ASSERT_TRUE (XwaitUntil ([&] { return gated.finished.load() == 1; }, 20000));
+    // The shut-down also waits for the late processor's command (it is not deleted under it).
+    ASSERT_TRUE (xstart (late, proxy.get(), 61));
     ASSERT_TRUE (XwaitUntil ([&] { return done.load(); }, 20000));
     shutdown.join();
-    EXPECT_EQ (gated.runs.load(), 1);
-    EXPECT_EQ (gated.finished.load(), 1);
+    EXPECT_EQ (gated.runs.load(), 2);
+    EXPECT_EQ (gated.finished.load(), 2);
     EXPECT_EQ (XProxyProcessorPool::C_Singleton.load(), nullptr);
 }
 
