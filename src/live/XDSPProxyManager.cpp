@@ -254,6 +254,27 @@ void XDSPProxyManager::XDSPOrvaneDataUpdated (juce::int64 deviceID, juce::int64 
         xapplyReport (*proxy, text);
 }
 
+void XDSPProxyManager::XDSPKalimbreDataUpdated (juce::uint64 deviceID, XDSPVelmarParameterID* parameterID, juce::int32 number)
+{
+    if (parameterID == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPProxyManager->XDSPKalimbreDataUpdated: Parameter ID not valid");
+        return;
+    }
+    if (auto proxy = xfindProxy ((juce::int64) deviceID, (juce::int64) parameterID->XgenerateProxyKey()))
+    {
+        juce::var value ((int) number);
+        xapplyReport (*proxy, value);
+    }
+}
+
+void XDSPProxyManager::XDSPQueryInterestedInDevice (juce::uint64 deviceID, bool& interested)
+{
+    const juce::ScopedLock sl (lock);
+    if (proxyMap.contains ((juce::int64) deviceID) && proxyMap[(juce::int64) deviceID]->proxies.size() > 0)
+        interested = true;
+}
+
 void XDSPProxyManager::XDSPGenericDataUpdated (XDSPGenericParameterID* parameterID, juce::var& value, bool createProxyIfNeeded)
 {
     if (parameterID == nullptr)

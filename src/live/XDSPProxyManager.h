@@ -76,6 +76,11 @@ public:
     void XDSP3rdPartyDataUpdated (XDSP3rdPartyParameterID* parameterID, juce::MemoryBlock& reply) override;
     void XDSPGenericDataUpdated (XDSPGenericParameterID* parameterID, juce::var& value, bool createProxyIfNeeded) override;
     void XDSPSubscriptionStateChangedHandler (juce::uint64 deviceID, juce::String& target, bool subscribed) override;
+    // Older-family reports and the question asked before a device's broadcast of changed
+    // values is decoded (interested set true when the device has a proxy, else left alone).
+    // Not yet registered with an older-family service: none runs in this build.
+    void XDSPKalimbreDataUpdated (juce::uint64 deviceID, XDSPVelmarParameterID* parameterID, juce::int32 value);
+    void XDSPQueryInterestedInDevice (juce::uint64 deviceID, bool& interested);
     // The sweep of unused proxies.
     void XtimerCallback() override;
 

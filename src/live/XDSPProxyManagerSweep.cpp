@@ -14,6 +14,8 @@
 // The manager's start and stop, its value-type cache, the older family's interest list and
 // the sweep of unused proxies.
 
+// The older-family service's interest list is filled here once that service is wired in;
+// none runs in this build, so there is nothing to tell.
 void XDSPProxyManager::xregisterOlderFamilyInterest (juce::int64, bool)
 {
 }

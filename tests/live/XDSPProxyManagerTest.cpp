@@ -164,6 +164,45 @@ TEST_F (XDSPProxyManagerTest, ReportsReachTheirProxyAndNothingIsMadeForUnknownOn
     EXPECT_EQ (countInLog ("XDSPProxyManager->XDSP3rdPartyDataUpdated: 3rd Parameter Parameter ID not valid"), 1);
 }
 
+TEST_F (XDSPProxyManagerTest, OlderFamilyReportsAndTheInterestInADevice)
+{
+    auto address = xnewer (C_device, "GAIN____", 0);
+    address->dspType = VELMAR_DSP_TYPE_KALIMBRE;
+    address->XregenerateProxyKey();
+    bool interested = false;
+    manager().XDSPQueryInterestedInDevice (C_device, interested);
+    EXPECT_FALSE (interested);
+
+    auto proxy = proxyOf (C_device, *address);
+    manager().XDSPQueryInterestedInDevice (C_device, interested);
+    EXPECT_TRUE (interested);
+    // Another listener's yes is kept for a device without proxies.
+    manager().XDSPQueryInterestedInDevice (C_otherDevice, interested);
+    EXPECT_TRUE (interested);
+
+    manager().XDSPKalimbreDataUpdated (C_device, address.get(), -40);
+    EXPECT_TRUE (proxy->XgetValue().equalsWithSameType (-40));
+    EXPECT_TRUE (proxy->XgetProxyOnlineStatus());
+    EXPECT_TRUE (proxy->XhasReceivedValue());
+
+    // Unknown devices and keys are dropped; a null address is logged.
+    auto other = xnewer (C_device, "GAIN____", 3);
+    manager().XDSPKalimbreDataUpdated (C_device, other.get(), 1);
+    manager().XDSPKalimbreDataUpdated (C_otherDevice, address.get(), 1);
+    EXPECT_EQ (manager().XgetNumDevices(), 1);
+    EXPECT_EQ (manager().XgetNumProxies ((juce::int64) C_device), 1);
+    manager().XDSPKalimbreDataUpdated (C_device, nullptr, 1);
+    EXPECT_EQ (countInLog ("XDSPProxyManager->XDSPKalimbreDataUpdated: Parameter ID not valid"), 1);
+
+    // A device whose map the sweep has emptied is no longer of interest.
+    proxy = nullptr;
+    XDSPProxy::C_needDSPProxyCleanup = true;
+    manager().XtimerCallback();
+    interested = false;
+    manager().XDSPQueryInterestedInDevice (C_device, interested);
+    EXPECT_FALSE (interested);
+}
+
 TEST_F (XDSPProxyManagerTest, AGenericReportMakesAProxyOnlyWhenAskedAndItTakesTheValue)
 {
     XDSPGenericParameterID address;
