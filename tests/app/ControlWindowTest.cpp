@@ -34,8 +34,14 @@ namespace
             sendEvent = (Status (*) (Display*, Window, Bool, long, XEvent*)) ::dlsym (lib, "XSendEvent");
             flush = (int (*) (Display*)) ::dlsym (lib, "XFlush");
             closeDisplay = (int (*) (Display*)) ::dlsym (lib, "XCloseDisplay");
-            if (openDisplay && internAtom && sendEvent && flush && closeDisplay)
+            auto setErrorHandler = (XErrorHandler (*) (XErrorHandler)) ::dlsym (lib, "XSetErrorHandler");
+            if (openDisplay && internAtom && sendEvent && flush && closeDisplay && setErrorHandler)
+            {
+                // A close request that meets a window the quitting application has just
+                // destroyed gives BadWindow; Xlib's default handler would end the test process.
+                setErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
                 display = openDisplay (nullptr);
+            }
         }
 
         ~XDisplayConnection()
@@ -129,9 +135,9 @@ TEST (ControlWindow, RealBinaryShowsItsWindowStoresItsSizeAndQuitsThroughTheClos
     const auto quitEnd = juce::Time::getMillisecondCounter() + 60000;
     while (status == -1 && juce::Time::getMillisecondCounter() < quitEnd)
     {
+        // Sent only to a window still shown: a quitting application may have closed it.
         if (const auto current = findWindow ("StarharborControl"))
-            window = current;
-        EXPECT_TRUE (x11.sendCloseRequest (window));
+            EXPECT_TRUE (x11.sendCloseRequest (current));
         status = XwaitForExit (pid, 5000);
     }
     if (status == -1)
