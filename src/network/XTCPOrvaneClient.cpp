@@ -415,15 +415,18 @@ XTCPOrvaneClientTimings XTCPOrvaneClient::XgetTimings() const
 
 void XTCPOrvaneClient::XstartClient (void* keepAliveData, int keepAliveSize, bool isAsync)
 {
-    const juce::ScopedLock sl (clientLock);
+    {
+        const juce::ScopedLock sl (clientLock);
+        if (keepAliveData != nullptr && keepAliveSize > 0)
+            keepAlive.replaceAll (keepAliveData, (size_t) keepAliveSize);
+        else
+            keepAlive.reset();
+        running = true;
+        async = isAsync;
+    }
+    // Outside the client's lock: the tick holds the timer's lock while it calls the client.
     if (auto* timer = XNetworkTimerManager::XgetInstance())
         timer->XaddTimerListener (this);
-    if (keepAliveData != nullptr && keepAliveSize > 0)
-        keepAlive.replaceAll (keepAliveData, (size_t) keepAliveSize);
-    else
-        keepAlive.reset();
-    running = true;
-    async = isAsync;
 }
 
 void XTCPOrvaneClient::XstopClient()
