@@ -78,18 +78,33 @@ XOrvaneDeviceSimulator::~XOrvaneDeviceSimulator()
 
 bool XOrvaneDeviceSimulator::start()
 {
+    // A port picked here can be taken by another test before it is bound: then all picked
+    // ports are picked again.
+    const bool pickControl = config.controlPort == 0, pickUpdate = config.updatePort == 0, pickUdp = config.udpPort == 0;
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        if (pickControl)
+            config.controlPort = freePort (true, config.address);
+        if (pickUpdate)
+            config.updatePort = freePort (true, config.address);
+        if (pickUdp)
+            config.udpPort = freePort (false, {});
+        if (xopen())
+            return true;
+        stop();
+        if (! pickControl && ! pickUpdate && ! pickUdp)
+            break;
+    }
+    return false;
+}
+
+bool XOrvaneDeviceSimulator::xopen()
+{
     controlEndpoint = std::make_unique<XServerEndpoint> (
         [this] (juce::MemoryBlock& m, unsigned size, juce::MemoryBlock& reply, unsigned* replySize) { handleControl (m, size, reply, replySize); },
         nullptr);
     updateEndpoint = std::make_unique<XServerEndpoint> ([this] (juce::MemoryBlock& m, unsigned size, juce::MemoryBlock&, unsigned*)
                                                         { handleUpdate (m, size); }, nullptr);
-    if (config.controlPort == 0)
-        config.controlPort = freePort (true, config.address);
-    if (config.updatePort == 0)
-        config.updatePort = freePort (true, config.address);
-    if (config.udpPort == 0)
-        config.udpPort = freePort (false, {});
-
     bool okControl = false, okUpdate = false, okUdp = false;
     controlServer = std::make_unique<XTCPServer> (config.controlPort, XNETWORK_PROTOCOL_ORVANE, okControl, config.address);
     updateServer = std::make_unique<XTCPServer> (config.updatePort, XNETWORK_PROTOCOL_ORVANE, okUpdate, config.address);

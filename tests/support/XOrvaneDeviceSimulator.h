@@ -108,6 +108,8 @@ public:
     void clearRecords();
 
 private:
+    // Opens the servers on the configured ports and starts them; false when one cannot listen.
+    bool xopen();
     class UdpReceiver;
     friend class UdpReceiver;
     void handleControl (juce::MemoryBlock& message, unsigned size, juce::MemoryBlock& reply, unsigned* replySize);
