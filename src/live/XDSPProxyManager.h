@@ -3,6 +3,7 @@
 #include "foundation/XUtility.h"
 #include "network/XNetworkTimerListener.h"
 #include "protocols/XOrvaneDSPServiceListener.h"
+#include "protocols/XKalimbreDSPServiceListener.h"
 #include "protocols/X3rdPartyDSPServiceListener.h"
 #include "protocols/XGenericDSPServiceListener.h"
 #include "live/XDSPProxy.h"
@@ -24,6 +25,7 @@ class XDSPVelmarParameterID;
 // found. Subscribed targets are kept as texts of the manager's own that live as long as the
 // manager, so the pointers handed to the newer-family service stay valid.
 class XDSPProxyManager : public XOrvaneDSPServiceListener,
+                         public XKalimbreDSPServiceListener,
                          public X3rdPartyDSPServiceListener,
                          public XGenericDSPServiceListener,
                          public XDSPVelmarProxyListener,
@@ -62,7 +64,7 @@ public:
 
     // ---- Start and stop ----
     // Rebuilds the value-type cache and registers with the newer-family, older-family and
-    // generic services and the network timer.
+    // generic services and the network timer, in that order.
     void XstartService();
     // Leaves the services' and the timer's listener lists (shut-down, before the services stop).
     void XstopService();
@@ -76,11 +78,10 @@ public:
     void XDSP3rdPartyDataUpdated (XDSP3rdPartyParameterID* parameterID, juce::MemoryBlock& reply) override;
     void XDSPGenericDataUpdated (XDSPGenericParameterID* parameterID, juce::var& value, bool createProxyIfNeeded) override;
     void XDSPSubscriptionStateChangedHandler (juce::uint64 deviceID, juce::String& target, bool subscribed) override;
-    // Older-family reports and the question asked before a device's broadcast of changed
-    // values is decoded (interested set true when the device has a proxy, else left alone).
-    // Not yet registered with an older-family service: none runs in this build.
-    void XDSPKalimbreDataUpdated (juce::uint64 deviceID, XDSPVelmarParameterID* parameterID, juce::int32 value);
-    void XDSPQueryInterestedInDevice (juce::uint64 deviceID, bool& interested);
+    void XDSPKalimbreDataUpdated (juce::uint64 deviceID, XDSPVelmarParameterID* parameterID, juce::int32 value) override;
+    // Sets interested when the device has a proxy; leaves it otherwise (the flag is shared by
+    // the service's listeners).
+    void XDSPQueryInterestedInDevice (juce::uint64 deviceID, bool& interested) override;
     // The sweep of unused proxies.
     void XtimerCallback() override;
 

@@ -8,22 +8,26 @@
 #include "ids/XDeviceID.h"
 #include "network/XNetworkTimerManager.h"
 #include "protocols/XOrvaneService.h"
+#include "protocols/XKalimbreService.h"
 #include "protocols/XGenericDSPService.h"
 #include <map>
 
 // The manager's start and stop, its value-type cache, the older family's interest list and
 // the sweep of unused proxies.
 
-// The older-family service's interest list is filled here once that service is wired in;
-// none runs in this build, so there is nothing to tell.
-void XDSPProxyManager::xregisterOlderFamilyInterest (juce::int64, bool)
+void XDSPProxyManager::xregisterOlderFamilyInterest (juce::int64 deviceID, bool interested)
 {
+    if (interested)
+        XKalimbreService::C_Singleton.XaddInterestedDSPBroadcastDeviceID (deviceID);
+    else
+        XKalimbreService::C_Singleton.XremoveInterestedDSPBroadcastDeviceID (deviceID);
 }
 
 void XDSPProxyManager::XstartService()
 {
     xconstructParamDataTypeCache();
     XOrvaneService::C_Singleton.XaddDSPServiceListener (this);
+    XKalimbreService::C_Singleton.XaddDSPServiceListener (this);
     XGenericDSPService::C_Singleton.XaddDSPServiceListener (this);
     if (auto* timer = XNetworkTimerManager::XgetInstance())
         timer->XaddTimerListener (this);
@@ -32,6 +36,7 @@ void XDSPProxyManager::XstartService()
 void XDSPProxyManager::XstopService()
 {
     XOrvaneService::C_Singleton.XremoveDSPServiceListener (this);
+    XKalimbreService::C_Singleton.XremoveDSPServiceListener (this);
     XGenericDSPService::C_Singleton.XremoveDSPServiceListener (this);
     XNetworkTimerManager::XremoveFromExistingInstance (this);
 }

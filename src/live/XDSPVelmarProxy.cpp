@@ -5,6 +5,7 @@
 #include "ids/XDSPVelmarParameterID.h"
 #include "ids/XDeviceID.h"
 #include "protocols/XOrvaneService.h"
+#include "protocols/XKalimbreService.h"
 
 XDSPVelmarProxy::XDSPVelmarProxy() = default;
 XDSPVelmarProxy::~XDSPVelmarProxy() = default;
@@ -97,6 +98,14 @@ void XDSPVelmarProxy::XnotifySubscriptionStateChanged (bool subscribed)
 
 // ---- Requests ----
 
+std::unique_ptr<XDSPVelmarParameterID> XDSPVelmarProxy::xcopyForOlderFamily (const XDSPVelmarParameterID& address)
+{
+    auto copy = std::make_unique<XDSPVelmarParameterID>();
+    copy->XcopyFromIDObject (&address);
+    copy->XgenerateProxyKey();
+    return copy;
+}
+
 bool XDSPVelmarProxy::xprepareRequest (XRequest request, XDSPVelmarParameterID*& address, std::shared_ptr<XDeviceID>& identity)
 {
     address = XgetVelmarParameterID();
@@ -135,7 +144,10 @@ bool XDSPVelmarProxy::xDSPWrite()
         juce::String target (address->controlString);
         if (address->dspType == VELMAR_DSP_TYPE_KALIMBRE)
         {
-            XLogger::Xlog (XLOG_ERROR, "XDSPVelmarProxy->xDSPWrite: Error sending Kalimbre DSP write command");
+            auto request = xcopyForOlderFamily (*address);
+            sent = XKalimbreService::C_Singleton.XsendDSPWriteCommand (identity.get(), request.get(), (juce::int32) (int) value);
+            if (! sent)
+                XLogger::Xlog (XLOG_ERROR, "XDSPVelmarProxy->xDSPWrite: Error sending Kalimbre DSP write command");
         }
         else if (address->processType == ORVANE_PROCESS_DSP)
         {
@@ -179,7 +191,14 @@ bool XDSPVelmarProxy::xDSPRead()
         const auto key = (juce::int64) address->proxyKey;
         if (address->dspType == VELMAR_DSP_TYPE_KALIMBRE)
         {
-            XLogger::Xlog (XLOG_ERROR, "XDSPVelmarProxy->xDSPRead: Error sending Kalimbre DSP read command");
+            juce::int32 number = 0;
+            // The service overwrites the address it is given with the one the device echoes.
+            auto request = xcopyForOlderFamily (*address);
+            read = XKalimbreService::C_Singleton.XsendDSPReadCommand (identity.get(), request.get(), &number);
+            if (read)
+                value = (int) number;
+            else
+                XLogger::Xlog (XLOG_ERROR, "XDSPVelmarProxy->xDSPRead: Error sending Kalimbre DSP read command");
         }
         else if (address->processType == ORVANE_PROCESS_DSP)
         {
@@ -228,6 +247,9 @@ void XDSPVelmarProxy::XobtainDSPWriteCommandString (juce::var value, juce::Strin
     juce::String target (address->controlString);
     if (address->dspType == VELMAR_DSP_TYPE_ORVANE)
         XOrvaneService::C_Singleton.XobtainDSPWriteCommandString (identity.get(), target, number, text);
+    else if (address->dspType == VELMAR_DSP_TYPE_KALIMBRE)
+        XKalimbreService::C_Singleton.XobtainDSPWriteCommandString (identity.get(), xcopyForOlderFamily (*address).get(),
+                                                                   (juce::int32) number, text);
 }
 
 void XDSPVelmarProxy::XobtainDSPReadCommandString (juce::String& text)
@@ -243,4 +265,6 @@ void XDSPVelmarProxy::XobtainDSPReadCommandString (juce::String& text)
     juce::String target (address->controlString);
     if (address->dspType == VELMAR_DSP_TYPE_ORVANE)
         XOrvaneService::C_Singleton.XobtainDSPReadCommandString (identity.get(), target, text);
+    else if (address->dspType == VELMAR_DSP_TYPE_KALIMBRE)
+        XKalimbreService::C_Singleton.XobtainDSPReadCommandString (identity.get(), xcopyForOlderFamily (*address).get(), text);
 }

@@ -46,6 +46,8 @@ private:
     enum XRequest { XREQUEST_WRITE, XREQUEST_READ };
     // Checks the address, the identity and the DSP type; logs the null line when one is missing.
     bool xprepareRequest (XRequest request, XDSPVelmarParameterID*& address, std::shared_ptr<XDeviceID>& identity);
+    // The older-family service is handed a copy: the proxy's own address never changes.
+    static std::unique_ptr<XDSPVelmarParameterID> xcopyForOlderFamily (const XDSPVelmarParameterID& address);
 
     std::atomic<int> subscriptionCount { 0 };
     VelmarValueDataType valueDataType = VELMAR_VALUE_INTEGER;

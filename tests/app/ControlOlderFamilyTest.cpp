@@ -5,6 +5,8 @@
 #include "network/XTCPClient.h"
 #include "network/XNetworkTimerManager.h"
 #include "ids/XDSPVelmarParameterID.h"
+#include "live/XDSPProxyManager.h"
+#include "live/XProxyProcessorPool.h"
 #include <thread>
 
 using Sim = XKalimbreDeviceSimulator;
@@ -119,4 +121,32 @@ TEST_F (ControlOlderFamilyTest, ShutDownWhileAnExchangeWaitsForItsReply)
     EXPECT_FALSE (result);
     EXPECT_EQ (service.XgetTCPClient(), nullptr);
     EXPECT_FALSE (service.isThreadRunning());
+}
+
+TEST_F (ControlOlderFamilyTest, TheParameterProxyManagerTakesTheDevicesValuesUntilShutDown)
+{
+    startRuntime();
+    auto* manager = XDSPProxyManager::C_Singleton.load();
+    ASSERT_NE (manager, nullptr);
+    XDSPVelmarParameterID address;
+    address.dspType = VELMAR_DSP_TYPE_KALIMBRE;
+    address.XsetModuleDefinitionName (juce::String ("GAIN"));
+    address.XsetDSPModType (2);
+    address.XsetModulePermID (5);
+    address.XsetDSPChannelID (1);
+    address.XsetDSPParamID (3);
+    address.devicePhysicalID = simulator->deviceID();
+    address.XregenerateProxyKey();
+    auto proxy = manager->XgetDSPProxyObject ((juce::int64) simulator->deviceID(), &address);
+    ASSERT_NE (proxy, nullptr);
+
+    // The manager is one of the service's listeners: a batch of the device's values reaches
+    // the proxy.
+    ASSERT_TRUE (simulator->sendValues ({ { { "GAIN", 2, 5, 1, 0, 3 }, -12 } }));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetValue().equalsWithSameType (-12); }, 5000));
+
+    proxy = nullptr;
+    control.reset();
+    EXPECT_EQ (XDSPProxyManager::C_Singleton.load(), nullptr);
+    EXPECT_EQ (XProxyProcessorPool::C_Singleton.load(), nullptr);
 }

@@ -48,7 +48,11 @@ struct XFakeHostInterfaces : XHostInterfaces
 // Counts what Control asks of the hooks of the subsystems not wired yet.
 struct XRecordingServices : XControlServiceHooks
 {
-    void XstartServices() override { ++servicesStarted; }
+    void XstartServices() override
+    {
+        ++servicesStarted;
+        XControlServiceHooks::XstartServices();
+    }
     int servicesStarted = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "live/XDSPProxy.h"
 #include "ids/XDeviceID.h"
 #include "ids/XOrvaneDeviceID.h"
+#include "ids/XKalimbreDeviceID.h"
 #include <map>
 #include <set>
 
@@ -81,9 +82,7 @@ namespace livetest
             auto found = identities.find (deviceID);
             if (found == identities.end())
                 return nullptr;
-            auto copy = std::make_shared<XOrvaneDeviceID>();
-            copy->XcopyFromIDObject (found->second.get(), false);
-            return copy;
+            return xcopyOf (*found->second);
         }
 
         bool XgetDeviceOnlineStatus (juce::uint64 deviceID, bool& online) override
@@ -96,10 +95,10 @@ namespace livetest
             return true;
         }
 
-        void add (const XOrvaneDeviceID& identity, bool online)
+        // Keeps a copy of the identity, of its own family's kind.
+        void add (const XDeviceID& identity, bool online)
         {
-            auto copy = std::make_unique<XOrvaneDeviceID>();
-            copy->XcopyFromIDObject (&identity, false);
+            auto copy = xcopyOf (identity);
             const juce::ScopedLock sl (lock);
             onlineFlags[identity.deviceID] = online;
             identities[identity.deviceID] = std::move (copy);
@@ -115,9 +114,20 @@ namespace livetest
         int lookupCount() const { const juce::ScopedLock sl (lock); return lookups; }
 
     private:
+        static std::shared_ptr<XDeviceID> xcopyOf (const XDeviceID& identity)
+        {
+            std::shared_ptr<XDeviceID> copy;
+            if (dynamic_cast<const XKalimbreDeviceID*> (&identity) != nullptr)
+                copy = std::make_shared<XKalimbreDeviceID>();
+            else
+                copy = std::make_shared<XOrvaneDeviceID>();
+            copy->XcopyFromIDObject (&identity, false);
+            return copy;
+        }
+
         Family family;
         mutable juce::CriticalSection lock;
-        std::map<juce::uint64, std::unique_ptr<XOrvaneDeviceID>> identities;
+        std::map<juce::uint64, std::shared_ptr<XDeviceID>> identities;
         std::map<juce::uint64, bool> onlineFlags;
         int lookups = 0;
     };
