@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "support/TestEnvironment.h"
-#include "support/XKalimbreDeviceSimulator.h"
+#include "protocols/KalimbreTestSupport.h"
 #include "app/ControlTestSupport.h"
 #include "network/XTCPClient.h"
 #include "network/XNetworkTimerManager.h"
@@ -38,12 +38,8 @@ protected:
     {
         make();
         auto settings = XKalimbreService::C_Singleton.XgetSettings();
-        Sim::Config config;
-        config.runtimeUdpPort = settings.udpPort;
-        simulator = std::make_unique<Sim> (config);
-        ASSERT_TRUE (simulator->start());
-        settings.deviceTcpPort = simulator->tcpPort();
-        settings.deviceUdpPort = simulator->udpPort();
+        simulator = XstartKalimbreSimulator (settings);
+        ASSERT_NE (simulator, nullptr);
         settings.replyTimeoutMs = 2000;
         XKalimbreService::C_Singleton.XsetSettings (settings);
         device = simulator->makeIdentity();

@@ -3,7 +3,7 @@
 #include "ids/XDSPVelmarParameterID.h"
 #include "protocols/XKalimbreService.h"
 #include "protocols/XKalimbreMessage.h"
-#include "support/XKalimbreDeviceSimulator.h"
+#include "protocols/KalimbreTestSupport.h"
 #include <algorithm>
 
 using namespace livetest;
@@ -27,18 +27,9 @@ namespace
             std::memcpy (system->mac, mac, 6);
             system->deviceID = 0x02000A4D0001ull;
 
-            settings.udpPort = XfreeUdpPort();
-            settings.udpFilteredPort = XfreeUdpPort();
-            settings.udpExtraPort = XfreeUdpPort();
-            settings.serverTcpPort = XfreeTcpPort();
-            settings.busyWaitMs = 200;
-            settings.replyTimeoutMs = 3000;
-            Sim::Config config;
-            config.runtimeUdpPort = settings.udpPort;
-            simulator = std::make_unique<Sim> (config);
-            ASSERT_TRUE (simulator->start());
-            settings.deviceTcpPort = simulator->tcpPort();
-            settings.deviceUdpPort = simulator->udpPort();
+            settings = XkalimbreTestSettings();
+            simulator = XstartKalimbreSimulator (settings);
+            ASSERT_NE (simulator, nullptr);
             directory.add (*simulator->makeIdentity(), true);
 
             service().XsetSettings (settings);

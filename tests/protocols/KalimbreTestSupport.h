@@ -100,6 +100,33 @@ inline juce::MemoryBlock kalimbrePattern (size_t size, int seed)
     return block;
 }
 
+// Service settings on free ports with short waits.
+inline XKalimbreServiceSettings XkalimbreTestSettings()
+{
+    XKalimbreServiceSettings settings;
+    settings.udpPort = XfreeUdpPort();
+    settings.udpFilteredPort = XfreeUdpPort();
+    settings.udpExtraPort = XfreeUdpPort();
+    settings.serverTcpPort = XfreeTcpPort();
+    settings.busyWaitMs = 200;
+    settings.replyTimeoutMs = 3000;
+    return settings;
+}
+
+// A simulated device that sends to the service's UDP port; the settings then send to it.
+// Null when it could not start.
+inline std::unique_ptr<XKalimbreDeviceSimulator> XstartKalimbreSimulator (XKalimbreServiceSettings& settings)
+{
+    XKalimbreDeviceSimulator::Config config;
+    config.runtimeUdpPort = settings.udpPort;
+    auto simulator = std::make_unique<XKalimbreDeviceSimulator> (config);
+    if (! simulator->start())
+        return nullptr;
+    settings.deviceTcpPort = simulator->tcpPort();
+    settings.deviceUdpPort = simulator->udpPort();
+    return simulator;
+}
+
 // A service (not the process singleton) and a simulated device on loopback, on free ports.
 class KalimbreServiceFixture : public NetworkTest
 {
@@ -116,19 +143,9 @@ protected:
         system->deviceID = 0x02000A4D0001ull;
         system->name = "Runtime";
 
-        settings.udpPort = XfreeUdpPort();
-        settings.udpFilteredPort = XfreeUdpPort();
-        settings.udpExtraPort = XfreeUdpPort();
-        settings.serverTcpPort = XfreeTcpPort();
-        settings.busyWaitMs = 200;
-        settings.replyTimeoutMs = 3000;
-
-        XKalimbreDeviceSimulator::Config config;
-        config.runtimeUdpPort = settings.udpPort;
-        simulator = std::make_unique<XKalimbreDeviceSimulator> (config);
-        ASSERT_TRUE (simulator->start());
-        settings.deviceTcpPort = simulator->tcpPort();
-        settings.deviceUdpPort = simulator->udpPort();
+        settings = XkalimbreTestSettings();
+        simulator = XstartKalimbreSimulator (settings);
+        ASSERT_NE (simulator, nullptr);
         device = simulator->makeIdentity();
     }
 
