@@ -184,7 +184,11 @@ TEST_F (XDSP3rdPartyProxyTest, ReadsTakeTheValueFromTheReplyAndFailedSendsAreLog
 
 TEST_F (XDSP3rdPartyProxyTest, ATestProcessorKeepsItsAddressAliveAfterTheScreenLetGo)
 {
-    Peer peer;
+    // The write and the read test share one connection: the peer splits what arrives at CR,
+    // so a read that follows the write closely is still answered.
+    Peer::Config config;
+    config.tcpStopByte = 0x0D;
+    Peer peer (config);
     ASSERT_TRUE (peer.start());
     peer.replyTo ({ 'R', 0x0D }, { 0x07, 0x0D });
     std::vector<std::unique_ptr<XDSP3rdPartyTestProcessor>> processors;
