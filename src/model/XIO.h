@@ -120,6 +120,9 @@ public:
     // point's ordinal within runs of its IO type.
     juce::int32 cardSlot = -1;
     juce::int32 typeOrdinal = 0;
+    // Scratch of a drag of pins (not saved): the index distance from the first selected pin
+    // of the point's side.
+    juce::int32 dragOffset = 0;
 
     static constexpr int C_numIOTypes = 20;
     static constexpr int C_maxPointsPerList = 256;

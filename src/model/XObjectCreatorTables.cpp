@@ -7,6 +7,7 @@ extern const XObjectCreatorTable C_moduleObjectCreators;
 extern const XObjectCreatorTable C_logicModuleObjectCreators;
 extern const XObjectCreatorTable C_liveObjectCreators;
 extern const XObjectCreatorTable C_compilerObjectCreators;
+extern const XObjectCreatorTable C_canvasObjectCreators;
 
 const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
 {
@@ -16,6 +17,7 @@ const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
     &C_logicModuleObjectCreators,
     &C_liveObjectCreators,
     &C_compilerObjectCreators,
+    &C_canvasObjectCreators,
 };
 
 const int XObjectFactory::C_numSubsystemTables =

@@ -23,7 +23,7 @@ public:
         XEXTRA_DEVICE_IDENTITY,     // XDeviceID of the discovered device, owned by the new proxy
         XEXTRA_DEVICE_PROXY,        // XDeviceProxy the physical device mirrors
         XEXTRA_PHYSICAL_DEVICE,     // XPhysicalDevice a design device is mapped to, or null
-        XEXTRA_MODEL_OBJECT,        // the model object a GUI object shows, or null
+        XEXTRA_MODEL_OBJECT,        // the model object a GUI object shows (its XBaseObject part), or null
         XEXTRA_CONTAINER_TO_SHOW,   // XBaseContainer of the run-time display
         XEXTRA_CONTAINER_TO_EDIT,   // XBaseContainer of an editor, never null
         XEXTRA_IO_BOARD_DEFINITION  // XIOBoardDefinition of an IO card, or null

@@ -1,0 +1,48 @@
+#include "model/XObjectFactory.h"
+#include "gui/XControlDisplay.h"
+#include "gui/XGUIIO.h"
+#include "gui/XGUILink.h"
+#include "foundation/XLogger.h"
+
+// Classes of the canvas that the factory builds.
+namespace
+{
+    // The model a GUI object shows: the extra pointer (an object's XBaseObject part) when it
+    // is a component, else none.
+    XComponent* xmodelFromExtra (const void* extra, const char* className)
+    {
+        if (extra == nullptr)
+            return nullptr;
+        auto* object = const_cast<XBaseObject*> (static_cast<const XBaseObject*> (extra));
+        auto* model = dynamic_cast<XComponent*> (object);
+        if (model == nullptr)
+            XLogger::Xlog (XLOG_ERROR, juce::String (className) + ": extra object is not a component, made without model");
+        return model;
+    }
+
+    XBaseObject* xcreateGUIIO (const void* extra)
+    {
+        return new XGUIIO (xmodelFromExtra (extra, "XGUIIO"));
+    }
+
+    XBaseObject* xcreateGUILink (const void* extra)
+    {
+        return new XGUILink (xmodelFromExtra (extra, "XGUILink"));
+    }
+
+    // The page container to show.
+    XBaseObject* xcreateControlDisplay (const void* extra)
+    {
+        return new XControlDisplay (const_cast<XBaseContainer*> (static_cast<const XBaseContainer*> (extra)));
+    }
+
+    const XObjectCreatorRow C_canvasRows[] =
+    {
+        { "XGUIIO", &xcreateGUIIO },
+        { "XGUILink", &xcreateGUILink },
+        { "XControlDisplay", &xcreateControlDisplay },
+    };
+}
+
+extern const XObjectCreatorTable C_canvasObjectCreators;
+const XObjectCreatorTable C_canvasObjectCreators { C_canvasRows, (int) (sizeof (C_canvasRows) / sizeof (C_canvasRows[0])) };

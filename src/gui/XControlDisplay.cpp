@@ -1,0 +1,170 @@
+#include "gui/XControlDisplay.h"
+#include "containers/XControlPanelContainer.h"
+#include "containers/XPanelControlPageRequests.h"
+#include "ids/XDSP3rdPartyParameterID.h"
+#include "ids/XDSPGenericParameterID.h"
+
+XControlDisplay::XControlDisplay (XBaseContainer* container)
+    : XSelectableDisplay (container)
+{
+    if (auto* page = dynamic_cast<XControlPanelContainer*> (container))
+    {
+        juce::String colourName (page->backgroundColour), imageName (page->backgroundImageName);
+        XcontainerBackgroundChangedHandler (colourName, imageName);
+    }
+    operatingMode = VELMAR_GUI_CONTROL_MODE;
+}
+
+XControlDisplay::~XControlDisplay()
+{
+    for (auto* child : XgetChildrenSnapshot())
+        if (auto* button = dynamic_cast<XGUIDrawingPageButtonSource*> (child))
+            button->XremovePageButtonListener (this);
+    pageChangeListeners.clear();
+    backgroundImage = juce::Image();
+}
+
+bool XControlDisplay::XaddChild (XBaseObject* child)
+{
+    const bool added = XSelectableDisplay::XaddChild (child);
+    if (auto* object = dynamic_cast<XGUIComponent*> (child))
+        object->XsetGUIOperatingMode (VELMAR_GUI_CONTROL_MODE, false);
+    if (auto* button = dynamic_cast<XGUIDrawingPageButtonSource*> (child))
+        button->XaddPageButtonListener (this);
+    return added;
+}
+
+void XControlDisplay::XremoveChild (XBaseObject* child)
+{
+    if (auto* button = dynamic_cast<XGUIDrawingPageButtonSource*> (child))
+        button->XremovePageButtonListener (this);
+    XSelectableDisplay::XremoveChild (child);
+}
+
+void XControlDisplay::XcontainerBackgroundChangedHandler (juce::String& colourName, juce::String&)
+{
+    if (auto* page = dynamic_cast<XControlPanelContainer*> (dataContainer))
+    {
+        if (page->backgroundImageName.isEmpty())
+        {
+            backgroundImage = juce::Image();
+            backgroundImageWidth = backgroundImageHeight = 0;
+        }
+        else
+        {
+            bool loaded = true;
+            if (page->backgroundImageData.isEmpty() || page->imageReload)
+            {
+                juce::String message;
+                loaded = page->XloadBackgroundImageDataFromImageName (message);
+            }
+            if (loaded)
+            {
+                backgroundImage = juce::Image();
+                juce::ImageCache::releaseUnusedImages();
+                auto image = juce::ImageCache::getFromMemory (page->backgroundImageData.getData(),
+                                                              (int) page->backgroundImageData.getSize());
+                if (image.isValid() && containerWidth > 0 && containerHeight > 0)
+                    image = image.rescaled (containerWidth, containerHeight);
+                backgroundImage = image;
+                backgroundImageWidth = image.isValid() ? image.getWidth() : 0;
+                backgroundImageHeight = image.isValid() ? image.getHeight() : 0;
+                if (getCachedComponentImage() == nullptr)
+                    setBufferedToImage (true);
+            }
+        }
+    }
+
+    hasBackgroundColour = false;
+    if (colourName.isNotEmpty() && colourName != XComponent::C_transparentBlackName && ! backgroundImage.isValid())
+    {
+        if (colourName.equalsIgnoreCase (XComponent::C_transparentBlackName)
+            || colourName.equalsIgnoreCase (XComponent::C_transparentWhiteName)
+            || colourName.equalsIgnoreCase (XComponent::C_transparentName))
+            backgroundColour = juce::Colour (0u);
+        else
+            backgroundColour = juce::Colours::findColourForName (colourName, juce::Colours::transparentBlack);
+        hasBackgroundColour = true;
+    }
+    repaint();
+}
+
+void XControlDisplay::paint (juce::Graphics& g)
+{
+    if (backgroundImage.isValid())
+    {
+        const auto clip = g.getClipBounds();
+        if (getWidth() == containerWidth && getHeight() == containerHeight)
+        {
+            g.drawImage (backgroundImage, clip.getX(), clip.getY(), clip.getWidth(), clip.getHeight(),
+                         clip.getX(), clip.getY(), clip.getWidth(), clip.getHeight());
+        }
+        else if (getWidth() > 0 && getHeight() > 0)
+        {
+            const double sx = (double) containerWidth / getWidth();
+            const double sy = (double) containerHeight / getHeight();
+            g.drawImage (backgroundImage, clip.getX(), clip.getY(), clip.getWidth(), clip.getHeight(),
+                         (int) (clip.getX() * sx), (int) (clip.getY() * sy), (int) (clip.getWidth() * sx),
+                         (int) (clip.getHeight() * sy));
+        }
+    }
+    XSelectableDisplay::paint (g);
+}
+
+void XControlDisplay::XpageButtonPressedHandler (const juce::String& pageName)
+{
+    XListenerList::XcallReverse (pageChangeListeners, [&pageName] (XControlPanelPageChangeListener& l)
+    {
+        l.XpageChangeRequestHandler (pageName);
+    });
+}
+
+void XControlDisplay::XaddPageChangeListener (XControlPanelPageChangeListener* listener)
+{
+    XListenerList::Xadd (pageChangeListeners, listener);
+}
+
+void XControlDisplay::XremovePageChangeListener (XControlPanelPageChangeListener* listener)
+{
+    XListenerList::Xremove (pageChangeListeners, listener);
+}
+
+void XControlDisplay::XsynchronizeAll3rdPartyControlWithRemoteDSPValue()
+{
+    auto* page = dynamic_cast<XControlPanelContainer*> (dataContainer);
+    if (page == nullptr)
+        return;
+    for (auto* child : page->XgetChildrenSnapshot())
+    {
+        auto* control = dynamic_cast<XPanelControlPageRequests*> (child);
+        if (control == nullptr || control->XgetNumParameterIDs() < 1)
+            continue;
+        auto* first = control->XgetParameterID (0);
+        bool periodic = false;
+        if (control->XgetControlTargetType() == XPanelControlBinding::XTARGET_3RD_PARTY)
+        {
+            auto* id = dynamic_cast<XDSP3rdPartyParameterID*> (first);
+            periodic = id != nullptr && id->periodicRead;
+        }
+        else if (control->XgetControlTargetType() == XPanelControlBinding::XTARGET_GENERIC)
+        {
+            auto* id = dynamic_cast<XDSPGenericParameterID*> (first);
+            periodic = id != nullptr && id->periodicRead != 0;
+        }
+        if (periodic)
+            control->XsynchronizeWithRemoteDSPValue();
+    }
+}
+
+void XControlDisplay::XcheckControlDisplayOrvaneSubscriptionState (bool first, bool second)
+{
+    const bool state = first && second;
+    if (state == subscribed)
+        return;
+    subscribed = state;
+    xapplySubscriptionState (state);
+}
+
+void XControlDisplay::xapplySubscriptionState (bool)
+{
+}
