@@ -8,7 +8,7 @@
 #include "foundation/XOem.h"
 #include "foundation/XSystemSetting.h"
 #include "foundation/XUtility.h"
-#include "gui/XDialogLook.h"
+#include "gui/XGUIConstant.h"
 #include "gui/XGenericDialogs.h"
 #include "gui/XLookAndFeel.h"
 #include "gui/XMouseMoveEventFilter.h"
@@ -123,6 +123,7 @@ Control::~Control()
     environment.services->XreleaseCopyBuffers();
     XDefinitionLibraryManager::C_Singleton.XcleanupLibraries();
     XMouseMoveEventFilter::XdeleteInstance();
+    XGUIConstant::XreleaseConstant();
 }
 
 void Control::xinstallSystemDevice (const juce::String& mac, const juce::String& ip, const juce::StringArray& ipList)
@@ -400,6 +401,8 @@ void Control::xstartupEvent()
 {
     if (interfaceTries == 0)
     {
+        XGUIConstant::XinitializeConstant();
+        repaint();
         environment.services->XinitializeSharedResources();
         XDefinitionLibraryManager::C_Singleton.XinitLibraries (VELMAR_LIBRARY_MODE_CONTROL);
         if (menuBar == nullptr)
@@ -520,7 +523,7 @@ void Control::xreloadEvent()
 
 void Control::paint (juce::Graphics& g)
 {
-    g.fillAll (XDialogLook::XmainCanvas());
+    g.fillAll (XGUIConstant::C_orvaneMainCanvasColour);
 }
 
 void Control::resized()

@@ -1,7 +1,7 @@
 #include "app/XControlConfigDialog.h"
 #include "foundation/XOem.h"
 #include "foundation/XSystemSetting.h"
-#include "gui/XDialogLook.h"
+#include "gui/XGUIConstant.h"
 #include "gui/XLookAndFeel.h"
 #include "ids/XDeviceID.h"
 #include "localisation/XTextTables.h"
@@ -31,7 +31,7 @@ namespace
     void styleBox (juce::ComboBox& box)
     {
         box.setJustificationType (juce::Justification::centredRight);
-        box.setColour (juce::ComboBox::backgroundColourId, XDialogLook::XeditorBackground());
+        box.setColour (juce::ComboBox::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
     }
 
     void addItem (juce::ComboBox& box, const juce::String& text, int id)

@@ -1,5 +1,5 @@
 #include "dialogs/XNetworkInterfaceSelectionDialog.h"
-#include "gui/XDialogLook.h"
+#include "gui/XGUIConstant.h"
 #include "gui/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 
@@ -12,7 +12,7 @@ XNetworkInterfaceSelectionScreen::XNetworkInterfaceSelectionScreen()
     promptLabel.setFont (XLookAndFeel::C_fontSizeLarge);
     promptLabel.setColour (juce::Label::textColourId, juce::Colours::darkgrey);
     addAndMakeVisible (promptLabel);
-    addressBox.setColour (juce::ComboBox::backgroundColourId, XDialogLook::XeditorBackground());
+    addressBox.setColour (juce::ComboBox::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
     addAndMakeVisible (addressBox);
 }
 
@@ -59,7 +59,7 @@ XNetworkInterfaceSelectionDialog::~XNetworkInterfaceSelectionDialog()
 
 void XNetworkInterfaceSelectionDialog::paint (juce::Graphics& g)
 {
-    g.fillAll (XDialogLook::XscreenBackground());
+    g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
 }
 
 void XNetworkInterfaceSelectionDialog::resized()

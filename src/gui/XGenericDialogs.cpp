@@ -1,5 +1,5 @@
 #include "gui/XGenericDialogs.h"
-#include "gui/XDialogLook.h"
+#include "gui/XGUIConstant.h"
 #include "gui/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 
@@ -23,7 +23,7 @@ namespace
 
     void paintInputDialog (juce::Component& dialog, juce::Graphics& g)
     {
-        g.fillAll (XDialogLook::XscreenBackground());
+        g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
         g.setColour (juce::Colours::darkgrey);
         g.drawRect (dialog.getLocalBounds().toFloat(), 1.0f);
     }
@@ -182,7 +182,7 @@ XAsyncUserInputDialog::XAsyncUserInputDialog()
 
     textField.selectAllOnFocus = true;
     textField.setFont ((float) fontSize);
-    textField.setColour (juce::TextEditor::backgroundColourId, XDialogLook::XeditorBackground());
+    textField.setColour (juce::TextEditor::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
     textField.setPasswordCharacter (0);
     textField.addListener (this);
     addAndMakeVisible (textField);
@@ -274,7 +274,7 @@ XAsyncUserSelectionDialog::XAsyncUserSelectionDialog()
 {
     stylePromptLabel (titleLabel, fontSize);
     addAndMakeVisible (titleLabel);
-    optionList.setColour (juce::ComboBox::backgroundColourId, XDialogLook::XeditorBackground());
+    optionList.setColour (juce::ComboBox::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
     addAndMakeVisible (optionList);
 
     okButton.setButtonText (XLabelText::get (79));

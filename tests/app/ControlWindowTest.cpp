@@ -161,6 +161,8 @@ TEST_F (XControlFixture, ScreenshotsOfTheStartupScreenAndTheMenuBar)
     window.setContentNonOwned (&ctl, true);
     window.setVisible (true);
     XpumpMessageLoop (200);
+    fire();   // the start-up event fills the shared look constants
+    XpumpMessageLoop (100);
 
     const auto folder = XTestEnvironment::home();
     auto startup = ctl.createComponentSnapshot (ctl.getLocalBounds());
@@ -168,7 +170,6 @@ TEST_F (XControlFixture, ScreenshotsOfTheStartupScreenAndTheMenuBar)
     EXPECT_EQ (startup.getPixelAt (3, 3), juce::Colour (0xffcbcbcbu));   // the canvas colour
     EXPECT_EQ (ctl.XgetStartupLabel().getParentComponent(), &ctl);
 
-    fire();
     fire();
     ctl.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f,
                                      0.0f, 0.0f, &ctl, &ctl, juce::Time(), {}, juce::Time(), 1, false));

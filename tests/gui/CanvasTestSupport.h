@@ -1,0 +1,208 @@
+#pragma once
+#include <gtest/gtest.h>
+#include "model/ModelTestSupport.h"
+#include "support/FoundationTestSupport.h"
+#include "support/ScriptedUserPrompt.h"
+#include "support/TestEnvironment.h"
+#include "editors/XBaseEditor.h"
+#include "gui/XControlDisplay.h"
+#include "gui/XGUIConnectivityComponent.h"
+#include "gui/XGUIConstant.h"
+#include "gui/XGUIDragableComponent.h"
+#include "gui/XGUILink.h"
+#include "model/XLink.h"
+#include "model/XModuleConnectivityComponent.h"
+#include "model/XObjectFactory.h"
+
+namespace canvastest
+{
+    using modeltest::LogCapture;
+    using modeltest::Lines;
+    using modeltest::toLines;
+
+    // Object IDs of the test kinds and the classes the factory builds for them.
+    constexpr VelmarObjectID C_blockID = 1;        // model XDSPCompilableComponent -> GUI 500000
+    constexpr VelmarObjectID C_itemID = 70010;     // model XDrawingLabelComponent -> GUI 501304
+    constexpr VelmarObjectID C_oddID = 70015;      // model XDrawingImageComponent -> GUI 501305 (no GUI object)
+    constexpr VelmarObjectID C_pointID = 80000;    // XIO -> XGUIIO
+    constexpr VelmarObjectID C_pageID = 130020;    // a control-panel page
+
+    // A block model whose points are made by the test; it answers the loop check by walking its
+    // links downstream, as the compilable modules do.
+    class BlockModel : public modeltest::Element<XModuleConnectivityComponent>
+    {
+    public:
+        BlockModel() : modeltest::Element<XModuleConnectivityComponent> ("COMPONENT") {}
+
+        // Appends points of a direction (0 input, 1 output, 2 in/out among the inputs).
+        void addPoints (int count, VelmarIOBehavior behaviour, VelmarIOType type = 0)
+        {
+            auto& list = behaviour == VELMAR_IO_OUTPUT ? outputPoints : inputPoints;
+            for (int i = 0; i < count; ++i)
+            {
+                auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (C_pointID, this, nullptr));
+                point->ioBehavior = behaviour;
+                point->pointType = type;
+                point->pointNumber = list.size();
+                point->label = (behaviour == VELMAR_IO_OUTPUT ? "out " : "in ") + juce::String (list.size());
+                list.add (point);
+            }
+            numInputs = inputPoints.size();
+            numOutputs = outputPoints.size();
+        }
+
+        bool XcheckLinkLoop (XComponent* target, bool flag, juce::uint32 stamp) override
+        {
+            if (visit == stamp)
+                return true;
+            visit = stamp;
+            if (this == target)
+                return false;
+            for (auto* point : juce::Array<XIO*> (outputPoints))
+                for (auto* link : juce::Array<XLink*> (point->outputLinks))
+                    if (link->destComponent != nullptr && ! link->destComponent->XcheckLinkLoop (target, flag, stamp))
+                        return false;
+            return true;
+        }
+
+        juce::uint32 visit = 0;
+    };
+
+    // The GUI block of the test blocks.
+    class GUIBlock : public XGUIConnectivityComponent
+    {
+    public:
+        explicit GUIBlock (XComponent* model) : XGUIConnectivityComponent (model) {}
+    };
+
+    // A plain dragable GUI object for sizable models, recording its control gestures.
+    class GUIItem : public XGUIDragableComponent
+    {
+    public:
+        explicit GUIItem (XComponent* model) : XGUIDragableComponent (model) {}
+        void xcontrolMouseDown (const juce::MouseEvent&) override { calls.add ("control down"); }
+        void xcontrolMouseUp (const juce::MouseEvent&) override { calls.add ("control up"); }
+        void xcontrolMouseDoubleClick (const juce::MouseEvent&) override { calls.add ("control double"); }
+        void xcontrolMosueDrag (const juce::MouseEvent&) override { calls.add ("control drag"); }
+        void xeditMouseDoubleClick (const juce::MouseEvent&) override { calls.add ("edit double"); }
+        juce::StringArray calls;
+    };
+
+    inline XBaseObject* createBlockModel (const void*) { return new BlockModel(); }
+    inline XBaseObject* createItemModel (const void*) { return new modeltest::TestNamed ("DRAWING"); }
+    inline XBaseObject* createBlock (const void* extra)
+    {
+        return new GUIBlock (dynamic_cast<XComponent*> (const_cast<XBaseObject*> (static_cast<const XBaseObject*> (extra))));
+    }
+    inline XBaseObject* createItem (const void* extra)
+    {
+        return new GUIItem (dynamic_cast<XComponent*> (const_cast<XBaseObject*> (static_cast<const XBaseObject*> (extra))));
+    }
+    // Not a GUI object: what the display must throw away.
+    inline XBaseObject* createNotGUI (const void*) { return new modeltest::TestNamed ("DRAWING"); }
+
+    inline void registerTestKinds()
+    {
+        XObjectFactory::XregisterCreator ("XDSPCompilableComponent", &createBlockModel);
+        XObjectFactory::XregisterCreator ("XGUIDSPModuleComponent", &createBlock);
+        XObjectFactory::XregisterCreator ("XDrawingLabelComponent", &createItemModel);
+        XObjectFactory::XregisterCreator ("XGUIDrawingLabelComponent", &createItem);
+        XObjectFactory::XregisterCreator ("XDrawingImageComponent", &createItemModel);
+        XObjectFactory::XregisterCreator ("XGUIDrawingImageComponent", &createNotGUI);
+    }
+
+    // A mouse event on a component: position and press position in its coordinates.
+    inline juce::MouseEvent mouse (juce::Component& component, juce::Point<float> position, juce::ModifierKeys mods,
+                                   juce::Point<float> down = { -1.0f, -1.0f }, int clicks = 1)
+    {
+        if (down.x < 0.0f)
+            down = position;
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods, 0.0f, 0.0f, 0.0f,
+                                 0.0f, 0.0f, &component, &component, juce::Time::getCurrentTime(), down,
+                                 juce::Time::getCurrentTime(), clicks, position != down);
+    }
+
+    inline juce::ModifierKeys left (bool ctrl = false)
+    {
+        return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | (ctrl ? juce::ModifierKeys::ctrlModifier : 0));
+    }
+    inline juce::ModifierKeys right()
+    {
+        return juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    }
+
+    // Records what a display tells its owner.
+    struct DisplayOwner : XSelectableDisplayListener, XControlPanelPageChangeListener
+    {
+        void XdisplaySelectedRequest (XBaseContainer* display) override { calls.add ("selected"); last = display; }
+        void XdisplayPresetModifiedRequest (juce::uint16 preset) override { calls.add ("preset " + juce::String (preset)); }
+        void XdisplaySwipeRequest (VelmarSwipeType swipe) override { calls.add ("swipe " + juce::String (swipe)); }
+        void XdisplayZoomChangeRequest (float step) override { calls.add ("zoom " + juce::String (step, 2)); }
+        void XpageChangeRequestHandler (const juce::String& page) override { calls.add ("page " + page); }
+        juce::StringArray calls;
+        XBaseContainer* last = nullptr;
+    };
+
+    // The canvas with its look constants, the test kinds and a scripted prompt.
+    struct CanvasFixture : ::testing::Test
+    {
+        void SetUp() override
+        {
+            XresetFoundationState();
+            XGUIConstant::XinitializeConstant();
+            registerTestKinds();
+            XGUIIO::C_draggingIO = false;
+            XGUIDragableComponent::C_draggingComponent = false;
+            XGUILink::C_splittingLink = XGUILink::C_movingSingleCorner = false;
+        }
+
+        void TearDown() override
+        {
+            editor.reset();
+            container.reset();
+            XMouseMoveEventFilter::XdeleteInstance();
+            XGUIConstant::XreleaseConstant();
+        }
+
+        // A block model in the container with inputs and outputs, at a place and size.
+        BlockModel& addBlock (int inputs, int outputs, int x, int y, int width = 100, int height = 80, int inOuts = 0)
+        {
+            auto* model = dynamic_cast<BlockModel*> (XBaseObject::XcreateObject (C_blockID, container.get(), nullptr));
+            model->addPoints (inputs, VELMAR_IO_INPUT);
+            model->addPoints (inOuts, VELMAR_IO_INOUT);
+            model->addPoints (outputs, VELMAR_IO_OUTPUT);
+            model->x = x;
+            model->y = y;
+            model->width = width;
+            model->height = height;
+            container->XaddChild (model);
+            return *model;
+        }
+
+        // An editor of the container, shown in a component of its size, with its objects built.
+        XBaseEditor& makeEditor()
+        {
+            editor = std::make_unique<XBaseEditor> (container.get());
+            editor->setBounds (0, 0, 600, 400);
+            editor->XinstantiateContainerGUIComponent();
+            return *editor;
+        }
+
+        // The GUI block of a model on the editor.
+        GUIBlock* blockOf (const XComponent& model) const
+        {
+            return dynamic_cast<GUIBlock*> (editor->XgetChildComponent (model.componentID));
+        }
+
+        // Links output o of one model to input i of another through the model.
+        XLink* link (BlockModel& from, int output, BlockModel& to, int input)
+        {
+            auto* made = from.outputPoints[output]->XcreateNewOutputLink (from.componentID, output, to.componentID, input);
+            return dynamic_cast<XLink*> (made);
+        }
+
+        XScriptedUserPrompt prompt;
+        std::unique_ptr<modeltest::TestContainer> container { std::make_unique<modeltest::TestContainer>() };
+        std::unique_ptr<XBaseEditor> editor;
+    };
+}
