@@ -143,6 +143,62 @@ namespace canvastest
         XBaseContainer* last = nullptr;
     };
 
+    // Records every request a GUI object makes of its display, one short line each.
+    struct RecordingListener : XGUIComponentListener
+    {
+        void add (const juce::String& line) { calls.add (line); if (onCall) onCall(); }
+        void XguiAutoSelectNewlyCreatedComponentRequestHandler (bool b) override { add ("autoselect " + juce::String ((int) b)); }
+        void XguiContainerMultiObjectUndo (bool b) override { add ("undo " + juce::String ((int) b)); }
+        void XguiStartSelectRequestHandler() override { add ("start"); }
+        void XguiEndSelectRequestHandler() override { add ("end"); }
+        void XguiComponentDeSelectRequestHandler (XBaseObject*) override { add ("deselect"); }
+        void XguiComponentSingleSelectRequestHandler (XBaseObject*) override { add ("single"); }
+        void XguiComponentMultipleSelectRequestHandler (XBaseObject*) override { add ("multiple"); }
+        void XguiComponentToggleSelectRequestHandler (XBaseObject*) override { add ("toggle"); }
+        void XguiIODeSelectRequestHandler (XBaseObject*) override { add ("io deselect"); }
+        void XguiIOSingleSelectRequestHandler (XBaseObject*) override { add ("io single"); }
+        void XguiIOMultipleSelectRequestHandler (XBaseObject*) override { add ("io multiple"); }
+        void XguiIOToggleSelectRequestHandler (XBaseObject*) override { add ("io toggle"); }
+        void XguiLinkDeSelectRequestHandler (XBaseObject*) override { add ("link deselect"); }
+        void XguiLinkSingleSelectRequestHandler (XBaseObject*) override { add ("link single"); }
+        void XguiLinkMultipleSelectRequestHandler (XBaseObject*) override { add ("link multiple"); }
+        void XguiLinkToggleSelectRequestHandler (XBaseObject*) override { add ("link toggle"); }
+        void XguiLinkStartEndSelectRequestHandler (XBaseObject*) override { add ("end select"); }
+        void XguiLinkStartEndDeSelectRequestHandler (XBaseObject*) override { add ("end deselect"); }
+        void XguiComponentDoubleClickRequestHandler (XBaseObject*) override { add ("double"); }
+        void XguiComponentSpecialActionRequestHandler (XBaseObject*, VelmarGUIAction) override { add ("special"); }
+        void XguiComponentDestroyChildEditorRequestHandler (XBaseObject*) override { add ("destroy editor"); }
+        void XguiComponentClearSelectionHandler (XBaseObject*) override { add ("clear"); }
+        void XguiComponentClearIOSelectionHandler (XBaseObject*) override { add ("clear io"); }
+        void XguiComponentClearLinkSelectionHandler (XBaseObject*) override { add ("clear link"); }
+        void XguiComponentDanteConnectionRequestHandler (XBaseObject*, int, int) override { add ("dante"); }
+        void XguiComponentDanteLocateIOObjectRequestHandler (XBaseObject*, int, int, XBaseObject*&) override { add ("locate"); }
+        void XguiComponentParentContainerRepaintRequestHandler() override { add ("repaint"); }
+        void XguiComponentParentSelectedComponentRequestHandler (juce::Array<XBaseObject*>& list) override
+        {
+            add ("selected list");
+            list.addArray (selection);
+        }
+        void XguiComponentGainFocusRequestHandler() override { add ("focus"); }
+        void XguiComponentStartMoveResizeRequestHandler() override { add ("move start"); }
+        void XguiComponentEndMoveResizeRequestHandler() override { add ("move end"); }
+        void XguiComponentDragRequestHandler (int a, int b, int c, int d) override
+        {
+            add ("drag " + juce::String (a) + " " + juce::String (b) + " " + juce::String (c) + " " + juce::String (d));
+        }
+        void XguiComponentDeleteRequestHandler() override { add ("delete"); }
+        void XguiComponentCopyRequestHandler() override { add ("copy"); }
+        void XguiComponentPasteRequestHandler() override { add ("paste"); }
+        void XguiComponentMoveToTopRequestHandler() override { add ("top"); }
+        void XguiComponentMoveToBackRequestHandler() override { add ("back"); }
+        void XguiComponentCopyValueToPresetRequestHandler (juce::uint16) override { add ("copy preset"); }
+        void XguiComponentRemovePresetRequestHandler (juce::uint16) override { add ("remove preset"); }
+
+        juce::StringArray calls;
+        juce::Array<XBaseObject*> selection;
+        std::function<void()> onCall;
+    };
+
     // The canvas with its look constants, the test kinds and a scripted prompt.
     struct CanvasFixture : ::testing::Test
     {
