@@ -505,30 +505,30 @@ void XGUILink::XdisconnectGUIComponent()
 {
     if (destBlock != nullptr)
     {
+        // The pin holds the link where the connection put it: in its in/out destination list
+        // when its point is in/out (whatever the link's kind), else as its input link.
         auto* pin = destBlock->inputPins[destIndex];
-        if (linkBehavior == VELMAR_LINK_INOUT)
+        const bool inDestList = pin != nullptr && pin->inOutDestLinks.contains (this);
+        if (inDestList)
         {
-            const bool present = pin != nullptr && pin->inOutDestLinks.contains (this);
-            if (pin != nullptr && ! present)
+            pin->inOutDestLinks.removeAllInstancesOf (this);
+            pin->repaint();
+        }
+        const bool asInput = pin != nullptr && pin->inputLink == this;
+        if (asInput)
+        {
+            pin->inputLink = nullptr;
+            pin->repaint();
+        }
+        if (linkBehavior == VELMAR_LINK_INOUT && ! inDestList && ! asInput)
+        {
+            if (pin != nullptr)
                 xlogLink ("XGUIIO::XremoveInOutDestLink: Cannot remove input and output link");
-            if (present)
-            {
-                pin->inOutDestLinks.removeAllInstancesOf (this);
-                pin->repaint();
-            }
-            else
-            {
-                xlogLink ("XGUIConnectivityComponent::XdisconnectInOutDestPoint: Error disconnecting Output Point index:" + juce::String (destIndex));
-            }
+            xlogLink ("XGUIConnectivityComponent::XdisconnectInOutDestPoint: Error disconnecting Output Point index:" + juce::String (destIndex));
         }
         else if (pin == nullptr)
         {
             xlogLink ("XGUIConnectivityComponent::XdisconnectInputPoint: Error disconnecting Input Point index:" + juce::String (destIndex));
-        }
-        else if (pin->inputLink == this)
-        {
-            pin->inputLink = nullptr;
-            pin->repaint();
         }
         destID = 0;
         destIndex = 0;
