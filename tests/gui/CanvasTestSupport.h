@@ -68,11 +68,16 @@ namespace canvastest
         juce::uint32 visit = 0;
     };
 
-    // The GUI block of the test blocks.
+    // The GUI block of the test blocks, filled like a module block.
     class GUIBlock : public XGUIConnectivityComponent
     {
     public:
         explicit GUIBlock (XComponent* model) : XGUIConnectivityComponent (model) {}
+        void XobjectInitialize() override
+        {
+            XGUIConnectivityComponent::XobjectInitialize();
+            fillColour = XGUIConstant::C_dspModuleDefaultBaseColour;
+        }
     };
 
     // A plain dragable GUI object for sizable models, recording its control gestures.
