@@ -643,6 +643,9 @@ TEST (XObjectIDTableTest, EveryRangeGivesItsClassGuiCounterpartAndScope)
     registerStandIns();
     XBaseObject parent;
     int sentinel = 0;
+    // The kinds built with a model or a container get one (the classes already built read it).
+    TestSizable model;
+    TestContainer shown;
 
     for (const auto& e : C_expected)
     {
@@ -653,7 +656,12 @@ TEST (XObjectIDTableTest, EveryRangeGivesItsClassGuiCounterpartAndScope)
         EXPECT_EQ (row.guiObjectID, e.guiObjectID);
         EXPECT_EQ ((int) row.scope, e.scope);
 
-        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (e.id, &parent, &sentinel));
+        const void* extra = &sentinel;
+        if (row.extra == XObjectIDTable::XEXTRA_MODEL_OBJECT)
+            extra = static_cast<XBaseObject*> (&model);
+        else if (row.extra == XObjectIDTable::XEXTRA_CONTAINER_TO_SHOW || row.extra == XObjectIDTable::XEXTRA_CONTAINER_TO_EDIT)
+            extra = static_cast<XBaseContainer*> (&shown);
+        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (e.id, &parent, extra));
         ASSERT_NE (object, nullptr);
         EXPECT_EQ (object->objectID, e.id);
         EXPECT_EQ (object->parent, &parent);
@@ -664,7 +672,7 @@ TEST (XObjectIDTableTest, EveryRangeGivesItsClassGuiCounterpartAndScope)
             EXPECT_EQ (standIn->idAtInitialize, e.id);
             EXPECT_EQ (standIn->parentAtInitialize, &parent);
             EXPECT_EQ (standIn->initializeCount, 1);
-            EXPECT_EQ (standIn->extra, &sentinel);
+            EXPECT_EQ (standIn->extra, extra);
             EXPECT_EQ (standIn->nameRegistry != nullptr, e.scope >= 1);
             EXPECT_EQ (standIn->idAllocator != nullptr, e.scope == 2);
         }
