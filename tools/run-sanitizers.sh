@@ -48,7 +48,7 @@ STATUS=0
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$TOP/tools/sanitizers/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$TOP/tools/sanitizers/ubsan.supp"
 if build build-asan -DSTARHARBOR_ASAN=ON -DSTARHARBOR_UBSAN=ON -DSTARHARBOR_TSAN=OFF -DSTARHARBOR_TEST_FOLDERS=; then
     run build-asan "$@"
     SUMMARY="ASan+UBSan: $PASSED passed, $FAILED failed${FAILED_NAMES:+ ($FAILED_NAMES)}"
