@@ -131,8 +131,20 @@ void XGUILink::XperformPopupAction (int itemID)
         }
 
         case C_popupDelete:
-            xcallListeners ([] (XGUIComponentListener& l) { l.XguiComponentDeleteRequestHandler(); });
+        {
+            // The display deletes its selection, this link among it: the walk stops as soon as
+            // the link is gone and never reads its own list again after that.
+            juce::Component::SafePointer<juce::Component> alive (this);
+            const auto snapshot = listeners;
+            for (int i = snapshot.size(); --i >= 0;)
+            {
+                if (alive == nullptr)
+                    return;
+                if (listeners.contains (snapshot.getUnchecked (i)))
+                    snapshot.getUnchecked (i)->XguiComponentDeleteRequestHandler();
+            }
             return;
+        }
 
         default:
             XGUIComponent::XperformPopupAction (itemID);
