@@ -3,6 +3,9 @@
 #include "containers/XPanelControlPageRequests.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "ids/XDSPGenericParameterID.h"
+#include "ids/XDSPVelmarParameterID.h"
+#include "live/XDSPVelmarProxy.h"
+#include "protocols/XOrvaneService.h"
 
 XControlDisplay::XControlDisplay (XBaseContainer* container)
     : XSelectableDisplay (container)
@@ -165,6 +168,54 @@ void XControlDisplay::XcheckControlDisplayOrvaneSubscriptionState (bool first, b
     xapplySubscriptionState (state);
 }
 
-void XControlDisplay::xapplySubscriptionState (bool)
+void XControlDisplay::xapplySubscriptionState (bool subscribe)
 {
+    for (auto* child : XgetChildrenSnapshot())
+    {
+        auto* widget = dynamic_cast<XGUIComponent*> (child);
+        if (widget == nullptr || widget->operatingMode != VELMAR_GUI_CONTROL_MODE)
+            continue;
+        auto* control = dynamic_cast<XPanelControlPageRequests*> (widget->model);
+        if (control == nullptr || ! control->XisPeriodicBroadcast() || ! control->XisOnline()
+            || control->XgetSubscribedState() == subscribe)
+            continue;
+
+        for (int i = 0; i < control->XgetNumAttachedProxies(); ++i)
+        {
+            auto* proxy = dynamic_cast<XDSPVelmarProxy*> (control->XgetAttachedProxy (i));
+            auto* address = proxy != nullptr ? proxy->XgetVelmarParameterID() : nullptr;
+            if (address == nullptr || address->dspType != VELMAR_DSP_TYPE_ORVANE
+                || (address->description.moduleType != 1 && address->description.moduleType != 9))
+                continue;
+
+            // The count lives in the proxy: the first holder subscribes, the last one lets go.
+            const int count = proxy->XgetSubscriptionCount();
+            bool announce = false;
+            if (subscribe)
+            {
+                announce = count < 1;
+                proxy->XsetSubscriptionCount (announce ? 1 : count + 1);
+            }
+            else
+            {
+                announce = count == 1;
+                proxy->XsetSubscriptionCount (count - 1);
+            }
+            if (announce)
+            {
+                if (auto identity = proxy->XgetDeviceIDCache())
+                {
+                    address->XupdateVelmarControlString();
+                    juce::String target (address->controlString);
+                    juce::Array<juce::String*> targets { &target };
+                    if (subscribe)
+                        XOrvaneService::C_Singleton.XsendDSPSubscriptionMessage (identity.get(), targets);
+                    else
+                        XOrvaneService::C_Singleton.XsendDSPUnsubscriptionMessage (identity.get(), targets);
+                }
+                proxy->XnotifySubscriptionStateChanged (subscribe);
+            }
+            control->XsetSubscribedState (subscribe);
+        }
+    }
 }

@@ -34,6 +34,7 @@ public:
     int XincrementSubscriptionCount() { return ++subscriptionCount; }
     int XdecrementSubscriptionCount() { return --subscriptionCount; }
     int XgetSubscriptionCount() const { return subscriptionCount.load(); }
+    void XsetSubscriptionCount (int count) { subscriptionCount = count; }
 
     // Subscription listeners, without duplicates, called last-added first.
     void XaddDSPVelmarProxyListener (XDSPVelmarProxyListener* listener);
