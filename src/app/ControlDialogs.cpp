@@ -8,7 +8,7 @@
 #include "foundation/XSystemSetting.h"
 #include "foundation/XUtility.h"
 #include "gui/XGenericDialogs.h"
-#include "gui/XUserPrompt.h"
+#include "foundation/XUserPrompt.h"
 #include "localisation/XTextTables.h"
 #include "BinaryData.h"
 

@@ -6,7 +6,7 @@
 #include "ids/XDSPVelmarNetlist.h"
 #include "ids/XDSPVelmarPreset.h"
 #include "ids/XDSPVelmar3rdPartyControlConfig.h"
-#include "gui/XUserPrompt.h"
+#include "foundation/XUserPrompt.h"
 #include "localisation/XTextTables.h"
 #include "foundation/XLogger.h"
 #include "foundation/XSystemSetting.h"

@@ -1,6 +1,6 @@
 #include "gui/XGUICardConnectivityComponent.h"
 #include "gui/XLookAndFeel.h"
-#include "gui/XUserPrompt.h"
+#include "foundation/XUserPrompt.h"
 #include "model/XCardConnectivityComponent.h"
 #include "definitions/XIOBoardDefinition.h"
 #include "localisation/XTextTables.h"

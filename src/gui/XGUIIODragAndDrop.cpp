@@ -2,7 +2,7 @@
 #include "gui/XGUILink.h"
 #include "gui/XGUIConnectivityComponent.h"
 #include "gui/XDragAndDropData.h"
-#include "gui/XUserPrompt.h"
+#include "foundation/XUserPrompt.h"
 #include "model/XConnectivityComponent.h"
 #include "localisation/XTextTables.h"
 #include "foundation/XLogger.h"

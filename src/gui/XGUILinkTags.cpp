@@ -1,6 +1,6 @@
 #include "gui/XGUILink.h"
 #include "editors/XBaseEditor.h"
-#include "gui/XUserPrompt.h"
+#include "foundation/XUserPrompt.h"
 #include "localisation/XTextTables.h"
 #include "foundation/XLogger.h"
 

@@ -1,6 +1,6 @@
 #include "gui/XPropertyWidgets.h"
 #include "gui/XLookAndFeel.h"
-#include "gui/XUserPrompt.h"
+#include "foundation/XUserPrompt.h"
 #include "localisation/XTextTables.h"
 
 //==============================================================================

@@ -1,6 +1,6 @@
 #include "model/XCardConnectivityComponent.h"
 #include "model/XIOKinds.h"
-#include "gui/XUserPrompt.h"
+#include "foundation/XUserPrompt.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XIOBoardDefinition.h"
 #include "definitions/XOrvaneDeviceDefinition.h"

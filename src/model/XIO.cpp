@@ -1,7 +1,7 @@
 #include "model/XIO.h"
 #include "model/XLink.h"
 #include "model/XConnectivityComponent.h"
-#include "gui/XUserPrompt.h"
+#include "foundation/XUserPrompt.h"
 #include "containers/XUndoableContainer.h"
 #include "export/XDxfDocWriter.h"
 #include "foundation/XLogger.h"

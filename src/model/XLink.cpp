@@ -1,6 +1,6 @@
 #include "model/XLink.h"
 #include "model/XConnectivityComponent.h"
-#include "gui/XUserPrompt.h"
+#include "foundation/XUserPrompt.h"
 #include "containers/XBaseContainer.h"
 #include "export/XDxfDocWriter.h"
 #include "foundation/XLogger.h"

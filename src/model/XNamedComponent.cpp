@@ -4,7 +4,7 @@
 #include "foundation/XUtility.h"
 #include "foundation/XLogger.h"
 #include "foundation/XXMLUtility.h"
-#include "gui/XUserPrompt.h"
+#include "foundation/XUserPrompt.h"
 #include "localisation/XTextTables.h"
 
 const juce::String XNamedComponent::C_compNameTag (" NAME=\"");

@@ -2,7 +2,7 @@
 #include "support/TestEnvironment.h"
 #include "gui/XBaseDialog.h"
 #include "gui/XModalDialog.h"
-#include "gui/XMessageBox.h"
+#include "foundation/XMessageBox.h"
 #include "gui/XGenericDialogs.h"
 #include "localisation/XTextTables.h"
 

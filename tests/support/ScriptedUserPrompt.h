@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/XUserPrompt.h"
+#include "foundation/XUserPrompt.h"
 
 // A user prompt for tests: records every box and answers from a script, never blocks.
 class XScriptedUserPrompt : public XUserPrompt

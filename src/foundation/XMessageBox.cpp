@@ -1,4 +1,4 @@
-#include "gui/XMessageBox.h"
+#include "foundation/XMessageBox.h"
 #include "localisation/XTextTables.h"
 
 bool XMessageBox::XgetUserStringInput (const juce::String& title, const juce::String& message,

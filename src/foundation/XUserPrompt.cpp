@@ -1,5 +1,5 @@
-#include "gui/XUserPrompt.h"
-#include "gui/XMessageBox.h"
+#include "foundation/XUserPrompt.h"
+#include "foundation/XMessageBox.h"
 
 namespace
 {
