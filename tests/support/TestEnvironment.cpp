@@ -1,5 +1,6 @@
 #include "support/TestEnvironment.h"
 #include <cstdlib>
+#include <filesystem>
 
 static juce::String& testHomePath()
 {
@@ -15,6 +16,15 @@ void XTestEnvironment::useTemporaryHome()
         testHomePath() = dir;
         ::setenv ("HOME", dir, 1);
         ::unsetenv ("XDG_CONFIG_HOME");
+        // Removed at every normal exit, also runs that set up no test (listing, filtered out).
+        std::atexit ([]
+        {
+            if (::getenv ("STARHARBOR_KEEP_TEST_HOME") == nullptr)
+            {
+                std::error_code ignored;
+                std::filesystem::remove_all (testHomePath().toStdString(), ignored);
+            }
+        });
     }
 }
 
@@ -36,8 +46,6 @@ void XTestEnvironment::SetUp()
 void XTestEnvironment::TearDown()
 {
     juce.reset();
-    if (testHomePath().isNotEmpty() && ::getenv ("STARHARBOR_KEEP_TEST_HOME") == nullptr)
-        juce::File (testHomePath()).deleteRecursively();
 }
 
 void XpumpMessageLoop (int milliseconds)

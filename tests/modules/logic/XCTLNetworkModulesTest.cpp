@@ -315,14 +315,16 @@ TEST_F (XCTLNetworkModulesTest, TCPClientPulsesConnectingShowsConnectedAndCloses
     ASSERT_TRUE (m.waitForRequests (1));
     EXPECT_EQ (m.h.Xpass(), Rows { rx ("BTCPOUTC", "reply") });
 
-    // Disconnect when idle: closed at the third tick after the last send; Connected falls at
-    // the next pass and a new value pulses Connecting again.
+    // Disconnect when idle: not before the third tick after the last send; Connected falls at
+    // the next pass and a new value pulses Connecting again. A tick that finds the reader
+    // inside a read step does not count, so the test ticks until the close.
     auto* client = module.XgetClient();
     client->XtimerCallback();
     client->XtimerCallback();
     EXPECT_EQ (m.h.Xpass(), Rows {});
-    client->XtimerCallback();
-    EXPECT_EQ (m.h.Xpass(), Rows { connected ("0") });
+    Rows afterTick;
+    ASSERT_TRUE (XwaitUntil ([&] { client->XtimerCallback(); afterTick = m.h.Xpass(); return ! afterTick.empty(); }, 5000));
+    EXPECT_EQ (afterTick, Rows { connected ("0") });
     m.h.XsetInput (0, block ("back"));
     EXPECT_EQ (m.h.Xpass(), (Rows { rx ("BTCPOUTC", "back", 0), connecting ("1"), connected ("1") }));
     auto second = remote.accept();
