@@ -23,11 +23,12 @@ public:
 };
 
 // Finds the live mirror of a module's binding for a processing driver; null when there is
-// none. The mirror stays valid for as long as the returned pointer is held.
+// none. The mirror stays valid for as long as the returned pointer is held. The binding may
+// have its lazily made proxy key filled in.
 class XCTLLiveParameterSource
 {
 public:
     virtual ~XCTLLiveParameterSource() = default;
     virtual std::shared_ptr<XCTLLiveParameter> XobtainLiveParameter (XCTLModuleComponent& module,
-                                                                     const XDSPParameterID& binding) = 0;
+                                                                     XDSPParameterID& binding) = 0;
 };

@@ -60,14 +60,7 @@ namespace
             simulator = std::make_unique<Sim> (Sim::Config());
             ASSERT_TRUE (simulator->start());
             directory.add (*simulator->makeIdentity(), true);
-            XOrvaneServiceSettings settings;
-            settings.controlPort = XfreeTcpPort();
-            settings.updatePort = XfreeTcpPort();
-            settings.groupPort = XfreeTcpPort();
-            settings.udpPort = XfreeUdpPort();
-            settings.clientTimings.replyTimeoutMs = 3000;
-            XOrvaneService::C_Singleton.XsetSettings (settings);
-            XOrvaneService::C_Singleton.XstartClient();
+            startOrvaneClientOnFreePorts();
             manager().XstartService();
 
             meter = address (simulator->deviceID(), 1);

@@ -8,6 +8,7 @@
 #include "ids/XDeviceID.h"
 #include "ids/XOrvaneDeviceID.h"
 #include "ids/XKalimbreDeviceID.h"
+#include "protocols/XOrvaneService.h"
 #include <map>
 #include <set>
 
@@ -131,6 +132,20 @@ namespace livetest
         std::map<juce::uint64, bool> onlineFlags;
         int lookups = 0;
     };
+
+    // Starts the newer-family service's clients (3 s reply time-out), with its own ports free so
+    // that tests running side by side do not meet.
+    inline void startOrvaneClientOnFreePorts()
+    {
+        XOrvaneServiceSettings settings;
+        settings.controlPort = XfreeTcpPort();
+        settings.updatePort = XfreeTcpPort();
+        settings.groupPort = XfreeTcpPort();
+        settings.udpPort = XfreeUdpPort();
+        settings.clientTimings.replyTimeoutMs = 3000;
+        XOrvaneService::C_Singleton.XsetSettings (settings);
+        XOrvaneService::C_Singleton.XstartClient();
+    }
 
     // Counts the change messages a proxy delivers on the message thread.
     class ChangeCounter : public juce::ChangeListener

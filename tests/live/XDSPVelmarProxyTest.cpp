@@ -21,14 +21,7 @@ namespace
             LiveTest::SetUp();
             XDefinitionLibraryManager::C_Singleton.XinitLibraries (VELMAR_LIBRARY_MODE_CONTROL);
             simulator = startSimulator (0x02);
-            XOrvaneServiceSettings settings;
-            settings.controlPort = XfreeTcpPort();
-            settings.updatePort = XfreeTcpPort();
-            settings.groupPort = XfreeTcpPort();
-            settings.udpPort = XfreeUdpPort();
-            settings.clientTimings.replyTimeoutMs = 3000;
-            service().XsetSettings (settings);
-            service().XstartClient();
+            startOrvaneClientOnFreePorts();
             manager().XstartService();
         }
 

@@ -82,7 +82,7 @@ namespace
     class TestLiveParameterSource : public XCTLLiveParameterSource
     {
     public:
-        std::shared_ptr<XCTLLiveParameter> XobtainLiveParameter (XCTLModuleComponent& module, const XDSPParameterID&) override
+        std::shared_ptr<XCTLLiveParameter> XobtainLiveParameter (XCTLModuleComponent& module, XDSPParameterID&) override
         {
             asked.add (&module);
             return std::make_shared<TestLiveParameter>();
