@@ -8,6 +8,7 @@ extern const XObjectCreatorTable C_logicModuleObjectCreators;
 extern const XObjectCreatorTable C_liveObjectCreators;
 extern const XObjectCreatorTable C_compilerObjectCreators;
 extern const XObjectCreatorTable C_canvasObjectCreators;
+extern const XObjectCreatorTable C_controlObjectCreators;
 
 const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
 {
@@ -18,6 +19,7 @@ const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
     &C_liveObjectCreators,
     &C_compilerObjectCreators,
     &C_canvasObjectCreators,
+    &C_controlObjectCreators,
 };
 
 const int XObjectFactory::C_numSubsystemTables =

@@ -1,0 +1,449 @@
+#include "controls/XControlBaseComponent.h"
+#include "controls/XControlScaling.h"
+#include "ids/XDSPVelmarParameterID.h"
+#include "ids/XDSP3rdPartyParameterID.h"
+#include "ids/XDSPGenericParameterID.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "definitions/XDSPModuleDefinition.h"
+#include "definitions/XGenericValueTable.h"
+#include "containers/XProjectContainer.h"
+#include "devices/XOrvaneDSPDevice.h"
+#include "foundation/XLogger.h"
+#include "foundation/XUserPrompt.h"
+#include "foundation/XUtility.h"
+#include "localisation/XTextTables.h"
+
+const juce::String XControlBaseComponent::C_controlThirdPartyTag = XmakeAttributeTag ("THIRD_PARTY");
+const juce::String XControlBaseComponent::C_control3rdPartyTag = XmakeAttributeTag ("3RD_PARTY");
+const juce::String XControlBaseComponent::C_controlGenericTag = XmakeAttributeTag ("GENERIC");
+const juce::String XControlBaseComponent::C_controlMaxTag = XmakeAttributeTag ("MAX");
+const juce::String XControlBaseComponent::C_controlMinTag = XmakeAttributeTag ("MIN");
+const juce::String XControlBaseComponent::C_controlStepTag = XmakeAttributeTag ("STEP");
+const juce::String XControlBaseComponent::C_controlTargetTag = XmakeAttributeTag ("VALUE");
+const juce::String XControlBaseComponent::C_nonControlTag = XmakeAttributeTag ("NON_CONTROLLABLE");
+const juce::String XControlBaseComponent::C_onlineDisabledTag = XmakeAttributeTag ("ONLINE_DISABLE");
+const juce::String XControlBaseComponent::C_controlUseAuxTag = XmakeAttributeTag ("USE_AUX");
+const juce::String XControlBaseComponent::C_controlToAllDeviceTag = XmakeAttributeTag ("TO_ALL_DEVICES");
+const juce::String XControlBaseComponent::C_controlDeviceListTag = XmakeAttributeTag ("ALL_DEVICE_ID");
+const juce::String XControlBaseComponent::C_controlDSPTypeListTag = XmakeAttributeTag ("ALL_DSP_TYPE");
+const juce::String XControlBaseComponent::C_controlNetworkDelayTag = XmakeAttributeTag ("NET_DELAY");
+const juce::String XControlBaseComponent::C_controlAlwaysOnlineTag = XmakeAttributeTag ("ALWAYS_ONLINE");
+const juce::String XControlBaseComponent::C_controlDescriptionTag = XmakeAttributeTag ("CTRL_DESC");
+const juce::String XControlBaseComponent::C_controlShowUnitTag = XmakeAttributeTag ("SHOW_UNIT");
+const juce::String XControlBaseComponent::C_kalimbrePresetModuleDefName ("CPU____0");
+const juce::String XControlBaseComponent::C_orvanePresetModuleDefName ("ORVCPU_0");
+const juce::String XControlBaseComponent::C_optionStringTokens (",");
+const juce::String XControlBaseComponent::C_optionStringQuotes ("'");
+const juce::StringArray XControlBaseComponent::C_emptyStringArray;
+const juce::Array<int> XControlBaseComponent::C_emptyValueArray;
+
+XControlBaseComponent::XControlBaseComponent() = default;
+
+juce::String XControlBaseComponent::XmakeAttributeTag (const char* name)
+{
+    return juce::String (" ") + name + "=\"";
+}
+
+juce::String XControlBaseComponent::XcolourSetting (const juce::String& text)
+{
+    return text == XUtility::C_defaultColourName ? juce::String() : text;
+}
+
+XControlBaseComponent::~XControlBaseComponent()
+{
+    xdetachAllDSPProxy();
+    xdetachOfflineDSPModule();
+    xdeleteAllBindings();
+    for (auto& slot : graphIds)
+        slot.reset();
+}
+
+//==============================================================================
+void XControlBaseComponent::XobjectInitialize()
+{
+    displayRawValue = 0;
+    roundedDisplayDouble = displayDouble = 0.0;
+    displayString.clear();
+    dspValue = juce::var (-1);
+    forceWrite = false;
+    netDelay = -1;
+    subscribedState = false;
+    xdetachAllDSPProxy();
+    xdeleteAllBindings();
+    parameterIds.clearQuick (true);
+    parameterIds.minimiseStorageOverheads();
+    showUnit = true;
+    maxValue = C_unsetMax;
+    minValue = C_unsetMin;
+    stepValue = C_unsetStep;
+    configuredValue = -1;
+    controlDescription.clear();
+    nonControllable = useAux = alwaysOnline = false;
+    tooltipText.clear();
+    periodicBroadcast = false;
+    bindingKind = C_ownModuleBinding;
+    onlineDisable = false;
+    toAllDevices = false;
+    allDeviceIds.clear();
+    allDspTypes.clear();
+    parameterDefinition = nullptr;
+    thirdPartyParameter = nullptr;
+    genericParameter = nullptr;
+    onlineState = true;
+    for (auto& slot : graphIds)
+        slot.reset();
+
+    XExpandableComponent::XobjectInitialize();
+    width = 60;
+    height = 40;
+    pasteMask |= C_controlPasteMask;
+}
+
+void XControlBaseComponent::xdeleteAllBindings()
+{
+    thirdPartyParameter = nullptr;
+    genericParameter = nullptr;
+    parameterIds.clear (true);
+    parameterKeySet.clear();
+}
+
+//==============================================================================
+bool XControlBaseComponent::XaddDSPParameter (XDSPParameterID* parameterID)
+{
+    if (bindingKind != C_ownModuleBinding || parameterID == nullptr)
+        return false;
+    const auto key = parameterID->XregenerateParamKey();
+    parameterIds.add (parameterID);
+    parameterKeySet.set ((int) key, key);
+    xobtainDSPParameterCache (parameterIds.getFirst());
+    XpropagateParentModifiedState (true);
+    return true;
+}
+
+void XControlBaseComponent::XclearAllDSPControlParameters()
+{
+    xdetachAllDSPProxy();
+    xdetachOfflineDSPModule();
+    xdeleteAllBindings();
+    toAllDevices = false;
+    allDeviceIds.clear();
+    allDspTypes.clear();
+    XpropagateParentModifiedState (true);
+}
+
+XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParameterID* parameterID)
+{
+    if (parameterID == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->xobtainDSPParameterCache: Error obtaining parameter definition");
+        parameterDefinition = nullptr;
+        return nullptr;
+    }
+
+    if (bindingKind == C_3rdPartyBinding)
+    {
+        thirdPartyParameter = dynamic_cast<XDSP3rdPartyParameterID*> (parameterID);
+        if (thirdPartyParameter == nullptr)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->xobtainDSPParameterCache: Error obtaining 3rd party parameter cache");
+            return nullptr;
+        }
+        xstore3rdPartyValue (displayRawValue);
+        return nullptr;
+    }
+
+    if (bindingKind == C_genericBinding)
+    {
+        genericParameter = dynamic_cast<XDSPGenericParameterID*> (parameterID);
+        if (genericParameter == nullptr)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->xobtainDSPParameterCache: Error obtaining 3rd party parameter cache");
+            return nullptr;
+        }
+        xstoreGenericValue (displayRawValue);
+        return nullptr;
+    }
+
+    periodicBroadcast = parameterID->XisPeriodicBroadcastFromNetwork();
+    const auto& moduleName = parameterID->XgetModuleDefinitionName();
+    auto* module = dynamic_cast<XDSPModuleDefinition*> (XDefinitionLibraryManager::C_Singleton.XgetDefinition (moduleName));
+    auto* definition = module != nullptr ? module->XgetParameterDefinition (parameterID->XgetDSPParamID()) : nullptr;
+    parameterDefinition = definition;
+    if (definition == nullptr)
+        return nullptr;
+
+    const juce::var defaultValue (definition->defaultValue);
+    xstoreDefinitionValue (XControlScaling::XtruncateToInt32 ((double) defaultValue), defaultValue);
+    return definition;
+}
+
+void XControlBaseComponent::xexpandToAllDeviceDSPParameterList (XDSPVelmarParameterID* model)
+{
+    if (model == nullptr || ! toAllDevices || allDeviceIds.isEmpty())
+        return;
+
+    XDSPVelmarParameterID templateID;
+    templateID.XcopyFromIDObject (model);
+
+    xdetachAllDSPProxy();
+    xdetachOfflineDSPModule();
+    xdeleteAllBindings();
+
+    for (int i = 0; i < allDeviceIds.size(); ++i)
+    {
+        auto copy = std::make_unique<XDSPVelmarParameterID>();
+        copy->XcopyFromIDObject (&templateID);
+        copy->XsetDevicePhysicalID ((juce::uint64) allDeviceIds.getUnchecked (i));
+        const auto type = i < allDspTypes.size() ? allDspTypes.getUnchecked (i) : VELMAR_DSP_TYPE_KALIMBRE;
+        if (copy->dspType != type)
+        {
+            copy->dspType = type;
+            copy->controlStringDirty = true;
+        }
+        copy->XregenerateProxyKey();
+        if (type == VELMAR_DSP_TYPE_ORVANE && copy->moduleDefinitionName == C_kalimbrePresetModuleDefName)
+            copy->XsetModuleDefinitionName (C_orvanePresetModuleDefName);
+        else if (type == VELMAR_DSP_TYPE_KALIMBRE && copy->moduleDefinitionName == C_orvanePresetModuleDefName)
+            copy->XsetModuleDefinitionName (C_kalimbrePresetModuleDefName);
+        copy->XregenerateProxyKey();
+        const auto key = copy->XregenerateParamKey();
+        parameterIds.add (copy.release());
+        parameterKeySet.set ((int) key, key);
+    }
+}
+
+XProjectContainer* XControlBaseComponent::xfindProjectContainer() const
+{
+    const XBaseObject* object = this;
+    while (object != nullptr)
+    {
+        if (auto* project = dynamic_cast<const XProjectContainer*> (object))
+            return const_cast<XProjectContainer*> (project);
+        if (dynamic_cast<const XComponent*> (object) == nullptr)
+            return nullptr;
+        object = object->parent;
+    }
+    return nullptr;
+}
+
+void XControlBaseComponent::XupdateDSPParameterPhysicalDeviceID (juce::HashMap<juce::int16, juce::int64>& projectToPhysical,
+                                                                 juce::HashMap<juce::int16, juce::int64>& allDevices,
+                                                                 juce::HashMap<juce::int16, XDeviceGenericParameterID*>& genericDevices,
+                                                                 juce::HashMap<juce::int16, VelmarDSPType>& dspTypes)
+{
+    for (int i = 0; i < parameterIds.size(); ++i)
+    {
+        auto* parameterID = parameterIds.getUnchecked (i);
+        auto* generic = dynamic_cast<XDSPGenericParameterID*> (parameterID);
+
+        if (toAllDevices)
+        {
+            allDeviceIds.clear();
+            allDspTypes.clear();
+            for (juce::HashMap<juce::int16, juce::int64>::Iterator it (allDevices); it.next();)
+            {
+                allDeviceIds.add (it.getValue());
+                allDspTypes.add (dspTypes.contains (it.getKey()) ? dspTypes[it.getKey()] : VELMAR_DSP_TYPE_KALIMBRE);
+            }
+            if (! allDeviceIds.isEmpty())
+            {
+                parameterID->XsetDevicePhysicalID ((juce::uint64) allDeviceIds.getFirst());
+                const auto projectID = (juce::int16) parameterID->XgetDeviceProjectPermID();
+                if (generic != nullptr && projectID != 0 && genericDevices.contains (projectID))
+                    if (auto* attributes = genericDevices[projectID])
+                        generic->XcopyFromDeviceIDObject (attributes);
+            }
+            if (auto* first = dynamic_cast<XDSPVelmarParameterID*> (parameterIds.getFirst()))
+                xexpandToAllDeviceDSPParameterList (first);
+            continue;
+        }
+
+        const auto projectID = (juce::int16) parameterID->XgetDeviceProjectPermID();
+        if (projectID == 0)
+            continue;
+        auto resolved = projectID;
+        if (projectID == -1 || projectID == -2)
+        {
+            // The project's newer-family DSP device with the scheduler (-1) or controller (-2)
+            // role; without a project (or such a device) the parameter goes to device 0.
+            resolved = 0;
+            if (auto* project = xfindProjectContainer())
+            {
+                for (auto* child : project->XgetChildrenSnapshot())
+                {
+                    auto* device = dynamic_cast<XOrvaneDSPDevice*> (child);
+                    if (device != nullptr && (projectID == -1 ? device->scheduleOption : device->controllerOption))
+                    {
+                        resolved = (juce::int16) device->componentID;
+                        break;
+                    }
+                }
+            }
+        }
+        const juce::int64 physical = projectToPhysical.contains (resolved) ? projectToPhysical[resolved] : 0;
+        parameterID->XsetDevicePhysicalID ((juce::uint64) physical);
+        if (generic != nullptr && genericDevices.contains (projectID))
+            if (auto* attributes = genericDevices[projectID])
+                generic->XcopyFromDeviceIDObject (attributes);
+    }
+}
+
+void XControlBaseComponent::XupdateVelmarDSPParameterDSPDeviceType (VelmarDSPType type)
+{
+    if (bindingKind != C_ownModuleBinding)
+        return;
+    for (auto* parameterID : parameterIds)
+    {
+        if (auto* velmar = dynamic_cast<XDSPVelmarParameterID*> (parameterID))
+        {
+            if (velmar->dspType != type)
+            {
+                velmar->dspType = type;
+                velmar->controlStringDirty = true;
+            }
+            velmar->XregenerateProxyKey();
+        }
+    }
+}
+
+void XControlBaseComponent::XsetDSPParameterDeviceProjectID (juce::uint16 projectID)
+{
+    for (auto* parameterID : parameterIds)
+        parameterID->XsetDeviceProjectPermID (projectID);
+}
+
+void XControlBaseComponent::XsetDSPParameterModuleID (juce::uint16 moduleID)
+{
+    for (auto* parameterID : parameterIds)
+    {
+        parameterID->XsetModulePermID (moduleID);
+        parameterID->XregenerateProxyKey();
+    }
+}
+
+void XControlBaseComponent::XdetermineGenericProtocol (juce::Array<VelmarObjectID>& protocols)
+{
+    if (bindingKind == C_genericBinding && genericParameter != nullptr)
+        protocols.addIfNotAlreadyThere ((VelmarObjectID) genericParameter->protocolID);
+}
+
+bool XControlBaseComponent::Xget3rdPartyConfigName (juce::String& name)
+{
+    name.clear();
+    return false;
+}
+
+//==============================================================================
+void XControlBaseComponent::XcloneDynamicDisplayNames (XBaseObject* target)
+{
+    XExpandableComponent::XcloneDynamicDisplayNames (target);
+    if (auto* other = dynamic_cast<XControlBaseComponent*> (target))
+    {
+        other->maxValue = maxValue;
+        other->minValue = minValue;
+        other->stepValue = stepValue;
+    }
+    else
+    {
+        XLogger::Xlog (XLOG_ERROR, "XExpandableComponent::XcloneDynamicDisplayNames: Invalid object type!");
+    }
+}
+
+void XControlBaseComponent::XclearDynamicDisplayNames()
+{
+    XExpandableComponent::XclearDynamicDisplayNames();
+    maxValue = C_unsetMax;
+    minValue = C_unsetMin;
+    stepValue = C_unsetStep;
+    configuredValue = -1;
+}
+
+const juce::String& XControlBaseComponent::XgetDisplayString()
+{
+    return displayString;
+}
+
+const juce::StringArray& XControlBaseComponent::XgetParameterStringList()
+{
+    return parameterDefinition != nullptr ? parameterDefinition->optionTexts : C_emptyStringArray;
+}
+
+void XControlBaseComponent::xdetachOfflineDSPModule()
+{
+    if (bindingKind == C_3rdPartyBinding || bindingKind == C_genericBinding)
+        xsendChangeMessage();
+}
+
+//==============================================================================
+void XControlBaseComponent::XaddControlComponentListener (XControlComponentListener* listener)
+{
+    if (listener != nullptr)
+        controlListeners.addIfNotAlreadyThere (listener);
+}
+
+void XControlBaseComponent::XremoveControlComponentListener (XControlComponentListener* listener)
+{
+    controlListeners.removeAllInstancesOf (listener);
+}
+
+void XControlBaseComponent::XnotifyOnlineStatusChanged (bool online)
+{
+    // Over a snapshot, the last registered first; a listener removed meanwhile is skipped.
+    const auto snapshot = controlListeners;
+    for (int i = snapshot.size(); --i >= 0;)
+        if (controlListeners.contains (snapshot.getUnchecked (i)))
+            snapshot.getUnchecked (i)->XcontrolComponentOnlineStatusChangedHandler (this, online);
+}
+
+void XControlBaseComponent::XnotifyValueChanged()
+{
+    const auto snapshot = controlListeners;
+    for (int i = snapshot.size(); --i >= 0;)
+        if (controlListeners.contains (snapshot.getUnchecked (i)))
+            snapshot.getUnchecked (i)->XcontrolComponentValueChangedHandler (this);
+}
+
+//==============================================================================
+bool XControlBaseComponent::XgetControl3rdPartyDSPLimits (juce::int32& maximum, juce::int32& minimum)
+{
+    if (thirdPartyParameter == nullptr)
+        return false;
+    maximum = thirdPartyParameter->dspMax;
+    minimum = thirdPartyParameter->dspMin;
+    return true;
+}
+
+bool XControlBaseComponent::XgetControlGenericDSPLimits (juce::int32& maximum, juce::int32& minimum)
+{
+    if (genericParameter == nullptr)
+        return false;
+    maximum = genericParameter->dspMax;
+    minimum = genericParameter->dspMin;
+    return true;
+}
+
+juce::int32 XControlBaseComponent::XgetEffectiveMax() const
+{
+    return parameterDefinition != nullptr ? juce::jmin (maxValue, (juce::int32) parameterDefinition->dataMax) : maxValue;
+}
+
+juce::int32 XControlBaseComponent::XgetEffectiveMin() const
+{
+    return parameterDefinition != nullptr ? juce::jmax (minValue, (juce::int32) parameterDefinition->dataMin) : minValue;
+}
+
+juce::int32 XControlBaseComponent::XgetEffectiveStep() const
+{
+    if (parameterDefinition == nullptr)
+        return stepValue;
+    if (stepValue == C_unsetStep)
+        return parameterDefinition->dataStep;
+    return juce::jmax (stepValue, (juce::int32) parameterDefinition->dataStep);
+}
+
+void XControlBaseComponent::xshowWarning (int literalRow)
+{
+    XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341),
+                                                     XLiteral::get (literalRow), XLabelText::get (79),
+                                                     XLabelText::get (80));
+}

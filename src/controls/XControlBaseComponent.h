@@ -1,0 +1,277 @@
+#pragma once
+#include "model/XExpandableComponent.h"
+#include "modules/XModuleComponentListener.h"
+#include "modules/XCTLControlLimits.h"
+#include "ids/XDSPParameterID.h"
+#include "ids/XControlGraphID.h"
+#include "live/XDSPProxy.h"
+#include "containers/XControlPanelChildInterfaces.h"
+#include <functional>
+#include <memory>
+
+class XParameterDefinition;
+class XDSPVelmarParameterID;
+class XDSP3rdPartyParameterID;
+class XDSPGenericParameterID;
+class XDeviceGenericParameterID;
+class XProjectContainer;
+
+// What a panel control tells the widgets that show it, on the message thread, the listener
+// registered last first. A widget registers itself when it is made and leaves when destroyed;
+// the control never owns its listeners.
+class XControlComponentListener
+{
+public:
+    virtual ~XControlComponentListener() = default;
+    // The control's online state as the widget should show it (already combined with
+    // ONLINE_DISABLE).
+    virtual void XcontrolComponentOnlineStatusChangedHandler (XBaseObject* control, bool online) = 0;
+    // The control's value changed: the widget reads the value fields again.
+    virtual void XcontrolComponentValueChangedHandler (XBaseObject* control) = 0;
+};
+
+// The model behind every panel control: what it is bound to (own module parameters, one
+// 3rd-party command, one generic-protocol parameter, or response-graph curves), its range and
+// step, its current value as device value, display raw value, display number and text, the
+// parameter proxies it listens to, its XML element, its property records and its share of an
+// exported web page. Not a GUI component: widgets read its fields and write only through
+// XupdateNetworkDSPValue.
+//
+// Everything runs on the message thread; the only lock taken is a proxy's own, to copy its
+// value. The control owns its parameter and graph IDs and holds one use (and one reference)
+// of each attached proxy.
+class XControlBaseComponent : public XDragableComponent,
+                              public XComponentDestroyedListener,
+                              public XModuleComponentListener,
+                              public XCTLControlLimits,
+                              public XPanelControlBinding
+{
+public:
+    static constexpr int C_numGraphSlots = 10;
+    static constexpr juce::int32 C_unsetMax = 2147483647;
+    static constexpr juce::int32 C_unsetMin = -2147483647;
+    static constexpr juce::int32 C_unsetStep = 2147483647;
+    // Container kinds a control may be pasted into: touch, PC, web and newer-family panels.
+    static constexpr juce::uint32 C_controlPasteMask = 0xD8;
+
+    XControlBaseComponent();
+    // Detaches from every proxy and deletes the parameter and graph IDs. Widgets learn of it
+    // through the destroyed-listener list of XComponent.
+    ~XControlBaseComponent() override;
+
+    // ---- Object (model, XML, properties) ----
+    void XobjectInitialize() override;
+    void XobjectClone (XBaseObject* target, bool flag) override;
+    bool XloadXML (juce::XmlElement* element) override;
+    bool XloadXMLAttribute (juce::XmlElement* element) override;
+    bool XupdateXML (juce::FileOutputStream* stream, bool first, bool second, bool third) override;
+    // `resolved` adds the resolved parameter attributes; `olderFamily` is for the kinds.
+    bool XupdateXMLAttribute (juce::FileOutputStream* stream, bool resolved, bool olderFamily) override;
+    bool XloadPropertyAttributes (XPropertyDataList& list, bool editingState, bool supportDragAndDrop) override;
+    bool XupdatePropertyAttributes (VelmarPropertyID property, juce::var& value) override;
+
+    // ---- Read path: a proxy announced a change ----
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    // ---- Web export ----
+    // The common fields of the control's script entry and the pages of its parameters. A kind
+    // with a web form of its own opens and closes the entry around this call and overrides
+    // XhasWebEntry to say so; for the kinds without one only the parameters are recorded, so
+    // no loose lines end up in the page's script.
+    bool XgenerateWebFiles (juce::FileOutputStream* html, juce::FileOutputStream* script,
+                            XWebControlHash& controlHash, int& pageIndex, int& objectIndex) override;
+    // One "DSP" line of the web server configuration per parameter not yet listed.
+    bool XgenerateWebConfigFiles (juce::FileOutputStream* stream, XWebControlHash& controlHash) override;
+    // True for the kinds that write a script entry of their own.
+    virtual bool XhasWebEntry() const { return false; }
+
+    // ---- Dynamic display names (with the range) ----
+    void XcloneDynamicDisplayNames (XBaseObject* target) override;
+    void XclearDynamicDisplayNames() override;
+
+    // ---- Bindings ----
+    virtual void XupdateDSPParameterPhysicalDeviceID (juce::HashMap<juce::int16, juce::int64>& projectToPhysical,
+                                                      juce::HashMap<juce::int16, juce::int64>& allDevices,
+                                                      juce::HashMap<juce::int16, XDeviceGenericParameterID*>& genericDevices,
+                                                      juce::HashMap<juce::int16, VelmarDSPType>& dspTypes) override;
+    virtual void XupdateVelmarDSPParameterDSPDeviceType (VelmarDSPType type);
+
+    // ---- Values and conversions (kinds override these) ----
+    virtual const juce::String& XgetDisplayString();
+    virtual const juce::StringArray& XgetParameterStringList();
+    virtual juce::String XgetDSPDisplayStringFromDSPValue (juce::int32 dspRaw);
+    virtual juce::String XgetDSPDisplayStirngFromDisplayRawValue (juce::int32 displayRaw);
+    virtual juce::var& XconvertDisplayDoubleToDSPRawValue (double displayNumber);
+    virtual juce::int32 XconvertDisplayDoubleToDisplayRawValue (double displayNumber);
+    virtual juce::int32 XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (double displayNumber);
+    double XconvertDisplayRawValueToDisplayDouble (int displayRaw) override;
+
+    virtual void XsetDSPParameterDeviceProjectID (juce::uint16 projectID);
+    virtual void XsetDSPParameterModuleID (juce::uint16 moduleID);
+    // Reads the first attached proxy as if it had announced a change.
+    virtual void XsynchronizeWithProxyDSPValue();
+    // Asks the device for a fresh value of the first binding (a pooled read).
+    virtual void XsynchronizeWithRemoteDSPValue();
+
+    // ---- Listener operations without effect: the control registers with nothing ----
+    void XcomponentDestroyedHandler (XBaseObject*) override {}
+    void XcurrentValueUpdatedHandler (juce::uint32, bool) override {}
+    void XnumOfFrequencyBandUpdatedHandler (juce::uint32) override {}
+    void XmoduleResourceUpdateRequestHandler (XBaseObject*) override {}
+
+    // ---- Attachment (overridden by the graph kind) ----
+    // Lets the widget of a 3rd-party or generic control read the model again.
+    virtual void xdetachOfflineDSPModule();
+    virtual void xdetachAllDSPProxy();
+    virtual bool xremapAllDSPProxy();
+    virtual bool xremapAllDSPProxyToNewDevice (juce::int64 devicePhysicalID, XDeviceGenericParameterID* deviceAttributes);
+    // Takes a device value, converts it and tells the listeners.
+    virtual void xupdateObjectDSPValue (juce::var& value);
+
+    // ---- Writes from a widget ----
+    void XupdateNetworkDSPValue (juce::int32 displayRaw);
+    void XupdateNetworkDSPValue (const juce::String& text);
+    void XupdateNetworkDSPValue (double value);
+    void XupdateNetworkDSPValue (const juce::MemoryBlock& data);
+
+    // ---- Binding operations ----
+    bool XaddDSPParameter (XDSPParameterID* parameterID);
+    void XclearAllDSPControlParameters();
+    XParameterDefinition* xobtainDSPParameterCache (XDSPParameterID* parameterID);
+    void xexpandToAllDeviceDSPParameterList (XDSPVelmarParameterID* model);
+    void XdetermineGenericProtocol (juce::Array<VelmarObjectID>& protocols);
+    bool Xget3rdPartyConfigName (juce::String& name);
+
+    // ---- Widgets ----
+    // A listener already registered (or null) is ignored.
+    void XaddControlComponentListener (XControlComponentListener* listener);
+    void XremoveControlComponentListener (XControlComponentListener* listener);
+    int XgetNumControlComponentListeners() const { return controlListeners.size(); }
+    // The state and value notices, the listener registered last first.
+    void XnotifyOnlineStatusChanged (bool online);
+    void XnotifyValueChanged();
+
+    // ---- What an IO module reads of the control ----
+    int XgetControlBindingKind() override { return bindingKind; }
+    const XParameterDefinition* XgetControlParameterDefinition() override { return parameterDefinition; }
+    bool XgetControl3rdPartyDSPLimits (juce::int32& maximum, juce::int32& minimum) override;
+    bool XgetControlGenericDSPLimits (juce::int32& maximum, juce::int32& minimum) override;
+    juce::int32 XgetControlMax() override { return maxValue; }
+    juce::int32 XgetControlMin() override { return minValue; }
+    juce::int32 XgetControlStep() override { return stepValue; }
+
+    // ---- What a page asks of the control ----
+    juce::int32 XgetControlTargetType() const override { return bindingKind; }
+    int XgetNumParameterIDs() const override { return parameterIds.size(); }
+    XDSPParameterID* XgetParameterID (int index) const override { return parameterIds[index]; }
+
+    // ---- Effective limits ----
+    // The range and step the control works with: its own, narrowed by the definition of a
+    // kind-1 binding (the step of an unset STEP is the definition's).
+    juce::int32 XgetEffectiveMax() const;
+    juce::int32 XgetEffectiveMin() const;
+    juce::int32 XgetEffectiveStep() const;
+    // The proxies attached now, in binding order.
+    const juce::Array<XDSPProxy::Ptr>& XgetAttachedProxies() const { return attachedProxies; }
+
+    // ---- Fields, in their order ----
+    bool periodicBroadcast = false;
+    bool onlineState = true;
+    bool onlineDisable = false;
+    juce::int32 bindingKind = C_ownModuleBinding;
+    bool subscribedState = false;
+    juce::OwnedArray<XDSPParameterID> parameterIds;
+    // Used as a set: the parameter key of each binding, mapped to itself.
+    juce::HashMap<int, juce::uint32> parameterKeySet { 101 };
+    std::unique_ptr<XControlGraphID> graphIds[C_numGraphSlots];
+    bool showUnit = true;
+    juce::int32 maxValue = C_unsetMax;
+    juce::int32 minValue = C_unsetMin;
+    juce::int32 stepValue = C_unsetStep;
+    juce::int32 configuredValue = -1;
+    juce::String controlDescription;
+    bool nonControllable = false;
+    bool toAllDevices = false;
+    juce::Array<juce::int64> allDeviceIds;
+    juce::Array<VelmarDSPType> allDspTypes;
+    bool forceWrite = false;
+    juce::Array<XControlComponentListener*> controlListeners;
+    juce::Array<XDSPProxy::Ptr> attachedProxies;
+    juce::int32 displayRawValue = 0;
+    double displayDouble = 0.0;
+    double roundedDisplayDouble = 0.0;
+    juce::String displayString;
+    juce::var dspValue { -1 };
+    juce::String tooltipText;
+    juce::int32 netDelay = -1;
+    bool useAux = false;
+    bool alwaysOnline = false;
+    XParameterDefinition* parameterDefinition = nullptr;
+    XDSP3rdPartyParameterID* thirdPartyParameter = nullptr;
+    XDSPGenericParameterID* genericParameter = nullptr;
+
+    // An attribute tag: a blank, the name, "=" and the opening double quote.
+    static juce::String XmakeAttributeTag (const char* name);
+    // A colour setting as edited: "DEFAULT" stands for none (the empty text).
+    static juce::String XcolourSetting (const juce::String& text);
+
+    // ---- Tags and shared texts ----
+    static const juce::String C_controlThirdPartyTag;
+    static const juce::String C_control3rdPartyTag;
+    static const juce::String C_controlGenericTag;
+    static const juce::String C_controlMaxTag;
+    static const juce::String C_controlMinTag;
+    static const juce::String C_controlStepTag;
+    static const juce::String C_controlTargetTag;
+    static const juce::String C_nonControlTag;
+    static const juce::String C_onlineDisabledTag;
+    static const juce::String C_controlUseAuxTag;
+    static const juce::String C_controlToAllDeviceTag;
+    static const juce::String C_controlDeviceListTag;
+    static const juce::String C_controlDSPTypeListTag;
+    static const juce::String C_controlNetworkDelayTag;
+    static const juce::String C_controlAlwaysOnlineTag;
+    static const juce::String C_controlDescriptionTag;
+    static const juce::String C_controlShowUnitTag;
+    static const juce::String C_kalimbrePresetModuleDefName;
+    static const juce::String C_orvanePresetModuleDefName;
+    static const juce::String C_optionStringTokens;
+    static const juce::String C_optionStringQuotes;
+    static const juce::StringArray C_emptyStringArray;
+    static const juce::Array<int> C_emptyValueArray;
+
+protected:
+    // Kind-1 value forms of a display raw value through the cached definition.
+    void xstoreDefinitionValue (juce::int32 displayRaw, const juce::var& deviceValue);
+    // Kinds 2 and 3: the value forms of a display raw value (device value derived).
+    void xstore3rdPartyValue (juce::int32 displayRaw);
+    void xstoreGenericValue (juce::int32 displayRaw);
+    // The display raw value of a device value of a kind-2/3 binding.
+    juce::int32 xdisplayRawFrom3rdPartyDevice (juce::int64 deviceRaw) const;
+    juce::int32 xdisplayRawFromGenericDevice (juce::int64 deviceRaw) const;
+    juce::int32 xdeviceRawFrom3rdPartyDisplay (juce::int64 displayRaw) const;
+    juce::int32 xdeviceRawFromGenericDisplay (juce::int64 displayRaw) const;
+    // The value forms from dspValue again, as the read path stores them (no listener told).
+    void xrecomputeFromDeviceValue();
+    // Hands dspValue to every attached proxy.
+    void xsendToProxies();
+    // The project container above the control, or null.
+    XProjectContainer* xfindProjectContainer() const;
+    // The parameter key text hash of a binding for the web page map.
+    static int xwebParameterHash (XDSPParameterID& parameterID);
+    // Forgets every binding (the caches that point into them with them).
+    void xdeleteAllBindings();
+    // The common steps of both remaps: detach, then attach every binding through the step
+    // given, and decide the online state.
+    bool xremapBindings (const std::function<bool (XDSPParameterID&, bool&)>& attach);
+    // Attaches the proxy of one binding; false when none is had.
+    bool xattachProxy (juce::int64 devicePhysicalID, XDSPParameterID& parameterID, bool& online);
+    // One modal warning with a literal-table message.
+    static void xshowWarning (int literalRow);
+
+private:
+    // Step 2 of the read path: the online result and the proxy whose value is taken.
+    bool xdecideOnline (XDSPProxy* source, XDSPProxy*& valueProxy) const;
+
+    JUCE_DECLARE_NON_COPYABLE (XControlBaseComponent)
+};

@@ -1,0 +1,147 @@
+#include "controls/ControlLiveTestSupport.h"
+#include "protocols/XOrvaneService.h"
+#include "support/XOrvaneDeviceSimulator.h"
+
+using namespace controltest;
+using namespace livetest;
+
+namespace
+{
+    using Sim = XOrvaneDeviceSimulator;
+
+    // Controls bound to parameters of a simulated newer-family device (in the test's network
+    // namespace): the service's clients, the device's identity from a fake device directory.
+    class XControlNetworkTest : public ControlLiveTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ControlLiveTest::SetUp();
+            simulator = std::make_unique<Sim> (Sim::Config());
+            ASSERT_TRUE (simulator->start());
+            directory.add (*simulator->makeIdentity(), true);
+            startOrvaneClientOnFreePorts();
+            manager().XstartService();
+        }
+
+        void TearDown() override
+        {
+            ControlLiveTest::TearDown();
+            XOrvaneService::C_Singleton.XstopClient();
+            simulator.reset();
+        }
+
+        std::unique_ptr<XDSPVelmarParameterID> address (juce::uint8 param) const
+        {
+            auto a = ownParameter (param, simulator->deviceID(), 3);
+            a->dspType = VELMAR_DSP_TYPE_ORVANE;
+            a->processType = ORVANE_PROCESS_DSP;
+            a->XregenerateProxyKey();
+            a->XupdateVelmarControlString();
+            return a;
+        }
+
+        std::unique_ptr<XControlBaseComponent> boundControl (juce::uint8 param)
+        {
+            auto control = makeControl();
+            control->XaddDSPParameter (address (param).release());
+            EXPECT_TRUE (control->xremapAllDSPProxy());
+            return control;
+        }
+
+        static juce::String targetOf (XControlBaseComponent& control)
+        {
+            auto* id = dynamic_cast<XDSPVelmarParameterID*> (control.parameterIds.getFirst());
+            id->XupdateVelmarControlString();
+            return id->controlString;
+        }
+
+        std::vector<std::string> valuesSent (const juce::String& target) const
+        {
+            std::vector<std::string> sent;
+            for (auto& r : simulator->received (Sim::CONTROL, VelmarOrvaneCommandSet))
+                for (auto& s : r.segments)
+                    if (s.first == target.toStdString())
+                        sent.push_back (s.second);
+            return sent;
+        }
+
+        static bool waitForIdle (XDSPProxy& proxy)
+        {
+            return XwaitUntil ([&] { return proxy.XgetState() == XDSPProxy::XSTATE_IDLE && proxy.getReferenceCount() <= 3; }, 10000);
+        }
+
+        void openUpdateConnection()
+        {
+            auto identity = simulator->makeIdentity();
+            juce::String marker ("/Int/Marker");
+            juce::Array<juce::String*> markers { &marker };
+            ASSERT_TRUE (XOrvaneService::C_Singleton.XsendDSPSubscriptionMessage (identity.get(), markers));
+            ASSERT_TRUE (simulator->waitForCount (Sim::UPDATE, VelmarOrvaneCommandSubscribe, 1, 10000));
+        }
+
+        FakeDirectory directory { XDeviceProxyDirectory::XNEWER_FAMILY };
+        std::unique_ptr<Sim> simulator;
+    };
+}
+
+TEST_F (XControlNetworkTest, AMovedDialSendsOneSetAndTheSameValueNothing)
+{
+    auto dial = boundControl (1);
+    auto& proxy = *dial->XgetAttachedProxies()[0];
+    const auto target = targetOf (*dial);
+
+    dial->XupdateNetworkDSPValue (42);   // snapped to 40
+    ASSERT_TRUE (simulator->waitFor ([&] (const Sim&) { return ! valuesSent (target).empty(); }, 10000));
+    ASSERT_TRUE (waitForIdle (proxy));
+    dial->XupdateNetworkDSPValue (40);
+    dial->XupdateNetworkDSPValue (43);   // snaps to the same 40
+    ASSERT_TRUE (waitForIdle (proxy));
+    EXPECT_EQ (valuesSent (target), std::vector<std::string> { "40" });
+    EXPECT_EQ (simulator->getValue (target), "40");
+}
+
+TEST_F (XControlNetworkTest, AForcedWriteSendsEveryTime)
+{
+    auto button = boundControl (2);
+    button->forceWrite = true;
+    auto& proxy = *button->XgetAttachedProxies()[0];
+    const auto target = targetOf (*button);
+    button->XupdateNetworkDSPValue (1);
+    ASSERT_TRUE (simulator->waitFor ([&] (const Sim&) { return valuesSent (target).size() >= 1; }, 10000));
+    ASSERT_TRUE (waitForIdle (proxy));
+    button->XupdateNetworkDSPValue (1);
+    ASSERT_TRUE (simulator->waitFor ([&] (const Sim&) { return valuesSent (target).size() >= 2; }, 10000));
+    ASSERT_TRUE (waitForIdle (proxy));
+    EXPECT_EQ (valuesSent (target), (std::vector<std::string> { "1", "1" }));
+}
+
+TEST_F (XControlNetworkTest, AnUpdateOfTheDeviceReachesTheWidgetOnce)
+{
+    auto control = boundControl (3);
+    RecordingListener a ("A"), b ("B");
+    std::vector<std::string> journal;
+    a.journal = b.journal = &journal;
+    control->XaddControlComponentListener (&a);
+    control->XaddControlComponentListener (&b);
+    const auto target = targetOf (*control);
+    openUpdateConnection();
+
+    ASSERT_TRUE (simulator->pushUpdate ({ { target, "125" } }));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return control->displayRawValue == 125; }, 10000));
+    XpumpMessageLoop (50);
+    EXPECT_EQ (control->displayString, "12.5dB");
+    EXPECT_EQ (std::count (journal.begin(), journal.end(), "A:value"), 1);
+    EXPECT_EQ (std::count (journal.begin(), journal.end(), "B:value"), 1);
+    EXPECT_TRUE (control->onlineState);
+
+    // The same value again: nobody is told.
+    journal.clear();
+    ASSERT_TRUE (simulator->pushUpdate ({ { target, "125" }, { "/Int/Other", "1" } }));
+    ASSERT_TRUE (simulator->pushUpdate ({ { target, "-7" } }));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return control->displayRawValue == -7; }, 10000));
+    XpumpMessageLoop (50);
+    EXPECT_EQ (journal, (std::vector<std::string> { "B:value", "A:value" }));
+    // Read as sent: nothing written back.
+    EXPECT_TRUE (valuesSent (target).empty());
+}
