@@ -34,7 +34,9 @@ public:
     // Suspension of what else is not wired yet, after the device services and the 3rd-party and
     // generic clients; resumption in the same order.
     virtual void XsuspendClients() {}
-    virtual void XresumeClients() {}
+    // The default also queues a read of the current values on every older-family device that
+    // has parameter proxies.
+    virtual void XresumeClients();
     // Shut-down, first: the proxy managers leave the device services' listener lists. The
     // default unregisters the parameter proxy manager.
     virtual void XunregisterProxyManagers();

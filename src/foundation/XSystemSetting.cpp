@@ -149,6 +149,7 @@ void XSystemSetting::XloadSystemSettingXMLAttribute (const juce::XmlElement* ele
     s.fullParamRead = readBool (e, "FULL_PARAM_READ");
     s.dspPeriodicRead = readInt (e, "DSP_PERIODIC_READ", 0);
     s.dsp3rdPartyPeriodicRead = readInt (e, "DSP_3RD_PARTY_PERIODIC_READ", 5);
+    s.ip232ConfigCode = e.getStringAttribute ("IP232_CONFIG_CODE");
     for (int n = 0; n < 7; ++n)
     {
         s.fontSize[n] = readInt (e, ("FONT_SIZE_" + juce::String (n)).toRawUTF8(), 1);
@@ -192,6 +193,7 @@ bool XSystemSetting::XupdateSystemSettingXMLAttribute (juce::FileOutputStream* s
     if (s.fullParamRead && ! XXMLUtility::XappendAttribute (stream, "FULL_PARAM_READ", yes)) return false;
     if (! writeInt (stream, "DSP_PERIODIC_READ", s.dspPeriodicRead)) return false;
     if (! writeInt (stream, "DSP_3RD_PARTY_PERIODIC_READ", s.dsp3rdPartyPeriodicRead)) return false;
+    if (s.ip232ConfigCode.isNotEmpty() && ! XXMLUtility::XappendEscapedAttribute (stream, "IP232_CONFIG_CODE", s.ip232ConfigCode)) return false;
     for (int n = 0; n < 7; ++n)
     {
         if (s.selectedFont[n].isEmpty())

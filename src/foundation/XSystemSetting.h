@@ -76,6 +76,9 @@ public:
     bool fullParamRead = false;
     int dspPeriodicRead = 0;
     int dsp3rdPartyPeriodicRead = 0;
+    // The six-digit code RS232-over-IP bridges take their configuration with; empty until set.
+    // Never logged.
+    juce::String ip232ConfigCode;
     juce::String selectedFont[7];
     int fontSize[7] = {};
     // The application's look and feel, owned here once the application hands it over.

@@ -26,7 +26,17 @@ public:
         bool dhcp = false;
     };
 
+    // What the node reports of itself.
+    juce::String danteVendor, productType, productVersion, danteModelName, softwareVersion, firmwareVersion;
+    juce::uint64 samplingRate = 0, encoding = 0;
+    juce::Array<juce::uint64> availableSamplingRates, availableEncodings;
+    juce::uint32 capability = 0;
+    bool preferredMaster = false;
+    juce::uint64 vendorID = 0;
+
     juce::int32 numInterfaces = 0;
+    juce::int32 numReceiveChannels = 0;    // inputs
+    juce::int32 numTransmitChannels = 0;   // outputs
     Interface interfaces[C_numInterfaces];
 
     JUCE_DECLARE_NON_COPYABLE (XDanteDeviceID)

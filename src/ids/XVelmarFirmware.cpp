@@ -3,6 +3,7 @@
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include "localisation/XTextTables.h"
+#include <cstring>
 
 namespace
 {
@@ -110,4 +111,16 @@ bool XVelmarFirmware::XvalidateFirmwareData (juce::uint16 bootID, juce::uint8 co
         return false;
     }
     return true;
+}
+
+void XVelmarFirmware::XsetFirmwareData (VelmarFirmwareType newType, const void* bytes, juce::uint32 numBytes)
+{
+    type = newType;
+    size = 0;
+    data.free();
+    if (bytes == nullptr || numBytes == 0)
+        return;
+    data.malloc (numBytes);
+    std::memcpy (data.get(), bytes, numBytes);
+    size = numBytes;
 }

@@ -34,6 +34,13 @@ public:
     const juce::uint8* XgetData() const { return data.get(); }
     const juce::String& XgetName() const { return name; }
     void XsetName (const juce::String& newName) { name = newName; }
+    // The serial port a USB image goes out through.
+    const juce::String& XgetSerialPortName() const { return serialPortName; }
+    void XsetSerialPortName (const juce::String& port) { serialPortName = port; }
+    // The image in place (a USB image is rewritten before it is sent).
+    juce::uint8* XgetWritableData() { return data.get(); }
+    // Replaces the image with a copy of the bytes.
+    void XsetFirmwareData (VelmarFirmwareType newType, const void* bytes, juce::uint32 numBytes);
 
 protected:
     // Reads the whole file into the data; false when it cannot be opened, is empty where
@@ -45,6 +52,7 @@ protected:
     juce::uint32 size = 0;
     juce::HeapBlock<juce::uint8> data;
     juce::String name;
+    juce::String serialPortName;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XVelmarFirmware)

@@ -80,6 +80,31 @@ void XIP232Service::xsendDiscoveryMessage()
         XLogger::Xlog (XLOG_ERROR, "XIP232Service->xsendDiscoveryMessage: Error writing UDP message to remote");
 }
 
+bool XIP232Service::XsendIP232Config (const juce::uint8* datagram, unsigned size)
+{
+    auto client = clients.XgetUDPClient();
+    if (client == nullptr || datagram == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XIP232Service->XsendIP232Config: Error sending UDP message to remote");
+        return false;
+    }
+    juce::String ip;
+    int port = 0;
+    {
+        const juce::ScopedLock sl (lock);
+        ip = destinationIP;
+        port = destinationPort;
+    }
+    juce::HeapBlock<juce::uint8> bytes (size);
+    std::memcpy (bytes.get(), datagram, size);
+    if (! client->XsendMessage (ip, port, client->XgetDefaultLocalPort(), bytes.get(), size))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XIP232Service->XsendIP232Config: Error writing UDP message to remote");
+        return false;
+    }
+    return true;
+}
+
 void XIP232Service::run()
 {
     stopFlag = false;

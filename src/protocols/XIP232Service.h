@@ -34,6 +34,9 @@ public:
     void run() override;
     // Sends the discovery request once.
     void xsendDiscoveryMessage();
+    // Sends one 40-byte configuration datagram to the discovery destination; false (logged)
+    // without a client or when the send fails.
+    bool XsendIP232Config (const juce::uint8* datagram, unsigned size);
 
     void XtcpConnectionCreatedHandler (XTCPProcessor*, int) override {}
     void XtcpConnectionRemovedHandler (XTCPProcessor*, int) override {}

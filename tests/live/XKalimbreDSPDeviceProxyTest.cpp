@@ -1,0 +1,270 @@
+#include "live/KalimbreProxyTestSupport.h"
+#include "live/XKalimbreDSPDeviceProxy.h"
+#include "ids/XKalimbreDeviceID.h"
+#include "ids/XDSPVelmarParameterID.h"
+#include "ids/XDeviceImageFile.h"
+#include "protocols/XKalimbreCPUCommand.h"
+
+using namespace livetest;
+
+namespace
+{
+    using Sim = XKalimbreDeviceSimulator;
+
+    // An older-family DSP processor simulated with a design: a netlist of `slots` parameters of
+    // module "EQ", a schematic text, two presets and a current-value block.
+    class XKalimbreDSPDeviceProxyTest : public KalimbreProxyTest
+    {
+    protected:
+        juce::String deviceModel() const override { return "KALIMBRE_DSP_8"; }
+
+        void SetUp() override
+        {
+            KalimbreProxyTest::SetUp();
+            XKalimbreDSPDeviceProxy::C_proxyBehaviour = 0;
+            XSystemSetting::C_Singleton.dspPeriodicRead = 0;
+            installDesign (10);
+        }
+
+        void installDesign (int slots)
+        {
+            XDSPKalimbreNetlist net;
+            net.XinitializeNetlistHeader (simulator->deviceID(), 1);
+            net.XsetHeaderNumOfModule (0, 1);
+            for (int i = 0; i < slots; ++i)
+                net.XwriteParameterSlot (10, 7, (juce::uint8) i, 0, 5, 0);
+            net.XwriteModuleEntry (10, 1, "EQ");
+            net.XupdateNetlistSize();
+            netlistImage = juce::MemoryBlock (net.XgetBuffer(), net.XgetCapacity());
+            netlistHash = net.XgenerateHash();
+            simulator->setImage (Sim::NETLIST, netlistImage);
+            simulator->setImageInfo (false, 4096, netlistHash);
+
+            schematicText = juce::MemoryBlock ("<VELMAR><SCHEMATIC/></VELMAR>", 29);
+            simulator->setImage (Sim::SCHEMATIC, schematicText);
+            simulator->setImageInfo (true, (juce::uint32) schematicText.getSize(), md5 (schematicText));
+
+            // Presets as the family stores them: the hash sits inside the image.
+            XDSPKalimbrePreset presets;
+            presets.XinitializePresetHeader (simulator->deviceID());
+            for (int n : { 0, 5 })
+            {
+                juce::uint32 size = 0;
+                auto* buffer = presets.XgetEntirePresetBuffer ((juce::uint16) n, size);
+                auto pattern = kalimbrePattern (size, 100 + n);
+                std::memcpy (buffer, pattern.getData(), size);
+                buffer[0] = 0x00;
+                const auto hash = presets.XgenerateHash ((juce::uint16) n);
+                simulator->setImage (Sim::PRESET, juce::MemoryBlock (buffer, size), (juce::uint16) n);
+                simulator->setPresetInfo (n, 0x00, "P" + juce::String (n), hash);
+            }
+            setValues (0x00);
+        }
+
+        void setValues (juce::uint8 first)
+        {
+            juce::MemoryBlock block (20992, true);
+            auto* b = static_cast<juce::uint8*> (block.getData());
+            b[0] = first;
+            for (int n = 0; n < 12; ++n)
+            {
+                const juce::int32 v = 1000 * (n + 1) - 7;
+                b[4608 + 4 * n] = (juce::uint8) (v >> 24);
+                b[4608 + 4 * n + 1] = (juce::uint8) (v >> 16);
+                b[4608 + 4 * n + 2] = (juce::uint8) (v >> 8);
+                b[4608 + 4 * n + 3] = (juce::uint8) v;
+            }
+            simulator->setImage (Sim::PRESET, block, 70);
+        }
+
+        static juce::String md5 (const juce::MemoryBlock& b) { return XDeviceImageFile::Xmd5Text (b.getData(), b.getSize()); }
+
+        XKalimbreDSPDeviceProxy::Ptr dspProxy()
+        {
+            auto proxy = discover();
+            return XKalimbreDSPDeviceProxy::Ptr (dynamic_cast<XKalimbreDSPDeviceProxy*> (proxy.get()));
+        }
+
+        std::unique_ptr<XDSPVelmarParameterID> address (int channel) const
+        {
+            auto p = std::make_unique<XDSPVelmarParameterID>();
+            p->XsetModuleDefinitionName ("EQ");
+            p->XsetDSPModType (7);
+            p->XsetModulePermID (10);
+            p->XsetDSPChannelID ((juce::uint8) channel);
+            p->XsetDSPParamID (5);
+            p->devicePhysicalID = simulator->deviceID();
+            p->XregenerateProxyKey();
+            return p;
+        }
+
+        size_t reads (juce::uint16 command) const { return simulator->received (Sim::TCP, command).size(); }
+
+        juce::MemoryBlock netlistImage, schematicText;
+        juce::String netlistHash;
+    };
+}
+
+TEST_F (XKalimbreDSPDeviceProxyTest, GoingOnlineReadsTheDesignAndTheCurrentValues)
+{
+    auto proxy = dspProxy();
+    ASSERT_NE (proxy, nullptr);
+    ActionRecorder actions (proxy.get());
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 20000));
+
+    // Exactly the ten slots' values, each in its own parameter proxy held once.
+    const auto deviceID = (juce::int64) simulator->deviceID();
+    EXPECT_EQ (manager().XgetNumProxies (deviceID), 10);
+    EXPECT_EQ (proxy->XgetNumHeldParameterProxies(), 10);
+    for (int n = 0; n < 10; ++n)
+    {
+        auto a = address (n);
+        auto p = manager().XgetExistingDSPProxyObject (deviceID, a.get());
+        ASSERT_NE (p, nullptr) << n;
+        EXPECT_EQ ((int) p->XgetValue(), 1000 * (n + 1) - 7) << n;
+        EXPECT_EQ (p->XgetUseCount(), 1);
+    }
+    auto id = proxy->XcopyDeviceID();
+    auto* k = dynamic_cast<XKalimbreDeviceID*> (id.get());
+    ASSERT_NE (k, nullptr);
+    EXPECT_EQ (k->netlistHash, netlistHash);
+    EXPECT_EQ (k->schematicHash, md5 (schematicText));
+    EXPECT_EQ (k->presetHashes.size(), 2);
+    EXPECT_EQ (proxy->XcopySchematic(), schematicText);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return actions.count ("i") >= 1; }, 5000));
+
+    // A second online action reads only the values: caches and hashes match.
+    simulator->clearRecords();
+    EXPECT_TRUE (proxy->xcheckDSPDeviceOnlineAction (false, true, true));
+    EXPECT_EQ (reads (XKALIMBRE_CMD_NETLIST_READ_BEGIN), 0u);
+    EXPECT_EQ (reads (XKALIMBRE_CMD_SCHEMATIC_READ_BEGIN), 0u);
+    EXPECT_EQ (reads (XKALIMBRE_CMD_PRESET_READ_BEGIN), 1u);   // the value block only
+    EXPECT_EQ (proxy->XgetNumHeldParameterProxies(), 10);
+}
+
+TEST_F (XKalimbreDSPDeviceProxyTest, OnlineActionEdgeCases)
+{
+    auto proxy = dspProxy();
+    ASSERT_NE (proxy, nullptr);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 20000));
+    ActionRecorder actions (proxy.get());
+
+    // Preset 5 reported with an empty hash: the cached one is cleared, "i".
+    simulator->setPresetInfo (5, 0x00, "P5", "");
+    EXPECT_TRUE (proxy->xcheckDSPDeviceOnlineAction (false, true, true));
+    EXPECT_TRUE (proxy->XcopyPresetBuffer (5).isEmpty());
+    EXPECT_FALSE (proxy->XcopyPresetBuffer (0).isEmpty());
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return actions.count ("i") >= 1; }, 5000));
+
+    // Values not enabled: the read fails, no value moves.
+    setValues (0x01);
+    EXPECT_FALSE (proxy->XupdateAllDSPValueFromNetwork());
+    EXPECT_EQ (countInLog ("XKalimbreDSPDeviceProxy->xapplyDeviceCurrentValueToDSPProxy: Current Preset Value not enabled"), 1);
+
+    // No design on the device: ready status 3 without a log line.
+    simulator->setImageInfo (false, 0xFFFFFFFFu, {});
+    EXPECT_FALSE (proxy->xcheckDSPDeviceOnlineAction (false, true, true));
+    EXPECT_EQ (proxy->XgetReadyStatus(), VELMAR_DEVICE_NO_DESIGN);
+}
+
+TEST_F (XKalimbreDSPDeviceProxyTest, GoingOnlineRetriesThreeTimesWithPauses)
+{
+    simulator->setImageInfo (false, 0xFFFFFFFFu, {});
+    FakeClock clock;
+    auto proxy = dspProxy();
+    ASSERT_NE (proxy, nullptr);
+    ASSERT_TRUE (XwaitUntil ([&] { return countInLog ("XKalimbreDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry.") == 1; }, 20000));
+    EXPECT_EQ (clock.requested(), (std::vector<int> { 5000, 5000, 5000 }));
+    EXPECT_EQ (proxy->XgetReadyStatus(), VELMAR_DEVICE_NO_DESIGN);
+}
+
+TEST_F (XKalimbreDSPDeviceProxyTest, OversizedSchematicIsRefusedWithoutAllocating)
+{
+    simulator->setImageInfo (true, 0x7FFFFFF0u, "huge");
+    FakeClock clock;
+    auto proxy = dspProxy();
+    ASSERT_NE (proxy, nullptr);
+    ASSERT_TRUE (XwaitUntil ([&] { return countInLog ("XKalimbreDSPDeviceProxy->xcheckDSPDeviceOnlineAction: error reading Schematic Data from Device!") >= 1; }, 20000));
+    EXPECT_EQ (reads (XKALIMBRE_CMD_SCHEMATIC_READ_BEGIN), 0u);
+    ASSERT_TRUE (XwaitUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READ_FAILED; }, 20000));
+}
+
+TEST_F (XKalimbreDSPDeviceProxyTest, UnchangedPushSendsOnlyMaskNameInitialiseAndRead)
+{
+    auto proxy = dspProxy();
+    ASSERT_NE (proxy, nullptr);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 20000));
+
+    // The design as the device holds it.
+    juce::ReferenceCountedObjectPtr<XDSPKalimbreNetlist> net (new XDSPKalimbreNetlist());
+    net->XinitializeNetlistHeader (simulator->deviceID(), 1);
+    std::memcpy (net->XgetBuffer(), netlistImage.getData(), netlistImage.getSize());
+    net->XUpdateCacheFromBuffer (net->XgetCapacity());
+    net->XgenerateHash();
+    juce::ReferenceCountedObjectPtr<XDSPVelmarSchematic> sch (new XDSPVelmarSchematic());
+    sch->XsetData (schematicText.getData(), (juce::uint32) schematicText.getSize());
+    sch->XgenerateHash();
+    juce::ReferenceCountedObjectPtr<XDSPKalimbrePreset> pre (new XDSPKalimbrePreset());
+    pre->XinitializePresetHeader (simulator->deviceID());
+    for (int n : { 0, 5 })
+    {
+        juce::uint32 size = 0;
+        auto* buffer = pre->XgetEntirePresetBuffer ((juce::uint16) n, size);
+        auto image = simulator->getImage (Sim::PRESET, (juce::uint16) n);
+        std::memcpy (buffer, image.getData(), size);
+    }
+    juce::ReferenceCountedObjectPtr<XDSPKalimbre3rdPartyControlConfig> cfg (new XDSPKalimbre3rdPartyControlConfig());
+    cfg->XinitializeBuffer();
+
+    simulator->clearRecords();
+    EXPECT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_PUSH_PROJECT, juce::var ("no"), juce::var (sch.get()),
+                                                juce::var (pre.get()), juce::var (cfg.get()), juce::var ("Name")));
+    EXPECT_TRUE (simulator->received (Sim::TCP).empty());
+
+    EXPECT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_PUSH_PROJECT, juce::var (net.get()), juce::var (sch.get()),
+                                               juce::var (pre.get()), juce::var (cfg.get()), juce::var ("Pushed")));
+    EXPECT_EQ (reads (XKALIMBRE_CMD_NETLIST_LOAD_BEGIN), 0u);
+    EXPECT_EQ (reads (XKALIMBRE_CMD_NETLIST_RUN), 0u);
+    EXPECT_EQ (reads (XKALIMBRE_CMD_PRESET_MASK_LOAD), 1u);
+    EXPECT_EQ (reads (XKALIMBRE_CMD_DEVICE_NAME_CHANGE), 1u);
+    EXPECT_EQ (simulator->getName(), "Pushed");
+    EXPECT_EQ (proxy->XgetReadyStatus(), VELMAR_DEVICE_READY);
+    const auto mask = simulator->getPresetMask();
+    EXPECT_EQ (mask[0], 0x00);
+    EXPECT_EQ (mask[5], 0x00);
+    EXPECT_EQ (mask[1], 0xFF);
+}
+
+TEST_F (XKalimbreDSPDeviceProxyTest, PeriodicReadEveryPeriodPlusTwoTicks)
+{
+    auto proxy = dspProxy();
+    ASSERT_NE (proxy, nullptr);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 20000));
+    XSystemSetting::C_Singleton.dspPeriodicRead = 10;
+    XSystemSetting::C_Singleton.offlineTorance = 1000;
+    proxy->XsetDeviceOnlineStatus (true);
+
+    // The countdown falls back to 0 when a read is queued: run up to the first, count to the next.
+    int ticks = 0;
+    do
+    {
+        proxy->XtimerCallback();
+    } while (proxy->XgetPeriodicReadCountdown() != 0 && ++ticks < 40);
+    ASSERT_LT (ticks, 40);
+    simulator->clearRecords();
+    ticks = 0;
+    do
+    {
+        proxy->XtimerCallback();
+        ++ticks;
+    } while (proxy->XgetPeriodicReadCountdown() != 0 && ticks < 40);
+    EXPECT_EQ (ticks, 12);
+    // The queued read reaches the device.
+    EXPECT_TRUE (simulator->waitForCount (Sim::TCP, XKALIMBRE_CMD_PRESET_READ_BEGIN, 1, 10000));
+
+    // Switched off: no read, and the countdown restarts below zero.
+    XSystemSetting::C_Singleton.dspPeriodicRead = 0;
+    for (int i = 0; i < 5; ++i)
+        proxy->XtimerCallback();
+    EXPECT_LE (proxy->XgetPeriodicReadCountdown(), 5);
+}

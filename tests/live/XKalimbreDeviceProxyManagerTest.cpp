@@ -1,0 +1,260 @@
+#include "live/KalimbreProxyTestSupport.h"
+#include "ids/XKalimbreDeviceID.h"
+
+using namespace livetest;
+
+namespace
+{
+    using Sim = XKalimbreDeviceSimulator;
+
+    class XKalimbreDeviceProxyManagerTest : public KalimbreProxyTest
+    {
+    protected:
+        // Information of the simulated device as the service reports it, with changes.
+        std::unique_ptr<XKalimbreDeviceID> reported() const
+        {
+            auto id = simulator->makeIdentity();
+            id->name = simulator->getConfig().name;
+            id->modelName = simulator->getConfig().model;
+            return id;
+        }
+
+        static void tick (XDeviceProxy& proxy, int times)
+        {
+            for (int i = 0; i < times; ++i)
+                proxy.XtimerCallback();
+        }
+    };
+}
+
+TEST_F (XKalimbreDeviceProxyManagerTest, DeviceInformationMakesTheModelsProxyOnline)
+{
+    auto proxy = discover();
+    ASSERT_NE (proxy, nullptr);
+    EXPECT_EQ (proxy->XgetDeviceName(), "Simulated");
+    EXPECT_EQ (proxy->XgetDeviceModelName(), "KALIMBRE_IO_BOX");
+    EXPECT_EQ (proxy->objectID, 300001);
+    EXPECT_EQ (proxy->XgetNetworkViewGUIObjectID(), 410001);
+    EXPECT_EQ (proxy->XgetDeviceModelDescription(), "Kalimbre IO Box");
+    EXPECT_EQ (proxy->XgetOfflineCountdown(), 3);
+    EXPECT_EQ (proxies()->XgetNumProxies(), 1);
+    EXPECT_EQ (proxies()->XgetProxyByName ("Simulated"), proxy);
+
+    // The identity handed out is a copy of the proxy's.
+    auto copy = proxies()->XgetKalimbreDeviceIDObj ((juce::int64) simulator->deviceID());
+    ASSERT_NE (copy, nullptr);
+    copy->name = "changed";
+    EXPECT_EQ (proxy->XgetDeviceName(), "Simulated");
+    bool online = false;
+    EXPECT_TRUE (XDeviceProxyDirectory::XfindDeviceOnlineStatus (simulator->deviceID(), online));
+    EXPECT_TRUE (online);
+}
+
+TEST_F (XKalimbreDeviceProxyManagerTest, HeartBeatsKeepTheDeviceOnlineAndSilenceTakesItOffline)
+{
+    auto proxy = discover();
+    ASSERT_NE (proxy, nullptr);
+    ActionRecorder actions (proxy.get());
+
+    for (int second = 0; second < 10; ++second)
+    {
+        const auto before = simulator->received (Sim::UDP).size();
+        juce::ignoreUnused (before);
+        ASSERT_TRUE (simulator->sendHeartBeat (0x0004));
+        ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetOfflineCountdown() == 3; }, 5000));
+        tick (*proxy, 1);
+        EXPECT_TRUE (proxy->XgetProxyOnlineStatus());
+    }
+    EXPECT_EQ (proxy->XgetDeviceStatusFlags(), 0x0004u);
+
+    // Silence: offline at the fourth tick after it was last heard.
+    proxy->XsetDeviceOnlineStatus (true);
+    tick (*proxy, 3);
+    EXPECT_TRUE (proxy->XgetProxyOnlineStatus());
+    tick (*proxy, 1);
+    EXPECT_FALSE (proxy->XgetProxyOnlineStatus());
+    EXPECT_EQ (proxy->XgetOfflineCountdown(), -1);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return actions.count ("c") >= 1 && actions.count ("e") >= 1; }, 5000));
+
+    // A heartbeat with bit 0 set does not bring an offline proxy back: it counts as missed and
+    // asks for device information, whose reply does.
+    simulator->clearRecords();
+    proxies()->XDeviceHeartBeatReceived (simulator->deviceID(), 0x0001);
+    EXPECT_FALSE (proxy->XgetProxyOnlineStatus());
+    EXPECT_EQ (proxies()->XgetMissedHeartBeatCount ((juce::int64) simulator->deviceID()), 1);
+    ASSERT_TRUE (simulator->waitForCount (Sim::UDP, 14, 1, 5000));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetProxyOnlineStatus(); }, 5000));
+
+    // One with bit 0 clear brings it back by itself and drops the counter.
+    proxy->XsetDeviceOnlineStatus (false);
+    proxies()->XDeviceHeartBeatReceived (simulator->deviceID(), 0x0000);
+    EXPECT_TRUE (proxy->XgetProxyOnlineStatus());
+    EXPECT_EQ (proxies()->XgetMissedHeartBeatCount ((juce::int64) simulator->deviceID()), 0);
+}
+
+TEST_F (XKalimbreDeviceProxyManagerTest, OfflineToleranceZeroTakesTheDeviceOfflineAtTheFirstTick)
+{
+    XSystemSetting::C_Singleton.offlineTorance = 0;
+    auto proxy = discover();
+    ASSERT_NE (proxy, nullptr);
+    tick (*proxy, 1);
+    EXPECT_FALSE (proxy->XgetProxyOnlineStatus());
+}
+
+TEST_F (XKalimbreDeviceProxyManagerTest, MissedHeartBeatsAskForDeviceInformationAtPowersOfTwo)
+{
+    const juce::uint64 unknown = 0x0200DEAD0001ull;
+    simulator->clearRecords();
+    for (int i = 0; i < 300; ++i)
+        proxies()->XDeviceHeartBeatReceived (unknown, 0);
+    ASSERT_TRUE (simulator->waitForCount (Sim::UDP, 14, 9, 5000));
+    XpumpMessageLoop (200);
+    EXPECT_EQ (simulator->received (Sim::UDP, 14).size(), 9u);
+    EXPECT_EQ (countInLog ("XKalimbreDeviceProxyManager::XDeviceHeartBeatReceived: *** Sending missed device info request!"), 8);
+    EXPECT_EQ (proxies()->XgetMissedHeartBeatCount ((juce::int64) unknown), 300);
+}
+
+TEST_F (XKalimbreDeviceProxyManagerTest, ModelChangeReplacesTheProxyOnlyWhileOffline)
+{
+    auto proxy = discover();
+    ASSERT_NE (proxy, nullptr);
+    const auto id = (juce::int64) simulator->deviceID();
+
+    struct Listener : XProxyListener
+    {
+        juce::Array<XBaseProxy*> added, removed;
+        void XproxyAddedHandler (XBaseProxy* p) override { added.add (p); }
+        void XproxyRemovedHandler (XBaseProxy* p) override { removed.add (p); }
+        void XproxyUpdatedHandler (XBaseProxy*) override {}
+    } listener;
+    proxies()->XaddProxyAddedListener (&listener);
+    proxies()->XaddProxyRemovedListener (&listener);
+
+    // Online: another model only updates the identity.
+    auto other = reported();
+    other->modelName = "KALIMBRE_SM";
+    proxies()->XDeviceInfoReceived ((juce::uint64) id, other.get(), true);
+    EXPECT_EQ (proxies()->XgetKalimbreDeviceProxy (id), proxy);
+    EXPECT_EQ (proxy->XgetDeviceModelName(), "KALIMBRE_SM");
+
+    // Offline and another model: replaced; the old proxy lives on while held here.
+    proxy->XsetDeviceOnlineStatus (false);
+    other->modelName = "KALIMBRE_IO_BOX";
+    other->name = "Renamed";
+    proxies()->XDeviceInfoReceived ((juce::uint64) id, other.get(), true);
+    auto replacement = proxies()->XgetKalimbreDeviceProxy (id);
+    ASSERT_NE (replacement, nullptr);
+    EXPECT_NE (replacement, proxy);
+    EXPECT_EQ (replacement->XgetDeviceName(), "Renamed");
+    EXPECT_EQ (proxy->XgetDeviceName(), "Simulated");
+    EXPECT_EQ (listener.removed.size(), 1);
+    EXPECT_EQ (listener.removed[0], proxy.get());
+    EXPECT_EQ (listener.added.size(), 1);
+    EXPECT_EQ (listener.added[0], replacement.get());
+    EXPECT_EQ (proxies()->XgetProxyByName ("Simulated"), nullptr);
+    EXPECT_EQ (proxies()->XgetNumProxies(), 1);
+
+    proxies()->XremoveProxyAddedListener (&listener);
+    proxies()->XremoveProxyRemovedListener (&listener);
+}
+
+TEST_F (XKalimbreDeviceProxyManagerTest, UnknownModelsAndDuplicateNamesAreLogged)
+{
+    auto unknown = reported();
+    unknown->modelName = "NO_SUCH_MODEL";
+    proxies()->XDeviceInfoReceived (unknown->deviceID, unknown.get(), true);
+    EXPECT_EQ (proxies()->XgetNumProxies(), 0);
+    EXPECT_EQ (countInLog ("XKalimbreDeviceProxyManager::XDeviceInfoReceived: Unknown device model proxy object NOT created! "
+                           "Device Name=\"Simulated\" device Model \"NO_SUCH_MODEL\""), 1);
+
+    auto first = reported();
+    proxies()->XDeviceInfoReceived (first->deviceID, first.get(), true);
+    auto second = reported();
+    second->deviceID += 1;
+    second->mac[5] += 1;
+    proxies()->XDeviceInfoReceived (second->deviceID, second.get(), true);
+    EXPECT_EQ (proxies()->XgetNumProxies(), 2);
+    EXPECT_EQ (proxies()->XgetProxyByName ("Simulated"), proxies()->XgetKalimbreDeviceProxy ((juce::int64) second->deviceID));
+    EXPECT_EQ (countInLog ("xaddDeviceProxy: try to add in duplicate device Name \"" + juce::String ((juce::int64) second->deviceID)
+                           + "\" device Name \"Simulated\""), 1);
+
+    // Progress of a device without a proxy.
+    proxies()->XDeviceLocalProgressUpdate (0x0200BEEF0001ull, true, false, "x", 0.5);
+    EXPECT_EQ (countInLog ("XKalimbreDeviceProxyManager::XDeviceLocalProgressUpdate: Error locating device proxy object"), 1);
+}
+
+TEST_F (XKalimbreDeviceProxyManagerTest, SpoofedAddressChangesNothingAndARealMoveCounts)
+{
+    auto proxy = discover();
+    ASSERT_NE (proxy, nullptr);
+    const auto id = simulator->deviceID();
+
+    // Another sender claims the device at 127.0.0.9, where nothing answers.
+    auto spoof = reported();
+    spoof->ipText = "127.0.0.9";
+    spoof->ip[3] = 9;
+    spoof->name = "Spoofed";
+    proxies()->XDeviceInfoReceived (id, spoof.get(), true);
+    EXPECT_EQ (proxy->XgetDeviceName(), "Spoofed");
+    EXPECT_EQ (proxy->XgetDeviceIPAddressString(), "127.0.0.2");
+    ASSERT_TRUE (XwaitUntil ([&] { return proxy->XgetPendingAddress().isEmpty(); }, 10000));
+    EXPECT_EQ (proxy->XgetDeviceIPAddressString(), "127.0.0.2");
+    EXPECT_GE (countInLog ("did not answer at 127.0.0.9, address kept"), 1);
+
+    // The device really moves to 127.0.0.3 (same port, same MAC).
+    XKalimbreDeviceSimulator::Config moved = simulator->getConfig();
+    moved.address = "127.0.0.3";
+    simulator->stop();
+    auto movedSimulator = std::make_unique<XKalimbreDeviceSimulator> (moved);
+    ASSERT_TRUE (movedSimulator->start());
+    auto real = reported();
+    real->ipText = "127.0.0.3";
+    real->ip[3] = 3;
+    proxies()->XDeviceInfoReceived (id, real.get(), true);
+    ASSERT_TRUE (XwaitUntil ([&] { return proxy->XgetDeviceIPAddressString() == "127.0.0.3"; }, 10000));
+    EXPECT_TRUE (proxy->XgetPendingAddress().isEmpty());
+    movedSimulator->stop();
+}
+
+TEST_F (XKalimbreDeviceProxyManagerTest, UdpTestRepliesAreCountedByRoundTrip)
+{
+    auto proxy = discover();
+    ASSERT_NE (proxy, nullptr);
+    FakeClock clock;
+    ActionRecorder actions (proxy.get());
+
+    ASSERT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_UDP_TEST_ON_INTERFACE, juce::var ("127.0.0.1")));
+    auto record = proxy->XgetNetworkTestRecord();
+    EXPECT_TRUE (record.repeatedUdpTest);
+    EXPECT_EQ (record.udpRequestsSent, 1u);
+
+    // A reply after 7 ms lands in entry 4; the simulator's own reply is dropped as late.
+    clock.advance (7);
+    EXPECT_TRUE (proxy->XcountUDPTestReply());
+    EXPECT_FALSE (proxy->XcountUDPTestReply());
+    record = proxy->XgetNetworkTestRecord();
+    EXPECT_EQ (record.histogram[4], 1u);
+    EXPECT_EQ (record.udpRepliesReceived, 1u);
+
+    // The next tick sends the next request; five silent ticks count it as lost.
+    proxy->XtimerCallback();
+    EXPECT_EQ (proxy->XgetNetworkTestRecord().udpRequestsSent, 2u);
+    for (int i = 0; i < 5; ++i)
+        proxies()->XgetKalimbreDeviceProxy ((juce::int64) simulator->deviceID())->XtimerCallback();
+    record = proxy->XgetNetworkTestRecord();
+    EXPECT_GE (record.udpRepliesLost + record.udpRepliesReceived, 2u);
+
+    EXPECT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_CLEAR_UDP_TEST));
+    EXPECT_FALSE (proxy->XgetNetworkTestRecord().repeatedUdpTest);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return actions.count ("h") >= 2; }, 5000));
+}
+
+TEST (XKalimbreDeviceProxyBuckets, RoundTripTimesFallIntoTheirEntries)
+{
+    const std::pair<int, int> cases[] = { { 0, 0 }, { 1, 0 }, { 2, 1 }, { 3, 2 }, { 4, 3 }, { 5, 3 }, { 6, 4 }, { 10, 4 },
+                                          { 11, 5 }, { 20, 5 }, { 21, 6 }, { 30, 6 }, { 31, 7 }, { 50, 7 }, { 51, 8 },
+                                          { 100, 8 }, { 101, 9 }, { 500, 9 }, { 501, 10 }, { 1000, 10 }, { 1001, 11 },
+                                          { 2000, 11 }, { 2001, 12 }, { 99999, 12 } };
+    for (auto [t, bucket] : cases)
+        EXPECT_EQ (XKalimbreDeviceProxy::XgetRoundTripBucket (t), bucket) << t;
+}

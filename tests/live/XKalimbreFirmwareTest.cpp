@@ -1,0 +1,165 @@
+#include "live/KalimbreProxyTestSupport.h"
+#include "ids/XKalimbreDeviceID.h"
+#include "ids/XVelmarFirmware.h"
+#include "definitions/XOrvaneDeviceDefinition.h"
+#include "protocols/XKalimbreCPUCommand.h"
+
+using namespace livetest;
+
+namespace
+{
+    using Sim = XKalimbreDeviceSimulator;
+
+    class XKalimbreFirmwareTest : public KalimbreProxyTest
+    {
+    protected:
+        static XVelmarFirmware::Ptr firmware (VelmarFirmwareType kind, const juce::MemoryBlock& bytes)
+        {
+            XVelmarFirmware::Ptr f (new XVelmarFirmware());
+            f->XsetFirmwareData (kind, bytes.getData(), (juce::uint32) bytes.getSize());
+            return f;
+        }
+    };
+
+    juce::uint16 be16 (const Sim::Bytes& b, size_t at) { return (juce::uint16) ((b[at] << 8) | b[at + 1]); }
+
+    // A USB image text: rows of 2 x bytesPerRow data characters and 2 checksum characters, then
+    // a 14-character trailer whose first 8 characters give rows and row width in hexadecimal.
+    juce::MemoryBlock usbText (int rows, int bytesPerRow, const char* trailer = nullptr)
+    {
+        juce::String text;
+        juce::Random random (7);
+        for (int r = 0; r < rows; ++r)
+        {
+            for (int j = 0; j < 2 * bytesPerRow; ++j)
+                text << juce::String::toHexString (random.nextInt (16)).toUpperCase();
+            text << "00";
+        }
+        if (trailer != nullptr)
+            text << trailer;
+        else
+            text << juce::String::toHexString (rows).paddedLeft ('0', 4).toUpperCase()
+                 << juce::String::toHexString (2 * bytesPerRow + 2).paddedLeft ('0', 4).toUpperCase() << "ABCDEF";
+        return juce::MemoryBlock (text.toRawUTF8(), (size_t) text.getNumBytesAsUTF8());
+    }
+}
+
+TEST_F (XKalimbreFirmwareTest, AGoodImageLoadsReadsBackAndRuns)
+{
+    auto proxy = discover();
+    ASSERT_NE (proxy, nullptr);
+    ActionRecorder actions (proxy.get());
+    auto image = kalimbrePattern (3000, 11);
+    auto f = firmware (VELMAR_FIRMWARE_KALIMBRE_IMG, image);
+
+    // Queued on a worker; progress reaches the proxy's local status.
+    juce::String error;
+    ASSERT_TRUE (proxy->XloadFirmwareFile (f.get(), error));
+    ASSERT_TRUE (simulator->waitForCount (Sim::TCP, XKALIMBRE_CMD_FIRMWARE_UPGRADE_RUN, 1, 20000));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XisFirmwareUpgrading() && actions.count ("j") >= 1; }, 10000));
+    EXPECT_EQ (simulator->getImage (Sim::FIRMWARE), image);
+    EXPECT_GE (actions.count ("f"), 1);
+    EXPECT_TRUE (error.isEmpty());
+}
+
+TEST_F (XKalimbreFirmwareTest, ARefusedOrMismatchedLoadSendsNoRunCommand)
+{
+    auto proxy = discover();
+    ASSERT_NE (proxy, nullptr);
+
+    // Empty image and wrong kinds: nothing sent.
+    simulator->clearRecords();
+    EXPECT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_LOAD_FIRMWARE,
+                                                juce::var (firmware (VELMAR_FIRMWARE_KALIMBRE_IMG, {}).get())));
+    EXPECT_EQ (countInLog ("XKalimbreDeviceProxy::xloadDeviceFirmware: Invalid buffer size!"), 1);
+    EXPECT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_LOAD_FIRMWARE,
+                                                juce::var (firmware (VELMAR_FIRMWARE_ORVANE_XFW, kalimbrePattern (100, 1)).get())));
+    EXPECT_TRUE (simulator->received (Sim::TCP).empty());
+
+    // One byte read back different at position 1000: logged with both values, no run command.
+    auto image = kalimbrePattern (2048, 3);
+    const int original = static_cast<const juce::uint8*> (image.getData())[1000];
+    simulator->setReplyMutator ([] (Sim::Bytes& frame)
+    {
+        if (frame.size() > 25 + 512 && (be16 (frame, 19) & 0x7FFF) == 35 && be16 (frame, 23) == 1)
+        {
+            frame[25 + 488] ^= 0x01;
+            frame[3] = Sim::checksum (frame, be16 (frame, 1));
+        }
+    });
+    EXPECT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_LOAD_FIRMWARE,
+                                                juce::var (firmware (VELMAR_FIRMWARE_KALIMBRE_IMG, image).get())));
+    EXPECT_EQ (countInLog ("XKalimbreDeviceProxy::xloadDeviceFirmware: Validation error at positoin :1000 value:"
+                           + juce::String (original) + " device value:" + juce::String (original ^ 1)), 1);
+    EXPECT_TRUE (simulator->received (Sim::TCP, XKALIMBRE_CMD_FIRMWARE_UPGRADE_RUN).empty());
+    EXPECT_FALSE (proxy->XisFirmwareUpgrading());
+    EXPECT_FALSE (proxy->XisTransferInProgress());
+}
+
+TEST_F (XKalimbreFirmwareTest, UsbImageGetsTheModelNameAndBadTrailersAreRefused)
+{
+    XOrvaneDeviceDefinition definition;
+    definition.baseName = "KAL";
+    XKalimbreDeviceProxy::Ptr proxy (new XKalimbreDeviceProxy (new XKalimbreDeviceID()));
+    proxy->XobjectInitialize();
+    proxy->XsetDeviceDefinitionCache (&definition);
+    ActionRecorder actions (proxy.get());
+
+    // 0x0010 rows of width 0x0012: 16 rows of 8 bytes, 18 characters each.
+    auto text = usbText (16, 8);
+    auto f = firmware (VELMAR_FIRMWARE_KALIMBRE_IMG, text);
+    f->XsetSerialPortName ("/dev/ttyUSB0");
+    EXPECT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_LOAD_USB_FIRMWARE, juce::var (f.get())));
+    // Every row's checksum is the 8-bit sum of its data characters, as upper-case hex.
+    const auto* t = f->XgetData();
+    for (int r = 0; r < 16; ++r)
+    {
+        unsigned sum = 0;
+        for (int j = 0; j < 16; ++j)
+            sum += t[r * 18 + j];
+        EXPECT_EQ (juce::String::fromUTF8 ((const char*) t + r * 18 + 16, 2), juce::String::toHexString ((int) (sum & 0xFF)).paddedLeft ('0', 2).toUpperCase());
+    }
+    EXPECT_FALSE (proxy->XisFirmwareUpgrading());
+    XpumpMessageLoop (30);
+    EXPECT_EQ (actions.count ("j"), 1);
+
+    // Trailers whose rows do not fit the text, and sizes out of range.
+    struct Case { juce::MemoryBlock text; const char* log; };
+    const Case cases[] = {
+        { usbText (4, 8, "FFFF0012ABCDEF"), "Invalid image trailer" },
+        { usbText (4, 8, "0004FFFFABCDEF"), "Invalid image trailer" },
+        { usbText (4, 8, "00040000ABCDEF"), "Invalid image trailer" },
+        { juce::MemoryBlock ("0001", 4), "Invalid buffer size or invalid buffer data!" },
+    };
+    for (const auto& c : cases)
+    {
+        auto bad = firmware (VELMAR_FIRMWARE_KALIMBRE_IMG, c.text);
+        bad->XsetSerialPortName ("/dev/ttyUSB0");
+        const auto before = countInLog (c.log);
+        EXPECT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_LOAD_USB_FIRMWARE, juce::var (bad.get())));
+        EXPECT_EQ (countInLog (c.log), before + 1) << c.log;
+    }
+    auto noPort = firmware (VELMAR_FIRMWARE_KALIMBRE_IMG, text);
+    EXPECT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_LOAD_USB_FIRMWARE, juce::var (noPort.get())));
+    EXPECT_EQ (countInLog ("XKalimbreDeviceProxy::xloadDeviceUSBFirmware: Null firmware data or null serial port passed in!"), 1);
+}
+
+// Random trailers and rows: nothing is read or written outside the text (run under ASan).
+TEST_F (XKalimbreFirmwareTest, FuzzedUsbTrailersStayInsideTheText)
+{
+    XKalimbreDeviceProxy::Ptr proxy (new XKalimbreDeviceProxy (new XKalimbreDeviceID()));
+    proxy->XobjectInitialize();
+    juce::Random random (2024);
+    for (int i = 0; i < 300; ++i)
+    {
+        const int size = 14 + random.nextInt (3000);
+        juce::MemoryBlock bytes ((size_t) size);
+        auto* b = static_cast<juce::uint8*> (bytes.getData());
+        for (int n = 0; n < size; ++n)
+            b[n] = (juce::uint8) (random.nextBool() ? "0123456789ABCDEF"[random.nextInt (16)] : random.nextInt (256));
+        auto f = firmware (VELMAR_FIRMWARE_KALIMBRE_IMG, bytes);
+        f->XsetSerialPortName ("/dev/ttyUSB0");
+        proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_LOAD_USB_FIRMWARE, juce::var (f.get()));
+        EXPECT_EQ (f->XgetSize(), (juce::uint32) size);
+    }
+}
