@@ -105,9 +105,7 @@ std::optional<XDeviceProxy::XAddress> XDanteDeviceProxy::xidentityAddress (int n
             return std::nullopt;
         const auto& i = dante->interfaces[n];
         const juce::uint8* bytes = which == 0 ? i.ip : which == 1 ? i.subnetMask : which == 2 ? i.gateway : i.dnsServer;
-        XAddress a;
-        std::memcpy (a.data(), bytes, 4);
-        return a;
+        return XtoAddress (bytes);
     });
 }
 

@@ -380,29 +380,26 @@ juce::String XDeviceProxy::XgetDeviceIPAddressString()
     return XwithDeviceID ([] (XDeviceID* d) { return d->ipText; });
 }
 
-namespace
+XDeviceProxy::XAddress XDeviceProxy::XtoAddress (const juce::uint8* bytes)
 {
-    XDeviceProxy::XAddress xaddressOf (const juce::uint8* bytes)
-    {
-        XDeviceProxy::XAddress a;
-        std::memcpy (a.data(), bytes, 4);
-        return a;
-    }
+    XAddress a;
+    std::memcpy (a.data(), bytes, 4);
+    return a;
 }
 
 std::optional<XDeviceProxy::XAddress> XDeviceProxy::XgetDeviceIPAddress()
 {
-    return XwithDeviceID ([] (XDeviceID* d) { return std::optional<XAddress> (xaddressOf (d->ip)); });
+    return XwithDeviceID ([] (XDeviceID* d) { return std::optional<XAddress> (XtoAddress (d->ip)); });
 }
 
 std::optional<XDeviceProxy::XAddress> XDeviceProxy::XgetDeviceSubnetMaskAddress()
 {
-    return XwithDeviceID ([] (XDeviceID* d) { return std::optional<XAddress> (xaddressOf (d->subnetMask)); });
+    return XwithDeviceID ([] (XDeviceID* d) { return std::optional<XAddress> (XtoAddress (d->subnetMask)); });
 }
 
 std::optional<XDeviceProxy::XAddress> XDeviceProxy::XgetDeviceGatewayAddress()
 {
-    return XwithDeviceID ([] (XDeviceID* d) { return std::optional<XAddress> (xaddressOf (d->gateway)); });
+    return XwithDeviceID ([] (XDeviceID* d) { return std::optional<XAddress> (XtoAddress (d->gateway)); });
 }
 
 bool XDeviceProxy::XgetDeviceDHCPEnableFlag()

@@ -111,6 +111,8 @@ public:
         const juce::ScopedLock sl (identityLock);
         return fn (identity.get());
     }
+    // Four address bytes as a value.
+    static XAddress XtoAddress (const juce::uint8* bytes);
     // A new identity of the same kind with the same fields (status flags and progress too).
     static std::unique_ptr<XDeviceID> XmakeIdentityCopy (const XDeviceID& source);
 

@@ -20,13 +20,6 @@ namespace
         const int separator = version.indexOfAnyOf (XUtility::C_versionSeparatorChar);
         return (separator < 0 ? version : version.substring (0, separator)).getIntValue();
     }
-
-    XDeviceProxy::XAddress xaddress (const juce::uint8* bytes)
-    {
-        XDeviceProxy::XAddress a;
-        std::memcpy (a.data(), bytes, 4);
-        return a;
-    }
 }
 
 XKalimbreService& XKalimbreDeviceProxy::xservice()
@@ -336,38 +329,22 @@ bool XKalimbreDeviceProxy::XisFirmwareUpgrading()
 
 std::optional<XDeviceProxy::XMacAddress> XKalimbreDeviceProxy::XgetDeviceDanteMacAddress (int) { return std::nullopt; }
 
-std::optional<XDeviceProxy::XAddress> XKalimbreDeviceProxy::XgetDeviceDanteIPAddress (int n)
+std::optional<XDeviceProxy::XAddress> XKalimbreDeviceProxy::xdanteAddress (int n, int which)
 {
-    return XwithDeviceID ([n] (XDeviceID* d) -> std::optional<XAddress>
+    return XwithDeviceID ([n, which] (XDeviceID* d) -> std::optional<XAddress>
     {
         auto* k = dynamic_cast<XKalimbreDeviceID*> (d);
         if (k == nullptr || (n != 1 && n != 2))
             return std::nullopt;
-        return xaddress (n == 1 ? k->dante1IP : k->dante2IP);
+        const juce::uint8* one[3] = { k->dante1IP, k->dante1SubnetMask, k->dante1Gateway };
+        const juce::uint8* two[3] = { k->dante2IP, k->dante2SubnetMask, k->dante2Gateway };
+        return XtoAddress (n == 1 ? one[which] : two[which]);
     });
 }
 
-std::optional<XDeviceProxy::XAddress> XKalimbreDeviceProxy::XgetDeviceDanteSubnetMaskAddress (int n)
-{
-    return XwithDeviceID ([n] (XDeviceID* d) -> std::optional<XAddress>
-    {
-        auto* k = dynamic_cast<XKalimbreDeviceID*> (d);
-        if (k == nullptr || (n != 1 && n != 2))
-            return std::nullopt;
-        return xaddress (n == 1 ? k->dante1SubnetMask : k->dante2SubnetMask);
-    });
-}
-
-std::optional<XDeviceProxy::XAddress> XKalimbreDeviceProxy::XgetDeviceDanteGatewayAddress (int n)
-{
-    return XwithDeviceID ([n] (XDeviceID* d) -> std::optional<XAddress>
-    {
-        auto* k = dynamic_cast<XKalimbreDeviceID*> (d);
-        if (k == nullptr || (n != 1 && n != 2))
-            return std::nullopt;
-        return xaddress (n == 1 ? k->dante1Gateway : k->dante2Gateway);
-    });
-}
+std::optional<XDeviceProxy::XAddress> XKalimbreDeviceProxy::XgetDeviceDanteIPAddress (int n) { return xdanteAddress (n, 0); }
+std::optional<XDeviceProxy::XAddress> XKalimbreDeviceProxy::XgetDeviceDanteSubnetMaskAddress (int n) { return xdanteAddress (n, 1); }
+std::optional<XDeviceProxy::XAddress> XKalimbreDeviceProxy::XgetDeviceDanteGatewayAddress (int n) { return xdanteAddress (n, 2); }
 
 bool XKalimbreDeviceProxy::XgetDeviceDanteDHCPEnableFlag (int n)
 {
@@ -387,7 +364,7 @@ std::optional<XDeviceProxy::XAddress> XKalimbreDeviceProxy::XgetDeviceDNSIP()
         auto* k = dynamic_cast<XKalimbreDeviceID*> (d);
         if (k == nullptr)
             return std::nullopt;
-        return xaddress (k->dnsServer);
+        return XtoAddress (k->dnsServer);
     });
 }
 

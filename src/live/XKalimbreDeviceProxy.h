@@ -125,6 +125,8 @@ protected:
     // A copy of the identity when it is of the older family; null otherwise.
     std::unique_ptr<XKalimbreDeviceID> xcopyKalimbreID() const;
     bool xhasKalimbreID() const;
+    // Address 0 (IP), 1 (mask) or 2 (gateway) of Dante interface n (1 or 2).
+    std::optional<XAddress> xdanteAddress (int n, int which);
     // Sets or clears UPGRADING on the held identity.
     void xsetUpgrading (bool upgrading);
     // Rewrites a USB image's model-name bytes; false (logged) for a trailer that does not fit.

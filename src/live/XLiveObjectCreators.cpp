@@ -7,6 +7,7 @@
 #include "live/XDanteDeviceProxy.h"
 #include "live/XIP232DeviceProxy.h"
 #include "live/XKalimbrePhysicalDevices.h"
+#include "live/XKalimbrePanelDeviceProxies.h"
 #include "ids/XDeviceID.h"
 
 // Classes of the live devices that the factory builds.
@@ -40,6 +41,10 @@ namespace
         XDEVICE (XDeviceProxy),
         XDEVICE (XKalimbreDeviceProxy),
         XDEVICE (XKalimbreDSPDeviceProxy),
+        XDEVICE (XKalimbreMiniDeviceProxy),
+        XDEVICE (XKalimbreTouchDeviceProxy),
+        XDEVICE (XKalimbrePCDeviceProxy),
+        XDEVICE (XKalimbreSMDeviceProxy),
         XDEVICE (XDanteDeviceProxy),
         XDEVICE (XIP232DeviceProxy),
         XPHYSICAL (XPhysicalDevice),

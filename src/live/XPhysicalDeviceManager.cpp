@@ -3,6 +3,7 @@
 #include "live/XKalimbreDeviceProxy.h"
 #include "live/XKalimbreDSPDeviceProxy.h"
 #include "live/XIP232DeviceProxy.h"
+#include "live/XKalimbrePanelDeviceProxies.h"
 #include "ids/XDeviceID.h"
 #include "ids/XDanteDeviceID.h"
 #include "foundation/XSystemSetting.h"
@@ -99,6 +100,23 @@ int XPhysicalDeviceManager::xphysicalDeviceKind (XDeviceProxy& proxy, bool& dant
         danteSearch = true;
         return 320002;
     }
+    struct Row { bool matches; int kind; const char* missing; };
+    const Row rows[] = {
+        { dynamic_cast<XKalimbreMiniDeviceProxy*> (&proxy) != nullptr, 320003, "Kalimbre Mini Device Definition is null. Abort Adding Device!" },
+        { dynamic_cast<XKalimbreTouchDeviceProxy*> (&proxy) != nullptr, 320004, "Kalimbre Touch Device Definition is null. Abort Adding Device!" },
+        { dynamic_cast<XKalimbrePCDeviceProxy*> (&proxy) != nullptr, 320005, "Kalimbre PC Device Definition is null. Abort Adding Device!" },
+        { dynamic_cast<XKalimbreSMDeviceProxy*> (&proxy) != nullptr, 320006, "Kalimbre Site Master Device Definition is null. Abort Adding Device!" },
+    };
+    for (const auto& row : rows)
+        if (row.matches)
+        {
+            if (kalimbre->XgetDeviceDefinitionCache() == nullptr)
+            {
+                XLogger::Xlog (XLOG_ERROR, C_addPrefix + row.missing);
+                return 0;
+            }
+            return row.kind;
+        }
     XLogger::Xlog (XLOG_ERROR, C_addPrefix + "Unexpected Proxy Type \"" + juce::String ((int) proxy.objectID) + "\". Abort Adding Device!");
     return 0;
 }

@@ -1,0 +1,81 @@
+#pragma once
+#include "live/XKalimbreDeviceProxy.h"
+#include "ids/XKalimbreMiniPanelConfig.h"
+#include "ids/XDSPVelmarSchematic.h"
+
+class XKalimbrePanelConfig;
+class XKalimbrePanelImageConfig;
+class XKalimbreWebFileListConfig;
+
+// The older family's mini wall panel: command 18 pushes its configuration and schematic and
+// reads them back into the proxy's own images.
+class XKalimbreMiniDeviceProxy : public XKalimbreDeviceProxy
+{
+public:
+    explicit XKalimbreMiniDeviceProxy (XDeviceID* identity) : XKalimbreDeviceProxy (identity) {}
+
+    bool XperformRemoteCommand (XProxyCommandType command) override;
+    bool XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2, juce::var a3, juce::var a4) override;
+    using XKalimbreDeviceProxy::XperformRemoteCommand;
+
+    bool xloadDeviceMiniPanelConfig (XKalimbreMiniPanelConfig& config, XDSPVelmarSchematic& schematic, const juce::String& name,
+                                     bool force);
+    bool xcheckMiniDeviceOnlineAction();
+    juce::String XgetConfigHash() const;
+
+private:
+    mutable juce::CriticalSection imageLock;
+    XKalimbreMiniPanelConfig configImage;
+    XDSPVelmarSchematic schematicImage;
+};
+
+// The touch and PC panels: command 17 sends the panel file and its images.
+class XKalimbrePanelFileDeviceProxy : public XKalimbreDeviceProxy
+{
+public:
+    XKalimbrePanelFileDeviceProxy (XDeviceID* identity, const char* className, const char* deviceFileName,
+                                   const char* cacheFailure);
+
+    bool XperformRemoteCommand (XProxyCommandType command) override;
+    bool XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2, juce::var a3) override;
+    using XKalimbreDeviceProxy::XperformRemoteCommand;
+
+    bool xloadDevicePanelConfig (XKalimbrePanelConfig& config, XKalimbrePanelImageConfig* images, const juce::String& name);
+
+private:
+    const juce::String className, deviceFileName, cacheFailure;
+};
+
+class XKalimbreTouchDeviceProxy : public XKalimbrePanelFileDeviceProxy
+{
+public:
+    explicit XKalimbreTouchDeviceProxy (XDeviceID* identity)
+        : XKalimbrePanelFileDeviceProxy (identity, "XKalimbreTouchDeviceProxy", "TouchPanel.xml", "error writing Panel Schematic to cache file!") {}
+};
+
+class XKalimbrePCDeviceProxy : public XKalimbrePanelFileDeviceProxy
+{
+public:
+    explicit XKalimbrePCDeviceProxy (XDeviceID* identity)
+        : XKalimbrePanelFileDeviceProxy (identity, "XKalimbrePCDeviceProxy", "PCPanel.xml", "error writing Schematic to cache file!") {}
+};
+
+// The site master: checks the device clock when it comes online; command 20 sends its web
+// files, resources and images, each only when the device's copy differs.
+class XKalimbreSMDeviceProxy : public XKalimbreDeviceProxy
+{
+public:
+    explicit XKalimbreSMDeviceProxy (XDeviceID* identity) : XKalimbreDeviceProxy (identity) {}
+
+    bool XperformRemoteCommand (XProxyCommandType command) override;
+    bool XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2, juce::var a3) override;
+    using XKalimbreDeviceProxy::XperformRemoteCommand;
+
+    bool xloadDeviceSMConfig (XKalimbreWebFileListConfig& files, XKalimbrePanelImageConfig* images, const juce::String& name);
+    // Longest local file sent, in bytes.
+    static constexpr juce::int64 C_maxFileSize = 64 * 1024 * 1024;
+
+private:
+    void xcheckClock();
+    void xcountStep();
+};
