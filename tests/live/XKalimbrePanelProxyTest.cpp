@@ -65,8 +65,9 @@ TEST_F (XKalimbrePanelProxyTest, SiteMasterPushSendsOnlyWhatDiffers)
     simulator->setFile ("www/same.html", juce::MemoryBlock ("same", 4), XDeviceImageFile::Xmd5Text ("same", 4));
 
     XKalimbreWebFileListConfig::Ptr files (new XKalimbreWebFileListConfig());
-    files->lists[0] = juce::StringArray ({ same.getFullPathName(), folder.getChildFile ("missing.html").getFullPathName(), changed.getFullPathName() });
-    files->lists[1] = juce::StringArray ({ "www/same.html", "www/missing.html", "www/changed.html" });
+    for (auto& f : { same, folder.getChildFile ("missing.html"), changed })
+        files->lists[0].add (f.getFullPathName());
+    files->lists[1].addArray ({ "www/same.html", "www/missing.html", "www/changed.html" });
     XKalimbrePanelImageConfig::Ptr images (new XKalimbrePanelImageConfig());
     juce::MemoryBlock empty, picture ("png", 3);
     images->XsetNextImage (&empty);

@@ -1,6 +1,8 @@
 #include "model/ModelTestSupport.h"
 #include "model/XObjectIDTable.h"
 #include "model/XComponentEditingAttributes.h"
+#include "live/XDeviceProxy.h"
+#include "ids/XKalimbreDeviceID.h"
 
 using namespace modeltest;
 
@@ -646,6 +648,8 @@ TEST (XObjectIDTableTest, EveryRangeGivesItsClassGuiCounterpartAndScope)
     // The kinds built with a model or a container get one (the classes already built read it).
     TestSizable model;
     TestContainer shown;
+    // Physical devices wrap a device proxy; device proxies take (and own) an identity.
+    XDeviceProxy::Ptr deviceProxy (new XDeviceProxy (nullptr));
 
     for (const auto& e : C_expected)
     {
@@ -661,8 +665,19 @@ TEST (XObjectIDTableTest, EveryRangeGivesItsClassGuiCounterpartAndScope)
             extra = static_cast<XBaseObject*> (&model);
         else if (row.extra == XObjectIDTable::XEXTRA_CONTAINER_TO_SHOW || row.extra == XObjectIDTable::XEXTRA_CONTAINER_TO_EDIT)
             extra = static_cast<XBaseContainer*> (&shown);
+        else if (row.extra == XObjectIDTable::XEXTRA_DEVICE_PROXY)
+            extra = deviceProxy.get();
+        std::unique_ptr<XKalimbreDeviceID> identity;
+        if (row.extra == XObjectIDTable::XEXTRA_DEVICE_IDENTITY)
+        {
+            identity = std::make_unique<XKalimbreDeviceID>();
+            extra = static_cast<XDeviceID*> (identity.get());
+        }
         std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (e.id, &parent, extra));
         ASSERT_NE (object, nullptr);
+        // A real device proxy owns the identity it was given.
+        if (dynamic_cast<XDeviceProxy*> (object.get()) != nullptr)
+            identity.release();
         EXPECT_EQ (object->objectID, e.id);
         EXPECT_EQ (object->parent, &parent);
         EXPECT_EQ (object->guiObjectID, e.guiObjectID);
