@@ -52,10 +52,7 @@ namespace
 bool XControlPanelContainer::xresolveDataFolderFile (const juce::String& relativeName, juce::File& file)
 {
     XSystemSetting::XguardInitialized();
-    const auto folderText = XSystemSetting::C_Singleton.dataFolder;
-    if (folderText.isEmpty() || ! juce::File::isAbsolutePath (folderText))
-        return false;
-    return XFileConfinement (juce::File (folderText)).XresolveRelativeName (relativeName, file);
+    return XFileConfinement::XresolveInFolder (XSystemSetting::C_Singleton.dataFolder, relativeName, file);
 }
 
 XControlPanelContainer::XControlPanelContainer()

@@ -55,6 +55,37 @@ bool XFileConfinement::XresolveRelativeName (const juce::uint8* name, unsigned l
     return XresolveRelativeName (juce::String::fromUTF8 (reinterpret_cast<const char*> (name), (int) length), file);
 }
 
+namespace
+{
+    bool usableFolderPath (const juce::String& folderPath)
+    {
+        return folderPath.isNotEmpty() && juce::File::isAbsolutePath (folderPath);
+    }
+}
+
+bool XFileConfinement::XresolveInFolder (const juce::String& folderPath, const juce::String& name, juce::File& file,
+                                         bool absoluteAllowed)
+{
+    if (! usableFolderPath (folderPath))
+        return false;
+    const juce::File folderFile (folderPath);
+    juce::String relative = name;
+    if (absoluteAllowed && name.startsWithChar ('/'))
+    {
+        const auto prefix = folderFile.getFullPathName() + "/";
+        if (! name.startsWith (prefix))
+            return false;
+        relative = name.substring (prefix.length());
+    }
+    return XFileConfinement (folderFile).XresolveRelativeName (relative, file);
+}
+
+bool XFileConfinement::XresolveInFolder (const juce::String& folderPath, const juce::uint8* name, unsigned length,
+                                         juce::File& file)
+{
+    return usableFolderPath (folderPath) && XFileConfinement (juce::File (folderPath)).XresolveRelativeName (name, length, file);
+}
+
 bool XFileConfinement::XresolvePlainName (const juce::String& name, juce::File& file) const
 {
     return ! name.containsChar ('/') && XresolveRelativeName (name, file);

@@ -25,6 +25,14 @@ public:
     // Whether a relative name has the allowed form (nothing on disk is looked at).
     static bool XisAllowedRelativeName (const juce::String& name);
 
+    // The same resolutions inside the folder named by a path (a setting): false when the path
+    // is empty or not absolute. With absoluteAllowed a name may also be an absolute path that
+    // begins with the folder's path; its remainder follows the relative rule.
+    static bool XresolveInFolder (const juce::String& folderPath, const juce::String& name, juce::File& file,
+                                  bool absoluteAllowed = false);
+    static bool XresolveInFolder (const juce::String& folderPath, const juce::uint8* name, unsigned length,
+                                  juce::File& file);
+
 private:
     juce::File folder;
 };

@@ -430,7 +430,8 @@ void XGUISizableComponent::XpopupMenuCallback (int result, XGUISizableComponent*
 void XGUISizableComponent::xshowPopupMenu()
 {
     juce::PopupMenu menu;
-    if (XpreparePopup (&menu))
+    // A kind may answer true without items: then no menu is shown.
+    if (XpreparePopup (&menu) && menu.getNumItems() > 0)
         menu.showMenuAsync (juce::PopupMenu::Options(), juce::ModalCallbackFunction::forComponent (XpopupMenuCallback, this));
 }
 

@@ -9,6 +9,7 @@ extern const XObjectCreatorTable C_liveObjectCreators;
 extern const XObjectCreatorTable C_compilerObjectCreators;
 extern const XObjectCreatorTable C_canvasObjectCreators;
 extern const XObjectCreatorTable C_controlObjectCreators;
+extern const XObjectCreatorTable C_drawingObjectCreators;
 
 const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
 {
@@ -20,6 +21,7 @@ const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
     &C_compilerObjectCreators,
     &C_canvasObjectCreators,
     &C_controlObjectCreators,
+    &C_drawingObjectCreators,
 };
 
 const int XObjectFactory::C_numSubsystemTables =

@@ -315,7 +315,7 @@ bool XSizableComponent::XprintDXFAttribute (juce::FileOutputStream* stream, juce
         return false;
     const juce::Point<int> topLeft (origin->x + x, origin->y - y);
     auto* containerPart = dynamic_cast<XBaseContainer*> (this);
-    if (containerPart != nullptr && containerPart->childrenDrawn)
+    if ((containerPart != nullptr && containerPart->childrenDrawn) || XisDrawingObject())
         return true;
     const juce::uint32 fill = containerPart != nullptr ? 0xC0C0C0u : 0x808080u;
     XDxfDocWriter::XwriteFillRectangle (stream, handle, topLeft, width, height, 5, fill);
@@ -358,7 +358,7 @@ bool XSizableComponent::XgenerateWebFiles (juce::FileOutputStream* html, juce::F
         XLogger::Xlog (XLOG_ERROR, "XSizableComponent::XgenerateWebFiles: null file stream! Abort!");
         return false;
     }
-    XXMLUtility::XappendText (script, "x:" + juce::String (x) + ", y:" + juce::String (y + 30) + ", width:"
+    XXMLUtility::XappendText (script, "x:" + juce::String (x) + ", y:" + juce::String ((juce::int64) y + 30) + ", width:"
                                           + juce::String (width) + ", height:" + juce::String (height) + ",\n");
     XXMLUtility::XappendText (script, "fontSize:" + juce::String (fontSize) + ", objColor:\""
                                           + XescapeForJavaScript (componentColour) + "\", borderColor:\""

@@ -36,6 +36,8 @@ public:
 
     // The 24-bit colour of a colour name for drawings: 0xFFFFFF for a name outside the table.
     static juce::uint32 XgetDXFColour (const juce::String& colourName);
+    // Drawing objects draw themselves: the box of the base is not drawn for them.
+    virtual bool XisDrawingObject() const { return false; }
     // Escapes a text for a double-quoted JavaScript string.
     static juce::String XescapeForJavaScript (const juce::String& text);
 

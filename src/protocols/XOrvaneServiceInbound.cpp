@@ -343,9 +343,7 @@ bool XOrvaneService::XresolveRequestFile (const juce::uint8* name, unsigned leng
     juce::String folder = XSystemSetting::C_Singleton.fileRequestFolder;
     if (folder.isEmpty())
         folder = XSystemSetting::C_Singleton.dataFolder;
-    if (folder.isEmpty() || ! juce::File::isAbsolutePath (folder))
-        return false;
-    return XFileConfinement (juce::File (folder)).XresolveRelativeName (name + 3, length - 3, file);
+    return XFileConfinement::XresolveInFolder (folder, name + 3, length - 3, file);
 }
 
 void XOrvaneService::xhandleFileRequest (VelmarOrvaneCommandID command, juce::MemoryBlock& message, unsigned size,
