@@ -1,6 +1,7 @@
 #pragma once
 #include "modules/XCTLModuleComponent.h"
 #include <cmath>
+#include <cstring>
 
 // The three kinds of value a logic module carries, as the modules that work alike on each kind
 // (feedback, storage) use them: the stored form, reading it from an IO buffer, a current value
@@ -66,7 +67,11 @@ struct XCTLByteStreamValueKind
     }
     // The framework's block assignment copies from a null pointer when the source is empty.
     static void Xassign (Value& target, const Value& source) { target.replaceAll (source.getData(), source.getSize()); }
-    static bool Xdiffers (const Value& a, const Value& b) { return a != b; }
+    // Compared here rather than by the framework, which hands empty blocks' null data to memcmp.
+    static bool Xdiffers (const Value& a, const Value& b)
+    {
+        return a.getSize() != b.getSize() || (a.getSize() > 0 && std::memcmp (a.getData(), b.getData(), a.getSize()) != 0);
+    }
     static juce::var XtoVar (const Value& v) { return juce::var (v); }
     static juce::String XtoText (const Value& v) { return XCTLModuleComponent::XbytesText (v); }
 };

@@ -519,9 +519,13 @@ TEST_F (XCTLDefinitionLibraryTest, EveryDefinitionHasThePointsAndParametersItsMo
 
 TEST_F (XCTLDefinitionLibraryTest, EveryLogicModuleKindIsMadeByTheFactoryWithItsDefinition)
 {
-    // The kinds this part of the library builds; the others come with their own modules.
     const VelmarObjectID built[] = { 800000, 800001, 800002, 800003, 800004, 800005, 800006, 800100, 800101, 800102, 800103,
-                                     800104, 800105, 800106, 800107, 800108, 800600, 800601, 800602, 800603, 800604, 800605 };
+                                     800104, 800105, 800106, 800107, 800108, 800600, 800601, 800602, 800603, 800604, 800605,
+                                     800300, 800301, 800302, 800303, 800304, 800305, 800306, 800307, 800309, 800311, 800312,
+                                     800313, 800314, 800400, 800401, 800402, 800403, 800404, 800405, 800406, 800407, 800408,
+                                     800409, 800501, 800502, 800503, 800504, 800505, 800506, 800507, 800508, 800700, 800701,
+                                     800702, 800703, 800800 };
+    EXPECT_EQ ((int) (sizeof (built) / sizeof (built[0])), 58);
     for (auto id : built)
     {
         std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (id, nullptr, nullptr));
@@ -530,6 +534,7 @@ TEST_F (XCTLDefinitionLibraryTest, EveryLogicModuleKindIsMadeByTheFactoryWithIts
         EXPECT_NE (module->moduleDefinition, nullptr) << id;
         EXPECT_EQ (module->XgetDSPDeviceType(), VELMAR_DSP_TYPE_ORVANE);
         EXPECT_EQ (module->XisFeedback(), id >= 800600 && id <= 800602) << id;
+        EXPECT_EQ (module->XisSource(), id == 800003 || id == 800300 || id == 800400 || (id >= 800600 && id <= 800602)) << id;
         EXPECT_EQ (module->XdetermineOrvaneProcessType (VELMAR_VALUE_BINARY), ORVANE_PROCESS_CTL);
     }
 }
