@@ -264,6 +264,8 @@ protected:
     // The common steps of both remaps: detach, then attach every binding through the step
     // given, and decide the online state.
     bool xremapBindings (const std::function<bool (XDSPParameterID&, bool&)>& attach);
+    // The proxy of an address with one use added for the caller; null when none is had.
+    static XDSPProxy::Ptr xobtainProxyInUse (juce::int64 devicePhysicalID, XDSPParameterID& parameterID);
     // Attaches the proxy of one binding; false when none is had.
     bool xattachProxy (juce::int64 devicePhysicalID, XDSPParameterID& parameterID, bool& online);
     // One modal warning with a literal-table message.

@@ -5,23 +5,27 @@
 #include "live/XDSPProxyManager.h"
 #include "foundation/XLogger.h"
 
-bool XControlBaseComponent::xattachProxy (juce::int64 devicePhysicalID, XDSPParameterID& parameterID, bool& online)
+XDSPProxy::Ptr XControlBaseComponent::xobtainProxyInUse (juce::int64 devicePhysicalID, XDSPParameterID& parameterID)
 {
     auto* manager = XDSPProxyManager::XgetInstance();
-    XDSPProxy::Ptr proxy;
     // The manager's sweep (network tick) may take an unused proxy out between the lookup and
     // the use added here; the proxy is then looked up, or made, again.
-    for (int attempt = 0; attempt < 3 && proxy == nullptr; ++attempt)
+    for (int attempt = 0; attempt < 3; ++attempt)
     {
         auto candidate = manager->XgetDSPProxyObject (devicePhysicalID, &parameterID);
         if (candidate == nullptr)
-            return false;
+            return nullptr;
         candidate->XaddUse();
         if (manager->XgetExistingDSPProxyObject (devicePhysicalID, &parameterID) == candidate)
-            proxy = candidate;
-        else
-            candidate->XreleaseUse();
+            return candidate;
+        candidate->XreleaseUse();
     }
+    return nullptr;
+}
+
+bool XControlBaseComponent::xattachProxy (juce::int64 devicePhysicalID, XDSPParameterID& parameterID, bool& online)
+{
+    auto proxy = xobtainProxyInUse (devicePhysicalID, parameterID);
     if (proxy == nullptr)
         return false;
 

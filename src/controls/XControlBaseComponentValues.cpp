@@ -12,16 +12,6 @@
 
 namespace
 {
-    // A device value as a 32-bit integer: wide and floating-point values saturate.
-    juce::int32 xvarToInt32 (const juce::var& value)
-    {
-        if (value.isInt64())
-            return XControlScaling::XsaturateToInt32 ((juce::int64) value);
-        if (value.isDouble())
-            return XControlScaling::XtruncateToInt32 ((double) value);
-        return (int) value;
-    }
-
     // The scale of a 3rd-party or generic value: DSP_DECIMAL counts from 1 to 4, else none.
     double xdecimalScale (juce::int32 decimals)
     {
@@ -95,18 +85,18 @@ void XControlBaseComponent::xrecomputeFromDeviceValue()
 {
     if (parameterDefinition != nullptr)
     {
-        xstoreDefinitionValue (xvarToInt32 (dspValue), juce::var (dspValue));
+        xstoreDefinitionValue (XControlScaling::XvarToInt32 (dspValue), juce::var (dspValue));
     }
     else if (bindingKind == C_genericBinding && genericParameter != nullptr)
     {
         const juce::var kept (dspValue);
-        xstoreGenericValue (xdisplayRawFromGenericDevice (xvarToInt32 (kept)));
+        xstoreGenericValue (xdisplayRawFromGenericDevice (XControlScaling::XvarToInt32 (kept)));
         dspValue = kept;
     }
     else if (bindingKind == C_3rdPartyBinding && thirdPartyParameter != nullptr)
     {
         const juce::var kept (dspValue);
-        xstore3rdPartyValue (xdisplayRawFrom3rdPartyDevice (xvarToInt32 (kept)));
+        xstore3rdPartyValue (xdisplayRawFrom3rdPartyDevice (XControlScaling::XvarToInt32 (kept)));
         dspValue = kept;
     }
 }
@@ -270,15 +260,15 @@ void XControlBaseComponent::xupdateObjectDSPValue (juce::var& value)
     if (value == dspValue)
         return;
     if (parameterDefinition != nullptr)
-        xstoreDefinitionValue (xvarToInt32 (value), value);
+        xstoreDefinitionValue (XControlScaling::XvarToInt32 (value), value);
     else if (bindingKind == C_genericBinding && genericParameter != nullptr)
     {
-        xstoreGenericValue (xdisplayRawFromGenericDevice (xvarToInt32 (value)));
+        xstoreGenericValue (xdisplayRawFromGenericDevice (XControlScaling::XvarToInt32 (value)));
         dspValue = value;
     }
     else if (bindingKind == C_3rdPartyBinding && thirdPartyParameter != nullptr)
     {
-        xstore3rdPartyValue (xdisplayRawFrom3rdPartyDevice (xvarToInt32 (value)));
+        xstore3rdPartyValue (xdisplayRawFrom3rdPartyDevice (XControlScaling::XvarToInt32 (value)));
         dspValue = value;
     }
     XnotifyValueChanged();

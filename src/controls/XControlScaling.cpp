@@ -71,3 +71,12 @@ juce::int32 XControlScaling::XsegmentsLit (juce::int64 value, juce::int64 minimu
     const Wide lit = ((Wide) value - (Wide) minimum) * (Wide) count / span;
     return (juce::int32) juce::jlimit<Wide> (0, (Wide) count, lit);
 }
+
+juce::int32 XControlScaling::XvarToInt32 (const juce::var& value)
+{
+    if (value.isInt64())
+        return XsaturateToInt32 ((juce::int64) value);
+    if (value.isDouble())
+        return XtruncateToInt32 ((double) value);
+    return (int) value;
+}

@@ -25,6 +25,8 @@ public:
     // The value truncated toward zero, saturated to 32 bits; NaN gives 0.
     static juce::int32 XtruncateToInt32 (double value);
     static juce::int32 XsaturateToInt32 (juce::int64 value);
+    // A device value as a 32-bit integer: wide and floating-point values saturate.
+    static juce::int32 XvarToInt32 (const juce::var& value);
     // The number of the count segments lit for a value in a range: (value - minimum) * count /
     // (maximum - minimum) in 64 bits, clipped to 0..count. An empty range lights none; a
     // reversed range (maximum below minimum) keeps its inverted scale.

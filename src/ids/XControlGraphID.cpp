@@ -9,6 +9,22 @@ const juce::StringArray XControlGraphID::C_GEQFreqString {
     "800", "1K", "1.25K", "1.6K", "2K", "2.5K", "3.15K", "4K", "5K", "6.3K", "8K", "10K", "12.5K", "16K", "20K"
 };
 
+const bool XControlGraphID::C_graphTypeValueParam[10][NUM_PARAM_SLOTS] = {
+    //  gain  freq   bw     slope  angle  bypass type   fixed 1 to 5
+    { true,  true,  true,  false, false, true,  false, false, false, false, false, false },
+    { true,  true,  true,  false, false, true,  false, false, false, false, false, false },
+    { true,  true,  true,  false, false, true,  false, false, false, false, false, false },
+    { false, true,  false, false, true,  true,  false, false, false, false, false, false },
+    { false, true,  true,  false, false, true,  false, false, false, false, false, false },
+    { false, true,  false, true,  false, true,  true,  false, false, false, false, false },
+    { false, true,  false, true,  false, true,  true,  false, false, false, false, false },
+    { true,  false, false, false, false, true,  false, false, false, false, false, false },
+    { false, false, false, false, false, false, false, true,  true,  true,  true,  false },
+    { false, false, false, false, false, false, false, false, false, false, false, true  }
+};
+
+const int XControlGraphID::C_maxNumOfBand[10] = { 8, 1, 1, 1, 1, 1, 1, 31, 10, 10 };
+
 namespace
 {
     // Current-form attribute of each of the first seven slots.

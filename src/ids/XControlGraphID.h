@@ -52,6 +52,10 @@ public:
     static const juce::String C_equalQuote;
     static const juce::String C_endQuote;
     static const juce::StringArray C_GEQFreqString;     // the 31 third-octave band labels
+    // Per graph type, the handle kinds its curve is drawn from.
+    static const bool C_graphTypeValueParam[10][NUM_PARAM_SLOTS];
+    // Per graph type, the most bands a curve has.
+    static const int C_maxNumOfBand[10];
 
     juce::int32 graphType = VELMAR_GRAPH_PEAKING;
     juce::uint16 moduleID = 0;

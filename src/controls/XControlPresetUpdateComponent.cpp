@@ -1,0 +1,4 @@
+#include "controls/XControlPresetUpdateComponent.h"
+
+XControlPresetUpdateComponent::XControlPresetUpdateComponent() = default;
+XControlPresetUpdateComponent::~XControlPresetUpdateComponent() = default;
