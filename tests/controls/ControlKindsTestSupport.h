@@ -1,12 +1,11 @@
 #pragma once
 #include "containers/ProjectTestSupport.h"
+#include "live/LiveTestSupport.h"
 #include "model/ModelTestSupport.h"
 #include "controls/XControlBaseComponent.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "foundation/XPropertyDataList.h"
 #include "ids/XDSPVelmarParameterID.h"
-#include "live/XDSPProxyManager.h"
-#include "live/XProxyProcessorPool.h"
 
 // Helpers of the tests of the control kinds: objects from the factory with the control
 // definitions loaded, XML round trips, the published property records.
@@ -30,44 +29,31 @@ namespace kindstest
     constexpr VelmarObjectID C_ctlTextEditorID = 116006;
 
     // The control definitions loaded; the proxy manager and pool gone after each test.
-    class KindsTest : public ::testing::Test
+    class KindsTest : public livetest::LiveTest
     {
     protected:
         void SetUp() override
         {
+            LiveTest::SetUp();
             XDefinitionLibraryManager::C_Singleton.XinitLibraries (VELMAR_LIBRARY_MODE_CONTROL);
         }
 
         void TearDown() override
         {
-            XProxyProcessorPool::XshutdownInstance();
-            XDSPProxyManager::XdeleteInstance();
-            XpumpMessageLoop (10);
+            LiveTest::TearDown();
             XDefinitionLibraryManager::C_Singleton.XcleanupLibraries();
         }
     };
 
     using projecttest::make;
 
-    inline juce::File testFile (const juce::String& name)
-    {
-        return XTestEnvironment::home().getChildFile (name);
-    }
-
-    // The control's element alone.
-    inline juce::String elementText (XBaseObject& object, const juce::String& name = "element.xml")
-    {
-        return writeToText (testFile (name), [&] (juce::FileOutputStream* s) { return object.XupdateXML (s, false, false, false); });
-    }
+    using containertest::testFile;
+    using projecttest::elementText;
 
     // The control's element under the common header, as a file.
     inline juce::String fileText (XBaseObject& object, const juce::File& file)
     {
-        return writeToText (file, [&] (juce::FileOutputStream* s)
-        {
-            return XXMLUtility::XwriteXMLHeader (s, VELMAR_XML_CONTROL_PANEL) && object.XupdateXML (s, false, false, false)
-                && XXMLUtility::XwriteXMLFooter (s);
-        });
+        return containertest::writeFile (object, file);
     }
 
     // The first COMPONENT element of a file's text.

@@ -62,11 +62,12 @@ TEST_F (XControlPresetButtonComponentTest, PresetNumbersKeepTheirLow16Bits)
 
 TEST_F (XControlPresetButtonComponentTest, AButtonMadeInAProjectFollowsItsPresetList)
 {
+    const int others = presets().presetListeners.size();     // the project listens too
     auto button = make<Preset> (C_presetButtonID, project.get());
     ASSERT_EQ (button->XgetRegisteredPresetList(), &presets());
     EXPECT_TRUE (presets().presetListeners.contains (button.get()));
     button->XobjectInitialize();      // not twice
-    EXPECT_EQ (presets().presetListeners.size(), 1);
+    EXPECT_EQ (presets().presetListeners.size(), others + 1);
 
     ChangeCount changes;
     button->addChangeListener (&changes);
@@ -91,12 +92,13 @@ TEST_F (XControlPresetButtonComponentTest, AButtonMadeInAProjectFollowsItsPreset
 
 TEST_F (XControlPresetButtonComponentTest, ADestroyedButtonLeavesThePresetList)
 {
+    const int others = presets().presetListeners.size();
     auto first = make<Preset> (C_presetButtonID, project.get());
     auto second = make<Preset> (C_presetButtonID, project.get());
-    ASSERT_EQ (presets().presetListeners.size(), 2);
+    ASSERT_EQ (presets().presetListeners.size(), others + 2);
     const int destroyedBefore = presets().XgetNumComponentDestroyedListeners();
     first.reset();
-    EXPECT_EQ (presets().presetListeners.size(), 1);
+    EXPECT_EQ (presets().presetListeners.size(), others + 1);
     EXPECT_EQ (presets().XgetNumComponentDestroyedListeners(), destroyedBefore - 1);
 
     // The preset list goes on telling its listeners: only the living button hears it.
@@ -111,7 +113,7 @@ TEST_F (XControlPresetButtonComponentTest, ADestroyedButtonLeavesThePresetList)
     second->removeChangeListener (&changes);
     second.reset();
     XpumpMessageLoop (20);
-    EXPECT_TRUE (presets().presetListeners.isEmpty());
+    EXPECT_EQ (presets().presetListeners.size(), others);
 }
 
 TEST_F (XControlPresetButtonComponentTest, APresetListDestroyedFirstIsForgotten)
