@@ -9,7 +9,6 @@
 #include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"
 #include "localisation/XTextTables.h"
-#include <sys/stat.h>
 
 namespace
 {
@@ -23,12 +22,6 @@ namespace
         return name.isNotEmpty() && BinaryData::getNamedResource (name.toRawUTF8(), size) != nullptr;
     }
 
-    // A plain file (no folder, pipe or device) that exists.
-    bool xisRegularFile (const juce::File& file)
-    {
-        struct stat info {};
-        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
-    }
 }
 
 const juce::String XControlButtonComponent::C_buttonOffTextTag = XmakeAttributeTag ("BUTTON_TEXT");
@@ -374,30 +367,31 @@ bool XControlButtonComponent::xloadImage (const juce::String& fileName, bool pic
         {
             found = confinement.XresolveRelativeName (fileName, file);
         }
-        found = found && xisRegularFile (file);
+        // Only a regular file: a folder, pipe or device from a panel file counts as missing.
+        found = found && XUtility::XisRegularFile (file);
     }
     if (! found)
     {
         message = XLiteral::get (80) + fileName;
         return false;
     }
-    const auto size = file.getSize();
-    if (size > C_maxImageBytes)
+    juce::int64 size = 0;
+    switch (XUtility::XreadRegularFile (file, C_maxImageBytes, block, size))
     {
-        message = XLiteral::get (81) + juce::String (size);
-        return false;
+        case XUtility::XREAD_DONE:
+            return true;
+        case XUtility::XREAD_NOT_FOUND:
+            message = XLiteral::get (80) + fileName;
+            return false;
+        case XUtility::XREAD_TOO_LARGE:
+            message = XLiteral::get (81) + juce::String (size);
+            return false;
+        case XUtility::XREAD_NOT_REGULAR:
+        case XUtility::XREAD_FAILED:
+        default:
+            message = XLiteral::get (82) + fileName;
+            return false;
     }
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-    {
-        message = XLiteral::get (82) + fileName;
-        return false;
-    }
-    juce::MemoryBlock data;
-    // Read at most the size checked above, whatever the file has grown to meanwhile.
-    in.readIntoMemoryBlock (data, (ssize_t) size);
-    block = std::move (data);
-    return true;
 }
 
 //==============================================================================
