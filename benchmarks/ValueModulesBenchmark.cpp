@@ -149,9 +149,12 @@ namespace
             m.XsetCurrentValue (0, (juce::uint8) c, 0, 4, 0x2c);
         }
     }
+    // The converters' data type (parameter 3, respectively 2) set to 4, a double.
+    void doubleInParameter3 (XCTLCompilableComponent& m) { m.XsetCurrentValue (0, 255, 0, 3, 4); }
+    void doubleInParameter2 (XCTLCompilableComponent& m) { m.XsetCurrentValue (0, 255, 0, 2, 4); }
 }
 BENCHMARK_CAPTURE (BM_MebibyteOfStreamsThrough, BEXTRA_4_quarters, 800401, {}, 4, &quarters)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (BM_MebibyteOfStreamsThrough, BEXVAR_4_fields, 800408, {}, 4, &fields)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (BM_MebibyteOfStreamsThrough, BTON_double, 800507, ({ { 3, 4 } }), 1, nullptr)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (BM_MebibyteOfStreamsThrough, BSTON_double, 800508, ({ { 2, 4 } }), 1, nullptr)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_MebibyteOfStreamsThrough, BTON_double, 800507, {}, 1, &doubleInParameter3)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_MebibyteOfStreamsThrough, BSTON_double, 800508, {}, 1, &doubleInParameter2)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (BM_MebibyteOfStreamsThrough, BTOL, 800506, {}, 1, nullptr)->Unit (benchmark::kMillisecond);
