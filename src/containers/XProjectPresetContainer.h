@@ -50,6 +50,8 @@ public:
 
     juce::uint16 lastOnlinePreset = XProjectPreset::C_noPresetID;
     juce::uint16 lastOfflinePreset = XProjectPreset::C_noPresetID;
+    // The preset last recalled; 1000 while none is current. Not saved.
+    juce::uint16 currentPresetID = XProjectPreset::C_noPresetID;
     juce::StringArray optionNames;
     juce::Array<int> optionIDs;
     // Not owned.

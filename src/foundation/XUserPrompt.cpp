@@ -63,6 +63,19 @@ namespace
                                           chosen (fc.getResult());
                                   });
         }
+
+        void XchooseFileToSave (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                                std::function<void (const juce::File&)> chosen) override
+        {
+            auto chooser = std::make_shared<juce::FileChooser> (title, start, pattern);
+            chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                      | juce::FileBrowserComponent::warnAboutOverwriting,
+                                  [chooser, chosen] (const juce::FileChooser& fc)
+                                  {
+                                      if (chosen)
+                                          chosen (fc.getResult());
+                                  });
+        }
     };
 
     XFrameworkPrompt frameworkPrompt;

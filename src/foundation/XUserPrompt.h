@@ -30,6 +30,9 @@ public:
     // callback.
     virtual void XchooseFileToOpen (const juce::String& title, const juce::File& start,
                                     const juce::String& pattern, std::function<void (const juce::File&)> chosen) = 0;
+    // A file to save to, with a warning before an existing file is chosen; as above.
+    virtual void XchooseFileToSave (const juce::String& title, const juce::File& start,
+                                    const juce::String& pattern, std::function<void (const juce::File&)> chosen) = 0;
 
     // The prompt in use.
     static XUserPrompt& XgetInstance();

@@ -9,27 +9,29 @@ namespace
     class XModalDialogWindow : public juce::DialogWindow
     {
     public:
-        XModalDialogWindow (const juce::String& title, bool escapeCloses)
+        XModalDialogWindow (const juce::String& title, bool escapeCloses, int cancel)
             : juce::DialogWindow (title,
                                   juce::LookAndFeel::getDefaultLookAndFeel()
                                       .findColour (juce::ResizableWindow::backgroundColourId),
                                   escapeCloses, true),
-              escapeCancels (escapeCloses)
+              escapeCancels (escapeCloses),
+              cancelResult (cancel)
         {
         }
 
-        void closeButtonPressed() override { exitModalState (1); }
+        void closeButtonPressed() override { exitModalState (cancelResult); }
 
         bool escapeKeyPressed() override
         {
             if (! escapeCancels)
                 return false;
-            exitModalState (1);
+            exitModalState (cancelResult);
             return true;
         }
 
     private:
         const bool escapeCancels;
+        const int cancelResult;
     };
 }
 
@@ -44,12 +46,12 @@ void XModalDialog::XremoveDialogResultListener (XModalDialogResultListener* list
 }
 
 void XModalDialog::XdisplayModalDialog (juce::Component* content, const juce::String& title,
-                                        bool escapeCloses, bool, int dialogID)
+                                        bool escapeCloses, bool, int dialogID, int cancelResult)
 {
     if (content == nullptr)
         return;
 
-    auto* window = new XModalDialogWindow (title, escapeCloses);
+    auto* window = new XModalDialogWindow (title, escapeCloses, cancelResult);
     window->setUsingNativeTitleBar (true);
     window->setContentNonOwned (content, true);
     window->setResizable (true, false);

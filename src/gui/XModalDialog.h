@@ -18,9 +18,10 @@ public:
     static void XremoveDialogResultListener (XModalDialogResultListener* listener);
 
     // Returns at once; the window deletes itself when dismissed and never deletes the content.
-    // Closing the window by its close control or by Escape gives the cancel result 1.
+    // Closing the window by its close control or by Escape gives the cancel result (1 unless
+    // the dialog's results give 1 another meaning).
     static void XdisplayModalDialog (juce::Component* content, const juce::String& title,
-                                     bool escapeCloses, bool unused, int dialogID);
+                                     bool escapeCloses, bool unused, int dialogID, int cancelResult = 1);
 
     static void XdialogExitCallback (int result, int dialogID);
 

@@ -10,6 +10,7 @@ extern const XObjectCreatorTable C_compilerObjectCreators;
 extern const XObjectCreatorTable C_canvasObjectCreators;
 extern const XObjectCreatorTable C_controlObjectCreators;
 extern const XObjectCreatorTable C_drawingObjectCreators;
+extern const XObjectCreatorTable C_dspModuleGUIObjectCreators;
 
 const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
 {
@@ -22,6 +23,7 @@ const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
     &C_canvasObjectCreators,
     &C_controlObjectCreators,
     &C_drawingObjectCreators,
+    &C_dspModuleGUIObjectCreators,
 };
 
 const int XObjectFactory::C_numSubsystemTables =

@@ -133,6 +133,29 @@ TEST (DialogFramework, ClosingTheWindowByTitleBarOrEscapeReportsCancel)
     EXPECT_EQ (listener.acted[1], 1);
 }
 
+TEST (DialogFramework, ADialogWhoseResultsAreIDsCancelsWithItsOwnResult)
+{
+    ModalListenersGuard guard;
+    RecordingResultListener listener (1);
+    XModalDialog::XaddDialogResultListener (&listener);
+
+    TestDialog dialog;
+    XModalDialog::XdisplayModalDialog (&dialog, "Test", true, false, 1, -1);
+    auto* window = dialog.findParentComponentOfClass<juce::DialogWindow>();
+    ASSERT_NE (window, nullptr);
+    window->closeButtonPressed();
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return listener.acted.size() == 1; }, 2000));
+    EXPECT_EQ (listener.acted[0], -1);
+
+    XpumpMessageLoopUntil ([&] { return dialog.getParentComponent() == nullptr; }, 2000);
+    XModalDialog::XdisplayModalDialog (&dialog, "Test", true, false, 1, -1);
+    window = dialog.findParentComponentOfClass<juce::DialogWindow>();
+    ASSERT_NE (window, nullptr);
+    static_cast<juce::Component*> (window)->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return listener.acted.size() == 2; }, 2000));
+    EXPECT_EQ (listener.acted[1], -1);
+}
+
 TEST (DialogFramework, SameDialogAsChildThenInWindow)
 {
     ModalListenersGuard guard;

@@ -62,6 +62,14 @@ public:
             chosen (fileAnswer);
     }
 
+    void XchooseFileToSave (const juce::String& title, const juce::File&, const juce::String&,
+                            std::function<void (const juce::File&)> chosen) override
+    {
+        shown.push_back ({ XICON_QUESTION, title, "save" });
+        if (chosen)
+            chosen (fileAnswer);
+    }
+
     std::vector<Shown> shown;
     bool okAnswer = true;
     std::function<void()> whileWaiting;

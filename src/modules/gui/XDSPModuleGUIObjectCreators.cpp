@@ -1,0 +1,79 @@
+#include "model/XObjectFactory.h"
+#include "modules/gui/XGUIDSPIO.h"
+#include "modules/gui/XGUIDSPIOModuleComponent.h"
+#include "modules/gui/XGUIDSPPhysicalIOCardComponent.h"
+#include "modules/gui/XGUIDSPLink.h"
+#include "modules/gui/XGUIDSPPhysicalIO.h"
+#include "gui/XGUIConstant.h"
+#include "foundation/XLogger.h"
+
+// The GUI classes of the DSP schematic that the factory builds, each with its model object.
+namespace
+{
+    XComponent* xdspGUIModel (const void* extra, const char* className)
+    {
+        if (extra == nullptr)
+            return nullptr;
+        auto* model = dynamic_cast<XComponent*> (const_cast<XBaseObject*> (static_cast<const XBaseObject*> (extra)));
+        if (model == nullptr)
+            XLogger::Xlog (XLOG_ERROR, juce::String (className) + ": extra object is not a component, made without model");
+        return model;
+    }
+
+    template <typename Block>
+    XBaseObject* xcreateModuleBlock (const void* extra)
+    {
+        auto* block = new Block (xdspGUIModel (extra, "XGUIDSPModuleComponent"));
+        block->XsetSizeLimits (100, 50, 300, 400);
+        return block;
+    }
+
+    template <typename Pin>
+    XBaseObject* xcreatePin (const void* extra)
+    {
+        auto* pin = new Pin (xdspGUIModel (extra, "XGUIDSPIO"));
+        pin->width = 15;
+        pin->height = 10;
+        return pin;
+    }
+
+    template <typename Pin>
+    XBaseObject* xcreatePhysicalPin (const void* extra, const char* tooltip)
+    {
+        auto* pin = new Pin (xdspGUIModel (extra, "XGUIDSPIO"));
+        pin->width = 15;
+        pin->height = 10;
+        pin->setTooltip (tooltip);
+        return pin;
+    }
+
+    template <typename Link>
+    XBaseObject* xcreateLocalLink (const void* extra)
+    {
+        auto* link = new Link (xdspGUIModel (extra, "XGUIDSPLink"));
+        link->setStrokeFill (juce::FillType (XGUIConstant::C_localLinkColour));
+        return link;
+    }
+
+    const XObjectCreatorRow C_dspGUIRows[] =
+    {
+        { "XGUIDSPModuleComponent", &xcreateModuleBlock<XGUIDSPModuleComponent> },
+        { "XGUIDSPIOModuleComponent", &xcreateModuleBlock<XGUIDSPIOModuleComponent> },
+        { "XGUIDSPPhysicalIOCardComponent", [] (const void* e) -> XBaseObject*
+          { return new XGUIDSPPhysicalIOCardComponent (xdspGUIModel (e, "XGUIDSPPhysicalIOCardComponent")); } },
+        { "XGUIDSPIO", &xcreatePin<XGUIDSPIO> },
+        { "XGUIDSPLocalAudioIO", &xcreatePin<XGUIDSPLocalAudioIO> },
+        { "XGUIDSPLocalLogicIO", &xcreatePin<XGUIDSPLocalLogicIO> },
+        { "XGUIDSPLocalControlIO", &xcreatePin<XGUIDSPLocalControlIO> },
+        { "XGUIDSPPhysicalAudioIO", [] (const void* e) { return xcreatePhysicalPin<XGUIDSPPhysicalAudioIO> (e, "Physical Audio I/O"); } },
+        { "XGUIDSPPhysicalLogicIO", [] (const void* e) { return xcreatePhysicalPin<XGUIDSPPhysicalLogicIO> (e, "Physical GPIO I/O"); } },
+        { "XGUIDSPPhysicalControlIO", [] (const void* e) { return xcreatePhysicalPin<XGUIDSPPhysicalControlIO> (e, "Physical GPIO Voltage I/O"); } },
+        { "XGUIDSPLink", [] (const void* e) -> XBaseObject* { return new XGUIDSPLink (xdspGUIModel (e, "XGUIDSPLink")); } },
+        { "XGUIDSPLocalAudioLink", &xcreateLocalLink<XGUIDSPLocalAudioLink> },
+        { "XGUIDSPLocalLogicLink", &xcreateLocalLink<XGUIDSPLocalLogicLink> },
+        { "XGUIDSPLocalControlLink", &xcreateLocalLink<XGUIDSPLocalControlLink> },
+    };
+}
+
+extern const XObjectCreatorTable C_dspModuleGUIObjectCreators;
+const XObjectCreatorTable C_dspModuleGUIObjectCreators { C_dspGUIRows, (int) (sizeof (C_dspGUIRows) / sizeof (C_dspGUIRows[0])) };
