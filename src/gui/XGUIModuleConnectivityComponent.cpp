@@ -28,3 +28,14 @@ void XGUIModuleConnectivityComponent::paint (juce::Graphics& g)
     fillColour = bodyColour;
     XGUIConnectivityComponent::paint (g);
 }
+
+bool XGUIModuleConnectivityComponent::xperformDeleteOrCopy (int itemID)
+{
+    if (itemID == 40)
+        xcallListeners ([] (XGUIComponentListener& l) { l.XguiComponentDeleteRequestHandler(); });
+    else if (itemID == 41)
+        xcallListeners ([] (XGUIComponentListener& l) { l.XguiComponentCopyRequestHandler(); });
+    else
+        return false;
+    return true;
+}

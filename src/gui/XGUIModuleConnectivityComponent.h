@@ -31,5 +31,10 @@ public:
     // Set from the start to the end of a move or resize.
     bool XisMovingOrResizing() const { return moving; }
 
+protected:
+    // The editor's "Delete" (40) and "Copy" (41) items: the display's listeners are asked, last
+    // registered first, to delete or copy the selection. False for any other item.
+    bool xperformDeleteOrCopy (int itemID);
+
     JUCE_DECLARE_NON_COPYABLE (XGUIModuleConnectivityComponent)
 };

@@ -11,6 +11,7 @@ extern const XObjectCreatorTable C_canvasObjectCreators;
 extern const XObjectCreatorTable C_controlObjectCreators;
 extern const XObjectCreatorTable C_drawingObjectCreators;
 extern const XObjectCreatorTable C_dspModuleGUIObjectCreators;
+extern const XObjectCreatorTable C_logicModuleGUIObjectCreators;
 
 const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
 {
@@ -24,6 +25,7 @@ const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
     &C_controlObjectCreators,
     &C_drawingObjectCreators,
     &C_dspModuleGUIObjectCreators,
+    &C_logicModuleGUIObjectCreators,
 };
 
 const int XObjectFactory::C_numSubsystemTables =

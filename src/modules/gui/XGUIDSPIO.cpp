@@ -1,4 +1,5 @@
 #include "modules/gui/XGUIDSPIO.h"
+#include "modules/gui/XGUISchematicLook.h"
 #include "gui/XGUIConstant.h"
 
 XGUIDSPIO::~XGUIDSPIO() = default;
@@ -6,40 +7,11 @@ XGUIDSPLocalAudioIO::~XGUIDSPLocalAudioIO() = default;
 XGUIDSPLocalLogicIO::~XGUIDSPLocalLogicIO() = default;
 XGUIDSPLocalControlIO::~XGUIDSPLocalControlIO() = default;
 
-juce::Colour XGUIDSPIO::XgetStateColour (const XGUIIO& pin, const XIO& point, juce::Colour connected,
-                                         juce::Colour unconnected)
-{
-    if (pin.dropHighlight)
-        return XGUIConstant::C_allowDropIOColour;
-    if (pin.selected)
-        return XGUIConstant::C_highlightedIOColour;
-    return point.isConnected ? connected : unconnected;
-}
-
 void XGUIDSPIO::xpaintLocalPoint (juce::Graphics& g, const juce::Path* inputShape, const juce::Path* outputShape,
                                   const juce::Path* inOutShape)
 {
-    auto* point = XgetIOModel();
-    const juce::Path* shape = nullptr;
-    if (point != nullptr)
-    {
-        switch (point->ioBehavior)
-        {
-            case VELMAR_IO_INPUT:  shape = inputShape; break;
-            case VELMAR_IO_OUTPUT: shape = outputShape; break;
-            case VELMAR_IO_INOUT:  shape = inOutShape; break;
-            default: break;
-        }
-    }
-    if (shape == nullptr)
-    {
-        g.setColour (juce::Colours::red);
-        g.fillRect (0, 0, width, height);
-        return;
-    }
-
-    g.setColour (XgetStateColour (*this, *point, XGUIConstant::C_localIOConnectedColour, XGUIConstant::C_localIOColour));
-    g.fillPath (*shape);
+    XGUISchematicLook::XpaintShapedPin (g, *this, inputShape, outputShape, inOutShape,
+                                        XGUIConstant::C_localIOConnectedColour, XGUIConstant::C_localIOColour);
 }
 
 void XGUIDSPLocalAudioIO::paint (juce::Graphics& g)

@@ -9,10 +9,6 @@ public:
     explicit XGUIDSPIO (XComponent* modelObject) : XGUIIO (modelObject) {}
     ~XGUIDSPIO() override;
 
-    // The fill of a pin by its state: drop target, selected, connected, else unconnected.
-    static juce::Colour XgetStateColour (const XGUIIO& pin, const XIO& point, juce::Colour connected,
-                                         juce::Colour unconnected);
-
 protected:
     // A local point: its shape for the point's behaviour, filled in the colour of its state;
     // red over the whole pin without a point or for an unknown behaviour.

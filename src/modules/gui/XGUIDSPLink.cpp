@@ -1,4 +1,5 @@
 #include "modules/gui/XGUIDSPLink.h"
+#include "modules/gui/XGUISchematicLook.h"
 #include "gui/XGUIConstant.h"
 
 XGUIDSPLink::~XGUIDSPLink() = default;
@@ -8,17 +9,12 @@ XGUIDSPLocalControlLink::~XGUIDSPLocalControlLink() = default;
 
 void XGUIDSPLink::xsetLocalStroke (bool highlighted, juce::Colour highlight)
 {
-    setStrokeFill (juce::FillType (highlighted ? highlight : XGUIConstant::C_localLinkColour));
-    setStrokeThickness (highlighted ? 4.0f : 1.0f);
-    repaint();
+    XGUISchematicLook::XstrokeLink (*this, highlighted, highlight, XGUIConstant::C_localLinkColour);
 }
 
 void XGUIDSPLink::xselectLocalLink (bool isSelected)
 {
-    if (selected == isSelected)
-        return;
-    XGUILink::XsetSelectState (isSelected);
-    xsetLocalStroke (wholeSelected, XGUIConstant::C_highlightedLinkColour);
+    XGUISchematicLook::XselectLink (*this, isSelected, XGUIConstant::C_localLinkColour);
 }
 
 void XGUIDSPLocalAudioLink::XsetSelectState (bool isSelected) { xselectLocalLink (isSelected); }

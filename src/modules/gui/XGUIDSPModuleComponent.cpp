@@ -202,15 +202,11 @@ void XGUIDSPModuleComponent::XperformPopupAction (int itemID)
         return;
     }
 
+    if (xperformDeleteOrCopy (itemID))
+        return;
     auto* module = XgetDSPModule();
     switch (itemID)
     {
-        case C_itemDelete:
-            xcallListeners ([] (XGUIComponentListener& l) { l.XguiComponentDeleteRequestHandler(); });
-            return;
-        case C_itemCopy:
-            xcallListeners ([] (XGUIComponentListener& l) { l.XguiComponentCopyRequestHandler(); });
-            return;
         case C_itemMoveToTop:
             xcallListeners ([] (XGUIComponentListener& l) { l.XguiComponentMoveToTopRequestHandler(); });
             return;

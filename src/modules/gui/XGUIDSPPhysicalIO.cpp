@@ -1,4 +1,5 @@
 #include "modules/gui/XGUIDSPPhysicalIO.h"
+#include "modules/gui/XGUISchematicLook.h"
 #include "modules/gui/XGUIDSPIO.h"
 #include "modules/XDSPPhysicalIOCardComponent.h"
 #include "gui/XGUIConstant.h"
@@ -26,7 +27,7 @@ namespace
             return;
         }
 
-        g.setColour (XGUIDSPIO::XgetStateColour (pin, *point, XGUIConstant::C_physicalIOConnectedColour,
+        g.setColour (XGUISchematicLook::XgetStateColour (pin, *point, XGUIConstant::C_physicalIOConnectedColour,
                                                  XGUIConstant::C_physicalIOColour));
         g.fillPath (*shape);
         g.setColour (juce::Colours::black);
