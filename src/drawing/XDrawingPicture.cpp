@@ -6,7 +6,6 @@
 #include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"
 #include "localisation/XTextTables.h"
-#include <cstring>
 
 namespace
 {
@@ -128,96 +127,3 @@ juce::String XDrawingPicture::XgetDXFImageName() const
     return fileName + ".png";
 }
 
-bool XDrawingPicture::XreadDeclaredSize (const void* bytes, size_t size, int& width, int& height)
-{
-    const auto* b = static_cast<const juce::uint8*> (bytes);
-    if (b == nullptr)
-        return false;
-    auto be16 = [b] (size_t i) { return (int) ((b[i] << 8) | b[i + 1]); };
-    static const juce::uint8 pngSignature[] = { 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A };
-    if (size >= 24 && std::memcmp (b, pngSignature, 8) == 0 && std::memcmp (b + 12, "IHDR", 4) == 0)
-    {
-        const juce::uint32 w = juce::ByteOrder::bigEndianInt (b + 16), h = juce::ByteOrder::bigEndianInt (b + 20);
-        if (w > 0x7FFFFFFF || h > 0x7FFFFFFF)
-            return false;
-        width = (int) w;
-        height = (int) h;
-        return true;
-    }
-    if (size >= 10 && (std::memcmp (b, "GIF87a", 6) == 0 || std::memcmp (b, "GIF89a", 6) == 0))
-    {
-        width = b[6] | (b[7] << 8);
-        height = b[8] | (b[9] << 8);
-        return true;
-    }
-    if (size >= 4 && b[0] == 0xFF && b[1] == 0xD8)
-    {
-        // JPEG: walk the segments up to the first start-of-frame.
-        size_t i = 2;
-        while (i + 4 <= size)
-        {
-            if (b[i] != 0xFF)
-                return false;
-            const juce::uint8 marker = b[i + 1];
-            if (marker == 0xFF)
-            {
-                ++i;
-                continue;
-            }
-            if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
-            {
-                i += 2;
-                continue;
-            }
-            const size_t length = (size_t) be16 (i + 2);
-            const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-            if (frame)
-            {
-                if (i + 9 > size || length < 7)
-                    return false;
-                height = be16 (i + 5);
-                width = be16 (i + 7);
-                return true;
-            }
-            if (marker == 0xD9 || marker == 0xDA || length < 2)
-                return false;
-            i += 2 + length;
-        }
-    }
-    return false;
-}
-
-namespace
-{
-    // A PNG whose chunks all lie inside the bytes with correct check sums, up to IEND. The
-    // framework's PNG reader (with the system libpng) does not survive libpng's error path,
-    // so damaged files must not reach it.
-    bool xisWholePNG (const juce::uint8* b, size_t size)
-    {
-        size_t position = 8;
-        while (position + 12 <= size)
-        {
-            const size_t length = juce::ByteOrder::bigEndianInt (b + position);
-            if (length > size - position - 12)
-                return false;
-            const auto stored = juce::ByteOrder::bigEndianInt (b + position + 8 + length);
-            if (XUtility::XcalculateCRC32 (b + position + 4, length + 4) != stored)
-                return false;
-            if (std::memcmp (b + position + 4, "IEND", 4) == 0)
-                return true;
-            position += 12 + length;
-        }
-        return false;
-    }
-}
-
-bool XDrawingPicture::XisDecodable (const void* bytes, size_t size)
-{
-    int width = 0, height = 0;
-    if (! XreadDeclaredSize (bytes, size, width, height))
-        return false;
-    const auto* b = static_cast<const juce::uint8*> (bytes);
-    if (b[0] == 0x89 && ! xisWholePNG (b, size))
-        return false;
-    return width <= C_maxPictureSide && height <= C_maxPictureSide && (juce::int64) width * height <= C_maxPicturePixels;
-}

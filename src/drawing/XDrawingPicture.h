@@ -34,14 +34,6 @@ public:
     // The DXF picture name: the name's file part, its extension replaced by ".png".
     juce::String XgetDXFImageName() const;
 
-    // Width and height that encoded picture bytes declare (PNG, JPEG, GIF); false when the
-    // header cannot be read.
-    static bool XreadDeclaredSize (const void* bytes, size_t size, int& width, int& height);
-    // Whether bytes may be decoded: a readable header within C_maxPictureSide on each side and
-    // C_maxPicturePixels in all; a PNG must also be whole (every chunk's check sum, up to IEND).
-    static bool XisDecodable (const void* bytes, size_t size);
-    static constexpr int C_maxPictureSide = 8192;
-    static constexpr juce::int64 C_maxPicturePixels = 16 * 1024 * 1024;
 
     XPanelImage XgetPanelImage() { return { &name, &data, &systemImage }; }
 

@@ -1,6 +1,7 @@
 #include "drawing/XGUIDrawingComponent.h"
 #include "drawing/XDrawingComponent.h"
 #include "drawing/XDrawingPicture.h"
+#include "foundation/XImageDecoder.h"
 #include "foundation/XLogger.h"
 #include "foundation/XResources.h"
 #include "localisation/XTextTables.h"
@@ -156,11 +157,9 @@ void XGUIDrawingComponent::xdecodePicture (const void* bytes, size_t size)
 {
     // Decoded directly: the image cache keys pictures from memory by the bytes' address, which
     // a later picture may reuse.
-    icon = juce::Image();
-    if (XDrawingPicture::XisDecodable (bytes, size))
-        icon = juce::ImageFileFormat::loadFrom (bytes, size);
-    else
-        XLogger::Xlog (XLOG_ERROR, "XGUIDrawingComponent: Picture without a readable size within the limits, not shown");
+    icon = XImageDecoder::XdecodeImage (bytes, size);
+    if (! icon.isValid() && size > 0)
+        XLogger::Xlog (XLOG_ERROR, "XGUIDrawingComponent: Picture not readable or beyond the size limits, not shown");
     iconWidth = icon.isValid() ? icon.getWidth() : 0;
     iconHeight = icon.isValid() ? icon.getHeight() : 0;
 }

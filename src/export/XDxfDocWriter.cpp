@@ -1,6 +1,6 @@
 #include "export/XDxfDocWriter.h"
+#include "foundation/XImageDecoder.h"
 #include "foundation/XResources.h"
-#include <climits>
 #include <cstring>
 #include <locale>
 #include <sstream>
@@ -336,7 +336,7 @@ void XDxfDocWriter::XwriteImage (juce::OutputStream* stream, juce::uint32& handl
     float pixelWidth = 0.0f, pixelHeight = 0.0f;
     if (bytes != nullptr && size > 0)
     {
-        const auto picture = juce::ImageCache::getFromMemory (bytes, (int) juce::jmin (size, (size_t) INT_MAX));
+        const auto picture = XImageDecoder::XdecodeImage (bytes, size);
         if (picture.isValid())
         {
             pixelWidth = (float) picture.getWidth();

@@ -1,6 +1,7 @@
 #include "gui/XControlDisplay.h"
 #include "containers/XControlPanelContainer.h"
 #include "containers/XPanelControlPageRequests.h"
+#include "foundation/XImageDecoder.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "ids/XDSPGenericParameterID.h"
 #include "ids/XDSPVelmarParameterID.h"
@@ -63,10 +64,10 @@ void XControlDisplay::XcontainerBackgroundChangedHandler (juce::String& colourNa
             }
             if (loaded)
             {
-                backgroundImage = juce::Image();
-                juce::ImageCache::releaseUnusedImages();
-                auto image = juce::ImageCache::getFromMemory (page->backgroundImageData.getData(),
-                                                              (int) page->backgroundImageData.getSize());
+                // Decoded directly: the image cache keys bytes by their address, which a later
+                // picture may reuse.
+                auto image = XImageDecoder::XdecodeImage (page->backgroundImageData.getData(),
+                                                          page->backgroundImageData.getSize());
                 if (image.isValid() && containerWidth > 0 && containerHeight > 0)
                     image = image.rescaled (containerWidth, containerHeight);
                 backgroundImage = image;
