@@ -22,6 +22,8 @@ using XDSPTypeMap = juce::HashMap<juce::int16, VelmarDSPType>;
 
 // What a page asks of a panel control it holds: to re-bind its parameter addresses to the
 // mapped devices, its target kind and its addresses. The panel control model implements it.
+// The other interfaces of a control derive from it virtually, so a control implementing
+// several of them has one binding.
 class XPanelControlBinding
 {
 public:
@@ -43,7 +45,7 @@ public:
 };
 
 // What the small-panel compile reads of a small-panel control besides its binding.
-class XPanelMiniControl : public XPanelControlBinding
+class XPanelMiniControl : public virtual XPanelControlBinding
 {
 public:
     virtual bool XisToAllDevices() const = 0;

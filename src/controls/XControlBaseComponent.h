@@ -44,7 +44,7 @@ class XControlBaseComponent : public XDragableComponent,
                               public XComponentDestroyedListener,
                               public XModuleComponentListener,
                               public XCTLControlLimits,
-                              public XPanelControlBinding
+                              public virtual XPanelControlBinding
 {
 public:
     static constexpr int C_numGraphSlots = 10;

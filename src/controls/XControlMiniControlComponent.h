@@ -2,8 +2,9 @@
 #include "controls/XControlBaseComponent.h"
 
 // A control of the older family's small wall panel: the number of the physical control it
-// stands for and its label.
-class XControlMiniControlComponent : public XControlBaseComponent
+// stands for and its label. The small-panel compile reads it through XPanelMiniControl.
+class XControlMiniControlComponent : public XControlBaseComponent,
+                                     public XPanelMiniControl
 {
 public:
     XControlMiniControlComponent();
@@ -15,6 +16,17 @@ public:
     bool XupdateXMLAttribute (juce::FileOutputStream* stream, bool resolved, bool olderFamily) override;
     bool XloadPropertyAttributes (XPropertyDataList& list, bool editingState, bool supportDragAndDrop) override;
     bool XupdatePropertyAttributes (VelmarPropertyID property, juce::var& value) override;
+
+    // ---- What the small-panel compile reads ----
+    bool XisToAllDevices() const override { return toAllDevices; }
+    juce::int32 XgetMaxValue() const override { return maxValue; }
+    juce::int32 XgetMinValue() const override { return minValue; }
+    juce::int32 XgetStepValue() const override { return stepValue; }
+    juce::int32 XgetValue() const override { return configuredValue; }
+    const XParameterDefinition* XgetCachedParameterDefinition() const override { return parameterDefinition; }
+    juce::uint8 XgetControllerID() const override { return controllerId; }
+    // 0: only the button publishes its reverse setting.
+    juce::uint8 XgetReverse() const override { return 0; }
 
     juce::uint8 controllerId = 0;
     juce::String miniLabel;
@@ -43,6 +55,7 @@ public:
     bool XupdateXMLAttribute (juce::FileOutputStream* stream, bool resolved, bool olderFamily) override;
     bool XloadPropertyAttributes (XPropertyDataList& list, bool editingState, bool supportDragAndDrop) override;
     bool XupdatePropertyAttributes (VelmarPropertyID property, juce::var& value) override;
+    juce::uint8 XgetReverse() const override { return reverse; }
 
     bool asAction = false;
 

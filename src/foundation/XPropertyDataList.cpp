@@ -76,6 +76,11 @@ namespace
         slot.present = slot.multiple = slot.readOnly = slot.sameValue = slot.optionsSet = false;
         slot.optionNames.clear();
         slot.optionIDs.clear();
+        const XPropertyData empty;
+        slot.rangeSet = empty.rangeSet;
+        slot.rangeMax = empty.rangeMax;
+        slot.rangeMin = empty.rangeMin;
+        slot.rangeExtra = empty.rangeExtra;
     }
 }
 

@@ -19,6 +19,12 @@ struct XPropertyData
     bool optionsSet = false;
     juce::StringArray optionNames;
     juce::Array<int> optionIDs;
+    // Numeric range part: a flag, the two limits and a fourth number. Empty: false,
+    // 2147483647, -2147483647 and 0.
+    bool rangeSet = false;
+    juce::int32 rangeMax = 2147483647;
+    juce::int32 rangeMin = -2147483647;
+    juce::int32 rangeExtra = 0;
 };
 
 // The record through which the selected objects publish their editable properties to the
@@ -33,7 +39,8 @@ public:
     void XaddPropertyData (VelmarPropertyID property, bool readOnly, const juce::var& value);
     // Publishes an option list; a later list narrows the slot's options to the names both hold.
     void XsetPropertyOptions (VelmarPropertyID property, const juce::StringArray& names, const juce::Array<int>& ids);
-    // Empties one slot: the property is no longer published (flags cleared, options emptied).
+    // Empties one slot: the property is no longer published (flags cleared, options and range
+    // part emptied).
     void XresetPropertyData (VelmarPropertyID property);
     // Empties every slot (the stored values stay but no longer count) and clears anyMultiple.
     void XclearPropertyData();

@@ -75,3 +75,39 @@ TEST (XPropertyDataList, OptionListsNarrow)
     EXPECT_EQ (juce::StringArray ({ "A", "C" }), list.slots[23].optionNames);
     EXPECT_EQ (juce::Array<int> ({ 4, 0 }), list.slots[23].optionIDs);
 }
+
+TEST (XPropertyDataList, RangePartStartsEmptyAndEmptiesWithItsSlot)
+{
+    auto expectEmptyRange = [] (const XPropertyData& slot)
+    {
+        EXPECT_FALSE (slot.rangeSet);
+        EXPECT_EQ (slot.rangeMax, 2147483647);
+        EXPECT_EQ (slot.rangeMin, -2147483647);
+        EXPECT_EQ (slot.rangeExtra, 0);
+    };
+    XPropertyDataList list;
+    for (const auto& slot : list.slots)
+        expectEmptyRange (slot);
+
+    auto fill = [&list] (int index)
+    {
+        auto& slot = list.slots[index];
+        list.XaddPropertyData ((VelmarPropertyID) index, false, 3);
+        slot.rangeSet = true;
+        slot.rangeMax = 10;
+        slot.rangeMin = -10;
+        slot.rangeExtra = 2;
+    };
+    fill (23);
+    fill (24);
+    // Publishing again leaves the range as it is.
+    list.XaddPropertyData ((VelmarPropertyID) 23, false, 4);
+    EXPECT_TRUE (list.slots[23].rangeSet);
+    EXPECT_EQ (list.slots[23].rangeMax, 10);
+
+    list.XresetPropertyData ((VelmarPropertyID) 23);
+    expectEmptyRange (list.slots[23]);
+    EXPECT_TRUE (list.slots[24].rangeSet);
+    list.XclearPropertyData();
+    expectEmptyRange (list.slots[24]);
+}
