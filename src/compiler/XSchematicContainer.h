@@ -6,6 +6,7 @@
 #include "modules/XModuleComponentListener.h"
 #include "definitions/XDSPModuleDefinition.h"
 #include "compiler/XSchematicDeviceIO.h"
+#include "live/XSchematicExportTarget.h"
 #include <array>
 #include <unordered_map>
 #include <vector>
@@ -25,8 +26,9 @@ class XSchematicIOBufferNumberings;
 // and the design's use of them. It compiles itself into the device's netlist, presets and
 // 3rd-party control configuration, validates itself, applies preset and 3rd-party actions to
 // all its modules and keeps the IO card modules in step with the device's card slots.
-// Message thread only.
-class XSchematicContainer : public XDocumentContainer, public XModuleComponentListener
+// Message thread only. The export of a device's running design reaches it as its
+// XSchematicExportTarget.
+class XSchematicContainer : public XDocumentContainer, public XModuleComponentListener, public XSchematicExportTarget
 {
 public:
     static constexpr int C_numMemoryKinds = 7;
@@ -91,7 +93,7 @@ public:
     void XsetIOModulePointLabel (VelmarIOType type, VelmarIOBehavior behaviour, juce::int32 index, juce::String& label);
     // Header, the SCHEMATIC element and the footer, through a temporary file moved over the
     // target; the modified state is cleared after a successful save.
-    bool XsaveSchematicXML (const juce::File& target, bool flag);
+    bool XsaveSchematicXML (const juce::File& target, bool flag) override;
     // Adds the first SCHEMATIC element under the file's root element to the schematic.
     bool XloadSchematicXML (const juce::File& file);
 
@@ -128,7 +130,7 @@ public:
     bool XhasPresetDefined (juce::uint16 presetID);
     bool Xhas3rdPartyConfigDefined();
     bool XsetCurrentValueToPreset (juce::uint16 presetID);
-    bool XsetCurrentValueFromPhysicalDevice (juce::uint64 deviceID);
+    bool XsetCurrentValueFromPhysicalDevice (juce::uint64 deviceID) override;
     bool XcopyPresetValues (juce::uint16 sourceID, juce::uint16 targetID);
     bool XremovePresetValues (juce::uint16 presetID);
     void XapplyOfflinePreset (juce::uint16 presetID);
@@ -138,7 +140,7 @@ public:
                                                   juce::uint16 deviceComponentID, const juce::String& deviceName);
     void XfillSchematicPresetList (juce::Array<XModuleValue*>& list, juce::uint16 presetID, const juce::String& deviceName);
     void XsetDataValueToPreset (juce::uint16 presetID, juce::uint16 componentID, juce::uint8 moduleType, juce::uint8 channel,
-                                juce::uint8 aux, juce::uint8 parameter, juce::var& value);
+                                juce::uint8 aux, juce::uint8 parameter, juce::var& value) override;
     bool Xset3rdPartyControlConfig (juce::int32 key, juce::uint16 componentID, const juce::String& configName,
                                     XUniqueName& names, juce::uint32& count);
     bool Xremove3rdPartyControlConfig (juce::int32 key, juce::uint16 componentID, XUniqueName& names, juce::uint32& count);
@@ -147,7 +149,7 @@ public:
     void XreplaceCardModuleToSchematic (VelmarObjectID cardID, juce::uint32 slot, juce::uint32 option);
     void XreplaceNetworkCardModuleToSchematic (VelmarObjectID cardID, juce::uint32 slot, juce::uint32 option);
     bool xclearCardModuleFromSchematic (juce::uint32 slot);
-    bool XclearAllCardModuleFromSchematic();
+    bool XclearAllCardModuleFromSchematic() override;
     void xreOrderCardModulesInSchematic();
     void xupdatePhysicalIOCardIOBufferPosition();
 

@@ -544,6 +544,27 @@ juce::MemoryBlock XKalimbreDSPDeviceProxy::XcopyPresetBuffer (int n) const
     return buffer != nullptr ? juce::MemoryBlock (buffer, size) : juce::MemoryBlock();
 }
 
+std::vector<std::unique_ptr<XDSPVelmarParameterID>> XKalimbreDSPDeviceProxy::XcopyNetlistParameterIDs() const
+{
+    const juce::ScopedLock sl (imageLock);
+    auto& n = const_cast<XDSPKalimbreNetlist&> (netlist);
+    std::vector<std::unique_ptr<XDSPVelmarParameterID>> addresses;
+    for (juce::uint32 slot = 0; slot < XDSPKalimbreNetlist::C_numOfWritableSlots; ++slot)
+    {
+        auto address = std::make_unique<XDSPVelmarParameterID>();
+        if (! n.XobtainParamIDFromIndex (slot, *address))
+            break;
+        addresses.push_back (std::move (address));
+    }
+    return addresses;
+}
+
+juce::uint32 XKalimbreDSPDeviceProxy::XgetPresetCount() const
+{
+    const juce::ScopedLock sl (imageLock);
+    return presets.XgetCount();
+}
+
 juce::String XKalimbreDSPDeviceProxy::XgetNetlistHash() const { const juce::ScopedLock sl (imageLock); return netlist.XgetNetlistHash(); }
 juce::String XKalimbreDSPDeviceProxy::XgetSchematicHash() const { const juce::ScopedLock sl (imageLock); return schematic.XgetHash(); }
 

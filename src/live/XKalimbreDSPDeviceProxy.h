@@ -5,6 +5,8 @@
 #include "ids/XDSPVelmarSchematic.h"
 #include "ids/XDSPKalimbrePreset.h"
 #include "ids/XDSPVelmar3rdPartyControlConfig.h"
+#include "ids/XDSPVelmarParameterID.h"
+#include <vector>
 
 class XDSPVelmarNetlist;
 class XDSPVelmarPreset;
@@ -43,6 +45,11 @@ public:
     juce::MemoryBlock XcopySchematic() const;
     // Preset n's whole buffer; empty when the mirror has no preset n.
     juce::MemoryBlock XcopyPresetBuffer (int n) const;
+    // The parameter addresses of the netlist's slots from slot 0 up to the first slot that
+    // gives none.
+    std::vector<std::unique_ptr<XDSPVelmarParameterID>> XcopyNetlistParameterIDs() const;
+    // The preset images' preset count.
+    juce::uint32 XgetPresetCount() const;
     juce::String XgetNetlistHash() const;
     juce::String XgetSchematicHash() const;
     juce::String XgetPresetHash (int n) const;

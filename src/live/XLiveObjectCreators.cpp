@@ -54,6 +54,7 @@ namespace
         XPHYSICAL (XKalimbreTouchPhysicalDevice),
         XPHYSICAL (XKalimbrePCPhysicalDevice),
         XPHYSICAL (XKalimbreSMPhysicalDevice),
+        XPHYSICAL (XOrvaneControlPhysicalDevice),
         XPHYSICAL (XDantePhysicalDevice),
         XPHYSICAL (XIP232PhysicalDevice),
     };

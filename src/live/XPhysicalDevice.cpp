@@ -272,7 +272,7 @@ XDanteDeviceProxy* XPhysicalDevice::xdanteProxy() const
 
 std::unique_ptr<XDanteDeviceID> XPhysicalDevice::xdanteIdentity() const
 {
-    auto* dante = xdanteProxy();
+    auto* dante = xdanteGetterProxy();
     if (dante == nullptr)
         return nullptr;
     auto copy = dante->XcopyDeviceID();
@@ -283,11 +283,11 @@ std::unique_ptr<XDanteDeviceID> XPhysicalDevice::xdanteIdentity() const
 
 bool XPhysicalDevice::xcheckInterface (int n, const char* operation) const
 {
-    if (xdanteProxy() == nullptr)
+    if (xdanteGetterProxy() == nullptr)
         return false;
     if (n < 0 || n >= XDanteDeviceProxy::C_numInterfaces)
     {
-        XLogger::Xlog (XLOG_ERROR, juce::String ("XPhysicalDevice->") + operation + ": Invalid interface Number " + juce::String (n));
+        XLogger::Xlog (XLOG_ERROR, xinterfaceLogPrefix (operation) + operation + ": Invalid interface Number " + juce::String (n));
         return false;
     }
     return true;
@@ -295,7 +295,7 @@ bool XPhysicalDevice::xcheckInterface (int n, const char* operation) const
 
 juce::String XPhysicalDevice::XgetDanteDeviceName()
 {
-    auto* dante = xdanteProxy();
+    auto* dante = xdanteGetterProxy();
     return dante != nullptr ? dante->XgetDeviceName() : juce::String();
 }
 
@@ -325,7 +325,7 @@ XDANTE_IDENTITY (int, XgetDanteNumOfOutput, numTransmitChannels, 0)
 #define XDANTE_PROXY(Type, Name, Call, Default)     \
     Type XPhysicalDevice::Name()                    \
     {                                               \
-        auto* dante = xdanteProxy();                \
+        auto* dante = xdanteGetterProxy();          \
         return dante != nullptr ? (Type) dante->Call() : Default; \
     }
 XDANTE_PROXY (juce::uint64, XgetDanteDeviceUnicastLatency, XgetDanteUnicastLatency, 0)
@@ -352,7 +352,7 @@ XDANTE_PROXY (juce::Array<int>, XgetDanteReceiveChannelSamplingRates, XgetDanteR
     {                                               \
         if (! xcheckInterface (n, #Name))           \
             return Default;                         \
-        return (Type) xdanteProxy()->Call (n);      \
+        return (Type) xdanteGetterProxy()->Call (n); \
     }
 XDANTE_INTERFACE (int, XgetDanteDeviceClockState, XgetDanteDeviceClockState, 0)
 XDANTE_INTERFACE (juce::String, XgetDanteDeviceClockStateName, XgetDanteDeviceClockStateName, juce::String())
@@ -374,7 +374,7 @@ XDANTE_INTERFACE (juce::uint16, XgetDanteInterfaceFlags, XgetDanteIfstatFlags, 0
 #define XDANTE_CHANNEL(Type, Name, Default)         \
     Type XPhysicalDevice::Name (int n)              \
     {                                               \
-        auto* dante = xdanteProxy();                \
+        auto* dante = xdanteGetterProxy();          \
         return dante != nullptr ? dante->Name (n) : Default; \
     }
 XDANTE_CHANNEL (juce::String, XgetDanteTransmitChannelName, juce::String())
@@ -390,6 +390,6 @@ XDANTE_CHANNEL (int, XgetDanteReceiveChannelSamplingRate, 0)
 
 void XPhysicalDevice::XenableDanteIfstatPeriodicQuery (bool enable)
 {
-    if (auto* dante = xdanteProxy())
+    if (auto* dante = xdanteGetterProxy())
         dante->interfaceStatisticsQuery = enable;
 }

@@ -141,11 +141,16 @@ protected:
             position = juce::jmin (position - 1, list.size());
         }
     }
-    // The Dante proxy in play: the device's own when it is one, else the Dante card's.
+    // The Dante proxy whose action texts count: the device's own when it is one, else the
+    // Dante card's.
     XDanteDeviceProxy* xdanteProxy() const;
-    // Whether n names an interface; logs "XPhysicalDevice->" op ": Invalid interface Number " n.
+    // The Dante proxy the Dante getters read: the Dante card's.
+    virtual XDanteDeviceProxy* xdanteGetterProxy() const { return danteProxy.get(); }
+    // How an interface getter's log line begins.
+    virtual juce::String xinterfaceLogPrefix (const char*) const { return "XPhysicalDevice->"; }
+    // Whether n names an interface; logs the prefix, op, ": Invalid interface Number " and n.
     bool xcheckInterface (int n, const char* operation) const;
-    // The Dante identity copy of the Dante card's proxy; null without one.
+    // The Dante identity copy of the getters' Dante proxy; null without one.
     std::unique_ptr<XDanteDeviceID> xdanteIdentity() const;
     void xsubscribe (XBaseProxy* proxy);
     void xunsubscribe (XBaseProxy* proxy);

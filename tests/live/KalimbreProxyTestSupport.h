@@ -6,6 +6,9 @@
 #include "protocols/XKalimbreService.h"
 #include "protocols/XKalimbreMessage.h"
 #include "definitions/XDefinitionLibraryManager.h"
+#include "live/XKalimbreDSPDeviceProxy.h"
+#include "ids/XDSPVelmarParameterID.h"
+#include "ids/XDeviceImageFile.h"
 
 namespace livetest
 {
@@ -117,5 +120,98 @@ namespace livetest
 
         XKalimbreServiceSettings settings;
         std::unique_ptr<XKalimbreDeviceSimulator> simulator;
+    };
+
+    // An older-family DSP processor simulated with a design: a netlist of `slots` parameters of
+    // module "EQ", a schematic text, two presets and a current-value block.
+    class KalimbreDSPProxyTest : public KalimbreProxyTest
+    {
+    protected:
+        juce::String deviceModel() const override { return "KALIMBRE_DSP_8"; }
+
+        void SetUp() override
+        {
+            KalimbreProxyTest::SetUp();
+            XKalimbreDSPDeviceProxy::C_proxyBehaviour = 0;
+            XSystemSetting::C_Singleton.dspPeriodicRead = 0;
+            installDesign (10);
+        }
+
+        void installDesign (int slots)
+        {
+            XDSPKalimbreNetlist net;
+            net.XinitializeNetlistHeader (simulator->deviceID(), 1);
+            net.XsetHeaderNumOfModule (0, 1);
+            for (int i = 0; i < slots; ++i)
+                net.XwriteParameterSlot (10, 7, (juce::uint8) i, 0, 5, 0);
+            net.XwriteModuleEntry (10, 1, "EQ");
+            net.XupdateNetlistSize();
+            netlistImage = juce::MemoryBlock (net.XgetBuffer(), net.XgetCapacity());
+            netlistHash = net.XgenerateHash();
+            simulator->setImage (XKalimbreDeviceSimulator::NETLIST, netlistImage);
+            simulator->setImageInfo (false, 4096, netlistHash);
+
+            schematicText = juce::MemoryBlock ("<VELMAR><SCHEMATIC/></VELMAR>", 29);
+            simulator->setImage (XKalimbreDeviceSimulator::SCHEMATIC, schematicText);
+            simulator->setImageInfo (true, (juce::uint32) schematicText.getSize(), md5 (schematicText));
+
+            // Presets as the family stores them: the hash sits inside the image.
+            XDSPKalimbrePreset presets;
+            presets.XinitializePresetHeader (simulator->deviceID());
+            for (int n : { 0, 5 })
+            {
+                juce::uint32 size = 0;
+                auto* buffer = presets.XgetEntirePresetBuffer ((juce::uint16) n, size);
+                auto pattern = kalimbrePattern (size, 100 + n);
+                std::memcpy (buffer, pattern.getData(), size);
+                buffer[0] = 0x00;
+                const auto hash = presets.XgenerateHash ((juce::uint16) n);
+                simulator->setImage (XKalimbreDeviceSimulator::PRESET, juce::MemoryBlock (buffer, size), (juce::uint16) n);
+                simulator->setPresetInfo (n, 0x00, "P" + juce::String (n), hash);
+            }
+            setValues (0x00);
+        }
+
+        void setValues (juce::uint8 first)
+        {
+            juce::MemoryBlock block (20992, true);
+            auto* b = static_cast<juce::uint8*> (block.getData());
+            b[0] = first;
+            for (int n = 0; n < 12; ++n)
+            {
+                const juce::int32 v = 1000 * (n + 1) - 7;
+                b[4608 + 4 * n] = (juce::uint8) (v >> 24);
+                b[4608 + 4 * n + 1] = (juce::uint8) (v >> 16);
+                b[4608 + 4 * n + 2] = (juce::uint8) (v >> 8);
+                b[4608 + 4 * n + 3] = (juce::uint8) v;
+            }
+            simulator->setImage (XKalimbreDeviceSimulator::PRESET, block, 70);
+        }
+
+        static juce::String md5 (const juce::MemoryBlock& b) { return XDeviceImageFile::Xmd5Text (b.getData(), b.getSize()); }
+
+        XKalimbreDSPDeviceProxy::Ptr dspProxy()
+        {
+            auto proxy = discover();
+            return XKalimbreDSPDeviceProxy::Ptr (dynamic_cast<XKalimbreDSPDeviceProxy*> (proxy.get()));
+        }
+
+        std::unique_ptr<XDSPVelmarParameterID> address (int channel) const
+        {
+            auto p = std::make_unique<XDSPVelmarParameterID>();
+            p->XsetModuleDefinitionName ("EQ");
+            p->XsetDSPModType (7);
+            p->XsetModulePermID (10);
+            p->XsetDSPChannelID ((juce::uint8) channel);
+            p->XsetDSPParamID (5);
+            p->devicePhysicalID = simulator->deviceID();
+            p->XregenerateProxyKey();
+            return p;
+        }
+
+        size_t reads (juce::uint16 command) const { return simulator->received (XKalimbreDeviceSimulator::TCP, command).size(); }
+
+        juce::MemoryBlock netlistImage, schematicText;
+        juce::String netlistHash;
     };
 }

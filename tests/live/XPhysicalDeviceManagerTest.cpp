@@ -267,8 +267,8 @@ TEST_F (XPhysicalDeviceManagerTest, ActionTextsReachTheListeners)
     EXPECT_EQ (recorder.calls.joinIntoString ("|"),
                "io 5 6|tx name 0 2 |tx name 1 2 |rx mute 1 4 1|detail|detail|dante online 0");
     EXPECT_EQ (countInLog ("XComponent::actionListenerCallback: Unhandled Action:u"), 1);
-    EXPECT_EQ (device->XgetDanteDeviceIp (2), std::nullopt);
-    EXPECT_EQ (countInLog ("XPhysicalDevice->XgetDanteDeviceIp: Invalid interface Number 2"), 1);
+    EXPECT_EQ (device->XgetDanteDeviceMac (2), std::nullopt);
+    EXPECT_EQ (countInLog ("XPhysicalDevice->XgetDanteDeviceMac: Invalid interface Number 2"), 1);
 
     device->removeChangeListener (&changes);
     recorder.calls.clear();
