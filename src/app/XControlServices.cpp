@@ -1,11 +1,13 @@
 #include "app/XControlServices.h"
 #include "live/XDSPProxyManager.h"
 #include "live/XKalimbreDeviceProxyManager.h"
+#include "live/XOrvaneDeviceProxyManager.h"
 #include "live/XKalimbreDSPDeviceProxy.h"
 #include "foundation/XSystemSetting.h"
 #include "live/XProxyProcessorPool.h"
 #include "live/XPhysicalDeviceManager.h"
 #include "protocols/XKalimbreService.h"
+#include "protocols/XOrvaneService.h"
 
 // The live devices as Control starts and stops them.
 
@@ -20,6 +22,10 @@ void XControlServiceHooks::XstartServices()
     proxies->XaddProxyAddedListener (physical);
     proxies->XaddProxyRemovedListener (physical);
     XKalimbreService::C_Singleton.XaddDeviceServiceListener (proxies);
+    auto* newer = XOrvaneDeviceProxyManager::XgetInstance();
+    newer->XaddProxyAddedListener (physical);
+    newer->XaddProxyRemovedListener (physical);
+    XOrvaneService::C_Singleton.XaddDeviceServiceListener (newer);
 }
 
 void XControlServiceHooks::XresumeClients()
@@ -47,6 +53,15 @@ void XControlServiceHooks::XunregisterProxyManagers()
             manager->XremoveProxyRemovedListener (physical);
         }
     }
+    if (auto* manager = XOrvaneDeviceProxyManager::C_Singleton.load())
+    {
+        XOrvaneService::C_Singleton.XremoveDeviceServiceListener (manager);
+        if (auto* physical = XPhysicalDeviceManager::C_Singleton.load())
+        {
+            manager->XremoveProxyAddedListener (physical);
+            manager->XremoveProxyRemovedListener (physical);
+        }
+    }
     if (auto* manager = XDSPProxyManager::C_Singleton.load())
         manager->XstopService();
 }
@@ -55,6 +70,7 @@ void XControlServiceHooks::XstopServices()
 {
     XProxyProcessorPool::XshutdownInstance();
     XKalimbreDeviceProxyManager::XdeleteInstance();
+    XOrvaneDeviceProxyManager::XdeleteInstance();
     XPhysicalDeviceManager::XdeleteInstance();
     XDSPProxyManager::XdeleteInstance();
 }

@@ -543,14 +543,14 @@ bool XKalimbreDeviceProxy::xperformTCPTest()
     return result;
 }
 
-bool XKalimbreDeviceProxy::xperformUDPTest()
+bool XKalimbreDeviceProxy::xrunUdpTestSend (const std::function<bool (XDeviceID*)>& send)
 {
     {
         const juce::ScopedLock sl (testLock);
         tests.udpTestState = 1;
     }
     auto id = XcopyDeviceID();
-    const bool sent = xservice().XperformUdpTest (id.get());
+    const bool sent = send (id.get());
     const juce::ScopedLock sl (testLock);
     if (sent)
     {
@@ -566,27 +566,14 @@ bool XKalimbreDeviceProxy::xperformUDPTest()
     return sent;
 }
 
+bool XKalimbreDeviceProxy::xperformUDPTest()
+{
+    return xrunUdpTestSend ([] (XDeviceID* d) { return xservice().XperformUdpTest (d); });
+}
+
 bool XKalimbreDeviceProxy::xperformUDPTestOnInterface (juce::String& interfaceAddress)
 {
-    {
-        const juce::ScopedLock sl (testLock);
-        tests.udpTestState = 1;
-    }
-    auto id = XcopyDeviceID();
-    const bool sent = xservice().XperformUdpTestOnInterface (id.get(), interfaceAddress);
-    const juce::ScopedLock sl (testLock);
-    if (sent)
-    {
-        tests.udpRequestTime = XProxyClock::XgetInstance().XnowMilliseconds();
-        ++tests.udpRequestsSent;
-        tests.udpReplyWait = 0;
-    }
-    else
-    {
-        tests.udpTestState = 3;
-        tests.udpReplyWait = -1;
-    }
-    return sent;
+    return xrunUdpTestSend ([&interfaceAddress] (XDeviceID* d) { return xservice().XperformUdpTestOnInterface (d, interfaceAddress); });
 }
 
 bool XKalimbreDeviceProxy::xstartRepeatedUdpTest (const juce::String& interfaceAddress)

@@ -1,5 +1,6 @@
 #include "live/XKalimbreDeviceProxyManager.h"
 #include "live/XDSPProxyManager.h"
+#include "live/XMessageThreadHold.h"
 #include "ids/XKalimbreDeviceID.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
@@ -16,24 +17,6 @@ namespace
         static juce::CriticalSection lock;
         return lock;
     }
-
-    // Holds the message thread while listeners are told; gained at once on the message thread.
-    struct MessageThreadHold
-    {
-        MessageThreadHold()
-        {
-            auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-            if (mm == nullptr || mm->isThisTheMessageThread())
-            {
-                gained = true;
-                return;
-            }
-            lock = std::make_unique<juce::MessageManagerLock> (juce::Thread::getCurrentThread());
-            gained = lock->lockWasGained();
-        }
-        std::unique_ptr<juce::MessageManagerLock> lock;
-        bool gained = false;
-    };
 
     const juce::String C_prefix ("XKalimbreDeviceProxyManager::");
 }
@@ -318,7 +301,7 @@ void XKalimbreDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceI
     {
         // Another model came back: the old proxy goes only when the message thread can be held
         // while its holders are told; otherwise it stays mapped and the next report retries.
-        MessageThreadHold hold;
+        XMessageThreadHold hold;
         if (! hold.gained)
             return;
         xremoveDeviceProxy (deviceID, existing);
@@ -330,7 +313,7 @@ void XKalimbreDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceI
 
     if (xaddDeviceProxy (proxy))
     {
-        MessageThreadHold hold;
+        XMessageThreadHold hold;
         if (hold.gained)
             xtellListeners (addedListeners, [&] (XProxyListener& l) { l.XproxyAddedHandler (proxy.get()); });
     }

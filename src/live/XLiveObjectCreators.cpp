@@ -8,6 +8,7 @@
 #include "live/XIP232DeviceProxy.h"
 #include "live/XKalimbrePhysicalDevices.h"
 #include "live/XKalimbrePanelDeviceProxies.h"
+#include "live/XOrvanePanelDeviceProxies.h"
 #include "ids/XDeviceID.h"
 
 // Classes of the live devices that the factory builds.
@@ -47,6 +48,9 @@ namespace
         XDEVICE (XKalimbreSMDeviceProxy),
         XDEVICE (XDanteDeviceProxy),
         XDEVICE (XIP232DeviceProxy),
+        XDEVICE (XOrvaneControlDeviceProxy),
+        XDEVICE (XGlintaDeviceProxy),
+        XDEVICE (XTolvaDeviceProxy),
         XPHYSICAL (XPhysicalDevice),
         XPHYSICAL (XKalimbrePhysicalDevice),
         XPHYSICAL (XKalimbreDSPPhysicalDevice),

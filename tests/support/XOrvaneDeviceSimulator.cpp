@@ -243,6 +243,82 @@ bool XOrvaneDeviceSimulator::hasFile (const juce::String& name) const
     return files.count (name.toStdString()) > 0;
 }
 
+void XOrvaneDeviceSimulator::setDesign (const Design& d)
+{
+    const juce::ScopedLock sl (lock);
+    values["/Dev/ProjectID"] = d.projectID.toStdString();
+    values["/Dev/Netlist/Hash"] = d.netlistHash.toStdString();
+    values["/Dev/Netlist/Size"] = std::to_string (d.netlist.getSize());
+    values["/Dev/Schematic/Hash"] = d.schematicHash.toStdString();
+    values["/Dev/Schematic/Size"] = std::to_string (d.schematic.getSize());
+    values["/Sys/Clock"] = juce::Time::getCurrentTime().formatted ("%Y-%m-%d %H:%M:%S").toStdString();
+    blobs["/Dev/Netlist"] = d.netlist;
+    blobs["/Dev/Schematic"] = d.schematic;
+    blobs["/Dev/CurrentValue"] = d.currentValues;
+    presetInfo.clear();
+    for (auto& [slot, preset] : d.presets)
+    {
+        blobs["/Dev/Preset/" + std::to_string (slot + 1)] = preset.first;
+        presetInfo[slot] = { (juce::uint32) preset.first.getSize(), preset.second };
+    }
+    rebuildPresetInfo();
+}
+
+void XOrvaneDeviceSimulator::rebuildPresetInfo()
+{
+    // One 80-byte record per preset: number, size, a flag byte, 32-byte name, 32-byte hash.
+    juce::MemoryBlock info;
+    for (auto& [slot, entry] : presetInfo)
+    {
+        juce::uint8 r[80] = {};
+        r[0] = (juce::uint8) (slot >> 8);
+        r[1] = (juce::uint8) slot;
+        for (int i = 0; i < 4; ++i)
+            r[2 + i] = (juce::uint8) (entry.first >> (24 - 8 * i));
+        const auto name = ("Preset " + std::to_string (slot)).substr (0, 32);
+        std::memcpy (r + 7, name.data(), name.size());
+        const auto hash = entry.second.toStdString().substr (0, 32);
+        std::memcpy (r + 39, hash.data(), hash.size());
+        info.append (r, sizeof (r));
+    }
+    blobs["/Dev/PresetInfo"] = info;
+}
+
+void XOrvaneDeviceSimulator::setReportedSizes (juce::uint32 netlist, juce::uint32 schematic)
+{
+    const juce::ScopedLock sl (lock);
+    values["/Dev/Netlist/Size"] = std::to_string (netlist);
+    values["/Dev/Schematic/Size"] = std::to_string (schematic);
+}
+
+void XOrvaneDeviceSimulator::setReportedPresetSize (int slot, juce::uint32 size)
+{
+    const juce::ScopedLock sl (lock);
+    presetInfo[slot].first = size;
+    rebuildPresetInfo();
+}
+
+void XOrvaneDeviceSimulator::setReportedFileSize (const juce::String& name, juce::uint32 size)
+{
+    const juce::ScopedLock sl (lock);
+    reportedFileSizes[name.toStdString()] = size;
+}
+
+int XOrvaneDeviceSimulator::downloadCount (const juce::String& target) const
+{
+    int n = 0;
+    for (auto& r : received (CONTROL, VelmarOrvaneCommandDownload))
+        n += ! r.segments.empty() && juce::String (r.segments.front().first) == target ? 1 : 0;
+    return n;
+}
+
+void XOrvaneDeviceSimulator::setFileReadBackFault (const juce::String& name, unsigned offset)
+{
+    const juce::ScopedLock sl (lock);
+    faultFile = name.toStdString();
+    faultOffset = offset;
+}
+
 void XOrvaneDeviceSimulator::setNextRawReply (const std::vector<juce::uint8>& bytes)
 {
     const juce::ScopedLock sl (lock);
@@ -433,14 +509,25 @@ void XOrvaneDeviceSimulator::buildAnswer (const Received& r, const juce::uint8* 
         case VelmarOrvaneCommandSet:
         case VelmarOrvaneCommandSetStr:
             for (auto& s : r.segments)
+            {
                 values[s.first] = s.second;
+                if (s.first == "/Dev/PresetDelete" && presetInfo.erase (std::atoi (s.second.c_str())) > 0)
+                    rebuildPresetInfo();
+            }
             break;
         case VelmarOrvaneCommandUpload:
         case VelmarOrvaneCommandProjectGroup:
             if (! r.segments.empty())
             {
+                auto& target = r.segments.front().first;
                 auto& v = r.segments.front().second;
-                blobs[r.segments.front().first] = juce::MemoryBlock (v.data(), v.size());
+                blobs[target] = juce::MemoryBlock (v.data(), v.size());
+                // A preset image carries its own hash text.
+                if (target.rfind ("/Dev/Preset/", 0) == 0 && v.size() >= 71)
+                {
+                    presetInfo[std::atoi (target.c_str() + 12) - 1] = { (juce::uint32) v.size(), juce::String (v.substr (39, 32)) };
+                    rebuildPresetInfo();
+                }
             }
             break;
         case VelmarOrvaneCommandDownload:
@@ -475,16 +562,22 @@ void XOrvaneDeviceSimulator::buildAnswer (const Received& r, const juce::uint8* 
             {
                 const unsigned end = juce::jmin (info[1], (unsigned) file.getSize());
                 const unsigned start = juce::jmin (info[0], end);
-                answer.XaddSegment (ok, u8 (target), (unsigned) target.size(), static_cast<const juce::uint8*> (file.getData()) + start,
+                juce::MemoryBlock piece (static_cast<const juce::uint8*> (file.getData()) + start, end - start);
+                if (! faultFile.empty() && faultFile == target.substr (0, nameLength) && faultOffset >= start && faultOffset < end)
+                    static_cast<juce::uint8*> (piece.getData())[faultOffset - start] ^= 0xFF;
+                answer.XaddSegment (ok, u8 (target), (unsigned) target.size(), static_cast<const juce::uint8*> (piece.getData()),
                                     limited (nullptr, end - start));
             }
             break;
         }
         case VelmarOrvaneCommandGetFileInfo:
-            if (! r.segments.empty() && files.count (r.segments.front().first) > 0)
+            if (! r.segments.empty() && (files.count (r.segments.front().first) > 0 || reportedFileSizes.count (r.segments.front().first) > 0))
             {
-                const auto& file = files[r.segments.front().first];
-                answer.XaddSegment (ok, "/CPU/File/Info/size", juce::String ((juce::int64) file.getSize()));
+                auto found = files.find (r.segments.front().first);
+                const juce::MemoryBlock file = found != files.end() ? found->second : juce::MemoryBlock();
+                auto lie = reportedFileSizes.find (r.segments.front().first);
+                const juce::int64 size = lie != reportedFileSizes.end() ? (juce::int64) lie->second : (juce::int64) file.getSize();
+                answer.XaddSegment (ok, "/CPU/File/Info/size", juce::String (size));
                 answer.XaddSegment (ok, "/CPU/File/Info/hash", juce::MD5 (file).toHexString());
             }
             break;

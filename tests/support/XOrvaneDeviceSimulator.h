@@ -81,6 +81,26 @@ public:
     juce::MemoryBlock getFile (const juce::String& name) const;
     bool hasFile (const juce::String& name) const;
 
+    // A DSP design as the device holds it: the images, and the hashes it reports for them
+    // (the sizes reported are the images' own). Presets by slot (0 to 199): image and hash.
+    struct Design
+    {
+        juce::String projectID;
+        juce::MemoryBlock netlist;
+        juce::String netlistHash;
+        juce::MemoryBlock schematic;
+        juce::String schematicHash;
+        std::map<int, std::pair<juce::MemoryBlock, juce::String>> presets;
+        juce::MemoryBlock currentValues;   // "target:value;...\r"
+    };
+    void setDesign (const Design& design);
+    // A lying device: sizes reported apart from what it holds.
+    void setReportedSizes (juce::uint32 netlist, juce::uint32 schematic);
+    void setReportedPresetSize (int slot, juce::uint32 size);
+    void setReportedFileSize (const juce::String& name, juce::uint32 size);
+    // Download requests of a target so far.
+    int downloadCount (const juce::String& target) const;
+
     // The next count control requests (keep-alives left out) are answered "Error" /Int/Error:10.
     void setBusyReplies (int count) { busyReplies = count; }
     // Requests are recorded but never answered.
@@ -91,6 +111,9 @@ public:
     void setDownloadLimit (unsigned bytes) { downloadLimit = bytes; }
     // Control requests (keep-alives left out) are answered this long after they arrive.
     void setReplyDelay (int milliseconds) { replyDelayMs = milliseconds; }
+    // DownloadFile answers for the file carry the byte at the offset inverted (a device that
+    // stored the file wrongly); an empty name turns it off.
+    void setFileReadBackFault (const juce::String& name, unsigned offset);
     // A raw answer sent instead of the normal one for the next control request.
     void setNextRawReply (const std::vector<juce::uint8>& bytes);
 
@@ -131,6 +154,11 @@ private:
     std::map<std::string, juce::MemoryBlock> files;
     std::vector<juce::String> subscribed;
     std::vector<juce::uint8> nextRawReply;
+    std::string faultFile;
+    std::map<int, std::pair<juce::uint32, juce::String>> presetInfo;   // slot -> reported size, hash
+    std::map<std::string, juce::uint32> reportedFileSizes;
+    void rebuildPresetInfo();
+    unsigned faultOffset = 0;
     std::atomic<int> busyReplies { 0 };
     std::atomic<bool> silent { false };
     std::atomic<int> errorCode { 0 };

@@ -1,0 +1,376 @@
+#include "live/XOrvaneDeviceProxyManager.h"
+#include "live/XDSPProxyManager.h"
+#include "live/XMessageThreadHold.h"
+#include "live/XProxyClock.h"
+#include "ids/XOrvaneDeviceID.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "definitions/XOrvaneDeviceDefinition.h"
+#include "definitions/XDeviceModelDefinition.h"
+#include "foundation/XLogger.h"
+#include "foundation/XUtility.h"
+#include <cstring>
+
+std::atomic<XOrvaneDeviceProxyManager*> XOrvaneDeviceProxyManager::C_Singleton { nullptr };
+
+namespace
+{
+    juce::CriticalSection& xorvaneManagerCreateLock()
+    {
+        static juce::CriticalSection lock;
+        return lock;
+    }
+
+    const juce::String C_prefix ("XOrvaneDeviceProxyManager::");
+
+    void xlogUnknownModel (const XDeviceID& reported)
+    {
+        XLogger::Xlog (XLOG_ERROR, "OrvaneDeviceProxyManager::XDeviceInfoReceived: Unknown device model proxy object NOT created! Device Name=\""
+                                       + reported.name + "\" device Model \"" + reported.modelName + "\"");
+    }
+}
+
+XOrvaneDeviceProxyManager* XOrvaneDeviceProxyManager::XgetInstance()
+{
+    if (auto* existing = C_Singleton.load())
+        return existing;
+    const juce::ScopedLock sl (xorvaneManagerCreateLock());
+    if (C_Singleton.load() == nullptr)
+    {
+        auto* manager = new XOrvaneDeviceProxyManager();
+        C_Singleton = manager;
+        XDeviceProxyDirectory::XsetDirectory (XNEWER_FAMILY, manager);
+    }
+    return C_Singleton.load();
+}
+
+void XOrvaneDeviceProxyManager::XdeleteInstance()
+{
+    const juce::ScopedLock sl (xorvaneManagerCreateLock());
+    if (auto* manager = C_Singleton.exchange (nullptr))
+    {
+        XDeviceProxyDirectory::XsetDirectory (XNEWER_FAMILY, nullptr);
+        delete manager;
+    }
+}
+
+XOrvaneDeviceProxyManager::XOrvaneDeviceProxyManager() = default;
+
+XOrvaneDeviceProxyManager::~XOrvaneDeviceProxyManager()
+{
+    juce::Array<XOrvaneDeviceProxy::Ptr> proxies;
+    {
+        const juce::ScopedLock sl (lock);
+        // Proxies that lost their device entry to a duplicate first, then the mapped ones.
+        for (juce::HashMap<int, XOrvaneDeviceProxy::Ptr>::Iterator it (nameMap); it.next();)
+            proxies.addIfNotAlreadyThere (it.getValue());
+        for (juce::HashMap<juce::int64, XOrvaneDeviceProxy::Ptr>::Iterator it (proxyMap); it.next();)
+            proxies.addIfNotAlreadyThere (it.getValue());
+        proxyMap.clear();
+        nameMap.clear();
+        heartBeatTimes.clear();
+    }
+    // Off the tick, so that nothing but their other holders keeps them.
+    for (auto& proxy : proxies)
+        proxy->XdetachFromTimer();
+}
+
+void XOrvaneDeviceProxyManager::XaddProxyAddedListener (XProxyListener* l) { addedListeners.Xadd (l); }
+void XOrvaneDeviceProxyManager::XremoveProxyAddedListener (XProxyListener* l) { addedListeners.Xremove (l); }
+void XOrvaneDeviceProxyManager::XaddProxyRemovedListener (XProxyListener* l) { removedListeners.Xadd (l); }
+void XOrvaneDeviceProxyManager::XremoveProxyRemovedListener (XProxyListener* l) { removedListeners.Xremove (l); }
+
+// ---- Lookups ----
+
+XOrvaneDeviceProxy::Ptr XOrvaneDeviceProxyManager::XgetOrvaneDeviceProxy (juce::int64 deviceID)
+{
+    const juce::ScopedLock sl (lock);
+    return proxyMap.contains (deviceID) ? proxyMap[deviceID] : nullptr;
+}
+
+std::unique_ptr<XDeviceID> XOrvaneDeviceProxyManager::XgetOrvaneDeviceIDObj (juce::int64 deviceID)
+{
+    auto proxy = XgetOrvaneDeviceProxy (deviceID);
+    return proxy != nullptr ? proxy->XcopyDeviceID() : nullptr;
+}
+
+juce::Array<XOrvaneDeviceProxy::Ptr> XOrvaneDeviceProxyManager::XgetAllDeviceProxies()
+{
+    juce::Array<XOrvaneDeviceProxy::Ptr> all;
+    const juce::ScopedLock sl (lock);
+    for (juce::HashMap<juce::int64, XOrvaneDeviceProxy::Ptr>::Iterator it (proxyMap); it.next();)
+        all.add (it.getValue());
+    return all;
+}
+
+std::shared_ptr<XDeviceID> XOrvaneDeviceProxyManager::XcopyDeviceIdentity (juce::uint64 deviceID)
+{
+    return std::shared_ptr<XDeviceID> (XgetOrvaneDeviceIDObj ((juce::int64) deviceID));
+}
+
+bool XOrvaneDeviceProxyManager::XgetDeviceOnlineStatus (juce::uint64 deviceID, bool& online)
+{
+    auto proxy = XgetOrvaneDeviceProxy ((juce::int64) deviceID);
+    if (proxy == nullptr)
+        return false;
+    online = proxy->XgetProxyOnlineStatus();
+    return true;
+}
+
+int XOrvaneDeviceProxyManager::XgetNumProxies() const
+{
+    const juce::ScopedLock sl (lock);
+    return proxyMap.size();
+}
+
+XOrvaneDeviceProxy::Ptr XOrvaneDeviceProxyManager::XgetProxyByName (const juce::String& name) const
+{
+    const juce::ScopedLock sl (lock);
+    const int key = name.hashCode();
+    return nameMap.contains (key) ? nameMap[key] : nullptr;
+}
+
+// ---- Heartbeats ----
+
+void XOrvaneDeviceProxyManager::XDeviceHeartBeatReceived (juce::uint64 id, bool& duplicate, bool& newDevice, bool& requestInformation)
+{
+    const auto deviceID = (juce::int64) id;
+    const juce::int64 t = XProxyClock::XgetInstance().XnowMilliseconds();
+    const juce::ScopedLock sl (lock);
+    if (heartBeatTimes.contains (deviceID) && t - heartBeatTimes[deviceID] < C_duplicateHeartBeatMs)
+    {
+        duplicate = true;
+        newDevice = false;
+        requestInformation = false;
+        return;
+    }
+    duplicate = false;
+    heartBeatTimes.set (deviceID, t);
+    auto proxy = proxyMap.contains (deviceID) ? proxyMap[deviceID] : nullptr;
+    if (proxy == nullptr)
+    {
+        newDevice = true;
+        requestInformation = true;
+        return;
+    }
+    newDevice = false;
+    requestInformation = t - proxy->XgetLastInfoRequestTime() >= C_infoRequestSpacingMs;
+    if (requestInformation)
+        proxy->XsetLastInfoRequestTime (t);
+}
+
+void XOrvaneDeviceProxyManager::XNewDeviceHeartBeatReceived (juce::uint64 id, const juce::String& model, const juce::String& ip,
+                                                            const juce::String& gateway, const juce::String& subnetMask, bool dhcp)
+{
+    if (model.isEmpty())
+        return;
+    XOrvaneDeviceID reported;
+    reported.deviceID = id;
+    reported.modelName = model;
+    for (int i = 0; i < 6; ++i)
+        reported.mac[i] = (juce::uint8) (id >> (8 * (5 - i)));
+    juce::uint8 bytes[4] = {};
+    if (XUtility::XconvertStringToIPAddress (ip, bytes))
+    {
+        std::memcpy (reported.ip, bytes, 4);
+        reported.ipText = XUtility::XconvertIpAddressToString (bytes);
+        reported.XsetDeviceSubnetMask (reported.subnetMask[0], reported.subnetMask[1], reported.subnetMask[2], reported.subnetMask[3]);
+    }
+    if (XUtility::XconvertStringToIPAddress (gateway, bytes))
+        std::memcpy (reported.gateway, bytes, 4);
+    if (XUtility::XconvertStringToIPAddress (subnetMask, bytes))
+        reported.XsetDeviceSubnetMask (bytes);
+    reported.dhcp = dhcp ? 1 : 0;
+    XDeviceInfoReceived (id, &reported, false);
+}
+
+// ---- Device information ----
+
+XOrvaneDeviceProxy::Ptr XOrvaneDeviceProxyManager::xcreateProxy (XDeviceID* reported)
+{
+    auto* definition = dynamic_cast<XOrvaneDeviceDefinition*> (XDefinitionLibraryManager::C_Singleton.XgetDefinition (reported->modelName));
+    if (definition == nullptr)
+    {
+        xlogUnknownModel (*reported);
+        return nullptr;
+    }
+    auto* newIdentity = new XOrvaneDeviceID();
+    newIdentity->XcopyFromIDObject (reported, false);
+    XOrvaneDeviceProxy::XfillCardDefinitionIDs (*newIdentity, definition);
+    const int objectID = definition->deviceModel != nullptr ? definition->deviceModel->proxyID : 0;
+
+    auto* object = objectID != 0 ? XBaseObject::XcreateObject ((VelmarObjectID) objectID, nullptr, newIdentity) : nullptr;
+    // Only a device proxy takes the identity over; any other object is let go again.
+    if (dynamic_cast<XDeviceProxy*> (object) == nullptr)
+        delete newIdentity;
+    XBaseProxy::Ptr held (dynamic_cast<XBaseProxy*> (object));
+    if (object != nullptr && held == nullptr)
+        delete object;
+    XOrvaneDeviceProxy::Ptr proxy (dynamic_cast<XOrvaneDeviceProxy*> (object));
+    if (proxy == nullptr)
+    {
+        xlogUnknownModel (*reported);
+        return nullptr;
+    }
+    proxy->XsetDeviceDefinitionCache (definition);
+    return proxy;
+}
+
+bool XOrvaneDeviceProxyManager::xaddDeviceProxy (const XOrvaneDeviceProxy::Ptr& proxy)
+{
+    const auto identity = proxy->XcopyDeviceID();
+    const auto deviceID = (juce::int64) identity->deviceID;
+    bool added = true;
+    const juce::ScopedLock sl (lock);
+    if (proxyMap.contains (deviceID) && proxyMap[deviceID] != nullptr && proxyMap[deviceID] != proxy)
+    {
+        XLogger::Xlog (XLOG_ERROR, C_prefix + "xaddDeviceProxy: try to add in duplicate device ID \"" + juce::String (deviceID)
+                                       + "\" device Name \"" + identity->name + "\"");
+        added = false;
+    }
+    proxyMap.set (deviceID, proxy);
+
+    if (identity->name.isNotEmpty())
+    {
+        const int key = identity->name.hashCode();
+        if (nameMap.contains (key) && nameMap[key] != proxy)
+            XLogger::Xlog (XLOG_ERROR, C_prefix + "xaddDeviceProxy: try to add in duplicate device Name for ID \"" + juce::String (deviceID)
+                                           + "\" device Name \"" + identity->name + "\"");
+        nameMap.set (key, proxy);
+    }
+    return added;
+}
+
+bool XOrvaneDeviceProxyManager::xremoveDeviceProxy (juce::int64 deviceID, const XOrvaneDeviceProxy::Ptr& proxy)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        if (! proxyMap.contains (deviceID) || proxyMap[deviceID] != proxy)
+        {
+            XLogger::Xlog (XLOG_ERROR, C_prefix + "xremoveDeviceProxy: Cannot find Kalimbre Device Proxy to delete");
+            return false;
+        }
+        proxyMap.remove (deviceID);
+        juce::Array<int> keys;
+        for (juce::HashMap<int, XOrvaneDeviceProxy::Ptr>::Iterator it (nameMap); it.next();)
+            if (it.getValue() == proxy)
+                keys.add (it.getKey());
+        for (auto key : keys)
+            nameMap.remove (key);
+    }
+    removedListeners.XcallReverse ([&] (XProxyListener& l) { l.XproxyRemovedHandler (proxy.get()); });
+    XDSPProxyManager::XgetInstance()->XclearAllProxyObjectDeviceIDCache (deviceID);
+    // Off the tick; the last holder's release deletes it (a running command keeps it).
+    proxy->XdetachFromTimer();
+    return true;
+}
+
+void XOrvaneDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceID* identity, bool online)
+{
+    if (identity == nullptr)
+        return;
+    const auto deviceID = (juce::int64) id;
+    auto proxy = XgetOrvaneDeviceProxy (deviceID);
+
+    if (proxy != nullptr && (proxy->XgetProxyOnlineStatus() || proxy->XgetDeviceModelName() == identity->modelName))
+    {
+        proxy->XcheckAndUpdateDeviceID (identity);
+        XMessageThreadHold hold;
+        if (hold.gained)
+            addedListeners.XcallReverse ([&] (XProxyListener& l) { l.XproxyUpdatedHandler (proxy.get()); });
+    }
+    else
+    {
+        if (proxy != nullptr)
+        {
+            // Another model came back: the old proxy goes only when the message thread can be
+            // held while its holders are told; otherwise it stays and the next report retries.
+            XMessageThreadHold hold;
+            if (! hold.gained)
+                return;
+            xremoveDeviceProxy (deviceID, proxy);
+        }
+        proxy = xcreateProxy (identity);
+        if (proxy == nullptr)
+            return;
+        if (xaddDeviceProxy (proxy))
+        {
+            XMessageThreadHold hold;
+            if (hold.gained)
+                addedListeners.XcallReverse ([&] (XProxyListener& l) { l.XproxyAddedHandler (proxy.get()); });
+        }
+    }
+
+    if (online && proxy->XgetProxyOnlineStatus() && proxy->XgetReadyStatus() == VELMAR_DEVICE_READ_FAILED)
+        proxy->XprocessRemoteCommand (XPROXY_MODE_POOLED, XPROXY_CMD_DEVICE_ONLINE);
+    proxy->XsetDeviceOnlineStatus (online);
+}
+
+void XOrvaneDeviceProxyManager::XUpdateDeviceIPConfigAfterFailed (juce::uint64 id, const juce::String& ip, const juce::String& gateway,
+                                                                 const juce::String& subnetMask, bool dhcp)
+{
+    auto proxy = XgetOrvaneDeviceProxy ((juce::int64) id);
+    if (proxy == nullptr)
+        return;
+    auto current = proxy->XcopyDeviceID();
+    if (dynamic_cast<XOrvaneDeviceID*> (current.get()) != nullptr
+        && ! (ip == current->ipText && gateway == XUtility::XconvertIpAddressToString (current->gateway)
+              && subnetMask == XUtility::XconvertIpAddressToString (current->subnetMask) && (dhcp ? 1 : 0) == current->dhcp))
+    {
+        // Any sender may claim the device's ID in a heartbeat: its address goes through the
+        // proxy's address gate like every reported address.
+        auto candidate = XDeviceProxy::XmakeIdentityCopy (*current);
+        juce::uint8 bytes[4] = {};
+        if (XUtility::XconvertStringToIPAddress (ip, bytes))
+        {
+            std::memcpy (candidate->ip, bytes, 4);
+            candidate->ipText = XUtility::XconvertIpAddressToString (bytes);
+            candidate->XsetDeviceSubnetMask (candidate->subnetMask[0], candidate->subnetMask[1], candidate->subnetMask[2],
+                                             candidate->subnetMask[3]);
+        }
+        if (XUtility::XconvertStringToIPAddress (gateway, bytes))
+            std::memcpy (candidate->gateway, bytes, 4);
+        if (XUtility::XconvertStringToIPAddress (subnetMask, bytes))
+            candidate->XsetDeviceSubnetMask (bytes);
+        candidate->dhcp = dhcp ? 1 : 0;
+        XLogger::Xlog (XLOG_ERROR, C_prefix + "XUpdateDeviceIPConfigAfterFailed: device " + juce::String ((juce::int64) id)
+                                       + " did not answer at " + current->ipText + ", heartbeat claims " + ip);
+        if (proxy->XcheckAndUpdateDeviceID (candidate.get()) && proxy->XgetPendingAddress().isEmpty())
+            proxy->sendActionMessage (XBaseProxy::C_actionText[XDeviceProxy::C_actionIDChanged]);
+    }
+    proxy->XsetReadyStatus (VELMAR_DEVICE_READ_FAILED);
+}
+
+// ---- Reports handed to the proxies ----
+
+void XOrvaneDeviceProxyManager::XupdateDeviceOnlineCount (juce::uint64 id, unsigned status)
+{
+    auto proxy = XgetOrvaneDeviceProxy ((juce::int64) id);
+    if (proxy == nullptr)
+        return;
+    proxy->XsetDeviceOnlineStatus (true);
+    proxy->XsetDeviceIDStatusFlag (status);
+}
+
+void XOrvaneDeviceProxyManager::XDeviceLocalProgressUpdate (juce::uint64 id, bool start, bool end, const juce::String& text,
+                                                           double fraction)
+{
+    auto proxy = XgetOrvaneDeviceProxy ((juce::int64) id);
+    if (proxy == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, C_prefix + "XDeviceLocalProgressUpdate: Error locating device proxy object");
+        return;
+    }
+    proxy->XupdateDeviceIDLocalProgress (start, end, text, fraction);
+}
+
+void XOrvaneDeviceProxyManager::XDeviceUDPTestResultReceived (juce::uint64 id)
+{
+    if (auto proxy = XgetOrvaneDeviceProxy ((juce::int64) id))
+        proxy->XcountUDPTestReply();
+}
+
+void XOrvaneDeviceProxyManager::XDeviceCheckDSPAllowUpdate (juce::uint64 id)
+{
+    if (auto proxy = XgetOrvaneDeviceProxy ((juce::int64) id))
+        proxy->XwaitUntilUpdateAllowed();
+}
