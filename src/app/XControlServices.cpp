@@ -3,6 +3,7 @@
 #include "live/XKalimbreDeviceProxyManager.h"
 #include "live/XOrvaneDeviceProxyManager.h"
 #include "live/XKalimbreDSPDeviceProxy.h"
+#include "live/XOrvaneDSPDeviceProxy.h"
 #include "foundation/XSystemSetting.h"
 #include "live/XProxyProcessorPool.h"
 #include "live/XPhysicalDeviceManager.h"
@@ -15,6 +16,7 @@ void XControlServiceHooks::XstartServices()
 {
     XSystemSetting::XguardInitialized();
     XKalimbreDSPDeviceProxy::C_proxyBehaviour = XSystemSetting::C_Singleton.fullParamRead ? 0 : 1;
+    XOrvaneDSPDeviceProxy::C_proxyBehaviour = XSystemSetting::C_Singleton.fullParamRead ? 0 : 1;
     XDSPProxyManager::XgetInstance()->XstartService();
     // Physical devices follow the proxies from the first device information on.
     auto* proxies = XKalimbreDeviceProxyManager::XgetInstance();

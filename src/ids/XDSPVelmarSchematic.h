@@ -26,6 +26,12 @@ public:
     juce::uint64 XgetDeviceID() const { return deviceID; }
     void XsetDeviceID (juce::uint64 id) { deviceID = id; }
 
+    // What a push sends with the schematic: the design's project ID, the preset recalled at
+    // power-on (1000: none) and the IDs of the device groups the design belongs to.
+    juce::String projectID;
+    juce::uint16 powerOnPreset = 1000;
+    juce::Array<juce::uint64> groupIDs;
+
 private:
     juce::uint64 deviceID = 0;
     juce::String hash;

@@ -9,6 +9,7 @@
 #include "live/XKalimbrePhysicalDevices.h"
 #include "live/XKalimbrePanelDeviceProxies.h"
 #include "live/XOrvanePanelDeviceProxies.h"
+#include "live/XOrvaneDSPDeviceProxy.h"
 #include "ids/XDeviceID.h"
 
 // Classes of the live devices that the factory builds.
@@ -48,6 +49,7 @@ namespace
         XDEVICE (XKalimbreSMDeviceProxy),
         XDEVICE (XDanteDeviceProxy),
         XDEVICE (XIP232DeviceProxy),
+        XDEVICE (XOrvaneDSPDeviceProxy),
         XDEVICE (XOrvaneControlDeviceProxy),
         XDEVICE (XGlintaDeviceProxy),
         XDEVICE (XTolvaDeviceProxy),

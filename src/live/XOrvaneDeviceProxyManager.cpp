@@ -1,5 +1,6 @@
 #include "live/XOrvaneDeviceProxyManager.h"
 #include "live/XDSPProxyManager.h"
+#include "live/XOrvaneDSPDeviceProxy.h"
 #include "live/XMessageThreadHold.h"
 #include "live/XProxyClock.h"
 #include "ids/XOrvaneDeviceID.h"
@@ -100,6 +101,15 @@ juce::Array<XOrvaneDeviceProxy::Ptr> XOrvaneDeviceProxyManager::XgetAllDevicePro
     for (juce::HashMap<juce::int64, XOrvaneDeviceProxy::Ptr>::Iterator it (proxyMap); it.next();)
         all.add (it.getValue());
     return all;
+}
+
+bool XOrvaneDeviceProxyManager::XgetOrvaneDSPDeviceProxyList (juce::Array<XOrvaneDSPDeviceProxy::Ptr>& list)
+{
+    const juce::ScopedLock sl (lock);
+    for (juce::HashMap<juce::int64, XOrvaneDeviceProxy::Ptr>::Iterator it (proxyMap); it.next();)
+        if (auto* dsp = dynamic_cast<XOrvaneDSPDeviceProxy*> (it.getValue().get()))
+            list.add (dsp);
+    return ! list.isEmpty();
 }
 
 std::shared_ptr<XDeviceID> XOrvaneDeviceProxyManager::XcopyDeviceIdentity (juce::uint64 deviceID)
@@ -334,7 +344,9 @@ void XOrvaneDeviceProxyManager::XUpdateDeviceIPConfigAfterFailed (juce::uint64 i
         candidate->dhcp = dhcp ? 1 : 0;
         XLogger::Xlog (XLOG_ERROR, C_prefix + "XUpdateDeviceIPConfigAfterFailed: device " + juce::String ((juce::int64) id)
                                        + " did not answer at " + current->ipText + ", heartbeat claims " + ip);
-        if (proxy->XcheckAndUpdateDeviceID (candidate.get()) && proxy->XgetPendingAddress().isEmpty())
+        // A moved address waits for the gate; anything else reported is taken now ("a").
+        const bool moved = candidate->ipText != current->ipText;
+        if (proxy->XcheckAndUpdateDeviceID (candidate.get()) && ! moved)
             proxy->sendActionMessage (XBaseProxy::C_actionText[XDeviceProxy::C_actionIDChanged]);
     }
     proxy->XsetReadyStatus (VELMAR_DEVICE_READ_FAILED);

@@ -16,6 +16,8 @@
 //
 // Maps hold references; lookups hand out references or identity copies, so a replaced proxy
 // lives on until its last holder (a running command, a physical device) lets go.
+class XOrvaneDSPDeviceProxy;
+
 class XOrvaneDeviceProxyManager : public XOrvaneDeviceServiceListener, public XDeviceProxyDirectory
 {
 public:
@@ -29,6 +31,8 @@ public:
     std::unique_ptr<XDeviceID> XgetOrvaneDeviceIDObj (juce::int64 deviceID);
     // References to every proxy.
     juce::Array<XOrvaneDeviceProxy::Ptr> XgetAllDeviceProxies();
+    // Appends every DSP device proxy; true when the list is not empty afterwards.
+    bool XgetOrvaneDSPDeviceProxyList (juce::Array<juce::ReferenceCountedObjectPtr<XOrvaneDSPDeviceProxy>>& list);
 
     // Listeners told of added and updated proxies, and of removed ones.
     void XaddProxyAddedListener (XProxyListener* listener);

@@ -66,6 +66,15 @@ namespace livetest
             return proxies()->XgetOrvaneDeviceProxy ((juce::int64) simulator->deviceID());
         }
 
+        // The clients' network tick (the tests run the timer themselves): connections that a
+        // proxy let go are cleared away, so that the next request opens a new one.
+        static void tickClients()
+        {
+            for (auto client : { XOrvaneService::C_Singleton.XgetControlClient(), XOrvaneService::C_Singleton.XgetUpdateClient() })
+                if (client != nullptr)
+                    client->XtimerCallback();
+        }
+
         // Waits until the proxy's queued commands have ended (only the test and the map hold it).
         static bool settle (XBaseProxy& proxy, int holders = 2)
         {

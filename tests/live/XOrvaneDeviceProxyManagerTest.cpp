@@ -56,16 +56,18 @@ TEST_F (XOrvaneDeviceProxyManagerTest, HeartbeatsCountOncePer100msAndAskForInfor
     EXPECT_TRUE (b.request);
     const auto askedAt = proxy->XgetLastInfoRequestTime();
     EXPECT_EQ (askedAt, clock.now.load());
-    struct Row { juce::int64 after; bool asked; };
+    struct Row { juce::int64 ago; bool asked; };
     for (const auto& row : { Row { 10000, false }, Row { 10001, true } })
     {
-        SCOPED_TRACE (row.after);
-        clock.now = askedAt + row.after;
+        SCOPED_TRACE (row.ago);
+        clock.advance (200);
+        const auto asked = clock.now.load() - row.ago;
+        proxy->XsetLastInfoRequestTime (asked);
         b = heartbeat (id);
         EXPECT_FALSE (b.duplicate);
         EXPECT_EQ (b.request, row.asked);
+        EXPECT_EQ (proxy->XgetLastInfoRequestTime(), row.asked ? clock.now.load() : asked);
     }
-    EXPECT_EQ (proxy->XgetLastInfoRequestTime(), askedAt + 10001);
 }
 
 TEST_F (XOrvaneDeviceProxyManagerTest, ANewDeviceHeardGetsAnOfflineProxyOfItsModelsClassThenGoesOnline)

@@ -163,15 +163,18 @@ TEST_F (XOrvaneDeviceProxyTest, StatusFlagsAnnounceUpgradingAndAskForInformation
     ChangeCounter changes;
     proxy->addChangeListener (&changes);
 
+    // The service is not started here, so it has no prepared request: each time the proxy asks
+    // for the device information, the service logs that it got none.
+    const juce::String asked ("XOrvaneService::XsendDeviceInfoRequest: Error getting device info from device");
     EXPECT_TRUE (proxy->XsetDeviceIDStatusFlag (0x140));
     EXPECT_TRUE (proxy->XisFirmwareUpgrading());
-    simulator->clearRecords();
     EXPECT_FALSE (proxy->XsetDeviceIDStatusFlag (0x140));
+    EXPECT_EQ (countInLog (asked), 0);
     EXPECT_TRUE (proxy->XsetDeviceIDStatusFlag (0x000));
     EXPECT_FALSE (proxy->XisFirmwareUpgrading());
-    EXPECT_EQ (simulator->received (Sim::CONTROL, VelmarOrvaneCommandDevInfo).size(), 1u);
+    EXPECT_EQ (countInLog (asked), 1);
     EXPECT_TRUE (proxy->XsetDeviceIDStatusFlag (0x100));
-    EXPECT_EQ (simulator->received (Sim::CONTROL, VelmarOrvaneCommandDevInfo).size(), 1u);
+    EXPECT_EQ (countInLog (asked), 1);
     EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return actions.count ("e") == 3 && changes.count.load() >= 1; }, 10000));
     proxy->removeChangeListener (&changes);
 }
@@ -204,6 +207,7 @@ TEST_F (XOrvaneDeviceProxyTest, DeviceSettingsGoOutAsTextMessages)
     simulator->setErrorReplies (0);
     EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_CLEAR_USER_DATA));
     EXPECT_FALSE (proxy->XgetProxyOnlineStatus());
+    tickClients();
 
     // TCP test: passed, then failed against a refusing device.
     EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_TCP_TEST));

@@ -1,0 +1,362 @@
+#include "live/OrvaneProxyTestSupport.h"
+#include "live/XOrvaneDSPDeviceProxy.h"
+#include "ids/XOrvaneDeviceID.h"
+#include "ids/XDSPVelmarParameterID.h"
+#include "ids/XDeviceImageFile.h"
+#include "definitions/XOrvaneDeviceDefinition.h"
+
+using namespace livetest;
+
+namespace
+{
+    using Sim = XOrvaneDeviceSimulator;
+
+    juce::String target (int param) { return XDSPVelmarParameterID::XgenerateProtocolTargetString (ORVANE_PROCESS_DSP, "GAIN", 3, 0, 0, 0, (juce::uint8) param); }
+
+    // A newer-family DSP processor against the simulator: designs made here, pushed or found on
+    // the device.
+    class XOrvaneDSPDeviceProxyTest : public OrvaneProxyTest
+    {
+    protected:
+        juce::String deviceModel() const override { return "ORVANE_DSP_16"; }
+
+        void SetUp() override
+        {
+            OrvaneProxyTest::SetUp();
+            XOrvaneDSPDeviceProxy::C_proxyBehaviour = 0;
+            manager().XstartService();
+            auto* def = dynamic_cast<XOrvaneDeviceDefinition*> (XDefinitionLibraryManager::C_Singleton.XgetDefinition (deviceModel()));
+            ASSERT_NE (def, nullptr);
+            cores = (juce::uint32) juce::jmax (1, def->XgetNumberOfDSPCores());
+            buildDesign (1);
+        }
+
+        void TearDown() override
+        {
+            if (control != nullptr)
+                control->XreleaseUse();
+            control = nullptr;
+            OrvaneProxyTest::TearDown();
+        }
+
+        // The design objects of a push and the same design as the device holds it.
+        void buildDesign (int variant)
+        {
+            netlist = new XDSPOrvaneNetlist();
+            netlist->XinitializeNetlistHeader (simulator->deviceID(), cores);
+            netlist->XsetHeaderNumOfModule (0, 2);
+            netlist->XwriteBinaryDataArray (0, (juce::uint16) (0x1000 + variant));
+            netlist->XwriteParameterTarget (target (1), 5);
+            netlist->XgenerateHash();
+            schematic = new XDSPVelmarSchematic();
+            const juce::String xml ("<SCHEMATIC VARIANT=\"" + juce::String (variant) + "\"/>");
+            schematic->XsetData (xml.toRawUTF8(), (juce::uint32) xml.getNumBytesAsUTF8());
+            schematic->XgenerateHash();
+            schematic->groupIDs.add (0x0102030405060708ull);
+            schematic->projectID = "P-" + juce::String (variant);
+            presets = new XDSPOrvanePreset();
+            presets->XinitializePresetHeader (simulator->deviceID());
+            for (int slot : { 0, 5 })
+            {
+                presets->XenablePreset ((juce::uint16) slot, "Preset " + juce::String (slot), false);
+                presets->XwriteNextPresetValue ((juce::uint16) slot, target (1), slot * 10 + variant);
+                presets->XgenerateHash ((juce::uint16) slot);
+            }
+            config = new XDSPOrvane3rdPartyControlConfig();
+            config->XinitializeBuffer();
+            config->XwriteOrvaneNextConfigValue ("Level", 0, 0, 1, 1, 0, 100, target (1));
+        }
+
+        Sim::Design deviceDesign()
+        {
+            Sim::Design d;
+            d.projectID = schematic->projectID;
+            d.netlist = juce::MemoryBlock (netlist->XgetBuffer(), netlist->XgetNetlistSize());
+            d.netlistHash = netlist->XgetNetlistHash();
+            d.schematic = juce::MemoryBlock (schematic->XgetData(), schematic->XgetSize());
+            d.schematicHash = schematic->XgetHash();
+            for (int slot : { 0, 5 })
+            {
+                juce::uint32 size = 0;
+                auto* bytes = presets->XgetFilledPresetBuffer ((juce::uint16) slot, size);
+                d.presets[slot] = { juce::MemoryBlock (bytes, size), presets->XgetHash ((juce::uint16) slot) };
+            }
+            const juce::String values (target (1) + ":11;" + target (2) + ":22\r");
+            d.currentValues = juce::MemoryBlock (values.toRawUTF8(), (size_t) values.getNumBytesAsUTF8());
+            return d;
+        }
+
+        // One parameter proxy of the device in use, as a bound control holds it.
+        void attachControl()
+        {
+            XDSPVelmarParameterID a;
+            a.dspType = VELMAR_DSP_TYPE_ORVANE;
+            ASSERT_TRUE (a.XdecodeParameterFromControlString (target (1)));
+            a.devicePhysicalID = simulator->deviceID();
+            a.XregenerateProxyKey();
+            control = manager().XgetDSPProxyObject ((juce::int64) simulator->deviceID(), &a);
+            ASSERT_NE (control, nullptr);
+            control->XaddUse();
+        }
+
+        XOrvaneDSPDeviceProxy::Ptr dspProxy()
+        {
+            return dynamic_cast<XOrvaneDSPDeviceProxy*> (proxies()->XgetOrvaneDeviceProxy ((juce::int64) simulator->deviceID()).get());
+        }
+
+        // Heard first by a heartbeat, then online with the status that follows: command 6.
+        XOrvaneDSPDeviceProxy::Ptr heardAndOnline()
+        {
+            const auto& c = simulator->getConfig();
+            proxies()->XNewDeviceHeartBeatReceived (simulator->deviceID(), c.model, c.address, "127.0.0.1", "255.0.0.0", false);
+            auto proxy = dspProxy();
+            if (proxy == nullptr)
+                return nullptr;
+            // The heartbeat carries no ports: the information reply brings them.
+            auto info = reportedIdentity();
+            proxies()->XDeviceInfoReceived (simulator->deviceID(), info.get(), false);
+            proxies()->XupdateDeviceOnlineCount (simulator->deviceID(), 0);
+            return proxy;
+        }
+
+        juce::uint32 cores = 1;
+        XDSPOrvaneNetlist::Ptr netlist;
+        XDSPVelmarSchematic::Ptr schematic;
+        XDSPOrvanePreset::Ptr presets;
+        XDSPOrvane3rdPartyControlConfig::Ptr config;
+        XDSPProxy::Ptr control;
+    };
+
+    juce::var v (juce::ReferenceCountedObject* o) { return juce::var (o); }
+}
+
+TEST_F (XOrvaneDSPDeviceProxyTest, OnlineDownloadsOnlyWhatDiffers)
+{
+    simulator->setDesign (deviceDesign());
+    attachControl();
+    auto proxy = heardAndOnline();
+    ASSERT_NE (proxy, nullptr);
+    ActionRecorder actions (proxy.get());
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 20000));
+
+    // Everything was new: each image once, then the values; the value of a parameter without a
+    // proxy made one, held once by the device proxy.
+    EXPECT_EQ (simulator->downloadCount ("/Dev/Netlist"), 1);
+    EXPECT_EQ (simulator->downloadCount ("/Dev/Schematic"), 1);
+    EXPECT_EQ (simulator->downloadCount ("/Dev/Preset/1"), 1);
+    EXPECT_EQ (simulator->downloadCount ("/Dev/Preset/6"), 1);
+    EXPECT_EQ (simulator->downloadCount ("/Dev/CurrentValue"), 1);
+    EXPECT_EQ (proxy->XgetNetlistHash(), netlist->XgetNetlistHash());
+    EXPECT_EQ (proxy->XgetSchematicHash(), schematic->XgetHash());
+    EXPECT_EQ (proxy->XgetPresetHash (5), presets->XgetHash (5));
+    EXPECT_EQ (proxy->XgetNumHeldParameterProxies(), 1);
+    auto record = proxy->XcopyDeviceID();
+    auto* orvane = dynamic_cast<XOrvaneDeviceID*> (record.get());
+    ASSERT_NE (orvane, nullptr);
+    EXPECT_EQ (orvane->netlistHash, netlist->XgetNetlistHash());
+    EXPECT_EQ (orvane->schematicSize, schematic->XgetSize());
+    EXPECT_EQ (orvane->presetHashes[5], presets->XgetHash (5));
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return control->XgetValue().toString() == "11" && actions.count ("i") >= 1; }, 10000));
+
+    // Offline and online again: only the preset list and the values are read.
+    proxy->XsetDeviceOnlineStatus (false);
+    // The offline command has ended (only the test and the map hold the proxy).
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->getReferenceCount() <= 2; }, 20000));
+    tickClients();
+    proxy->XsetReadyStatus (VELMAR_DEVICE_NOT_READY);
+    proxies()->XupdateDeviceOnlineCount (simulator->deviceID(), 0);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 20000));
+    EXPECT_EQ (simulator->downloadCount ("/Dev/Netlist"), 1);
+    EXPECT_EQ (simulator->downloadCount ("/Dev/Schematic"), 1);
+    EXPECT_EQ (simulator->downloadCount ("/Dev/Preset/1"), 1);
+    EXPECT_EQ (simulator->downloadCount ("/Dev/Preset/6"), 1);
+    EXPECT_EQ (simulator->downloadCount ("/Dev/CurrentValue"), 2);
+    EXPECT_EQ (proxy->XgetNumHeldParameterProxies(), 1);
+
+    // The presets changed on the device, the netlist and schematic did not: only the presets are
+    // read again.
+    buildDesign (2);
+    auto changed = deviceDesign();
+    changed.netlist = juce::MemoryBlock (simulator->getBlob ("/Dev/Netlist"));
+    simulator->setDesign (changed);
+    simulator->setValue ("/Dev/Netlist/Hash", orvane->netlistHash);
+    simulator->setValue ("/Dev/Schematic/Hash", orvane->schematicHash);
+    simulator->setValue ("/Dev/Schematic/Size", juce::String (orvane->schematicSize));
+    ASSERT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_DEVICE_ONLINE));
+    EXPECT_EQ (simulator->downloadCount ("/Dev/Netlist"), 1);
+    EXPECT_EQ (simulator->downloadCount ("/Dev/Schematic"), 1);
+    EXPECT_EQ (simulator->downloadCount ("/Dev/Preset/1"), 2);
+    EXPECT_EQ (simulator->downloadCount ("/Dev/Preset/6"), 2);
+    EXPECT_EQ (proxy->XgetPresetHash (5), presets->XgetHash (5));
+}
+
+TEST_F (XOrvaneDSPDeviceProxyTest, ADeviceWithoutDesignOrReadableConfigIsMarked)
+{
+    auto proxy = XOrvaneDSPDeviceProxy::Ptr (dynamic_cast<XOrvaneDSPDeviceProxy*> (discover (false).get()));
+    ASSERT_NE (proxy, nullptr);
+    // Netlist size 0: nothing downloaded, status 3.
+    simulator->setValue ("/Dev/Netlist/Size", "0");
+    EXPECT_FALSE (proxy->xcheckDSPDeviceOnlineAction (false, true, true));
+    EXPECT_EQ (proxy->XgetReadyStatus(), VELMAR_DEVICE_NO_DESIGN);
+    EXPECT_EQ (simulator->downloadCount ("/Dev/Netlist"), 0);
+    // An unreadable configuration: status 2.
+    simulator->setValue ("/Dev/Netlist/Size", "4294967295");
+    EXPECT_FALSE (proxy->xcheckDSPDeviceOnlineAction (false, true, true));
+    EXPECT_EQ (proxy->XgetReadyStatus(), VELMAR_DEVICE_READ_FAILED);
+    EXPECT_EQ (countInLog ("XOrvaneDSPDeviceProxy->xcheckDSPDeviceOnlineAction: error reading device config!"), 1);
+
+    // Every attempt fails: three tries 5 s apart, one line.
+    simulator->setErrorReplies (5);
+    clock.setGated (false);
+    EXPECT_FALSE (proxy->XperformRemoteCommand (XPROXY_CMD_DEVICE_ONLINE));
+    EXPECT_EQ (countInLog ("XOrvaneDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry."), 1);
+    int pauses = 0;
+    for (int ms : clock.requested())
+        pauses += ms == XOrvaneDSPDeviceProxy::C_retryPauseMs ? 1 : 0;
+    EXPECT_EQ (pauses, 3);
+}
+
+TEST_F (XOrvaneDSPDeviceProxyTest, LyingSizesFailLoggedWithoutAllocatingPastTheCaps)
+{
+    auto proxy = XOrvaneDSPDeviceProxy::Ptr (dynamic_cast<XOrvaneDSPDeviceProxy*> (discover (false).get()));
+    ASSERT_NE (proxy, nullptr);
+    const auto design = deviceDesign();
+    const auto netlistSize = (juce::uint32) design.netlist.getSize();
+    const auto schematicSize = (juce::uint32) design.schematic.getSize();
+    const auto presetSize = (juce::uint32) design.presets.at (5).first.getSize();
+
+    struct Row { const char* name; juce::uint32 netlist, schematic, preset; const char* line; };
+    const Row rows[] = {
+        { "netlist past capacity", 0x7FFFFFF0u, schematicSize, presetSize, "reported netlist size 2147483632 above the netlist's capacity" },
+        { "netlist larger than sent", netlistSize + 16, schematicSize, presetSize, "error reading Netlist Data from Device!" },
+        { "netlist smaller than sent", netlistSize - 16, schematicSize, presetSize, "error reading Netlist Data from Device!" },
+        { "schematic past the limit", netlistSize, 0x7FFFFFF0u, presetSize, "reported schematic size 2147483632 above the limit" },
+        { "schematic larger than sent", netlistSize, schematicSize + 100, presetSize, "error reading Schematic Data from Device!" },
+        { "preset past the image", netlistSize, schematicSize, 0x7FFFFFF0u, "reported size 2147483632 of preset 5 outside the preset image" },
+        { "preset below its header", netlistSize, schematicSize, 10, "reported size 10 of preset 5 outside the preset image" },
+        { "preset larger than sent", netlistSize, schematicSize, presetSize + 8, "error reading preset data!" },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        // A fresh identity each time, so that every image is asked for.
+        proxy->XwithDeviceID ([] (XDeviceID* d) { auto* o = dynamic_cast<XOrvaneDeviceID*> (d); o->netlistHash = {}; o->schematicHash = {}; return 0; });
+        simulator->setDesign (design);
+        simulator->setReportedSizes (row.netlist, row.schematic);
+        simulator->setReportedPresetSize (5, row.preset);
+        const int before = countInLog (row.line);
+        EXPECT_FALSE (proxy->xcheckDSPDeviceOnlineAction (true, false, true));
+        EXPECT_EQ (countInLog (row.line), before + 1);
+    }
+
+    // A device file whose reported size is past the limit is not downloaded.
+    simulator->setFile (XOrvaneDSPDeviceProxy::C_glintaConfigFileName, juce::MemoryBlock ("<G/>", 4));
+    const auto local = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("panel.xml");
+    EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_READ_TOUCH_PANEL_FILE, juce::var (local.getFullPathName())));
+    EXPECT_EQ (local.loadFileAsString(), "<G/>");
+    simulator->setReportedFileSize (XOrvaneDSPDeviceProxy::C_glintaConfigFileName, 0x7FFFFFF0u);
+    EXPECT_FALSE (proxy->XperformRemoteCommand (XPROXY_CMD_READ_TOUCH_PANEL_FILE, juce::var (local.getFullPathName())));
+    EXPECT_EQ (countInLog ("XOrvaneDSPDeviceProxy->xreadDeviceFileToLocalFile: reported size 2147483632 of /root/data/GlintaConfig.xml above the limit"), 1);
+    EXPECT_EQ (local.loadFileAsString(), "<G/>");
+}
+
+TEST_F (XOrvaneDSPDeviceProxyTest, PushesSendTheDesignInOrderAndReadItBack)
+{
+    auto proxy = XOrvaneDSPDeviceProxy::Ptr (dynamic_cast<XOrvaneDSPDeviceProxy*> (discover (false).get()));
+    ASSERT_NE (proxy, nullptr);
+    simulator->clearRecords();
+
+    // Forced push (14) to an empty device: everything goes, in order, and is read back.
+    ASSERT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_PUSH_PROJECT_FULL, v (netlist.get()), v (schematic.get()), v (presets.get()),
+                                               v (config.get()), juce::var (false), juce::var ("Hall"), juce::var (juce::String())));
+    std::vector<std::string> order;
+    for (auto& r : simulator->received (Sim::CONTROL))
+    {
+        if (r.command == VelmarOrvaneCommandKeepAlive || r.segments.empty())
+            continue;
+        const auto& first = r.segments.front().first;
+        const auto name = std::string (XOrvaneMessage::C_protocolCommand[r.command]) + " " + first.substr (0, first.find ('['));
+        if (order.empty() || order.back() != name)
+            order.push_back (name);
+    }
+    const std::vector<std::string> expected {
+        "Run /Dev/NetlistInit", "SetStr /Dev/ProjectID", "Upload /Dev/Netlist", "Upload /Dev/Schematic", "SetStr /Dev/ProjectID",
+        "Upload /Dev/Preset/1", "Upload /Dev/Preset/6", "Upload /Dev/3rdPartyConfig", "ProjectGroup /Dev/GroupID",
+        "Set /Dev/Scheduler/Enable", "Set /Dev/Controller/Enable",
+        // read-back
+        "GetStr /Sys/Clock", "GetFileInfo /root/data/GlintaConfig.xml", "GetStr /Dev/ProjectID", "Get /Dev/Scheduler/Enable",
+        "Get /Dev/Controller/Enable", "Download /Dev/Netlist", "Download /Dev/Schematic", "Download /Dev/PresetInfo",
+        "Download /Dev/Preset/1", "Download /Dev/Preset/6", "Download /Dev/3rdPartyConfig",
+        "Set /Dev/PowerOnPreset", "SetStr /Dev/Name", "Run /Dev/NetlistRun" };
+    EXPECT_EQ (order, expected);
+    EXPECT_EQ (simulator->getBlob ("/Dev/Netlist"), juce::MemoryBlock (netlist->XgetBuffer(), netlist->XgetNetlistSize()));
+    EXPECT_EQ (simulator->getBlob ("/Dev/GroupID"), juce::MemoryBlock ("\x01\x02\x03\x04\x05\x06\x07\x08", 8));
+    EXPECT_EQ (simulator->getValue ("/Dev/Name"), "Hall");
+    EXPECT_EQ (proxy->XgetReadyStatus(), VELMAR_DEVICE_READY);
+    auto record = proxy->XcopyDeviceID();
+    EXPECT_EQ (dynamic_cast<XOrvaneDeviceID*> (record.get())->netlistHash, netlist->XgetNetlistHash());
+    EXPECT_FALSE (proxy->XisTransferInProgress());
+
+    // Unforced push (13) of the same design with preset 5 gone: no netlist or schematic, no run;
+    // preset 5 is deleted on the device; the rest goes.
+    presets->XclearPreset (5);
+    simulator->clearRecords();
+    ASSERT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_PUSH_PROJECT, v (netlist.get()), v (schematic.get()), v (presets.get()),
+                                               v (config.get()), juce::var (false), juce::var ("Hall"), juce::var (juce::String())));
+    EXPECT_TRUE (simulator->received (Sim::CONTROL, VelmarOrvaneCommandUpload).size() == 1u);   // the 3rd-party configuration
+    EXPECT_EQ (simulator->downloadCount ("/Dev/Netlist"), 0);
+    EXPECT_EQ (simulator->getValue ("/Dev/PresetDelete"), "5");
+    EXPECT_EQ (simulator->received (Sim::CONTROL, VelmarOrvaneCommandProjectGroup).size(), 1u);
+    for (auto& r : simulator->received (Sim::CONTROL, VelmarOrvaneCommandRun))
+        EXPECT_NE (r.segments.front().first, "/Dev/NetlistRun");
+
+    // Over 256 group IDs are refused before anything of them is sent.
+    for (int i = 0; i < 300; ++i)
+        schematic->groupIDs.add ((juce::uint64) i);
+    simulator->clearRecords();
+    EXPECT_FALSE (proxy->XperformRemoteCommand (XPROXY_CMD_PUSH_PROJECT, v (netlist.get()), v (schematic.get()), v (presets.get()),
+                                                v (config.get()), juce::var (false), juce::var ("Hall"), juce::var (juce::String())));
+    EXPECT_TRUE (simulator->received (Sim::CONTROL, VelmarOrvaneCommandProjectGroup).empty());
+    EXPECT_FALSE (proxy->XisTransferInProgress());
+    // A wrong object: false, nothing sent.
+    simulator->clearRecords();
+    EXPECT_FALSE (proxy->XperformRemoteCommand (XPROXY_CMD_PUSH_PROJECT, juce::var ("x"), v (schematic.get()), v (presets.get()),
+                                                v (config.get()), juce::var (false), juce::var ("Hall"), juce::var (juce::String())));
+    EXPECT_TRUE (simulator->received (Sim::CONTROL, VelmarOrvaneCommandRun).empty());
+}
+
+TEST_F (XOrvaneDSPDeviceProxyTest, PartialReadAsksOnlyForTheValuesInUse)
+{
+    XOrvaneDSPDeviceProxy::C_proxyBehaviour = 1;
+    simulator->setDesign (deviceDesign());
+    simulator->setValue (target (1), "33");
+    // Without parameter proxies nothing is read at all.
+    auto proxy = XOrvaneDSPDeviceProxy::Ptr (dynamic_cast<XOrvaneDSPDeviceProxy*> (discover (false).get()));
+    ASSERT_NE (proxy, nullptr);
+    simulator->clearRecords();
+    EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_READ_DEVICE_AGAIN));
+    EXPECT_TRUE (simulator->received (Sim::CONTROL, VelmarOrvaneCommandGet).empty());
+
+    attachControl();
+    EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_DEVICE_ONLINE));
+    EXPECT_EQ (proxy->XgetReadyStatus(), VELMAR_DEVICE_READY);
+    EXPECT_EQ (simulator->downloadCount ("/Dev/Netlist"), 0);
+    EXPECT_EQ (simulator->downloadCount ("/Dev/CurrentValue"), 0);
+    EXPECT_EQ (simulator->received (Sim::CONTROL, VelmarOrvaneCommandGet).size(), 1u);
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return control->XgetValue().toString() == "33"; }, 10000));
+    XOrvaneDSPDeviceProxy::C_proxyBehaviour = 0;
+}
+
+TEST_F (XOrvaneDSPDeviceProxyTest, TheManagerListsItsDSPDeviceProxies)
+{
+    juce::Array<XOrvaneDSPDeviceProxy::Ptr> list;
+    EXPECT_FALSE (proxies()->XgetOrvaneDSPDeviceProxyList (list));
+    auto proxy = discover (false);
+    ASSERT_NE (dynamic_cast<XOrvaneDSPDeviceProxy*> (proxy.get()), nullptr);
+    EXPECT_TRUE (proxies()->XgetOrvaneDSPDeviceProxyList (list));
+    EXPECT_EQ (list.size(), 1);
+    EXPECT_TRUE (proxy->XusesDanteCardByMac());
+    // An entry held before counts too.
+    XOrvaneDeviceProxyManager::XdeleteInstance();
+    EXPECT_TRUE (proxies()->XgetOrvaneDSPDeviceProxyList (list));
+}
