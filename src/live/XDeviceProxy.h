@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "foundation/XBusyFlagHold.h"
 #include "live/XBaseProxy.h"
 #include "network/XNetworkTimerListener.h"
 #include "model/XIO.h"
@@ -167,9 +168,9 @@ protected:
     std::atomic<int> transferStepTotal { 0 };
     std::atomic<int> transferStepsDone { 0 };
 
-    // Guards the action-in-progress flag.
-    juce::CriticalSection proxyLock;
-    bool actionInProgress = false;
+    // Busy while the one long device action (online check, partial read) runs; taken with an
+    // XBusyFlagHold, so a second action finds it taken and returns.
+    std::atomic<bool> actionInProgress { false };
 
 private:
     // Address gate: the identity reported with a new address, waiting for its confirmation.

@@ -6,7 +6,6 @@
 #include "ids/XDeviceImageFile.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "protocols/XKalimbreService.h"
-#include "foundation/XSystemSetting.h"
 #include "foundation/XLogger.h"
 #include <vector>
 
@@ -19,12 +18,6 @@ namespace
     const juce::String C_apply ("XKalimbreDSPDeviceProxy->xapplyDeviceCurrentValueToDSPProxy: ");
     const juce::String C_cache ("XKalimbreDSPDeviceProxy::XsetDeviceDefinitionCache: ");
 
-    int xperiodicSetting()
-    {
-        XSystemSetting::XguardInitialized();
-        return XSystemSetting::C_Singleton.dspPeriodicRead;
-    }
-
     juce::int32 xreadBE32 (const juce::uint8* p)
     {
         return (juce::int32) (((juce::uint32) p[0] << 24) | ((juce::uint32) p[1] << 16) | ((juce::uint32) p[2] << 8) | p[3]);
@@ -32,12 +25,10 @@ namespace
 }
 
 XKalimbreDSPDeviceProxy::XKalimbreDSPDeviceProxy (XDeviceID* newIdentity)
-    : XKalimbreDeviceProxy (newIdentity), random (juce::Time::currentTimeMillis())
+    : XKalimbreDeviceProxy (newIdentity)
 {
     thirdPartyConfig.XinitializeBuffer();
     presets.XinitializePresetHeader (0);
-    const int period = xperiodicSetting();
-    periodicCountdown = period > 0 ? -(std::abs (random.nextInt()) % period) : 0;
 }
 
 XKalimbreDSPDeviceProxy::~XKalimbreDSPDeviceProxy()
@@ -126,26 +117,11 @@ bool XKalimbreDSPDeviceProxy::xgoOnline()
 
 // ---- Online action ----
 
-bool XKalimbreDSPDeviceProxy::xtakeActionFlag()
-{
-    const juce::ScopedLock sl (proxyLock);
-    if (actionInProgress)
-        return false;
-    actionInProgress = true;
-    return true;
-}
-
-void XKalimbreDSPDeviceProxy::xreleaseActionFlag()
-{
-    const juce::ScopedLock sl (proxyLock);
-    actionInProgress = false;
-}
-
 bool XKalimbreDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readValues, bool updateCaches)
 {
-    if (! xtakeActionFlag())
+    const XBusyFlagHold hold (actionInProgress);
+    if (! hold.Xheld())
         return true;
-    struct Release { XKalimbreDSPDeviceProxy& p; ~Release() { p.xreleaseActionFlag(); } } release { *this };
 
     auto id = xcopyKalimbreID();
     if (id == nullptr)
@@ -326,20 +302,19 @@ bool XKalimbreDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool read
 
 bool XKalimbreDSPDeviceProxy::xcheckDSPDeviceOnlineParticalReadAction()
 {
-    if (! xtakeActionFlag())
+    const XBusyFlagHold hold (actionInProgress);
+    if (! hold.Xheld())
         return true;
-    const bool result = XupdateAllDSPValueFromNetwork();
-    xreleaseActionFlag();
-    return result;
+    return XupdateAllDSPValueFromNetwork();
 }
 
 // ---- Current values ----
 
 bool XKalimbreDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
 {
-    if (fullReadGuard.exchange (true))
+    const XBusyFlagHold hold (fullReadGuard);
+    if (! hold.Xheld())
         return true;
-    struct Release { std::atomic<bool>& flag; ~Release() { flag = false; } } release { fullReadGuard };
 
     const auto deviceID = (juce::int64) XgetDeviceID();
     if (C_proxyBehaviour.load() == 1)
@@ -493,34 +468,13 @@ void XKalimbreDSPDeviceProxy::XsetDeviceDefinitionCache (const XOrvaneDeviceDefi
 
 // ---- Tick ----
 
-void XKalimbreDSPDeviceProxy::xrestartPeriodicCountdown (int period)
-{
-    if (periodicCountdown.load() > 0)
-        periodicCountdown = -(std::abs (random.nextInt()) % period);
-}
-
 void XKalimbreDSPDeviceProxy::XtimerCallback()
 {
     const Ptr keep (this);
     XKalimbreDeviceProxy::XtimerCallback();
-    const int period = xperiodicSetting();
-    if (period <= 0)
-    {
-        xrestartPeriodicCountdown (60);
-        return;
-    }
-    if (XgetOfflineCountdown() <= 0)
-    {
-        xrestartPeriodicCountdown (period);
-        return;
-    }
-    const int before = periodicCountdown.fetch_add (1);
-    if (before > period)
-    {
-        periodicCountdown = 0;
-        if (! XprocessRemoteCommand (XPROXY_MODE_POOLED, XPROXY_CMD_READ_DEVICE_AGAIN))
-            XLogger::Xlog (XLOG_ERROR, "XKalimbreDSPDeviceProxy::timerCallback: Error trying to sync DSP data!");
-    }
+    if (periodicReRead.Xtick (XgetOfflineCountdown() > 0)
+        && ! XprocessRemoteCommand (XPROXY_MODE_POOLED, XPROXY_CMD_READ_DEVICE_AGAIN))
+        XLogger::Xlog (XLOG_ERROR, "XKalimbreDSPDeviceProxy::timerCallback: Error trying to sync DSP data!");
 }
 
 // ---- Copies ----

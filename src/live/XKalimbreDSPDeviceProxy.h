@@ -1,5 +1,6 @@
 #pragma once
 #include "live/XKalimbreDeviceProxy.h"
+#include "live/XPeriodicReRead.h"
 #include "live/XDSPProxy.h"
 #include "ids/XDSPKalimbreNetlist.h"
 #include "ids/XDSPVelmarSchematic.h"
@@ -54,7 +55,7 @@ public:
     juce::String XgetSchematicHash() const;
     juce::String XgetPresetHash (int n) const;
     int XgetNumHeldParameterProxies() const;
-    int XgetPeriodicReadCountdown() const { return periodicCountdown.load(); }
+    int XgetPeriodicReadCountdown() const { return periodicReRead.XgetCounter(); }
 
     // 0 full read, 1 partial read (the values in use).
     static std::atomic<int> C_proxyBehaviour;
@@ -76,9 +77,6 @@ private:
     bool xgoOnline();
     bool xapplyDeviceCurrentValueToDSPProxy();
     void xfinishRead();
-    bool xtakeActionFlag();
-    void xreleaseActionFlag();
-    void xrestartPeriodicCountdown (int period);
 
     mutable juce::CriticalSection imageLock;
     XDSPKalimbreNetlist netlist;
@@ -86,12 +84,11 @@ private:
     XDSPKalimbre3rdPartyControlConfig thirdPartyConfig;
     XDSPKalimbrePreset presets;
 
-    std::atomic<int> periodicCountdown { 0 };
+    XPeriodicReRead periodicReRead;
     std::atomic<bool> fullReadGuard { false };
 
     juce::CriticalSection heldLock;
     juce::Array<XDSPProxy::Ptr> heldProxies;
-    juce::Random random;
 
     JUCE_DECLARE_NON_COPYABLE (XKalimbreDSPDeviceProxy)
 };

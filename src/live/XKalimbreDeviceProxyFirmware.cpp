@@ -217,16 +217,12 @@ bool XKalimbreDeviceProxy::xloadDeviceUSBFirmware (XVelmarFirmware* firmware)
         XLogger::Xlog (XLOG_ERROR, juce::String (C_usbPrefix) + "Null firmware data or null serial port passed in!");
         return false;
     }
-    if (usbLoading.exchange (true))
+    const XBusyFlagHold hold (usbLoading);
+    if (! hold.Xheld())
     {
         XLogger::Xlog (XLOG_ERROR, juce::String (C_usbPrefix) + "Loading already in progress! Abort!");
         return false;
     }
-    struct Release
-    {
-        std::atomic<bool>& flag;
-        ~Release() { flag = false; }
-    } release { usbLoading };
 
     if (firmware->XgetType() != VELMAR_FIRMWARE_KALIMBRE_IMG)
         return false;

@@ -148,17 +148,9 @@ bool XKalimbreMiniDeviceProxy::xloadDeviceMiniPanelConfig (XKalimbreMiniPanelCon
 
 bool XKalimbreMiniDeviceProxy::xcheckMiniDeviceOnlineAction()
 {
-    {
-        const juce::ScopedLock sl (proxyLock);
-        if (actionInProgress)
-            return true;
-        actionInProgress = true;
-    }
-    struct Release
-    {
-        XKalimbreMiniDeviceProxy& p;
-        ~Release() { const juce::ScopedLock sl (p.proxyLock); p.actionInProgress = false; }
-    } release { *this };
+    const XBusyFlagHold hold (actionInProgress);
+    if (! hold.Xheld())
+        return true;
 
     auto id = xcopyKalimbreID();
     if (id == nullptr)

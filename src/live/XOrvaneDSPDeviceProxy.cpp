@@ -6,7 +6,6 @@
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "definitions/XDeviceModelDefinition.h"
 #include "protocols/XOrvaneService.h"
-#include "foundation/XSystemSetting.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include <vector>
@@ -25,21 +24,13 @@ namespace
     constexpr juce::uint32 C_controlConnectionBit = 0x80;
     // Local status: the main board's firmware is not the one the model asks for.
     constexpr juce::uint32 C_localMainFirmwareDiffers = 0x20;
-
-    int xperiodicSetting()
-    {
-        XSystemSetting::XguardInitialized();
-        return XSystemSetting::C_Singleton.dspPeriodicRead;
-    }
 }
 
 XOrvaneDSPDeviceProxy::XOrvaneDSPDeviceProxy (XDeviceID* newIdentity)
-    : XOrvaneDeviceProxy (newIdentity), random (juce::Time::currentTimeMillis())
+    : XOrvaneDeviceProxy (newIdentity)
 {
     thirdPartyConfig.XinitializeBuffer();
     presets.XinitializePresetHeader (0);
-    const int period = xperiodicSetting();
-    periodicCounter = period > 0 ? -(std::abs (random.nextInt()) % period) : 0;
 }
 
 XOrvaneDSPDeviceProxy::~XOrvaneDSPDeviceProxy()
@@ -168,21 +159,6 @@ bool XOrvaneDSPDeviceProxy::xgoOnline()
     return false;
 }
 
-bool XOrvaneDSPDeviceProxy::xtakeActionFlag()
-{
-    const juce::ScopedLock sl (proxyLock);
-    if (actionInProgress)
-        return false;
-    actionInProgress = true;
-    return true;
-}
-
-void XOrvaneDSPDeviceProxy::xreleaseActionFlag()
-{
-    const juce::ScopedLock sl (proxyLock);
-    actionInProgress = false;
-}
-
 // ---- Status, firmware and definition ----
 
 bool XOrvaneDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int flags)
@@ -282,15 +258,11 @@ bool XOrvaneDSPDeviceProxy::xperformClearAllUserData()
 
 bool XOrvaneDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
 {
-    if (valueReadInProgress.exchange (true))
+    const XBusyFlagHold hold (valueReadInProgress);
+    if (! hold.Xheld())
         return true;
-    bool result = true;
-    {
-        const juce::ScopedLock sl (valueReadLock);
-        result = xreadAllValues();
-    }
-    valueReadInProgress = false;
-    return result;
+    const juce::ScopedLock sl (valueReadLock);
+    return xreadAllValues();
 }
 
 void XOrvaneDSPDeviceProxy::xfinishRead()
@@ -397,34 +369,13 @@ int XOrvaneDSPDeviceProxy::XgetNumHeldParameterProxies() const
 
 // ---- Tick ----
 
-void XOrvaneDSPDeviceProxy::xrestartPeriodicCounter (int period)
-{
-    if (periodicCounter.load() > 0)
-        periodicCounter = -(std::abs (random.nextInt()) % period);
-}
-
 void XOrvaneDSPDeviceProxy::XtimerCallback()
 {
     const Ptr keep (this);
     XOrvaneDeviceProxy::XtimerCallback();
-    const int period = xperiodicSetting();
-    if (period <= 0)
-    {
-        xrestartPeriodicCounter (60);
-        return;
-    }
-    if (XgetOfflineCountdown() <= 0)
-    {
-        xrestartPeriodicCounter (period);
-        return;
-    }
-    const int before = periodicCounter.fetch_add (1);
-    if (before > period)
-    {
-        periodicCounter = 0;
-        if (! XprocessRemoteCommand (XPROXY_MODE_POOLED, XPROXY_CMD_READ_DEVICE_AGAIN))
-            XLogger::Xlog (XLOG_ERROR, "XOrvaneDSPDeviceProxy::timerCallback: Error trying to sync DSP data!");
-    }
+    if (periodicReRead.Xtick (XgetOfflineCountdown() > 0)
+        && ! XprocessRemoteCommand (XPROXY_MODE_POOLED, XPROXY_CMD_READ_DEVICE_AGAIN))
+        XLogger::Xlog (XLOG_ERROR, "XOrvaneDSPDeviceProxy::timerCallback: Error trying to sync DSP data!");
 }
 
 // ---- Copies ----

@@ -1,5 +1,6 @@
 #pragma once
 #include "live/XOrvaneDeviceProxy.h"
+#include "live/XPeriodicReRead.h"
 #include "live/XDSPProxy.h"
 #include "ids/XDSPOrvaneNetlist.h"
 #include "ids/XDSPVelmarSchematic.h"
@@ -63,7 +64,7 @@ public:
     juce::String XgetPresetHash (int n) const;
     juce::MemoryBlock XcopySchematic() const;
     int XgetNumHeldParameterProxies() const;
-    int XgetPeriodicReadCounter() const { return periodicCounter.load(); }
+    int XgetPeriodicReadCounter() const { return periodicReRead.XgetCounter(); }
     bool XhasDiagnosticReport() const { return diagnosticReportPresent.load(); }
     bool XhasProjectBackup() const { return projectBackupPresent.load(); }
     bool XhasTouchPanelConfig() const { return touchPanelConfigPresent.load(); }
@@ -85,9 +86,6 @@ private:
     bool xgoOnline();
     bool xreadAllValues();
     void xfinishRead();
-    bool xtakeActionFlag();
-    void xreleaseActionFlag();
-    void xrestartPeriodicCounter (int period);
     bool xpushDesign (XDSPVelmarNetlist& netlist, XDSPVelmarPreset& presets, XDSPVelmarSchematic& schematic,
                       XDSPVelmar3rdPartyControlConfig& config, bool touchPanelConfig, const juce::String& deviceName,
                       const juce::String& projectPath, bool force);
@@ -99,7 +97,7 @@ private:
     XDSPOrvane3rdPartyControlConfig thirdPartyConfig;
     XDSPOrvanePreset presets;
 
-    std::atomic<int> periodicCounter { 0 };
+    XPeriodicReRead periodicReRead;
     std::atomic<bool> valueReadInProgress { false };
     std::atomic<bool> diagnosticReportPresent { false };
     std::atomic<bool> projectBackupPresent { false };
@@ -108,7 +106,6 @@ private:
     juce::CriticalSection heldLock;
     juce::Array<XDSPProxy::Ptr> heldProxies;
     juce::CriticalSection valueReadLock;
-    juce::Random random;
 
     JUCE_DECLARE_NON_COPYABLE (XOrvaneDSPDeviceProxy)
 };

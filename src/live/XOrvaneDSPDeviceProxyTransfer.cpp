@@ -16,9 +16,9 @@ namespace
 
 bool XOrvaneDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readValues, bool writeCaches)
 {
-    if (! xtakeActionFlag())
+    const XBusyFlagHold hold (actionInProgress);
+    if (! hold.Xheld())
         return true;
-    struct Release { XOrvaneDSPDeviceProxy& p; ~Release() { p.xreleaseActionFlag(); } } release { *this };
 
     auto id = xcopyOrvaneID();
     if (id == nullptr)
@@ -288,15 +288,14 @@ bool XOrvaneDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readVa
 
 bool XOrvaneDSPDeviceProxy::xcheckDSPDeviceOnlineParticalReadAction()
 {
-    if (! xtakeActionFlag())
+    const XBusyFlagHold hold (actionInProgress);
+    if (! hold.Xheld())
         return true;
     bool changed = false;
     xcheckDSPDeviceConfigFileStatus (changed);
     if (changed)
         xsendAction (C_actionDesignChanged);
-    const bool result = XupdateAllDSPValueFromNetwork();
-    xreleaseActionFlag();
-    return result;
+    return XupdateAllDSPValueFromNetwork();
 }
 
 void XOrvaneDSPDeviceProxy::xcheckDSPDeviceConfigFileStatus (bool& changed)

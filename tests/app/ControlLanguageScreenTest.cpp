@@ -4,6 +4,7 @@
 #include "support/FoundationTestSupport.h"
 #include "localisation/XTextTables.h"
 #include <csignal>
+#include "support/XTestPictures.h"
 
 namespace
 {
@@ -26,13 +27,6 @@ namespace
         return grey > 100;
     }
 
-    bool writePng (const juce::Image& image, const juce::File& file)
-    {
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
-    }
 
     // The drawn part of the screen with a margin, its grey text on the grey canvas stretched to
     // black on white and enlarged three times: what a text recogniser reads best.
@@ -114,7 +108,7 @@ TEST (ControlLanguageScreens, StartUpScreenOfTheRealBinaryPerLanguage)
         }
         ASSERT_TRUE (showsStatusMessage (screen)) << "the status message did not appear within 30 s";
         const auto png = artefacts.getChildFile ("startup-language-" + juce::String (c.language) + ".png");
-        ASSERT_TRUE (writePng (screen, png));
+        ASSERT_TRUE (testpictures::writePng (screen, png));
 
         if (! juce::StringArray::fromLines (ocrLanguages).contains (c.ocrLanguage))
         {
@@ -122,7 +116,7 @@ TEST (ControlLanguageScreens, StartUpScreenOfTheRealBinaryPerLanguage)
             continue;
         }
         const auto enlarged = png.getSiblingFile (png.getFileNameWithoutExtension() + "-ocr.png");
-        ASSERT_TRUE (writePng (forRecognition (screen), enlarged));
+        ASSERT_TRUE (testpictures::writePng (forRecognition (screen), enlarged));
         juce::String recognised;
         EXPECT_EQ (XrunCommand ({ "tesseract", enlarged.getFullPathName(), "stdout", "-l", c.ocrLanguage }, &recognised, 60000), 0);
         const auto expected = XLiteral::C_Literal[18][c.language].upToFirstOccurrenceOf ("\n", false, false)

@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include "support/TestEnvironment.h"
 #include "app/ControlTestSupport.h"
+#include "support/XTestPictures.h"
 
 namespace
 {
@@ -88,12 +89,6 @@ namespace
         int (*closeDisplay) (Display*) = nullptr;
     };
 
-    bool writePng (const juce::Image& image, const juce::File& file)
-    {
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
-    }
 }
 
 TEST (ControlWindow, RealBinaryShowsItsWindowStoresItsSizeAndQuitsThroughTheCloseButton)
@@ -166,7 +161,7 @@ TEST_F (XControlFixture, ScreenshotsOfTheStartupScreenAndTheMenuBar)
 
     const auto folder = XTestEnvironment::home();
     auto startup = ctl.createComponentSnapshot (ctl.getLocalBounds());
-    EXPECT_TRUE (writePng (startup, folder.getChildFile ("startup.png")));
+    EXPECT_TRUE (testpictures::writePng (startup, folder.getChildFile ("startup.png")));
     EXPECT_EQ (startup.getPixelAt (3, 3), juce::Colour (0xffcbcbcbu));   // the canvas colour
     EXPECT_EQ (ctl.XgetStartupLabel().getParentComponent(), &ctl);
 
@@ -177,7 +172,7 @@ TEST_F (XControlFixture, ScreenshotsOfTheStartupScreenAndTheMenuBar)
     XpumpMessageLoop (200);
     auto* bar = ctl.XgetMenuBar();
     auto barImage = ctl.createComponentSnapshot (bar->getBounds());
-    EXPECT_TRUE (writePng (barImage, folder.getChildFile ("menubar.png")));
+    EXPECT_TRUE (testpictures::writePng (barImage, folder.getChildFile ("menubar.png")));
     EXPECT_EQ (barImage.getWidth(), 800);
     EXPECT_EQ (barImage.getHeight(), 50);
     EXPECT_EQ (barImage.getPixelAt (200, 2), juce::Colours::white);

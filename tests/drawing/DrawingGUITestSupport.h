@@ -8,6 +8,7 @@
 #include "drawing/XGUIDrawingWebBrowserComponent.h"
 #include "containers/XControlPanelContainer.h"
 #include "foundation/XSystemSetting.h"
+#include "support/XTestPictures.h"
 
 // GUI objects of drawings, alone or on a page display, and mouse events sent through a
 // window's peer as the windowing system sends them.
@@ -106,11 +107,6 @@ namespace drawingtest
 
     inline void writeArtefact (const juce::Image& image, const juce::String& name)
     {
-        const auto file = juce::File (STARHARBOR_TEST_ARTEFACTS).getChildFile ("drawing").getChildFile (name);
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        if (out.openedOk())
-            juce::PNGImageFormat().writeImageToStream (image, out);
+        testpictures::writeArtefact (image, "drawing", name);
     }
 }

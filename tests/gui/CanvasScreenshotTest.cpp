@@ -1,19 +1,11 @@
 #include "gui/CanvasTestSupport.h"
 #include "containers/XControlPanelContainer.h"
+#include "support/XTestPictures.h"
 
 using namespace canvastest;
 
 namespace
 {
-    bool writePng (const juce::Image& image, const juce::String& name)
-    {
-        const auto file = juce::File (STARHARBOR_TEST_ARTEFACTS).getChildFile ("canvas").getChildFile (name);
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
-    }
-
     // How dark a pixel is against the editor's tiles (0 white .. 765 black).
     int darkness (juce::Colour c)
     {
@@ -58,7 +50,7 @@ TEST_F (CanvasFixture, ScreenshotOfAnEditorWithBlocksARoutedLinkAndATag)
     XpumpMessageLoop (200);
 
     const auto image = edit.createComponentSnapshot (edit.getLocalBounds());
-    EXPECT_TRUE (writePng (image, "editor.png"));
+    EXPECT_TRUE (testpictures::writeArtefact (image, "canvas", "editor.png"));
 
     // The vertical run at x 130 between the corners is drawn dark over the tiles.
     const auto tileAt = XGUIConstant::C_editorTileImageData.getPixelAt (130 % 50, 90 % 50);
@@ -109,7 +101,7 @@ TEST_F (CanvasFixture, ScreenshotOfAPageShownAtTwiceItsSizeWithAnImage)
     XpumpMessageLoop (200);
 
     const auto image = display->createComponentSnapshot (display->getLocalBounds());
-    EXPECT_TRUE (writePng (image, "page_twice.png"));
+    EXPECT_TRUE (testpictures::writeArtefact (image, "canvas", "page_twice.png"));
     const auto picture = display->backgroundImage;
     for (auto p : { juce::Point<int> (20, 20), juce::Point<int> (580, 380), juce::Point<int> (300, 200) })
         EXPECT_EQ (image.getPixelAt (p.x, p.y), picture.getPixelAt (p.x / 2, p.y / 2)) << p.toString();
