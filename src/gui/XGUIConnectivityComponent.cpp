@@ -88,7 +88,13 @@ void XGUIConnectivityComponent::xstorePin (juce::Array<XGUIIO*>& pins, int index
     if (index < 0)
         return;
     if (index < pins.size())
+    {
+        // A pin replaced at its place is discarded, never left listening outside the arrays.
+        auto* old = pins.getUnchecked (index);
         pins.set (index, pin);
+        if (old != pin)
+            xdiscardPin (old);
+    }
     else
         pins.add (pin);
     if (pin != nullptr)
@@ -120,14 +126,21 @@ void XGUIConnectivityComponent::XobjectInitialize()
                 continue;
             const auto& points = side == 0 ? connectivity->inputPoints : connectivity->outputPoints;
             const int count = juce::jmin (side == 0 ? numberOfInputs : numberOfOutputs, points.size(), C_maxPinsPerSide);
+            const auto& made = side == 0 ? inputPins : outputPins;
             for (int i = 0; i < count; ++i)
-                if (auto* pin = xmakePin (points.getUnchecked (i)))
+            {
+                // A second initialisation keeps the pins that already show their points.
+                auto* point = points.getUnchecked (i);
+                if (i < made.size() && made.getUnchecked (i) != nullptr && made.getUnchecked (i)->model == point)
+                    continue;
+                if (auto* pin = xmakePin (point))
                 {
                     if (side == 0)
                         xaddInputPoints (i, pin);
                     else
                         xaddOutputPoints (i, pin);
                 }
+            }
         }
     }
 

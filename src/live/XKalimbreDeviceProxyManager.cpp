@@ -229,31 +229,38 @@ bool XKalimbreDeviceProxyManager::xaddDeviceProxy (const XKalimbreDeviceProxy::P
     const auto identity = proxy->XcopyDeviceID();
     const auto deviceID = (juce::int64) identity->deviceID;
     bool added = false;
-    const juce::ScopedLock sl (lock);
-    if (! proxyMap.contains (deviceID))
+    XKalimbreDeviceProxy::Ptr replaced;
     {
-        proxyMap.set (deviceID, proxy);
-        added = true;
-    }
-    else if (proxyMap[deviceID] != proxy)
-    {
-        XLogger::Xlog (XLOG_ERROR, "xaddDeviceProxy: try to add in duplicate device ID \"" + juce::String (deviceID)
-                                       + "\" device Name \"" + identity->name + "\"");
-        proxyMap.set (deviceID, proxy);
-    }
-
-    if (identity->name.isNotEmpty())
-    {
-        const int key = identity->name.hashCode();
-        if (! nameMap.contains (key))
-            nameMap.set (key, proxy);
-        else if (nameMap[key] != proxy)
+        const juce::ScopedLock sl (lock);
+        if (! proxyMap.contains (deviceID))
         {
-            XLogger::Xlog (XLOG_ERROR, "xaddDeviceProxy: try to add in duplicate device Name \"" + juce::String (deviceID)
+            proxyMap.set (deviceID, proxy);
+            added = true;
+        }
+        else if (proxyMap[deviceID] != proxy)
+        {
+            XLogger::Xlog (XLOG_ERROR, "xaddDeviceProxy: try to add in duplicate device ID \"" + juce::String (deviceID)
                                            + "\" device Name \"" + identity->name + "\"");
-            nameMap.set (key, proxy);
+            replaced = proxyMap[deviceID];
+            proxyMap.set (deviceID, proxy);
+        }
+
+        if (identity->name.isNotEmpty())
+        {
+            const int key = identity->name.hashCode();
+            if (! nameMap.contains (key))
+                nameMap.set (key, proxy);
+            else if (nameMap[key] != proxy)
+            {
+                XLogger::Xlog (XLOG_ERROR, "xaddDeviceProxy: try to add in duplicate device Name \"" + juce::String (deviceID)
+                                               + "\" device Name \"" + identity->name + "\"");
+                nameMap.set (key, proxy);
+            }
         }
     }
+    // A proxy another report made meanwhile leaves the tick, which would otherwise keep it alive.
+    if (replaced != nullptr)
+        replaced->XdetachFromTimer();
     return added;
 }
 
@@ -318,6 +325,9 @@ void XKalimbreDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceI
             xtellListeners (addedListeners, [&] (XProxyListener& l) { l.XproxyAddedHandler (proxy.get()); });
     }
     proxy->XsetDeviceOnlineStatus (online);
+    // A report on another thread may have replaced this proxy meanwhile: it leaves the tick again.
+    if (XgetKalimbreDeviceProxy (deviceID) != proxy)
+        proxy->XdetachFromTimer();
 }
 
 // ---- Reports handed to the proxies ----

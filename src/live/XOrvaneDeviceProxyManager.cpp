@@ -230,23 +230,30 @@ bool XOrvaneDeviceProxyManager::xaddDeviceProxy (const XOrvaneDeviceProxy::Ptr& 
     const auto identity = proxy->XcopyDeviceID();
     const auto deviceID = (juce::int64) identity->deviceID;
     bool added = true;
-    const juce::ScopedLock sl (lock);
-    if (proxyMap.contains (deviceID) && proxyMap[deviceID] != nullptr && proxyMap[deviceID] != proxy)
+    XOrvaneDeviceProxy::Ptr replaced;
     {
-        XLogger::Xlog (XLOG_ERROR, C_prefix + "xaddDeviceProxy: try to add in duplicate device ID \"" + juce::String (deviceID)
-                                       + "\" device Name \"" + identity->name + "\"");
-        added = false;
-    }
-    proxyMap.set (deviceID, proxy);
-
-    if (identity->name.isNotEmpty())
-    {
-        const int key = identity->name.hashCode();
-        if (nameMap.contains (key) && nameMap[key] != proxy)
-            XLogger::Xlog (XLOG_ERROR, C_prefix + "xaddDeviceProxy: try to add in duplicate device Name for ID \"" + juce::String (deviceID)
+        const juce::ScopedLock sl (lock);
+        if (proxyMap.contains (deviceID) && proxyMap[deviceID] != nullptr && proxyMap[deviceID] != proxy)
+        {
+            XLogger::Xlog (XLOG_ERROR, C_prefix + "xaddDeviceProxy: try to add in duplicate device ID \"" + juce::String (deviceID)
                                            + "\" device Name \"" + identity->name + "\"");
-        nameMap.set (key, proxy);
+            added = false;
+            replaced = proxyMap[deviceID];
+        }
+        proxyMap.set (deviceID, proxy);
+
+        if (identity->name.isNotEmpty())
+        {
+            const int key = identity->name.hashCode();
+            if (nameMap.contains (key) && nameMap[key] != proxy)
+                XLogger::Xlog (XLOG_ERROR, C_prefix + "xaddDeviceProxy: try to add in duplicate device Name for ID \"" + juce::String (deviceID)
+                                               + "\" device Name \"" + identity->name + "\"");
+            nameMap.set (key, proxy);
+        }
     }
+    // A proxy another report made meanwhile leaves the tick, which would otherwise keep it alive.
+    if (replaced != nullptr)
+        replaced->XdetachFromTimer();
     return added;
 }
 
@@ -313,6 +320,9 @@ void XOrvaneDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceID*
     if (online && proxy->XgetProxyOnlineStatus() && proxy->XgetReadyStatus() == VELMAR_DEVICE_READ_FAILED)
         proxy->XprocessRemoteCommand (XPROXY_MODE_POOLED, XPROXY_CMD_DEVICE_ONLINE);
     proxy->XsetDeviceOnlineStatus (online);
+    // A report on another thread may have replaced this proxy meanwhile: it leaves the tick again.
+    if (XgetOrvaneDeviceProxy (deviceID) != proxy)
+        proxy->XdetachFromTimer();
 }
 
 void XOrvaneDeviceProxyManager::XUpdateDeviceIPConfigAfterFailed (juce::uint64 id, const juce::String& ip, const juce::String& gateway,

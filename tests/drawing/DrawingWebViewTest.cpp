@@ -48,8 +48,9 @@ namespace
         juce::StreamingSocket socket;
     };
 
-    // One pixel of the whole X screen, read from an xwd dump (32 bits per pixel, either byte
-    // order); transparent black when it cannot be read.
+    // One pixel of the whole X screen, read from an xwd dump of 3 or 4 bytes a pixel in either
+    // byte order (the header's bits per pixel can say 24 for 4-byte pixels, so the line length
+    // decides); transparent black when it cannot be read.
     juce::Colour screenPixel (juce::Point<int> p)
     {
         const auto file = XTestEnvironment::home().getChildFile ("screen.xwd");
@@ -62,15 +63,21 @@ namespace
             return {};
         const auto* b = static_cast<const juce::uint8*> (dump.getData());
         auto field = [b] (int i) { return juce::ByteOrder::bigEndianInt (b + 4 * i); };
-        const auto headerSize = field (0), byteOrder = field (7), bitsPerPixel = field (11), bytesPerLine = field (12);
+        const auto headerSize = field (0), byteOrder = field (7), bytesPerLine = field (12);
         const auto width = field (4), height = field (5), colours = field (19);
-        if (bitsPerPixel != 32 || p.x < 0 || p.y < 0 || (juce::uint32) p.x >= width || (juce::uint32) p.y >= height)
+        const auto pixelBytes = width > 0 ? bytesPerLine / width : 0;
+        if ((pixelBytes != 3 && pixelBytes != 4) || p.x < 0 || p.y < 0 || (juce::uint32) p.x >= width
+            || (juce::uint32) p.y >= height)
             return {};
-        const size_t offset = headerSize + colours * 12 + (size_t) p.y * bytesPerLine + (size_t) p.x * 4;
-        if (offset + 4 > dump.getSize())
+        const size_t offset = headerSize + colours * 12 + (size_t) p.y * bytesPerLine + (size_t) p.x * pixelBytes;
+        if (offset + pixelBytes > dump.getSize())
             return {};
-        const auto value = byteOrder == 0 ? juce::ByteOrder::littleEndianInt (b + offset) : juce::ByteOrder::bigEndianInt (b + offset);
-        return juce::Colour ((juce::uint8) (value >> 16), (juce::uint8) (value >> 8), (juce::uint8) value);
+        const auto* px = b + offset;
+        // Least significant byte first: blue, green, red; else red, green, blue at the end.
+        if (byteOrder == 0)
+            return juce::Colour (px[2], px[1], px[0]);
+        const auto* rgb = px + pixelBytes - 3;
+        return juce::Colour (rgb[0], rgb[1], rgb[2]);
     }
 }
 

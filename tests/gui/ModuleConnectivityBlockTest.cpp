@@ -102,9 +102,14 @@ TEST_F (CanvasFixture, ModuleBlockPhysicalCountsMarkTheFirstLabelRows)
         EXPECT_EQ (limePixels (image, { 18, 54, 30, 20 }), 0);    // rows 2 and 3 in the label colour
     }
 
+    // A second initialisation clears the counts and keeps the pins that show the same points.
+    const auto inputs = block->inputPins, outputs = block->outputPins;
     block->XobjectInitialize();
     EXPECT_EQ (block->XgetPhysicalInputConnectionCount(), 0);
     EXPECT_EQ (block->XgetPhysicalOutputConnectionCount(), 0);
+    EXPECT_EQ (block->inputPins, inputs);
+    EXPECT_EQ (block->outputPins, outputs);
+    EXPECT_EQ (block->inputPins.size(), 4);
 }
 
 TEST_F (CanvasFixture, ModuleBlockBodyIsFilledInTheBodyColour)

@@ -97,8 +97,14 @@ struct XPrivateDisplay::Xlib
         getAttributes = (Status (*) (Display*, Window, XWindowAttributes*)) ::dlsym (lib, "XGetWindowAttributes");
         getImage = (XImage* (*) (Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int)) ::dlsym (lib, "XGetImage");
         xfree = (int (*) (void*)) ::dlsym (lib, "XFree");
-        if (openDisplay && closeDisplay && queryTree && getAttributes && getImage && xfree)
+        auto setErrorHandler = (XErrorHandler (*) (XErrorHandler)) ::dlsym (lib, "XSetErrorHandler");
+        if (openDisplay && closeDisplay && queryTree && getAttributes && getImage && xfree && setErrorHandler)
+        {
+            // A window the application destroys between the tree query and the attribute read
+            // gives BadWindow; Xlib's default handler would end the test process.
+            setErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
             display = openDisplay (displayName.toRawUTF8());
+        }
     }
 
     ~Xlib()

@@ -187,7 +187,7 @@ TEST_F (CoefficientTest, TheModelTakesItsOwnPropertiesFirstAndOtherIDsAreRefused
     EXPECT_TRUE (prompt.shown.empty());
 
     // A block without a module does nothing for 177 and still answers true.
-    block->XcomponentDestroyedHandler (fir);
+    loseModel (*block);
     juce::var unused;
     EXPECT_TRUE (block->XupdatePropertyAttributes ((VelmarPropertyID) 177, unused));
     EXPECT_TRUE (prompt.shown.empty());

@@ -106,7 +106,7 @@ TEST_F (ModuleBlockTest, CopyWithoutAModuleShowsItsWarning)
 {
     auto* gain = make (moduletest::C_gain, 20);
     auto* block = blockOf (gain);
-    block->XcomponentDestroyedHandler (gain);     // the block lost its model
+    loseModel (*block);     // the block lost its model
     block->XperformPopupAction (82);
     block->XperformPopupAction (83);
     for (int id : { 80, 81, 84, 85, 86, 401 })

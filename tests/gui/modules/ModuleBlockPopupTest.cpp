@@ -163,7 +163,7 @@ TEST_F (ModuleBlockTest, SelectionModeAndEditCommandsDecideTheItems)
 
     // A block whose model is gone adds nothing either.
     block->XsetGUIOperatingMode (VELMAR_GUI_EDIT_MODE, true);
-    block->XcomponentDestroyedHandler (block->model);
+    loseModel (*block);
     EXPECT_TRUE (menuOf (*block).isEmpty());
 }
 

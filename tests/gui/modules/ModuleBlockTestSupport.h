@@ -67,6 +67,18 @@ namespace dspguitest
             XCompilableComponent::C_globalModuleParamCopyBuffer.XclearBuffer();
         }
 
+        // What a model's destruction does to its block (it leaves the model's lists and is told),
+        // with the model itself kept for the fixture's teardown.
+        static void loseModel (XGUIComponent& block)
+        {
+            auto* model = block.model;
+            if (model == nullptr)
+                return;
+            model->XremoveComponentDestroyedListener (&block);
+            model->removeChangeListener (&block);
+            block.XcomponentDestroyedHandler (model);
+        }
+
         // Names project preset ID n.
         void namePreset (int n, const juce::String& name)
         {
