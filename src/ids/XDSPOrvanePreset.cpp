@@ -101,8 +101,10 @@ juce::String XDSPOrvanePreset::XgetPresetName (juce::uint16 n)
 }
 
 bool XDSPOrvanePreset::XobtainParamIDAndDateFromBuffer (juce::uint16 n, juce::uint32& position, XDSPVelmarParameterID& address,
-                                                        juce::int32& value)
+                                                        juce::int32& value, bool* decoded)
 {
+    if (decoded != nullptr)
+        *decoded = false;
     if (! xisValid (n))
     {
         xlogInvalid ("XDSPOrvanePreset->XobtainParamIDAndDateFromBuffer", n);
@@ -137,10 +139,31 @@ bool XDSPOrvanePreset::XobtainParamIDAndDateFromBuffer (juce::uint16 n, juce::ui
 
     const auto targetText = juce::String::fromUTF8 ((const char*) target, (int) targetLength);
     address.XsetDevicePhysicalID (deviceID);
-    if (! address.XdecodeParameterFromControlString (targetText))
+    const bool ok = address.XdecodeParameterFromControlString (targetText);
+    if (! ok)
         XLogger::Xlog (XLOG_ERROR, "XDSPOrvanePreset->XobtainParamIDAndDateFromBuffer: Cannot decode target : " + targetText);
     address.XregenerateProxyKey();
+    if (decoded != nullptr)
+        *decoded = ok;
     return true;
+}
+
+XDSPOrvanePreset::Ptr XDSPOrvanePreset::XcreateCopy() const
+{
+    Ptr copy (new XDSPOrvanePreset());
+    copy->deviceID = deviceID;
+    copy->count = count;
+    copy->bufferSize = bufferSize;
+    for (int n = 0; n < C_maxNumOfPreset; ++n)
+    {
+        copy->hashTexts[n] = hashTexts[n];
+        copy->fillCounts[n] = fillCounts[n];
+        if (buffers[n] == nullptr)
+            continue;
+        copy->buffers[n].reset (new juce::uint8[bufferSize]);
+        std::memcpy (copy->buffers[n].get(), buffers[n].get(), bufferSize);
+    }
+    return copy;
 }
 
 bool XDSPOrvanePreset::XwriteToCacheFile()

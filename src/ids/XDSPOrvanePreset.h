@@ -35,8 +35,13 @@ public:
     bool XwriteNextPresetValue (juce::uint16 n, const juce::String& target, juce::int32 value) override;
 
     // The next entry of preset n from the position on, decoded into the address and value.
+    // True for every entry found, also one whose target does not decode (logged); decoded,
+    // when given, tells which.
     bool XobtainParamIDAndDateFromBuffer (juce::uint16 n, juce::uint32& position, XDSPVelmarParameterID& address,
-                                          juce::int32& value);
+                                          juce::int32& value, bool* decoded = nullptr);
+    // A copy of the whole set: device ID, count, buffer size, and every image with its fill
+    // count and hash.
+    Ptr XcreateCopy() const;
 
 protected:
     juce::uint32 xgetFilledSize (juce::uint16 n) override;

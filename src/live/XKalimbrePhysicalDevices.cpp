@@ -158,9 +158,8 @@ bool XKalimbrePhysicalDevice::XsetDeviceDanteEthernet (const juce::uint8* ip1, c
 
 // ---- Firmware ----
 
-bool XKalimbrePhysicalDevice::XperformDeviceFirmwareUpgrade (VelmarFirmwareType type, juce::File& file, juce::String& errorText)
+bool XKalimbrePhysicalDevice::xupgradeMayStart (const XDeviceProxy* proxy, juce::String& errorText)
 {
-    auto* proxy = xkalimbreProxy();
     if (proxy == nullptr)
         return false;
     if (! proxy->XgetProxyOnlineStatus())
@@ -168,21 +167,29 @@ bool XKalimbrePhysicalDevice::XperformDeviceFirmwareUpgrade (VelmarFirmwareType 
         errorText = XLiteral::get (C_notOnlineRow);
         return false;
     }
+    return true;
+}
+
+bool XKalimbrePhysicalDevice::xreleaseFirmware()
+{
+    firmware = nullptr;
+    return false;
+}
+
+bool XKalimbrePhysicalDevice::XperformDeviceFirmwareUpgrade (VelmarFirmwareType type, juce::File& file, juce::String& errorText)
+{
+    auto* proxy = xkalimbreProxy();
+    if (! xupgradeMayStart (proxy, errorText))
+        return false;
 
     firmware = new XVelmarFirmware();
     if (! firmware->XloadFirmwareFile (type, file, errorText))
-    {
-        firmware = nullptr;
-        return false;
-    }
+        return xreleaseFirmware();
     if (type == VELMAR_FIRMWARE_KALIMBRE_IMG)
     {
         const auto bootID = xbootID();
         if (bootID == 0 || ! firmware->XvalidateFirmwareData (bootID, 0, errorText))
-        {
-            firmware = nullptr;
-            return false;
-        }
+            return xreleaseFirmware();
     }
     return proxy->XloadFirmwareFile (firmware.get(), errorText);
 }
@@ -205,18 +212,12 @@ bool XKalimbrePhysicalDevice::XperformDeviceUSBFirmwareRecovery (VelmarOrvaneRec
     firmware = new XVelmarFirmware();
     const auto bootID = xbootID();
     if (bootID == 0 || ! firmware->XloadFirmwareFile (VELMAR_FIRMWARE_KALIMBRE_IMG, file, errorText))
-    {
-        firmware = nullptr;
-        return false;
-    }
+        return xreleaseFirmware();
     firmware->XsetSerialPortName (port);
 
     const auto expected = kind == VELMAR_RECOVERY_DEVICE_IMAGE ? bootID : C_genericBootID;
     if (! firmware->XvalidateFirmwareData (expected, 0, errorText))
-    {
-        firmware = nullptr;
-        return false;
-    }
+        return xreleaseFirmware();
     if (kind == VELMAR_RECOVERY_GENERIC_IMAGE && firmware->XgetSize() >= (juce::uint32) XVelmarFirmware::C_trailerSize)
     {
         // The generic image takes the device's boot text: "%4x", blank-padded.

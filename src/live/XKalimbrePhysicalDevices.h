@@ -58,6 +58,11 @@ protected:
     XKalimbreDeviceProxy* xkalimbreProxy() const;
     // BOOT_ID of the proxy's device definition; 0 without one.
     juce::uint16 xbootID() const;
+    // Whether an upgrade may start: false without the proxy, and with the "not online" text
+    // when the device is offline.
+    static bool xupgradeMayStart (const XDeviceProxy* proxy, juce::String& errorText);
+    // Empties the firmware slot; false, for the refusal it ends.
+    bool xreleaseFirmware();
 
     XVelmarNetworkConfig::Ptr networkConfig;
     XVelmarFirmware::Ptr firmware;
@@ -66,12 +71,12 @@ private:
     JUCE_DECLARE_NON_COPYABLE (XKalimbrePhysicalDevice)
 };
 
-// The family's kinds, told apart by their network-view boxes.
-template <int BoxID>
-class XKalimbrePhysicalDeviceKind : public XKalimbrePhysicalDevice
+// The families' kinds, told apart by their network-view boxes.
+template <int BoxID, typename Base = XKalimbrePhysicalDevice>
+class XKalimbrePhysicalDeviceKind : public Base
 {
 public:
-    using XKalimbrePhysicalDevice::XKalimbrePhysicalDevice;
+    using Base::Base;
     int XgetNetworkViewGUIObjectID() override { return BoxID; }
 };
 

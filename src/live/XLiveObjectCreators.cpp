@@ -7,6 +7,7 @@
 #include "live/XDanteDeviceProxy.h"
 #include "live/XIP232DeviceProxy.h"
 #include "live/XKalimbrePhysicalDevices.h"
+#include "live/XOrvanePhysicalDevices.h"
 #include "live/XKalimbrePanelDeviceProxies.h"
 #include "live/XOrvanePanelDeviceProxies.h"
 #include "live/XOrvaneDSPDeviceProxy.h"
@@ -61,6 +62,9 @@ namespace
         XPHYSICAL (XKalimbrePCPhysicalDevice),
         XPHYSICAL (XKalimbreSMPhysicalDevice),
         XPHYSICAL (XOrvaneControlPhysicalDevice),
+        XPHYSICAL (XOrvaneDSPPhysicalDevice),
+        XPHYSICAL (XGlintaPhysicalDevice),
+        XPHYSICAL (XTolvaPhysicalDevice),
         XPHYSICAL (XDantePhysicalDevice),
         XPHYSICAL (XIP232PhysicalDevice),
     };

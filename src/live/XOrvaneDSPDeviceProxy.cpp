@@ -391,6 +391,12 @@ juce::String XOrvaneDSPDeviceProxy::XgetPresetHash (int n) const
     return const_cast<XDSPOrvanePreset&> (presets).XgetHash ((juce::uint16) n);
 }
 
+XDSPOrvanePreset::Ptr XOrvaneDSPDeviceProxy::XcopyPresets() const
+{
+    const juce::ScopedLock sl (imageLock);
+    return presets.XcreateCopy();
+}
+
 juce::MemoryBlock XOrvaneDSPDeviceProxy::XcopySchematic() const
 {
     const juce::ScopedLock sl (imageLock);

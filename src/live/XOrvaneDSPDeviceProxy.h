@@ -63,6 +63,8 @@ public:
     juce::String XgetSchematicHash() const;
     juce::String XgetPresetHash (int n) const;
     juce::MemoryBlock XcopySchematic() const;
+    // A copy of the preset images.
+    XDSPOrvanePreset::Ptr XcopyPresets() const;
     int XgetNumHeldParameterProxies() const;
     int XgetPeriodicReadCounter() const { return periodicReRead.XgetCounter(); }
     bool XhasDiagnosticReport() const { return diagnosticReportPresent.load(); }

@@ -4,6 +4,8 @@
 #include "live/XKalimbreDSPDeviceProxy.h"
 #include "live/XIP232DeviceProxy.h"
 #include "live/XKalimbrePanelDeviceProxies.h"
+#include "live/XOrvaneDSPDeviceProxy.h"
+#include "live/XOrvanePanelDeviceProxies.h"
 #include "ids/XDeviceID.h"
 #include "ids/XDanteDeviceID.h"
 #include "foundation/XSystemSetting.h"
@@ -90,22 +92,18 @@ int XPhysicalDeviceManager::xphysicalDeviceKind (XDeviceProxy& proxy, bool& dant
     if (dynamic_cast<XIP232DeviceProxy*> (&proxy) != nullptr)
         return 320010;
     auto* kalimbre = dynamic_cast<XKalimbreDeviceProxy*> (&proxy);
-    if (dynamic_cast<XKalimbreDSPDeviceProxy*> (&proxy) != nullptr)
-    {
-        if (kalimbre->XgetDeviceDefinitionCache() == nullptr)
-        {
-            XLogger::Xlog (XLOG_ERROR, C_addPrefix + "Kalimbre DSP Device Definition is null. Abort Adding Device!");
-            return 0;
-        }
-        danteSearch = true;
-        return 320002;
-    }
-    struct Row { bool matches; int kind; const char* missing; };
+    // Kind, physical device, whether a Dante card is looked for, the line when the definition is missing.
+    struct Row { bool matches; int kind; bool dante; const char* missing; };
     const Row rows[] = {
-        { dynamic_cast<XKalimbreMiniDeviceProxy*> (&proxy) != nullptr, 320003, "Kalimbre Mini Device Definition is null. Abort Adding Device!" },
-        { dynamic_cast<XKalimbreTouchDeviceProxy*> (&proxy) != nullptr, 320004, "Kalimbre Touch Device Definition is null. Abort Adding Device!" },
-        { dynamic_cast<XKalimbrePCDeviceProxy*> (&proxy) != nullptr, 320005, "Kalimbre PC Device Definition is null. Abort Adding Device!" },
-        { dynamic_cast<XKalimbreSMDeviceProxy*> (&proxy) != nullptr, 320006, "Kalimbre Site Master Device Definition is null. Abort Adding Device!" },
+        { dynamic_cast<XKalimbreDSPDeviceProxy*> (&proxy) != nullptr, 320002, true, "Kalimbre DSP Device Definition is null. Abort Adding Device!" },
+        { dynamic_cast<XKalimbreMiniDeviceProxy*> (&proxy) != nullptr, 320003, false, "Kalimbre Mini Device Definition is null. Abort Adding Device!" },
+        { dynamic_cast<XKalimbreTouchDeviceProxy*> (&proxy) != nullptr, 320004, false, "Kalimbre Touch Device Definition is null. Abort Adding Device!" },
+        { dynamic_cast<XKalimbrePCDeviceProxy*> (&proxy) != nullptr, 320005, false, "Kalimbre PC Device Definition is null. Abort Adding Device!" },
+        { dynamic_cast<XKalimbreSMDeviceProxy*> (&proxy) != nullptr, 320006, false, "Kalimbre Site Master Device Definition is null. Abort Adding Device!" },
+        { dynamic_cast<XOrvaneDSPDeviceProxy*> (&proxy) != nullptr, 320008, true, "Orvane DSP Device Definition is null. Abort Adding Device!" },
+        { dynamic_cast<XOrvaneControlDeviceProxy*> (&proxy) != nullptr, 320009, false, "Orvane Control Device Definition is null. Abort Adding Device!" },
+        { dynamic_cast<XGlintaDeviceProxy*> (&proxy) != nullptr, 320011, false, "Glinta Device Definition is null. Abort Adding Device!" },
+        { dynamic_cast<XTolvaDeviceProxy*> (&proxy) != nullptr, 320012, false, "Tolva Device Definition is null. Abort Adding Device!" },
     };
     for (const auto& row : rows)
         if (row.matches)
@@ -115,6 +113,7 @@ int XPhysicalDeviceManager::xphysicalDeviceKind (XDeviceProxy& proxy, bool& dant
                 XLogger::Xlog (XLOG_ERROR, C_addPrefix + row.missing);
                 return 0;
             }
+            danteSearch = row.dante;
             return row.kind;
         }
     XLogger::Xlog (XLOG_ERROR, C_addPrefix + "Unexpected Proxy Type \"" + juce::String ((int) proxy.objectID) + "\". Abort Adding Device!");

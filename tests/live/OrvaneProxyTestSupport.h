@@ -4,6 +4,9 @@
 #include "live/XOrvaneDeviceProxy.h"
 #include "support/XOrvaneDeviceSimulator.h"
 #include "definitions/XDefinitionLibraryManager.h"
+#include "definitions/XOrvaneDeviceDefinition.h"
+#include "live/XOrvaneDSPDeviceProxy.h"
+#include "ids/XDSPVelmarParameterID.h"
 
 namespace livetest
 {
@@ -83,5 +86,125 @@ namespace livetest
 
         FakeClock clock;
         std::unique_ptr<XOrvaneDeviceSimulator> simulator;
+    };
+
+    // The target text of parameter param of module 3, a "GAIN" module.
+    inline juce::String orvaneGainTarget (int param)
+    {
+        return XDSPVelmarParameterID::XgenerateProtocolTargetString (ORVANE_PROCESS_DSP, "GAIN", 3, 0, 0, 0, (juce::uint8) param);
+    }
+
+    // A newer-family DSP processor against the simulator: designs made here, pushed or found on
+    // the device.
+    class OrvaneDSPProxyTest : public OrvaneProxyTest
+    {
+    protected:
+        juce::String deviceModel() const override { return "ORVANE_DSP_16"; }
+
+        void SetUp() override
+        {
+            OrvaneProxyTest::SetUp();
+            XOrvaneDSPDeviceProxy::C_proxyBehaviour = 0;
+            manager().XstartService();
+            auto* def = dynamic_cast<XOrvaneDeviceDefinition*> (XDefinitionLibraryManager::C_Singleton.XgetDefinition (deviceModel()));
+            ASSERT_NE (def, nullptr);
+            cores = (juce::uint32) juce::jmax (1, def->XgetNumberOfDSPCores());
+            buildDesign (1);
+        }
+
+        void TearDown() override
+        {
+            if (control != nullptr)
+                control->XreleaseUse();
+            control = nullptr;
+            OrvaneProxyTest::TearDown();
+        }
+
+        // The design objects of a push and the same design as the device holds it.
+        void buildDesign (int variant)
+        {
+            netlist = new XDSPOrvaneNetlist();
+            netlist->XinitializeNetlistHeader (simulator->deviceID(), cores);
+            netlist->XsetHeaderNumOfModule (0, 2);
+            netlist->XwriteBinaryDataArray (0, (juce::uint16) (0x1000 + variant));
+            netlist->XwriteParameterTarget (orvaneGainTarget (1), 5);
+            netlist->XgenerateHash();
+            schematic = new XDSPVelmarSchematic();
+            const juce::String xml ("<SCHEMATIC VARIANT=\"" + juce::String (variant) + "\"/>");
+            schematic->XsetData (xml.toRawUTF8(), (juce::uint32) xml.getNumBytesAsUTF8());
+            schematic->XgenerateHash();
+            schematic->groupIDs.add (0x0102030405060708ull);
+            schematic->projectID = "P-" + juce::String (variant);
+            presets = new XDSPOrvanePreset();
+            presets->XinitializePresetHeader (simulator->deviceID());
+            for (int slot : { 0, 5 })
+            {
+                presets->XenablePreset ((juce::uint16) slot, "Preset " + juce::String (slot), false);
+                presets->XwriteNextPresetValue ((juce::uint16) slot, orvaneGainTarget (1), slot * 10 + variant);
+                presets->XgenerateHash ((juce::uint16) slot);
+            }
+            config = new XDSPOrvane3rdPartyControlConfig();
+            config->XinitializeBuffer();
+            config->XwriteOrvaneNextConfigValue ("Level", 0, 0, 1, 1, 0, 100, orvaneGainTarget (1));
+        }
+
+        XOrvaneDeviceSimulator::Design deviceDesign()
+        {
+            XOrvaneDeviceSimulator::Design d;
+            d.projectID = schematic->projectID;
+            d.netlist = juce::MemoryBlock (netlist->XgetBuffer(), netlist->XgetNetlistSize());
+            d.netlistHash = netlist->XgetNetlistHash();
+            d.schematic = juce::MemoryBlock (schematic->XgetData(), schematic->XgetSize());
+            d.schematicHash = schematic->XgetHash();
+            for (int slot : { 0, 5 })
+            {
+                juce::uint32 size = 0;
+                auto* bytes = presets->XgetFilledPresetBuffer ((juce::uint16) slot, size);
+                d.presets[slot] = { juce::MemoryBlock (bytes, size), presets->XgetHash ((juce::uint16) slot) };
+            }
+            const juce::String values (orvaneGainTarget (1) + ":11;" + orvaneGainTarget (2) + ":22\r");
+            d.currentValues = juce::MemoryBlock (values.toRawUTF8(), (size_t) values.getNumBytesAsUTF8());
+            return d;
+        }
+
+        // One parameter proxy of the device in use, as a bound control holds it.
+        void attachControl()
+        {
+            XDSPVelmarParameterID a;
+            a.dspType = VELMAR_DSP_TYPE_ORVANE;
+            ASSERT_TRUE (a.XdecodeParameterFromControlString (orvaneGainTarget (1)));
+            a.devicePhysicalID = simulator->deviceID();
+            a.XregenerateProxyKey();
+            control = manager().XgetDSPProxyObject ((juce::int64) simulator->deviceID(), &a);
+            ASSERT_NE (control, nullptr);
+            control->XaddUse();
+        }
+
+        XOrvaneDSPDeviceProxy::Ptr dspProxy()
+        {
+            return dynamic_cast<XOrvaneDSPDeviceProxy*> (proxies()->XgetOrvaneDeviceProxy ((juce::int64) simulator->deviceID()).get());
+        }
+
+        // Heard first by a heartbeat, then online with the status that follows: command 6.
+        XOrvaneDSPDeviceProxy::Ptr heardAndOnline()
+        {
+            const auto& c = simulator->getConfig();
+            proxies()->XNewDeviceHeartBeatReceived (simulator->deviceID(), c.model, c.address, "127.0.0.1", "255.0.0.0", false);
+            auto proxy = dspProxy();
+            if (proxy == nullptr)
+                return nullptr;
+            // The heartbeat carries no ports: the information reply brings them.
+            auto info = reportedIdentity();
+            proxies()->XDeviceInfoReceived (simulator->deviceID(), info.get(), false);
+            proxies()->XupdateDeviceOnlineCount (simulator->deviceID(), 0);
+            return proxy;
+        }
+
+        juce::uint32 cores = 1;
+        XDSPOrvaneNetlist::Ptr netlist;
+        XDSPVelmarSchematic::Ptr schematic;
+        XDSPOrvanePreset::Ptr presets;
+        XDSPOrvane3rdPartyControlConfig::Ptr config;
+        XDSPProxy::Ptr control;
     };
 }

@@ -1,8 +1,6 @@
 #include "live/KalimbreProxyTestSupport.h"
 #include "live/XKalimbrePhysicalDevices.h"
-#include "live/XSchematicExportTarget.h"
-#include "model/XObjectFactory.h"
-#include "model/XNamedComponent.h"
+#include "live/SchematicExportRecorder.h"
 #include "ids/XKalimbreDeviceID.h"
 #include "support/FoundationTestSupport.h"
 
@@ -10,64 +8,16 @@ using namespace livetest;
 
 namespace
 {
-    // What the fake schematic was asked.
-    struct SchematicRecord
-    {
-        juce::MemoryBlock loaded;
-        juce::uint64 currentValuesFrom = 0;
-        juce::StringArray presetValues;
-        int cardsCleared = 0;
-        juce::String savedTo;
-        int destroyed = 0;
-    };
-
-    // A schematic that records what the export asks of it.
-    struct FakeSchematic : XNamedComponent, XSchematicExportTarget
-    {
-        static inline SchematicRecord record;
-        static inline bool failLoad = false, failSave = false;
-
-        ~FakeSchematic() override { ++record.destroyed; }
-        bool XloadContainerXMLFromDataBuffer (const juce::uint8* data, juce::uint32 size) override
-        {
-            record.loaded = juce::MemoryBlock (data, size);
-            return ! failLoad;
-        }
-        bool XclearAllCardModuleFromSchematic() override { ++record.cardsCleared; return true; }
-        bool XsetCurrentValueFromPhysicalDevice (juce::uint64 deviceID) override { record.currentValuesFrom = deviceID; return true; }
-        void XsetDataValueToPreset (juce::uint16 preset, juce::uint16 module, juce::uint8 type, juce::uint8 channel,
-                                    juce::uint8 aux, juce::uint8 parameter, juce::var& value) override
-        {
-            record.presetValues.add (juce::String (preset) + " " + juce::String (module) + " " + juce::String (type) + " "
-                                     + juce::String (channel) + " " + juce::String (aux) + " " + juce::String (parameter) + " "
-                                     + value.toString());
-        }
-        bool XsaveSchematicXML (const juce::File& target, bool flag) override
-        {
-            record.savedTo = target.getFullPathName() + (flag ? " true" : " false");
-            return ! failSave;
-        }
-
-        static XBaseObject* create (const void*) { return new FakeSchematic(); }
-    };
-
     class XKalimbreDesignExportTest : public KalimbreDSPProxyTest
     {
     protected:
         void TearDown() override
         {
-            if (original != nullptr)
-                XObjectFactory::XregisterCreator ("XSchematicContainer", original);
+            fake.restore();
             KalimbreDSPProxyTest::TearDown();
         }
 
-        void useFakeSchematic()
-        {
-            original = XObjectFactory::XgetCreator ("XSchematicContainer");
-            XObjectFactory::XregisterCreator ("XSchematicContainer", &FakeSchematic::create);
-            FakeSchematic::record = SchematicRecord();
-            FakeSchematic::failLoad = FakeSchematic::failSave = false;
-        }
+        void useFakeSchematic() { fake.install(); }
 
         // The DSP proxy once it has read the design, and its physical device.
         XKalimbreDSPDeviceProxy::Ptr readyProxy()
@@ -101,7 +51,7 @@ namespace
 
         juce::File target() const { return juce::File (XSystemSetting::C_Singleton.dataFolder).getChildFile ("export.xml"); }
 
-        XObjectCreator original = nullptr;
+        FakeSchematicInstall fake;
     };
 
     juce::int32 be32 (const juce::uint8* p)
@@ -147,39 +97,12 @@ TEST_F (XKalimbreDesignExportTest, EnabledPresetSlotsReachTheSchematic)
 TEST_F (XKalimbreDesignExportTest, RefusalsAreLoggedAndWriteNothing)
 {
     useFakeSchematic();
-    const juce::String prefix ("XKalimbreDSPPhysicalDevice::XexportDeviceSchamaticAndPresetToFile: ");
-    auto file = target();
-
-    // No proxy, or a proxy of another kind: no schematic is made.
-    XKalimbreDSPPhysicalDevice none (nullptr);
-    EXPECT_FALSE (none.XexportDeviceSchamaticAndPresetToFile (file));
     XKalimbreDeviceProxy::Ptr plain (new XKalimbreDeviceProxy (new XKalimbreDeviceID()));
-    XKalimbreDSPPhysicalDevice foreign (plain.get());
-    EXPECT_FALSE (foreign.XexportDeviceSchamaticAndPresetToFile (file));
-    EXPECT_EQ (countInLog (prefix + "error creating schematic. Operation aborted!"), 2);
-    EXPECT_EQ (FakeSchematic::record.destroyed, 0);
-
-    // A DSP proxy that has read no schematic yet.
     XKalimbreDSPDeviceProxy::Ptr unread (new XKalimbreDSPDeviceProxy (new XKalimbreDeviceID()));
-    XKalimbreDSPPhysicalDevice early (unread.get());
-    EXPECT_FALSE (early.XexportDeviceSchamaticAndPresetToFile (file));
-    EXPECT_EQ (countInLog (prefix + "cannot obtain device schematic or preset data. operation aborted!"), 1);
-    EXPECT_EQ (FakeSchematic::record.destroyed, 1);
-
-    // The schematic refuses the text, then the save.
     auto proxy = readyProxy();
     ASSERT_NE (proxy, nullptr);
-    XKalimbreDSPPhysicalDevice device (proxy.get());
-    FakeSchematic::failLoad = true;
-    EXPECT_FALSE (device.XexportDeviceSchamaticAndPresetToFile (file));
-    EXPECT_EQ (countInLog (prefix + "Error updating schamatic with current value. operation aborted!"), 1);
-    EXPECT_TRUE (FakeSchematic::record.presetValues.isEmpty());
-    FakeSchematic::failLoad = false;
-    FakeSchematic::failSave = true;
-    EXPECT_FALSE (device.XexportDeviceSchamaticAndPresetToFile (file));
-    EXPECT_EQ (countInLog (prefix + "Error saving schematic to file. operation aborted!"), 1);
-    EXPECT_EQ (FakeSchematic::record.destroyed, 3);
-    EXPECT_FALSE (file.exists());
+    expectExportRefusals<XKalimbreDSPPhysicalDevice> ("XKalimbreDSPPhysicalDevice::XexportDeviceSchamaticAndPresetToFile: ",
+                                                      plain.get(), unread.get(), proxy.get(), target(), &countInLog);
 }
 
 TEST_F (XKalimbreDesignExportTest, TheRealSchematicWritesAWellFormedFile)

@@ -1,6 +1,9 @@
 #include "live/KalimbreProxyTestSupport.h"
 #include "live/XPhysicalDeviceManager.h"
 #include "live/XKalimbrePhysicalDevices.h"
+#include "live/XOrvanePhysicalDevices.h"
+#include "live/XOrvaneDSPDeviceProxy.h"
+#include "live/XOrvanePanelDeviceProxies.h"
 #include "live/XKalimbreDSPDeviceProxy.h"
 #include "live/XIP232DeviceProxy.h"
 #include "ids/XKalimbreDeviceID.h"
@@ -292,4 +295,61 @@ TEST_F (XPhysicalDeviceManagerTest, DeviceWithoutProxyAnswersDefaults)
     EXPECT_EQ (device.XgetDanteDeviceClockServoState(), 6);
     EXPECT_TRUE (device.XgetDanteReceiveChannelMuteState (3));
     device.XremoveOnlineStatusChangedListener (&recorder);
+}
+
+TEST_F (XPhysicalDeviceManagerTest, NewerFamilyProxiesGetTheirKindsAndTheirDanteCardsByMac)
+{
+    const juce::uint8 cardMac[6] = { 0x02, 0x11, 0x22, 0x33, 0x44, 0x55 };
+    auto identity = [&cardMac] (juce::uint64 id)
+    {
+        auto* o = new XOrvaneDeviceID();
+        o->deviceID = id;
+        o->modelName = "NEWER";
+        std::memcpy (o->dante1Mac, cardMac, 6);
+        return o;
+    };
+    struct Case { XKalimbreDeviceProxy::Ptr proxy; int objectID; int box; const char* missing; };
+    const Case cases[] = {
+        { new XOrvaneDSPDeviceProxy (identity (0x0300000000A1ull)), 300007, 410008, "Orvane DSP Device Definition is null. Abort Adding Device!" },
+        { new XOrvaneControlDeviceProxy (identity (0x0300000000A2ull)), 300009, 410009, "Orvane Control Device Definition is null. Abort Adding Device!" },
+        { new XGlintaDeviceProxy (identity (0x0300000000A3ull)), 300011, 410009, "Glinta Device Definition is null. Abort Adding Device!" },
+        { new XTolvaDeviceProxy (identity (0x0300000000A4ull)), 300012, 410011, "Tolva Device Definition is null. Abort Adding Device!" },
+    };
+
+    // A newer-family Dante card heard before its device waits by the MAC of the device's first
+    // Dante interface.
+    auto* cardIdentity = new XDanteDeviceID();
+    cardIdentity->deviceID = 0x0300000000C1ull;
+    cardIdentity->name = "Card";
+    cardIdentity->productType = "Orvane Module";
+    cardIdentity->numInterfaces = 1;
+    std::memcpy (cardIdentity->interfaces[0].mac, cardMac, 6);
+    XDanteDeviceProxy::Ptr card (new XDanteDeviceProxy (cardIdentity));
+    card->objectID = 300006;
+    card->XobjectInitialize();
+    devices().XproxyAddedHandler (card.get());
+    EXPECT_EQ (devices().XgetNumPendingDanteCards(), 1);
+
+    // Without a definition: refused with the kind's line.
+    for (const auto& c : cases)
+    {
+        c.proxy->objectID = c.objectID;
+        c.proxy->XobjectInitialize();
+        devices().XproxyAddedHandler (c.proxy.get());
+        EXPECT_EQ (countInLog (juce::String ("XPhysicalDeviceManager::XproxyAddedHandler: ") + c.missing), 1) << c.objectID;
+    }
+    EXPECT_EQ (devices().XgetNumDevices(), 0);
+
+    for (const auto& c : cases)
+    {
+        c.proxy->XKalimbreDeviceProxy::XsetDeviceDefinitionCache (&definition);
+        devices().XproxyAddedHandler (c.proxy.get());
+        auto* device = devices().XgetDevice ((juce::int64) c.proxy->XgetDeviceID());
+        ASSERT_NE (device, nullptr) << c.objectID;
+        EXPECT_EQ (device->XgetNetworkViewGUIObjectID(), c.box) << c.objectID;
+        // Only the DSP processor takes the card.
+        EXPECT_EQ (device->XgetDanteAuxDeviceProxy() == card.get(), c.objectID == 300007) << c.objectID;
+    }
+    EXPECT_EQ (devices().XgetNumPendingDanteCards(), 0);
+    EXPECT_EQ (countInLog ("Unexpected Proxy Type"), 0);
 }
