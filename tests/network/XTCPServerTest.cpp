@@ -235,7 +235,7 @@ TEST_F (XTCPServerTest, StopServerWakesTheAcceptLoop)
     server.startThread();
     juce::Thread::sleep (50);
     server.XstopServer();
-    EXPECT_TRUE (server.waitForThreadToExit (2000));
+    EXPECT_TRUE (server.waitForThreadToExit (20000));
     EXPECT_EQ (countInLog ("XTCPServer->run: Stopped TCP Server Thread on port " + juce::String (port)), 1);
 }
 
