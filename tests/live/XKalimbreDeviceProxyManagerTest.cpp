@@ -1,5 +1,7 @@
 #include "live/KalimbreProxyTestSupport.h"
 #include "ids/XKalimbreDeviceID.h"
+#include "live/XPhysicalDeviceManager.h"
+#include "live/XKalimbrePhysicalDevices.h"
 
 using namespace livetest;
 
@@ -247,6 +249,73 @@ TEST_F (XKalimbreDeviceProxyManagerTest, UdpTestRepliesAreCountedByRoundTrip)
     EXPECT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_CLEAR_UDP_TEST));
     EXPECT_FALSE (proxy->XgetNetworkTestRecord().repeatedUdpTest);
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return actions.count ("h") >= 2; }, 5000));
+}
+
+namespace
+{
+    // A DSP processor's discovery with the physical-device manager listening to the proxies, as
+    // Control wires them.
+    class XKalimbreDeviceDiscoveryTest : public KalimbreDSPProxyTest
+    {
+    protected:
+        void SetUp() override
+        {
+            KalimbreDSPProxyTest::SetUp();
+            proxies()->XaddProxyAddedListener (physical());
+            proxies()->XaddProxyRemovedListener (physical());
+        }
+
+        void TearDown() override
+        {
+            proxies()->XremoveProxyAddedListener (physical());
+            proxies()->XremoveProxyRemovedListener (physical());
+            XPhysicalDeviceManager::XdeleteInstance();
+            KalimbreDSPProxyTest::TearDown();
+        }
+
+        static XPhysicalDeviceManager* physical() { return XPhysicalDeviceManager::XgetInstance(); }
+    };
+}
+
+TEST_F (XKalimbreDeviceDiscoveryTest, DeviceInformationMakesTheProxyAndItsPhysicalDevice)
+{
+    // The device's information datagram alone: the model's proxy and its physical device.
+    auto proxy = discover();
+    ASSERT_NE (proxy, nullptr);
+    const auto id = (juce::int64) simulator->deviceID();
+    EXPECT_NE (dynamic_cast<XKalimbreDSPDeviceProxy*> (proxy.get()), nullptr);
+    XPhysicalDevice* device = nullptr;
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { device = physical()->XgetDevice (id); return device != nullptr; }, 5000));
+    EXPECT_NE (dynamic_cast<XKalimbreDSPPhysicalDevice*> (device), nullptr);
+    EXPECT_EQ (device->XgetDeviceProxy(), proxy.get());
+    EXPECT_EQ (device->XgetNetworkViewGUIObjectID(), 410002);
+    EXPECT_EQ (physical()->XgetNumDevices(), 1);
+    juce::Array<juce::int64> ofModel;
+    EXPECT_TRUE (physical()->XgetDeviceListForModel ("KALIMBRE_DSP_8", ofModel));
+    EXPECT_EQ (ofModel, juce::Array<juce::int64> ({ id }));
+    // The device list file names it.
+    const auto list = juce::File (XSystemSetting::C_Singleton.dataFolder).getChildFile ("Devices.xml");
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return list.loadFileAsString().contains ("Simulated"); }, 5000));
+
+    // The same information again changes neither.
+    simulator->sendDeviceInfo();
+    XpumpMessageLoop (200);
+    EXPECT_EQ (proxies()->XgetKalimbreDeviceProxy (id), proxy);
+    EXPECT_EQ (physical()->XgetDevice (id), device);
+
+    // Offline and reported as another model: both are replaced.
+    proxy->XsetDeviceOnlineStatus (false);
+    auto other = simulator->makeIdentity();
+    other->modelName = "KALIMBRE_SM";
+    proxies()->XDeviceInfoReceived ((juce::uint64) id, other.get(), true);
+    auto replacement = proxies()->XgetKalimbreDeviceProxy (id);
+    ASSERT_NE (replacement, nullptr);
+    EXPECT_NE (replacement, proxy);
+    XPhysicalDevice* replaced = nullptr;
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { replaced = physical()->XgetDevice (id);
+                                              return replaced != nullptr && replaced->XgetDeviceProxy() == replacement.get(); }, 5000));
+    EXPECT_NE (dynamic_cast<XKalimbreSMPhysicalDevice*> (replaced), nullptr);
+    EXPECT_EQ (physical()->XgetNumDevices(), 1);
 }
 
 TEST (XKalimbreDeviceProxyBuckets, RoundTripTimesFallIntoTheirEntries)

@@ -620,6 +620,12 @@ XKalimbreDeviceSimulator::Bytes XKalimbreDeviceSimulator::answerCPU (const Recei
         {
             auto& load = loads[k.begin];
             images[{ (int) k.image, k.image == PRESET ? (int) load.preset : 0 }] = load.data;
+            // A stored preset's record carries its presence byte, name and hash.
+            if (k.image == PRESET && load.preset < 70 && load.data.getSize() >= 65)
+            {
+                const auto* record = static_cast<const juce::uint8*> (load.data.getData());
+                presets[load.preset] = { record[0], textAt (record + 1, 32), textAt (record + 33, 32) };
+            }
             load = Load();
             return cpuReply (request, 0);
         }

@@ -16,10 +16,10 @@ class XUDPServer;
 // An older-family device for tests: a TCP port for requests and a UDP port for broadcasts on
 // this host (inside the test's network namespace, on 127.0.0.x). It reads and builds frames
 // from the byte layout itself, without the product's message classes. It answers discovery,
-// UDP tests, parameter reads, writes and batches, information records, block transfers, file
-// and PC data loads; it sends heartbeats, events and parameter reports; it can answer busy,
-// stay silent, cut or stretch its replies, answer an error or raw bytes; and it records
-// everything it receives.
+// UDP tests, parameter reads, writes and batches, information records, block transfers (a
+// loaded preset image also sets that preset's information), file and PC data loads; it sends
+// heartbeats, events and parameter reports; it can answer busy, stay silent, cut or stretch
+// its replies, answer an error or raw bytes; and it records everything it receives.
 class XKalimbreDeviceSimulator
 {
 public:
