@@ -248,3 +248,78 @@ TEST_F (XOrvaneDSPDeviceProxyTest, TheManagerListsItsDSPDeviceProxies)
     XOrvaneDeviceProxyManager::XdeleteInstance();
     EXPECT_TRUE (proxies()->XgetOrvaneDSPDeviceProxyList (list));
 }
+
+TEST_F (XOrvaneDSPDeviceProxyTest, AnUnwritableBackupArchiveFailsThePush)
+{
+    auto proxy = XOrvaneDSPDeviceProxy::Ptr (dynamic_cast<XOrvaneDSPDeviceProxy*> (discover (false).get()));
+    ASSERT_NE (proxy, nullptr);
+    const auto project = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Hall.project");
+    ASSERT_TRUE (project.replaceWithText ("<PROJECT NAME=\"Hall\"/>"));
+
+    // The archive's place is taken by a directory that cannot be removed.
+    const auto archive = XDeviceImageFile::XgetDataFolderFile ("TempProjectXML.zip");
+    ASSERT_TRUE (archive.createDirectory().wasOk());
+    ASSERT_TRUE (archive.getChildFile ("held").replaceWithText ("x"));
+    const juce::String line ("XOrvaneDSPDeviceProxy->xloadDeviceNetlistPresetSchematic: error writing project backup archive");
+    simulator->clearRecords();
+    EXPECT_FALSE (proxy->XperformRemoteCommand (XPROXY_CMD_PUSH_PROJECT_FULL, v (netlist.get()), v (schematic.get()), v (presets.get()),
+                                                v (config.get()), juce::var (false), juce::var ("Hall"), juce::var (project.getFullPathName())));
+    EXPECT_EQ (countInLog (line), 1);
+    EXPECT_FALSE (simulator->hasFile (XOrvaneDSPDeviceProxy::C_projectBackupFileName));
+    for (auto& r : simulator->received (Sim::CONTROL, VelmarOrvaneCommandRun))
+        EXPECT_NE (r.segments.front().first, "/Dev/NetlistRun");
+    EXPECT_FALSE (proxy->XisTransferInProgress());
+    EXPECT_TRUE (archive.getChildFile ("held").existsAsFile());
+
+    // Writable again: the archive of the project goes to the device and the push ends.
+    ASSERT_TRUE (archive.deleteRecursively());
+    EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_PUSH_PROJECT_FULL, v (netlist.get()), v (schematic.get()), v (presets.get()),
+                                               v (config.get()), juce::var (false), juce::var ("Hall"), juce::var (project.getFullPathName())));
+    EXPECT_EQ (countInLog (line), 1);
+    const auto sent = simulator->getFile (XOrvaneDSPDeviceProxy::C_projectBackupFileName);
+    juce::MemoryInputStream zipped (sent, false);
+    juce::ZipFile zip (zipped);
+    ASSERT_EQ (zip.getNumEntries(), 1);
+    std::unique_ptr<juce::InputStream> entry (zip.createStreamForEntry (0));
+    ASSERT_NE (entry, nullptr);
+    EXPECT_EQ (entry->readEntireStreamAsString(), "<PROJECT NAME=\"Hall\"/>");
+}
+
+TEST_F (XOrvaneDSPDeviceProxyTest, ADownloadThatCannotReplaceTheLocalFileFailsAndKeepsIt)
+{
+    auto proxy = XOrvaneDSPDeviceProxy::Ptr (dynamic_cast<XOrvaneDSPDeviceProxy*> (discover (false).get()));
+    ASSERT_NE (proxy, nullptr);
+    simulator->setFile (XOrvaneDSPDeviceProxy::C_glintaConfigFileName, juce::MemoryBlock ("<NEW/>", 6));
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("downloads");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    const auto local = folder.getChildFile ("panel.xml");
+    const auto temporary = folder.getChildFile (".panel.xml.download");
+    const juce::String line ("XOrvaneDSPDeviceProxy->xreadDeviceFileToLocalFile: error removing old File: " + local.getFullPathName());
+    auto download = [&] { return proxy->XperformRemoteCommand (XPROXY_CMD_READ_TOUCH_PANEL_FILE, juce::var (local.getFullPathName())); };
+
+    // The temporary cannot be written (its name is a directory in use): the old file stays.
+    ASSERT_TRUE (local.replaceWithText ("<OLD/>"));
+    ASSERT_TRUE (temporary.getChildFile ("held").create().wasOk());
+    EXPECT_FALSE (download());
+    EXPECT_EQ (countInLog (line), 1);
+    EXPECT_EQ (local.loadFileAsString(), "<OLD/>");
+    EXPECT_TRUE (temporary.getChildFile ("held").existsAsFile());
+    ASSERT_TRUE (temporary.deleteRecursively());
+
+    // The temporary is written but cannot be moved over the target (a directory in use): the
+    // target stays, the temporary goes.
+    ASSERT_TRUE (local.deleteFile());
+    ASSERT_TRUE (local.getChildFile ("held").create().wasOk());
+    EXPECT_FALSE (download());
+    EXPECT_EQ (countInLog (line), 2);
+    EXPECT_TRUE (local.getChildFile ("held").existsAsFile());
+    EXPECT_FALSE (temporary.exists());
+    ASSERT_TRUE (local.deleteRecursively());
+
+    // Nothing in the way: the old file is replaced, no temporary is left.
+    ASSERT_TRUE (local.replaceWithText ("<OLD/>"));
+    EXPECT_TRUE (download());
+    EXPECT_EQ (local.loadFileAsString(), "<NEW/>");
+    EXPECT_FALSE (temporary.exists());
+    EXPECT_EQ (countInLog (line), 2);
+}
