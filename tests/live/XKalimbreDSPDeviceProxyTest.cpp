@@ -4,6 +4,8 @@
 #include "ids/XDSPVelmarParameterID.h"
 #include "ids/XDeviceImageFile.h"
 #include "protocols/XKalimbreCPUCommand.h"
+#include <set>
+#include <thread>
 
 using namespace livetest;
 
@@ -176,4 +178,119 @@ TEST_F (XKalimbreDSPDeviceProxyTest, PeriodicReadEveryPeriodPlusTwoTicks)
     for (int i = 0; i < 5; ++i)
         proxy->XtimerCallback();
     EXPECT_LE (proxy->XgetPeriodicReadCountdown(), 5);
+}
+
+TEST_F (XKalimbreDSPDeviceProxyTest, OnlineActionCasesAsATable)
+{
+    auto proxy = dspProxy();
+    ASSERT_NE (proxy, nullptr);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 20000));
+    ActionRecorder actions (proxy.get());
+    const auto deviceID = (juce::int64) simulator->deviceID();
+    auto valueOfSlot0 = [&] { auto a = address (0); return (int) manager().XgetExistingDSPProxyObject (deviceID, a.get())->XgetValue(); };
+    const auto changedPreset5 = [&]
+    {
+        XDSPKalimbrePreset p;
+        p.XinitializePresetHeader (simulator->deviceID());
+        juce::uint32 size = 0;
+        auto* buffer = p.XgetEntirePresetBuffer (5, size);
+        auto pattern = kalimbrePattern (size, 555);
+        std::memcpy (buffer, pattern.getData(), size);
+        buffer[0] = 0x00;
+        const auto hash = p.XgenerateHash (5);
+        return std::make_pair (juce::MemoryBlock (buffer, size), hash);
+    }();
+
+    struct Row
+    {
+        const char* name;
+        std::function<void()> change;       // on the simulated device
+        bool result;
+        VelmarDeviceReadyStatus status;     // after the action (ready stays from before)
+        size_t netlistReads, schematicReads;
+        std::set<int> presetReads;          // 70: the current-value block
+        const char* line;                   // logged once more; empty: none expected
+        bool designChanged;                 // "i" sent
+        std::function<bool()> after;
+    };
+    const Row rows[] = {
+        { "no netlist on the device", [&] { simulator->setImageInfo (false, 0xFFFFFFFFu, {}); }, false, VELMAR_DEVICE_NO_DESIGN,
+          0, 0, {}, "", false, [] { return true; } },
+        { "no schematic on the device", [&] { simulator->setImageInfo (true, 0xFFFFFFFFu, {}); }, false, VELMAR_DEVICE_NO_DESIGN,
+          0, 0, {}, "", false, [] { return true; } },
+        { "everything as cached", [] {}, true, VELMAR_DEVICE_READY, 0, 0, { 70 }, "", false, [] { return true; } },
+        { "preset 5 changed", [&] { simulator->setImage (Sim::PRESET, changedPreset5.first, 5);
+                                    simulator->setPresetInfo (5, 0x00, "P5", changedPreset5.second); },
+          true, VELMAR_DEVICE_READY, 0, 0, { 5, 70 }, "", true, [&] { return proxy->XgetPresetHash (5) == changedPreset5.second; } },
+        { "preset 5 reported with an empty hash", [&] { simulator->setPresetInfo (5, 0x00, "P5", ""); }, true, VELMAR_DEVICE_READY,
+          0, 0, { 70 }, "", true, [&] { return proxy->XcopyPresetBuffer (5).isEmpty() && ! proxy->XcopyPresetBuffer (0).isEmpty(); } },
+        { "preset 0 reported absent", [&] { simulator->setPresetInfo (0, 0xFF, "", ""); }, true, VELMAR_DEVICE_READY,
+          0, 0, { 70 }, "", true, [&] { return proxy->XcopyPresetBuffer (0).isEmpty() && ! proxy->XcopyPresetBuffer (5).isEmpty(); } },
+        { "schematic renamed", [&] { simulator->setImageInfo (true, (juce::uint32) schematicText.getSize(), "renamed"); }, true,
+          VELMAR_DEVICE_READY, 0, 1, { 70 }, "", true, [&] { return proxy->XcopySchematic() == schematicText; } },
+        { "netlist renamed", [&] { simulator->setImageInfo (false, 4096, "renamed"); }, true, VELMAR_DEVICE_READY,
+          1, 0, { 70 }, "", true, [&] { return proxy->XgetNetlistHash() == netlistHash; } },
+        { "values not enabled", [&]
+          {
+              // Slot 0 holds another value, which must not arrive.
+              juce::MemoryBlock block (20992, true);
+              auto* b = static_cast<juce::uint8*> (block.getData());
+              b[0] = 0x01;
+              b[4608 + 3] = 0x42;
+              simulator->setImage (Sim::PRESET, block, 70);
+          }, false, VELMAR_DEVICE_READY, 0, 0, { 70 },
+          "XKalimbreDSPDeviceProxy->xapplyDeviceCurrentValueToDSPProxy: Current Preset Value not enabled", false,
+          [&] { return valueOfSlot0() == 993 && countInLog ("XKalimbreDSPDeviceProxy->xcheckDSPDeviceOnlineAction: error reading or applying Current Value from Device!") >= 1; } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        // Back to the device and the proxy in step, ready.
+        installDesign (10);
+        ASSERT_TRUE (proxy->xcheckDSPDeviceOnlineAction (false, true, true));
+        proxy->XsetReadyStatus (VELMAR_DEVICE_READY);
+        ASSERT_EQ (valueOfSlot0(), 993);
+        XpumpMessageLoop (20);
+        actions.clear();
+
+        row.change();
+        simulator->clearRecords();
+        const int lines = juce::String (row.line).isEmpty() ? 0 : countInLog (row.line);
+        EXPECT_EQ (proxy->xcheckDSPDeviceOnlineAction (false, true, true), row.result);
+        EXPECT_EQ (proxy->XgetReadyStatus(), row.status);
+        EXPECT_EQ (reads (XKALIMBRE_CMD_NETLIST_READ_BEGIN), row.netlistReads);
+        EXPECT_EQ (reads (XKALIMBRE_CMD_SCHEMATIC_READ_BEGIN), row.schematicReads);
+        std::set<int> presetReads;
+        for (auto& r : simulator->received (Sim::TCP, XKALIMBRE_CMD_PRESET_READ_BEGIN))
+            presetReads.insert (r.preset);
+        EXPECT_EQ (presetReads, row.presetReads);
+        if (juce::String (row.line).isNotEmpty())
+            EXPECT_EQ (countInLog (row.line), lines + 1);
+        if (row.designChanged)
+            EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return actions.count ("i") >= 1; }, 5000));
+        EXPECT_TRUE (row.after());
+    }
+}
+
+TEST_F (XKalimbreDSPDeviceProxyTest, TwoOnlineActionsTogetherTheSecondReturnsAtOnce)
+{
+    auto proxy = dspProxy();
+    ASSERT_NE (proxy, nullptr);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 20000));
+
+    // The first action is held at the device's first reply.
+    simulator->clearRecords();
+    juce::WaitableEvent entered, release (true);
+    simulator->setReplyMutator ([&] (Sim::Bytes&) { entered.signal(); release.wait (20000); });
+    std::atomic<int> first { -1 };
+    std::thread worker ([&] { first = proxy->xcheckDSPDeviceOnlineAction (true, true, true) ? 1 : 0; });
+    ASSERT_TRUE (entered.wait (10000));
+    EXPECT_TRUE (proxy->xcheckDSPDeviceOnlineAction (true, true, true));
+    release.signal();
+    worker.join();
+    simulator->setReplyMutator (nullptr);
+    EXPECT_EQ (first.load(), 1);
+    // One action's requests only: one netlist information request, one netlist read.
+    EXPECT_EQ (reads (17), 1u);
+    EXPECT_EQ (reads (XKALIMBRE_CMD_NETLIST_READ_BEGIN), 1u);
 }
