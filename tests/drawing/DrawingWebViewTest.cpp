@@ -85,10 +85,6 @@ TEST_F (DrawingGUIFixture, WebViewOpensTheHomePageOfALocalPeer)
 {
     if (! hasDisplay())
         GTEST_SKIP() << "needs an X display (the test runner provides one)";
-    // The embedded view does not show the page yet under the test runner's display; run on
-    // demand while that is being worked out.
-    if (std::getenv ("STARHARBOR_WEBVIEW_TEST") == nullptr)
-        GTEST_SKIP() << "set STARHARBOR_WEBVIEW_TEST to run the embedded web view";
     ColourPageServer server;
     ASSERT_GT (server.port(), 0);
     XSystemSetting::C_Singleton.webBrowserEnabled = true;
@@ -108,6 +104,9 @@ TEST_F (DrawingGUIFixture, WebViewOpensTheHomePageOfALocalPeer)
         << screenPixel (centre).toDisplayString (true);
     // A component snapshot does not hold the embedded view.
     XSystemSetting::C_Singleton.webBrowserEnabled = false;
+    // The view's thread waits for the message thread to run each web-process message; one still
+    // queued when the view is deleted would hold it for good.
+    XpumpMessageLoop (1000);
 }
 
 TEST_F (DrawingGUIFixture, WithoutTheSettingAPlaceholderIsShown)
