@@ -1,4 +1,6 @@
 #include "controls/ControlLiveTestSupport.h"
+#include "controls/XControlButtonComponent.h"
+#include "controls/XControlDialComponent.h"
 #include "protocols/XOrvaneService.h"
 #include "support/XOrvaneDeviceSimulator.h"
 
@@ -43,7 +45,21 @@ namespace
 
         std::unique_ptr<XControlBaseComponent> boundControl (juce::uint8 param)
         {
-            auto control = makeControl();
+            return bind (makeControl(), param);
+        }
+
+        // A control of one kind, initialised as the factory does.
+        template <typename Kind>
+        std::unique_ptr<XControlBaseComponent> boundKind (VelmarObjectID objectID, juce::uint8 param)
+        {
+            auto control = std::make_unique<Kind>();
+            control->objectID = objectID;
+            control->XobjectInitialize();
+            return bind (std::move (control), param);
+        }
+
+        std::unique_ptr<XControlBaseComponent> bind (std::unique_ptr<XControlBaseComponent> control, juce::uint8 param)
+        {
             control->XaddDSPParameter (address (param).release());
             EXPECT_TRUE (control->xremapAllDSPProxy());
             return control;
@@ -87,7 +103,7 @@ namespace
 
 TEST_F (XControlNetworkTest, AMovedDialSendsOneSetAndTheSameValueNothing)
 {
-    auto dial = boundControl (1);
+    auto dial = boundKind<XControlDialComponent> (112000, 1);
     auto& proxy = *dial->XgetAttachedProxies()[0];
     const auto target = targetOf (*dial);
 
@@ -101,10 +117,11 @@ TEST_F (XControlNetworkTest, AMovedDialSendsOneSetAndTheSameValueNothing)
     EXPECT_EQ (simulator->getValue (target), "40");
 }
 
-TEST_F (XControlNetworkTest, AForcedWriteSendsEveryTime)
+TEST_F (XControlNetworkTest, AnActionButtonSendsEveryPress)
 {
-    auto button = boundControl (2);
-    button->forceWrite = true;
+    // An action button (type 1) writes even when the value has not changed.
+    auto button = boundKind<XControlButtonComponent> (112005, 2);
+    ASSERT_TRUE (button->forceWrite);
     auto& proxy = *button->XgetAttachedProxies()[0];
     const auto target = targetOf (*button);
     button->XupdateNetworkDSPValue (1);

@@ -1,4 +1,5 @@
 #include "controls/ControlLiveTestSupport.h"
+#include "controls/XControlPresetButtonComponent.h"
 
 using namespace controltest;
 using namespace livetest;
@@ -214,9 +215,20 @@ TEST_F (XControlProxyTest, DestroyedWithProxiesAttachedAndChangeMessagesPending)
 {
     // Under the address sanitizer: nothing is touched after the control is gone, the proxies
     // outlive it with their uses released.
+    // Plain controls and preset buttons in turn (graphs have their own test).
     for (int round = 0; round < 20; ++round)
     {
-        auto control = makeControl();
+        std::unique_ptr<XControlBaseComponent> control;
+        if (round % 2 == 0)
+        {
+            control = makeControl();
+        }
+        else
+        {
+            control = std::make_unique<XControlPresetButtonComponent>();
+            control->objectID = 112012;
+            control->XobjectInitialize();
+        }
         RecordingListener widget;
         control->XaddControlComponentListener (&widget);
         for (juce::uint8 p : { 1, 2, 3 })
