@@ -4,8 +4,9 @@
 #   build-asan: every test with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   build-tsan: the network, protocol, live-device, application and logic module tests with
 #   ThreadSanitizer.
-# BUILD_JOBS limits parallel compile jobs, SANITIZER_TEST_JOBS parallel tests; extra arguments
-# go to both ctest runs (for example -R to pick tests). Ends with one summary line; the exit
+# BUILD_JOBS limits parallel compile jobs, SANITIZER_TEST_JOBS parallel tests; ASAN_TEST_FOLDERS
+# (';'-separated, empty: all) limits the test folders of the first run; extra arguments go to
+# both ctest runs (for example -R to pick tests). Ends with one summary line; the exit
 # status is 0 only when both runs passed.
 set -u
 cd "$(dirname "$0")/.."
@@ -49,9 +50,9 @@ STATUS=0
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$TOP/tools/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$TOP/tools/sanitizers/ubsan.supp"
-if build build-asan -DSTARHARBOR_ASAN=ON -DSTARHARBOR_UBSAN=ON -DSTARHARBOR_TSAN=OFF -DSTARHARBOR_TEST_FOLDERS=; then
+if build build-asan -DSTARHARBOR_ASAN=ON -DSTARHARBOR_UBSAN=ON -DSTARHARBOR_TSAN=OFF "-DSTARHARBOR_TEST_FOLDERS=${ASAN_TEST_FOLDERS:-}"; then
     run build-asan "$@"
-    SUMMARY="ASan+UBSan: $PASSED passed, $FAILED failed${FAILED_NAMES:+ ($FAILED_NAMES)}"
+    SUMMARY="ASan+UBSan${ASAN_TEST_FOLDERS:+ (test folders $ASAN_TEST_FOLDERS)}: $PASSED passed, $FAILED failed${FAILED_NAMES:+ ($FAILED_NAMES)}"
     [ "$FAILED" -eq 0 ] || STATUS=1
 else
     SUMMARY="ASan+UBSan: build failed"
