@@ -4,6 +4,7 @@
 #include "ids/XDSPVelmarParameterID.h"
 #include "ids/XDeviceImageFile.h"
 #include "protocols/XKalimbreCPUCommand.h"
+#include "definitions/XOrvaneDeviceDefinition.h"
 #include <set>
 #include <thread>
 
@@ -293,4 +294,35 @@ TEST_F (XKalimbreDSPDeviceProxyTest, TwoOnlineActionsTogetherTheSecondReturnsAtO
     // One action's requests only: one netlist information request, one netlist read.
     EXPECT_EQ (reads (17), 1u);
     EXPECT_EQ (reads (XKALIMBRE_CMD_NETLIST_READ_BEGIN), 1u);
+}
+
+TEST_F (XKalimbreDSPDeviceProxyTest, DefinitionWithoutCacheFilesClearsTheIdentitysHashes)
+{
+    // A device this process has never cached, whose identity claims a netlist and a schematic.
+    auto* identity = new XKalimbreDeviceID();
+    identity->deviceID = 0x02000B4D00FEull;
+    identity->modelName = "KALIMBRE_DSP_8";
+    identity->netlistHash = "claimed netlist";
+    identity->schematicHash = "claimed schematic";
+    identity->schematicSize = 29;
+    XKalimbreDSPDeviceProxy::Ptr proxy (new XKalimbreDSPDeviceProxy (identity));
+    proxy->objectID = 300002;
+    proxy->XobjectInitialize();
+    const juce::StringArray lines { "XKalimbreDSPDeviceProxy::XsetDeviceDefinitionCache: netlist local cache and hash mismatch",
+                                    "XKalimbreDSPDeviceProxy::XsetDeviceDefinitionCache: clearing device ID hash value",
+                                    "XKalimbreDSPDeviceProxy::XsetDeviceDefinitionCache: schematic local cache and hash mismatch",
+                                    "XKalimbreDSPDeviceProxy::XsetDeviceDefinitionCache: clearing device ID schematic hash value",
+                                    "XKalimbreDSPDeviceProxy::XsetDeviceDefinitionCache: Error loading preset local cache" };
+    std::vector<int> before;
+    for (auto& line : lines)
+        before.push_back (countInLog (line));
+
+    proxy->XsetDeviceDefinitionCache (dynamic_cast<const XOrvaneDeviceDefinition*> (XDefinitionLibraryManager::C_Singleton.XgetDefinition ("KALIMBRE_DSP_8")));
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_EQ (countInLog (lines[i]), before[(size_t) i] + 1) << lines[i];
+    auto copy = proxy->XcopyDeviceID();
+    auto* k = dynamic_cast<XKalimbreDeviceID*> (copy.get());
+    ASSERT_NE (k, nullptr);
+    EXPECT_TRUE (k->netlistHash.isEmpty());
+    EXPECT_TRUE (k->schematicHash.isEmpty());
 }
