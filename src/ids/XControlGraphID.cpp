@@ -23,7 +23,13 @@ const bool XControlGraphID::C_graphTypeValueParam[10][NUM_PARAM_SLOTS] = {
     { false, false, false, false, false, false, false, false, false, false, false, true  }
 };
 
+const int XControlGraphID::C_minNumOfBand[10] = { 1, 1, 1, 1, 1, 1, 1, 10, 1, 1 };
 const int XControlGraphID::C_maxNumOfBand[10] = { 8, 1, 1, 1, 1, 1, 1, 31, 10, 10 };
+
+const double XControlGraphID::C_GEQFreqValue[31] = {
+    20, 25, 31.5, 40, 50, 63, 80, 100, 125, 160, 200, 250, 315, 400, 500, 630,
+    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000
+};
 
 namespace
 {

@@ -54,8 +54,11 @@ public:
     static const juce::StringArray C_GEQFreqString;     // the 31 third-octave band labels
     // Per graph type, the handle kinds its curve is drawn from.
     static const bool C_graphTypeValueParam[10][NUM_PARAM_SLOTS];
-    // Per graph type, the most bands a curve has.
+    // Per graph type, the fewest and the most bands a curve has.
+    static const int C_minNumOfBand[10];
     static const int C_maxNumOfBand[10];
+    // The 31 third-octave centre frequencies of the graphic equaliser, in Hz.
+    static const double C_GEQFreqValue[31];
 
     juce::int32 graphType = VELMAR_GRAPH_PEAKING;
     juce::uint16 moduleID = 0;
