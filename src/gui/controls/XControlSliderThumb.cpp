@@ -1,0 +1,339 @@
+#include "gui/controls/XControlSliderThumb.h"
+#include "gui/XGUIConstant.h"
+#include "gui/XGUISizableComponent.h"
+#include "foundation/XLogger.h"
+
+namespace
+{
+    // The fader caps, knobs and line use this radial shading between the two colours.
+    juce::ColourGradient xsliderThumbGradient (float farX, float farY)
+    {
+        return juce::ColourGradient (juce::Colours::darkslategrey, 0.0f, 0.0f, juce::Colours::black, farX, farY, true);
+    }
+
+    juce::Rectangle<float> xsliderRect (double x, double y, double w, double h)
+    {
+        return { (float) x, (float) y, (float) w, (float) h };
+    }
+}
+
+XControlSliderThumb::XControlSliderThumb (VelmarThumbType type, XGUIComponent* ownerObject, bool state)
+    : kind (type), owner (ownerObject), nonControllable (state)
+{
+    setInterceptsMouseClicks (true, true);
+    setStrokeThickness (0.0f);
+    setFill (juce::FillType (juce::Colour (0u)));
+    if (kind == 12)
+        upPath = std::make_unique<juce::Path>();
+    else if (kind == 13)
+        downPath = std::make_unique<juce::Path>();
+
+    if (! xapplyKindCursor())
+        XLogger::Xlog (XLOG_ERROR, "XControlSliderThumb->XControlSliderThumb: Invalid thumb type!");
+    // Caps, buttons and scale buttons are drawn once into an image and reused.
+    if (kind == 7 || kind == 8 || (kind >= 12 && kind <= 16) || kind == 18 || kind == 19)
+        setBufferedToImage (true);
+    if (nonControllable && XGUIConstant::C_customStopCursorPtr != nullptr)
+        setMouseCursor (*XGUIConstant::C_customStopCursorPtr);
+}
+
+XControlSliderThumb::~XControlSliderThumb()
+{
+    if (auto* filter = XMouseMoveEventFilter::C_Singleton)
+        filter->XremoveMouseEventListener (this);
+    upPath.reset();
+    downPath.reset();
+}
+
+bool XControlSliderThumb::XisValidKind (VelmarThumbType type)
+{
+    return type >= 7 && type <= 20 && type != 17;
+}
+
+bool XControlSliderThumb::xapplyKindCursor()
+{
+    switch (kind)
+    {
+        case 7: case 9: case 10: case 18: case 20:
+            setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+            return true;
+        case 8: case 11: case 19:
+            setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
+            return true;
+        case 12: case 13: case 14: case 15: case 16:
+            setMouseCursor (juce::MouseCursor::PointingHandCursor);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void XControlSliderThumb::XsetSize (int newWidth, int newHeight)
+{
+    width = newWidth;
+    height = newHeight;
+    if (kind == 13 && downPath != nullptr)
+    {
+        downPath->clear();
+        downPath->startNewSubPath (5.0f, 5.0f);
+        downPath->lineTo ((float) (width - 5), 5.0f);
+        downPath->lineTo ((float) (width / 2), (float) (height - 5));
+        downPath->closeSubPath();
+    }
+    else if (kind == 12 && upPath != nullptr)
+    {
+        upPath->clear();
+        upPath->startNewSubPath (5.0f, (float) (height - 5));
+        upPath->lineTo ((float) (width / 2), 5.0f);
+        upPath->lineTo ((float) (width - 5), (float) (height - 5));
+        upPath->closeSubPath();
+    }
+    repaint();
+}
+
+void XControlSliderThumb::XsetNonControllable (bool state)
+{
+    nonControllable = state;
+    if (state)
+    {
+        if (XGUIConstant::C_customStopCursorPtr != nullptr)
+            setMouseCursor (*XGUIConstant::C_customStopCursorPtr);
+        return;
+    }
+    if (! xapplyKindCursor())
+        XLogger::Xlog (XLOG_ERROR, "XControlSliderThumb->XsetNonControllable: Invalid thumb type!");
+}
+
+// ---- gestures ----
+
+void XControlSliderThumb::mouseDown (const juce::MouseEvent& e)
+{
+    if (! nonControllable)
+    {
+        const int clicks = e.getNumberOfClicks();
+        dragScale = clicks > 1 ? clicks * 8 - 8 : 1;
+        if (kind == 10)
+            dragScale *= 8;
+    }
+    if (owner == nullptr)
+        return;
+    if (xisCtrlOrCmd (e))
+    {
+        if (auto* sizable = dynamic_cast<XGUISizableComponent*> (owner))
+        {
+            sizable->XperformControlThumbAction (1, e.getEventRelativeTo (sizable));
+            return;
+        }
+    }
+    if (nonControllable || ! e.mods.isLeftButtonDown())
+        return;
+    XMouseMoveEventFilter::XgetInstance()->XaddMouseEventListener (this);
+    owner->XperformThumbAction (kind, VELMAR_THUMB_START, 0.0, 0.0, e.mods.isShiftDown() ? 100 : 1);
+    pressed = true;
+    firstDragPending = true;
+    repaint();
+}
+
+void XControlSliderThumb::mouseDrag (const juce::MouseEvent& e)
+{
+    if (owner == nullptr)
+        return;
+    if (xisCtrlOrCmd (e))
+    {
+        if (auto* sizable = dynamic_cast<XGUISizableComponent*> (owner))
+        {
+            sizable->XperformControlThumbAction (3, e.getEventRelativeTo (sizable));
+            return;
+        }
+    }
+    if (! e.mods.isLeftButtonDown() || nonControllable || ! pressed)
+        return;
+    const int dx = juce::roundToInt (e.getDistanceFromDragStartX());
+    const int dy = juce::roundToInt (e.getDistanceFromDragStartY());
+    if (firstDragPending)
+    {
+        firstDragPending = false;
+        XmouseFilterEventHandler (VELMAR_MOUSE_EVENT_HANDLE_DRAG, dx, dy, 0, 0);
+        return;
+    }
+    XMouseMoveEventFilter::XgetInstance()->XpostMouseEvent (VELMAR_MOUSE_EVENT_HANDLE_DRAG, dx, dy, 0, 0);
+}
+
+void XControlSliderThumb::XmouseFilterEventHandler (VelmarMouseEventType type, int a, int b, int, int)
+{
+    if (type != VELMAR_MOUSE_EVENT_HANDLE_DRAG || nonControllable || owner == nullptr)
+        return;
+    // Every handle listens while pressed; only a pressed one moves.
+    if (! pressed)
+        return;
+    owner->XperformThumbAction (kind, VELMAR_THUMB_DRAG, (double) a / (double) dragScale, (double) b / (double) dragScale, 0);
+}
+
+void XControlSliderThumb::mouseUp (const juce::MouseEvent& e)
+{
+    if (owner == nullptr)
+        return;
+    if (xisCtrlOrCmd (e))
+    {
+        if (auto* sizable = dynamic_cast<XGUISizableComponent*> (owner))
+        {
+            sizable->XperformControlThumbAction (0, e.getEventRelativeTo (sizable));
+            dragScale = 1;
+            return;
+        }
+    }
+    if (! e.mods.isLeftButtonDown() || nonControllable)
+        return;
+    auto* filter = XMouseMoveEventFilter::XgetInstance();
+    filter->XcancelMouseEvent();
+    filter->XremoveMouseEventListener (this);
+    owner->XperformThumbAction (kind, VELMAR_THUMB_END, 0.0, 0.0, 0);
+    pressed = false;
+    firstDragPending = false;
+    dragScale = 1;
+    repaint();
+}
+
+bool XControlSliderThumb::hitTest (int px, int py)
+{
+    if (kind != 9 && kind != 20)
+        return true;
+    const double cx = width / 2, cy = height / 2;
+    return std::hypot ((double) px - cx, (double) py - cy) < (double) (width / 2);
+}
+
+// ---- painting ----
+
+void XControlSliderThumb::xpaintKnob (juce::Graphics& g, bool ownColours)
+{
+    const int W = juce::jmax (width, 17), H = juce::jmax (height, 17);
+    if (ownColours)
+    {
+        g.setColour (railColour);
+        g.fillEllipse (xsliderRect (2, 2, W - 4, H - 4));
+        g.setColour (knobColour);
+        g.fillEllipse (xsliderRect (8, 8, W - 16, H - 16));
+    }
+    else
+    {
+        g.setColour (juce::Colours::darkgrey);
+        g.fillEllipse (xsliderRect (2, 2, W - 4, H - 4));
+        g.setGradientFill (xsliderThumbGradient ((float) W, (float) H));
+        g.fillEllipse (xsliderRect (8, 8, W - 16, H - 16));
+    }
+    const int r = (width - 8) / 2;
+    const double angle = (double) position * 1.5 * juce::MathConstants<double>::pi - juce::MathConstants<double>::pi / 4.0;
+    const int px = (int) ((std::cos (angle) + 1.0) * r);
+    const int py = (int) ((1.0 - std::sin (angle)) * r);
+    g.setColour (juce::Colours::green);
+    g.fillEllipse (xsliderRect (px, py, 8, 8));
+}
+
+void XControlSliderThumb::xpaintPressedCover (juce::Graphics& g)
+{
+    if (dragScale == 1)
+        g.setColour (XGUIConstant::C_controlButtonPressedCoverColour);
+    else if (dragScale > 8)
+        g.setColour (XGUIConstant::C_controlButtonPressedCoverColour4x);
+    else
+        g.setColour (XGUIConstant::C_controlButtonPressedCoverColour2x);
+    if (kind == 9 || kind == 20)
+        g.fillEllipse (xsliderRect (0, 0, width, height));
+    else if (kind == 11)
+        g.fillRect (xsliderRect (0, 0, (int) (width * position), height));
+    else
+        g.fillRoundedRectangle (xsliderRect (0, 0, width, height), 2.0f);
+}
+
+void XControlSliderThumb::paint (juce::Graphics& g)
+{
+    const int w = width, h = height;
+    switch (kind)
+    {
+        case 7:
+        {
+            const int W = juce::jmax (w, 14), H = juce::jmax (h, 4);
+            g.setColour (juce::Colours::darkgrey);
+            g.fillRoundedRectangle (xsliderRect (0, 0, 4, H), 5.0f);
+            g.fillRoundedRectangle (xsliderRect (0, 0, W, 4), 5.0f);
+            g.fillRoundedRectangle (xsliderRect (w - 1, 0, 1, H), 5.0f);
+            g.fillRoundedRectangle (xsliderRect (0, h - 1, W, 1), 5.0f);
+            g.setGradientFill (xsliderThumbGradient ((float) W, (float) H));
+            g.fillRoundedRectangle (xsliderRect (2, 2, W - 3, H - 3), 2.0f);
+            g.setColour (juce::Colours::white);
+            g.fillRoundedRectangle (xsliderRect (7, (h - 3) / 2, W - 13, 4), 2.0f);
+            break;
+        }
+        case 8:
+        {
+            if (h < 1)
+                break;
+            const int W = juce::jmax (w, 4), H = juce::jmax (h, 14);
+            g.setColour (juce::Colours::darkgrey);
+            g.fillRoundedRectangle (xsliderRect (0, 0, 4, H), 5.0f);
+            g.fillRoundedRectangle (xsliderRect (0, 0, W, 4), 5.0f);
+            g.fillRoundedRectangle (xsliderRect (w - 1, 0, 1, H), 5.0f);
+            g.fillRoundedRectangle (xsliderRect (0, h - 1, W, 1), 5.0f);
+            g.setGradientFill (xsliderThumbGradient ((float) W, (float) H));
+            g.fillRoundedRectangle (xsliderRect (2, 2, W - 3, H - 3), 2.0f);
+            if (h >= 14)
+            {
+                g.setColour (juce::Colours::white);
+                g.fillRoundedRectangle (xsliderRect ((w - 3) / 2, 7, 4, H - 13), 2.0f);
+            }
+            break;
+        }
+        case 9:
+            xpaintKnob (g, false);
+            break;
+        case 20:
+            xpaintKnob (g, true);
+            break;
+        case 10:
+            g.setColour (juce::Colours::green);
+            g.fillRect (xsliderRect (0, (int) ((1.0 - position) * (h - 2)), juce::jmax (w, 1), 2));
+            break;
+        case 11:
+            break;
+        case 12:
+        case 13:
+        {
+            const auto* path = kind == 12 ? upPath.get() : downPath.get();
+            if (path != nullptr && ! path->isEmpty())
+            {
+                g.setColour (juce::Colours::darkslategrey);
+                g.fillPath (*path);
+            }
+            break;
+        }
+        case 14:
+        case 15:
+        case 16:
+        {
+            const int bw = kind == 16 ? w : juce::jmax (w, 1);
+            const int bh = kind == 16 ? h : juce::jmax (h, 1);
+            g.setColour (chosen ? juce::Colours::darkslategrey : juce::Colours::black);
+            g.fillRoundedRectangle (xsliderRect (0, 0, bw, bh), 2.0f);
+            g.setColour (juce::Colours::white);
+            g.setFont ((float) juce::jmax (1, h - 3));
+            g.drawText (kind == 14 ? "1x" : kind == 15 ? "5x" : "10x", juce::Rectangle<int> (0, 0, w, h),
+                        juce::Justification::centred, true);
+            break;
+        }
+        case 18:
+        case 19:
+        {
+            const int W = juce::jmax (w, 3), H = juce::jmax (h, 3);
+            g.setColour (knobColour);
+            g.fillRoundedRectangle (xsliderRect (0, 0, W, H), 6.0f);
+            g.setColour (railColour);
+            g.drawRoundedRectangle (xsliderRect (1, 1, W - 2, H - 2), 6.0f, 1.0f);
+            break;
+        }
+        default:
+            XLogger::Xlog (XLOG_ERROR, "XControlSliderThumb->paint: Invalid thumb type!");
+            break;
+    }
+    if (pressed)
+        xpaintPressedCover (g);
+}
