@@ -12,6 +12,7 @@ extern const XObjectCreatorTable C_controlObjectCreators;
 extern const XObjectCreatorTable C_drawingObjectCreators;
 extern const XObjectCreatorTable C_dspModuleGUIObjectCreators;
 extern const XObjectCreatorTable C_logicModuleGUIObjectCreators;
+extern const XObjectCreatorTable C_controlGUIObjectCreators;
 
 const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
 {
@@ -26,6 +27,7 @@ const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
     &C_drawingObjectCreators,
     &C_dspModuleGUIObjectCreators,
     &C_logicModuleGUIObjectCreators,
+    &C_controlGUIObjectCreators,
 };
 
 const int XObjectFactory::C_numSubsystemTables =
