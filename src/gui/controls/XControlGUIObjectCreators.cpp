@@ -1,5 +1,6 @@
 #include "model/XObjectFactory.h"
 #include "gui/controls/XGUIControlButtonComponent.h"
+#include "gui/controls/XGUIControlDialComponent.h"
 #include "gui/controls/XGUIControlLedComponent.h"
 #include "gui/controls/XGUIControlMeterComponent.h"
 #include "foundation/XLogger.h"
@@ -43,6 +44,7 @@ namespace
 
     const XObjectCreatorRow C_controlGUIRows[] =
     {
+        { "XGUIControlDialComponent", &xcreateSizedControlGUI<XGUIControlDialComponent, 40, 30, false> },
         { "XGUIControlMeterComponent", &xcreateSizedControlGUI<XGUIControlMeterComponent, 20, 40, true> },
         { "XGUIControlButtonComponent", &xcreateControlGUI<XGUIControlButtonComponent> },
         { "XGUIControlLedComponent", &xcreateControlGUI<XGUIControlLedComponent> },

@@ -1,0 +1,147 @@
+#include "gui/controls/ControlWidgetTestSupport.h"
+#include "gui/controls/XGUIControlButtonComponent.h"
+#include "gui/controls/XGUIControlDialComponent.h"
+#include "gui/controls/XGUIControlLedComponent.h"
+#include "gui/controls/XGUIControlMeterComponent.h"
+#include "controls/XControlButtonComponent.h"
+#include "controls/XControlDialComponent.h"
+#include "controls/XControlLedComponent.h"
+#include "controls/XControlMeterComponent.h"
+
+using namespace widgettest;
+
+// One page with every button type, dial style, meter type and the LED, shown in a window; each
+// widget's picture is kept in the build's test-artefacts folder (control-widgets/) and checked
+// for content and for one pixel of a known colour.
+TEST_F (WidgetTest, ScreenshotsOfEveryWidgetKindAndStyle)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display (the test runner provides one)";
+
+    struct Shot
+    {
+        juce::String name;
+        XControlBaseComponent* control;
+        juce::Point<int> pixel;
+        std::function<bool (juce::Colour)> expected;
+    };
+    std::vector<Shot> shots;
+    auto greenish = [] (juce::Colour c) { return c.getGreen() > c.getRed() + 50 && c.getGreen() > c.getBlue() + 50; };
+    auto bluish = [] (juce::Colour c) { return c.getBlue() > c.getRed() + 50 && c.getBlue() > c.getGreen() + 50; };
+    auto reddish = [] (juce::Colour c) { return c.getRed() > c.getGreen() + 80 && c.getRed() > c.getBlue() + 80; };
+    auto anything = [] (juce::Colour) { return true; };
+    auto near = [] (juce::Colour want, int tolerance)
+    {
+        return [want, tolerance] (juce::Colour c)
+        {
+            return std::abs (c.getRed() - want.getRed()) <= tolerance && std::abs (c.getGreen() - want.getGreen()) <= tolerance
+                   && std::abs (c.getBlue() - want.getBlue()) <= tolerance;
+        };
+    };
+    // The centre of a dial's main handle, where the handle's own colour is.
+    const juce::Point<int> handleCentre (-1, -1);
+
+    // Buttons: all thirteen types, on (value at the maximum) so the covers stay off.
+    for (juce::int32 type = 1; type <= 13; ++type)
+    {
+        auto* button = addControl<XControlButtonComponent> (C_buttonModelID, 10 + 75 * ((type - 1) % 10), 10 + 50 * ((type - 1) / 10), 70, 44);
+        button->buttonType = type;
+        button->configuredValue = 100;
+        button->offText = "Off";
+        button->onText = "On";
+        button->componentColour = "navy";
+        button->offColor = "grey";
+        bind (*button, 1);
+        button->XupdateNetworkDSPValue (100);
+        // Image types show the embedded blank picture (no image named): any content.
+        std::function<bool (juce::Colour)> expected = anything;
+        if (type == 1)
+            expected = greenish;
+        else if (type == 2 || type == 5 || type == 9 || type == 10 || type == 13)
+            expected = bluish;
+        else if (type == 4)
+            expected = reddish;
+        shots.push_back ({ "button-type-" + juce::String (type), button, { 35, 6 }, expected });
+    }
+
+    // Dials: every style on the Level parameter at 60.
+    for (juce::int32 style = 1; style <= 12; ++style)
+    {
+        const bool wide = style == 3 || style == 6 || style == 10 || style == 7 || style == 8 || style == 5;
+        auto* dial = addControl<XControlDialComponent> (C_dialModelID, 10 + 130 * ((style - 1) % 6), 120 + 140 * ((style - 1) / 6),
+                                                        wide ? 125 : 90, wide ? 70 : 130);
+        dial->dialType = style;
+        dial->knobColor = "orange";
+        dial->railColor = "white";
+        dial->configuredValue = 60;
+        bind (*dial, 1);
+        dial->XupdateNetworkDSPValue (60);
+        // A known pixel: the black body inside a corner; the orange knob of the second look.
+        std::function<bool (juce::Colour)> expected = near (juce::Colours::black, 30);
+        juce::Point<int> pixel (4, 4);
+        if (style >= 9 && style <= 11)
+        {
+            expected = near (juce::Colours::orange, 40);
+            pixel = handleCentre;
+        }
+        if (style == 7)
+            expected = anything;
+        shots.push_back ({ "dial-style-" + juce::String (style), dial, pixel, expected });
+    }
+
+    // Meters: the four types at 60 of 0..100; the lowest segment is lit.
+    for (juce::int32 type = 1; type <= 4; ++type)
+    {
+        const bool vertical = type == 1 || type == 3;
+        auto* meter = addControl<XControlMeterComponent> (C_meterModelID, 10 + 130 * (type - 1), 420, vertical ? 50 : 120, vertical ? 160 : 60);
+        meter->meterType = type;
+        bind (*meter, 1);
+        meter->displayRawValue = 60;
+        meter->displayDouble = 60.0;
+        meter->displayString = "60";
+        const juce::Point<int> lowest = vertical ? juce::Point<int> (20, 160 - 22 - 8) : juce::Point<int> (8, 60 - 22 - 5);
+        shots.push_back ({ "meter-type-" + juce::String (type), meter, lowest, near (XGUIConstant::C_componentMeterLedOnColour, 20) });
+    }
+
+    // LEDs: lit and dark.
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* led = addControl<XControlLedComponent> (C_ledModelID, 540 + 130 * i, 420, 120, 30);
+        led->threshold = 50;
+        led->ledColor = "lime";
+        bind (*led, 1);
+        led->displayRawValue = i == 0 ? 60 : 10;
+        shots.push_back ({ juce::String ("led-") + (i == 0 ? "lit" : "dark"), led, { 12, 15 },
+                           i == 0 ? near (juce::Colours::lime, 20) : near (juce::Colour (0xff004c00), 20) });
+    }
+
+    auto& d = makeDisplay();
+    d.setBounds (0, 0, 1000, 620);
+    juce::DocumentWindow window ("Widgets", juce::Colours::lightgrey, 0);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (&d, true);
+    window.setVisible (true);
+    XpumpMessageLoop (200);
+
+    ASSERT_TRUE (testpictures::writeArtefact (d.createComponentSnapshot (d.getLocalBounds()), "control-widgets", "page.png"));
+    for (auto& shot : shots)
+    {
+        SCOPED_TRACE (shot.name);
+        auto* widget = widgetOf<XGUIControlComponent> (*shot.control);
+        ASSERT_NE (widget, nullptr);
+        const auto image = widget->createComponentSnapshot (widget->getLocalBounds(), true, 1.0f);
+        ASSERT_TRUE (testpictures::writeArtefact (image, "control-widgets", shot.name + ".png"));
+        EXPECT_GT (distinctColours (image), 2);
+        auto at = shot.pixel;
+        if (at == handleCentre)
+        {
+            auto* dial = dynamic_cast<XGUIControlDialComponent*> (widget);
+            ASSERT_NE (dial, nullptr);
+            ASSERT_NE (dial->mainHandle, nullptr);
+            at = dial->mainHandle->getBounds().getCentre();
+        }
+        const auto pixel = image.getPixelAt (at.x, at.y);
+        EXPECT_TRUE (shot.expected (pixel)) << pixel.toDisplayString (true).toStdString();
+    }
+    window.clearContentComponent();
+}
