@@ -1,6 +1,7 @@
 #include "model/XObjectFactory.h"
 #include "gui/controls/XGUIControlButtonComponent.h"
 #include "gui/controls/XGUIControlDialComponent.h"
+#include "gui/controls/XGUIControlGraphComponent.h"
 #include "gui/controls/XGUIControlLedComponent.h"
 #include "gui/controls/XGUIControlMeterComponent.h"
 #include "foundation/XLogger.h"
@@ -48,6 +49,7 @@ namespace
         { "XGUIControlMeterComponent", &xcreateSizedControlGUI<XGUIControlMeterComponent, 20, 40, true> },
         { "XGUIControlButtonComponent", &xcreateControlGUI<XGUIControlButtonComponent> },
         { "XGUIControlLedComponent", &xcreateControlGUI<XGUIControlLedComponent> },
+        { "XGUIControlGraphComponent", &xcreateSizedControlGUI<XGUIControlGraphComponent, 200, 150, true> },
     };
 }
 
