@@ -6,8 +6,8 @@
 #   ThreadSanitizer.
 # BUILD_JOBS limits parallel compile jobs, SANITIZER_TEST_JOBS parallel tests; ASAN_TEST_FOLDERS
 # (';'-separated, empty: all) limits the test folders of the first run; extra arguments go to
-# both ctest runs (for example -R to pick tests). Ends with one summary line; the exit
-# status is 0 only when both runs passed.
+# both ctest runs (for example -R to pick tests); SANITIZER_RUNS ("asan tsan" by default) picks
+# the runs. Ends with one summary line; the exit status is 0 only when every run passed.
 set -u
 cd "$(dirname "$0")/.."
 TOP="$(pwd)"
@@ -47,6 +47,8 @@ run() {
 SUMMARY=""
 STATUS=0
 
+RUNS="${SANITIZER_RUNS:-asan tsan}"
+case " $RUNS " in *" asan "*)
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$TOP/tools/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$TOP/tools/sanitizers/ubsan.supp"
@@ -59,16 +61,19 @@ else
     STATUS=1
 fi
 unset ASAN_OPTIONS LSAN_OPTIONS
+;; esac
 
+case " $RUNS " in *" tsan "*)
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$TOP/tools/sanitizers/tsan.supp"
 if build build-tsan -DSTARHARBOR_ASAN=OFF -DSTARHARBOR_UBSAN=OFF -DSTARHARBOR_TSAN=ON "-DSTARHARBOR_TEST_FOLDERS=network;protocols;live;app;modules/logic"; then
     run build-tsan "$@"
-    SUMMARY="$SUMMARY; TSan (network, protocol, live-device, application, logic module tests): $PASSED passed, $FAILED failed${FAILED_NAMES:+ ($FAILED_NAMES)}"
+    SUMMARY="${SUMMARY:+$SUMMARY; }TSan (network, protocol, live-device, application, logic module tests): $PASSED passed, $FAILED failed${FAILED_NAMES:+ ($FAILED_NAMES)}"
     [ "$FAILED" -eq 0 ] || STATUS=1
 else
-    SUMMARY="$SUMMARY; TSan: build failed"
+    SUMMARY="${SUMMARY:+$SUMMARY; }TSan: build failed"
     STATUS=1
 fi
+;; esac
 
 if [ "$STATUS" -eq 0 ]; then
     echo "run-sanitizers: PASSED - $SUMMARY"
