@@ -1,6 +1,5 @@
 #include "live/XPeriodicReRead.h"
 #include "foundation/XSystemSetting.h"
-#include <cstdlib>
 
 namespace
 {
@@ -12,18 +11,38 @@ namespace
 
     // Offset restarts use when the re-read is off.
     constexpr int C_idlePeriod = 60;
+
+    int xrandomOffset (int period)
+    {
+        static juce::SpinLock lock;
+        static juce::Random random (juce::Time::currentTimeMillis());
+        const juce::SpinLock::ScopedLockType hold (lock);
+        return random.nextInt (period);
+    }
+
+    std::atomic<XPeriodicReRead::XOffsetSource> offsetSource { &xrandomOffset };
 }
 
-XPeriodicReRead::XPeriodicReRead() : random (juce::Time::currentTimeMillis())
+void XPeriodicReRead::XsetOffsetSource (XOffsetSource source) noexcept
+{
+    offsetSource = source != nullptr ? source : &xrandomOffset;
+}
+
+int XPeriodicReRead::xoffset (int period)
+{
+    return juce::jlimit (0, period - 1, offsetSource.load() (period));
+}
+
+XPeriodicReRead::XPeriodicReRead()
 {
     const int period = xperiodSetting();
-    counter = period > 0 ? -(std::abs (random.nextInt()) % period) : 0;
+    counter = period > 0 ? -xoffset (period) : 0;
 }
 
 void XPeriodicReRead::xrestart (int period)
 {
     if (counter.load() > 0)
-        counter = -(std::abs (random.nextInt()) % period);
+        counter = -xoffset (period);
 }
 
 bool XPeriodicReRead::Xtick (bool deviceOnline)

@@ -9,17 +9,23 @@
 class XPeriodicReRead
 {
 public:
+    // Returns an offset in [0, period) for a counter's start; period is at least 1.
+    using XOffsetSource = int (*) (int period);
+
     XPeriodicReRead();
 
     // One network tick; true when a re-read is due now.
     bool Xtick (bool deviceOnline);
     int XgetCounter() const noexcept { return counter.load(); }
 
+    // Replaces the random offsets (tests); nullptr restores them.
+    static void XsetOffsetSource (XOffsetSource source) noexcept;
+
 private:
     void xrestart (int period);
+    static int xoffset (int period);
 
     std::atomic<int> counter { 0 };
-    juce::Random random;
 
     JUCE_DECLARE_NON_COPYABLE (XPeriodicReRead)
 };
