@@ -1,9 +1,12 @@
 #include "model/XObjectFactory.h"
 #include "gui/controls/XGUIControlButtonComponent.h"
+#include "gui/controls/XGUIControlCTLTextBoxComponent.h"
+#include "gui/controls/XGUIControlCTLTextEditorComponent.h"
 #include "gui/controls/XGUIControlDialComponent.h"
 #include "gui/controls/XGUIControlGraphComponent.h"
 #include "gui/controls/XGUIControlLedComponent.h"
 #include "gui/controls/XGUIControlMeterComponent.h"
+#include "gui/controls/XGUIControlTextBoxComponent.h"
 #include "foundation/XLogger.h"
 
 // The panel widgets the factory builds from the GUI counterpart IDs of the panel controls.
@@ -50,6 +53,9 @@ namespace
         { "XGUIControlButtonComponent", &xcreateControlGUI<XGUIControlButtonComponent> },
         { "XGUIControlLedComponent", &xcreateControlGUI<XGUIControlLedComponent> },
         { "XGUIControlGraphComponent", &xcreateSizedControlGUI<XGUIControlGraphComponent, 200, 150, true> },
+        { "XGUIControlTextBoxComponent", &xcreateSizedControlGUI<XGUIControlTextBoxComponent, 40, 20, true> },
+        { "XGUIControlCTLTextBoxComponent", &xcreateSizedControlGUI<XGUIControlCTLTextBoxComponent, 70, 20, true> },
+        { "XGUIControlCTLTextEditorComponent", &xcreateSizedControlGUI<XGUIControlCTLTextEditorComponent, 200, 200, true> },
     };
 }
 

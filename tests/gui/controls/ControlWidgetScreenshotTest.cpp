@@ -1,12 +1,16 @@
 #include "gui/controls/ControlWidgetTestSupport.h"
 #include "gui/controls/XGUIControlButtonComponent.h"
+#include "gui/controls/XGUIControlCTLTextEditorComponent.h"
 #include "gui/controls/XGUIControlDialComponent.h"
 #include "gui/controls/XGUIControlLedComponent.h"
 #include "gui/controls/XGUIControlMeterComponent.h"
 #include "controls/XControlButtonComponent.h"
+#include "controls/XControlCTLTextBoxComponent.h"
+#include "controls/XControlCTLTextEditorComponent.h"
 #include "controls/XControlDialComponent.h"
 #include "controls/XControlLedComponent.h"
 #include "controls/XControlMeterComponent.h"
+#include "controls/XControlTextBoxComponent.h"
 
 using namespace widgettest;
 
@@ -141,6 +145,81 @@ TEST_F (WidgetTest, ScreenshotsOfEveryWidgetKindAndStyle)
             at = dial->mainHandle->getBounds().getCentre();
         }
         const auto pixel = image.getPixelAt (at.x, at.y);
+        EXPECT_TRUE (shot.expected (pixel)) << pixel.toDisplayString (true).toStdString();
+    }
+    window.clearContentComponent();
+}
+
+// The text widgets on one page: a text box, logic text boxes in ASCII and hex form and a
+// script editor holding an edit that waits for Submit (pink). Pictures as above.
+TEST_F (WidgetTest, ScreenshotsOfTheTextWidgets)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display (the test runner provides one)";
+
+    auto* box = addControl<XControlTextBoxComponent> (116004, 10, 10, 160, 30);
+    box->componentColour = "navy";
+    box->textColour = "white";
+    bind (*box, 5);
+    box->XupdateNetworkDSPValue (juce::String ("Hello, panel"));
+
+    juce::MemoryBlock data ("OK?", 3);
+    std::vector<XControlCTLTextBoxComponent*> logic;
+    for (juce::int32 hex : { 2, 1 })
+    {
+        auto* l = addControl<XControlCTLTextBoxComponent> (116005, 180 + 170 * (int) logic.size(), 10, 160, 30);
+        l->componentColour = "darkgreen";
+        l->textColour = "white";
+        l->textValueType = 4;
+        l->hexConversion = hex;
+        bind (*l, 5);
+        l->dspValue = juce::var (data);
+        logic.push_back (l);
+    }
+
+    auto* script = addControl<XControlCTLTextEditorComponent> (116006, 10, 60, 420, 220);
+    script->componentColour = "dimgrey";
+    bind (*script, 5);
+    juce::var code ("-- logic script\\rlocal level = 10\\rif level > 5 then\\r  print(level)\\rend");
+    script->xupdateObjectDSPValue (code);
+
+    auto& d = makeDisplay();
+    d.setBounds (0, 0, 520, 300);
+    juce::DocumentWindow window ("Text widgets", juce::Colours::lightgrey, 0);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (&d, true);
+    window.setVisible (true);
+    auto* editor = widgetOf<XGUIControlCTLTextEditorComponent> (*script);
+    ASSERT_NE (editor, nullptr);
+    editor->codeEditor->moveCaretToEnd (false);
+    editor->codeEditor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    XpumpMessageLoop (200);
+
+    auto near = [] (juce::Colour want, int tolerance)
+    {
+        return [want, tolerance] (juce::Colour c)
+        {
+            return std::abs (c.getRed() - want.getRed()) <= tolerance && std::abs (c.getGreen() - want.getGreen()) <= tolerance
+                   && std::abs (c.getBlue() - want.getBlue()) <= tolerance;
+        };
+    };
+    struct Shot { juce::String name; XControlBaseComponent* control; juce::Point<int> pixel; std::function<bool (juce::Colour)> expected; };
+    const Shot shots[] = {
+        { "text-box", box, { 4, 4 }, near (juce::Colours::navy, 20) },
+        { "logic-text-box-ascii", logic[0], { 4, 4 }, near (juce::Colours::darkgreen, 20) },
+        { "logic-text-box-hex", logic[1], { 4, 4 }, near (juce::Colours::darkgreen, 20) },
+        { "script-editor", script, { 12, 17 }, near (juce::Colours::pink, 40) },
+    };
+    ASSERT_TRUE (testpictures::writeArtefact (d.createComponentSnapshot (d.getLocalBounds()), "control-widgets", "text-page.png"));
+    for (auto& shot : shots)
+    {
+        SCOPED_TRACE (shot.name);
+        auto* widget = widgetOf<XGUIControlComponent> (*shot.control);
+        ASSERT_NE (widget, nullptr);
+        const auto image = widget->createComponentSnapshot (widget->getLocalBounds(), true, 1.0f);
+        ASSERT_TRUE (testpictures::writeArtefact (image, "control-widgets", shot.name + ".png"));
+        EXPECT_GT (distinctColours (image), 2);
+        const auto pixel = image.getPixelAt (shot.pixel.x, shot.pixel.y);
         EXPECT_TRUE (shot.expected (pixel)) << pixel.toDisplayString (true).toStdString();
     }
     window.clearContentComponent();
