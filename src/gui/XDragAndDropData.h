@@ -17,6 +17,9 @@ public:
         return dynamic_cast<XDragAndDropData*> (description.getObject());
     }
 
+    // A project preset dragged from the object library; the data is the XProjectPreset.
+    static constexpr XDragAndDropType C_projectPresetType = 13;
+
     XDragAndDropType type;
     void* data;   // not owned; valid until the drag ends
 };

@@ -1,12 +1,17 @@
 #include "model/XObjectFactory.h"
 #include "gui/controls/XGUIControlButtonComponent.h"
+#include "gui/controls/XGUIControlCANControlComponent.h"
 #include "gui/controls/XGUIControlCTLTextBoxComponent.h"
 #include "gui/controls/XGUIControlCTLTextEditorComponent.h"
 #include "gui/controls/XGUIControlDialComponent.h"
 #include "gui/controls/XGUIControlGraphComponent.h"
 #include "gui/controls/XGUIControlLedComponent.h"
 #include "gui/controls/XGUIControlMeterComponent.h"
+#include "gui/controls/XGUIControlMiniControlComponent.h"
+#include "gui/controls/XGUIControlPresetButtonComponent.h"
+#include "gui/controls/XGUIControlPresetUpdateComponent.h"
 #include "gui/controls/XGUIControlTextBoxComponent.h"
+#include "gui/controls/XGUIControlTolvaComponent.h"
 #include "foundation/XLogger.h"
 
 // The panel widgets the factory builds from the GUI counterpart IDs of the panel controls.
@@ -56,6 +61,13 @@ namespace
         { "XGUIControlTextBoxComponent", &xcreateSizedControlGUI<XGUIControlTextBoxComponent, 40, 20, true> },
         { "XGUIControlCTLTextBoxComponent", &xcreateSizedControlGUI<XGUIControlCTLTextBoxComponent, 70, 20, true> },
         { "XGUIControlCTLTextEditorComponent", &xcreateSizedControlGUI<XGUIControlCTLTextEditorComponent, 200, 200, true> },
+        { "XGUIControlPresetButtonComponent", &xcreateControlGUI<XGUIControlPresetButtonComponent> },
+        { "XGUIControlPresetUpdateComponent", &xcreateControlGUI<XGUIControlPresetUpdateComponent> },
+        { "XGUIControlMiniButtonComponent", &xcreateControlGUI<XGUIControlMiniButtonComponent> },
+        { "XGUIControlMiniDialComponent", &xcreateControlGUI<XGUIControlMiniDialComponent> },
+        { "XGUIControlTolvaComponent", &xcreateControlGUI<XGUIControlTolvaComponent> },
+        { "XGUIControlCANButtonComponent", &xcreateControlGUI<XGUIControlCANButtonComponent> },
+        { "XGUIControlCANDialComponent", &xcreateControlGUI<XGUIControlCANDialComponent> },
     };
 }
 

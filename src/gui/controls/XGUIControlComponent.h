@@ -50,6 +50,10 @@ public:
 
     // The model as control, or null.
     XControlBaseComponent* XgetControlModel() const;
+    // The dragged objects of a drag of widgets, or null.
+    static juce::Array<XBaseObject*>* xdraggedObjects (XDragAndDropData* data);
+    // The object as control widget with a control model, or null.
+    static XGUIControlComponent* xcontrolWidget (XBaseObject* object);
 
     // Popup item IDs.
     enum
@@ -121,10 +125,6 @@ private:
     // Shows a cover (made on first need) over the whole widget, on top of the other children.
     void xshowCover (std::unique_ptr<XControlSelectThumb>& cover, VelmarControlThumbType type);
     void xremoveCover (XControlSelectThumb* cover);
-    // The dragged objects of a drag of widgets, or null.
-    static juce::Array<XBaseObject*>* xdraggedObjects (XDragAndDropData* data);
-    // The widget as control widget with a control model, or null.
-    static XGUIControlComponent* xcontrolWidget (XBaseObject* object);
     // Copies the bindings of one dragged control; false when it contributed nothing new.
     bool xcopyBindingsFrom (XControlBaseComponent& target, XControlBaseComponent& dragged);
 

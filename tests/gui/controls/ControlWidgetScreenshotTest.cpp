@@ -4,13 +4,17 @@
 #include "gui/controls/XGUIControlDialComponent.h"
 #include "gui/controls/XGUIControlLedComponent.h"
 #include "gui/controls/XGUIControlMeterComponent.h"
+#include "gui/controls/XGUIControlPresetButtonComponent.h"
 #include "controls/XControlButtonComponent.h"
 #include "controls/XControlCTLTextBoxComponent.h"
 #include "controls/XControlCTLTextEditorComponent.h"
 #include "controls/XControlDialComponent.h"
 #include "controls/XControlLedComponent.h"
 #include "controls/XControlMeterComponent.h"
+#include "controls/XControlMiniControlComponent.h"
+#include "controls/XControlPresetButtonComponent.h"
 #include "controls/XControlTextBoxComponent.h"
+#include "controls/XControlTolvaControlComponent.h"
 
 using namespace widgettest;
 
@@ -211,6 +215,101 @@ TEST_F (WidgetTest, ScreenshotsOfTheTextWidgets)
         { "script-editor", script, { 12, 17 }, near (juce::Colours::pink, 40) },
     };
     ASSERT_TRUE (testpictures::writeArtefact (d.createComponentSnapshot (d.getLocalBounds()), "control-widgets", "text-page.png"));
+    for (auto& shot : shots)
+    {
+        SCOPED_TRACE (shot.name);
+        auto* widget = widgetOf<XGUIControlComponent> (*shot.control);
+        ASSERT_NE (widget, nullptr);
+        const auto image = widget->createComponentSnapshot (widget->getLocalBounds(), true, 1.0f);
+        ASSERT_TRUE (testpictures::writeArtefact (image, "control-widgets", shot.name + ".png"));
+        EXPECT_GT (distinctColours (image), 2);
+        const auto pixel = image.getPixelAt (shot.pixel.x, shot.pixel.y);
+        EXPECT_TRUE (shot.expected (pixel)) << pixel.toDisplayString (true).toStdString();
+    }
+    window.clearContentComponent();
+}
+
+// The wall-controller items of every action kind, the small-panel and CAN-panel slots unbound
+// and bound, the preset button (active, and pressed) and the preset update widget.
+TEST_F (WidgetTest, ScreenshotsOfSlotAndPresetWidgets)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display (the test runner provides one)";
+
+    struct Shot
+    {
+        juce::String name;
+        XControlBaseComponent* control;
+        juce::Point<int> pixel;
+        std::function<bool (juce::Colour)> expected;
+    };
+    std::vector<Shot> shots;
+    auto near = [] (juce::Colour want, int tolerance)
+    {
+        return [want, tolerance] (juce::Colour c)
+        {
+            return std::abs (c.getRed() - want.getRed()) <= tolerance && std::abs (c.getGreen() - want.getGreen()) <= tolerance
+                   && std::abs (c.getBlue() - want.getBlue()) <= tolerance;
+        };
+    };
+    auto pinkish = [] (juce::Colour c) { return c.getRed() > c.getGreen() + 10 && c.getBlue() > c.getGreen(); };
+    auto greenish = [] (juce::Colour c) { return c.getGreen() > c.getRed() + 40 && c.getGreen() > c.getBlue() + 40; };
+    auto reddish = [] (juce::Colour c) { return c.getRed() > c.getGreen() + 80 && c.getRed() > c.getBlue() + 80; };
+    auto bluish = [] (juce::Colour c) { return c.getBlue() > c.getRed() + 50 && c.getBlue() > c.getGreen() + 50; };
+
+    const char* actionNames[] = { "none", "toggle", "action", "slider", "list", "momentary" };
+    for (juce::int32 action = 0; action <= 5; ++action)
+    {
+        auto* item = addControl<XControlTolvaControlComponent> (113003, 10 + 200 * (action % 3), 10 + 70 * (action / 3), 190, 60);
+        item->controllerId = (juce::uint8) action;
+        item->tolvaLabel = action == 0 ? juce::String ("Item 1") : "Lobby " + juce::String (actionNames[action]);
+        item->actionType = action;
+        shots.push_back ({ juce::String ("wall-item-") + actionNames[action], item, { 184, 5 },
+                           near (action == 0 ? juce::Colours::lightgrey : juce::Colours::palegreen, 12) });
+    }
+
+    const VelmarObjectID slotIDs[] = { 113000, 113001, 113004, 113005 };
+    const char* slotNames[] = { "mini-button", "mini-dial", "can-button", "can-dial" };
+    for (int kind = 0; kind < 4; ++kind)
+        for (int bound = 0; bound < 2; ++bound)
+        {
+            auto* slot = addControl (slotIDs[kind], 10 + 70 * (2 * kind + bound), 160, 64, 48);
+            if (auto* mini = dynamic_cast<XControlMiniControlComponent*> (slot))
+                mini->miniLabel = bound == 1 ? "Volume" : "Mute";
+            if (bound == 1)
+                bind (*slot, 1);
+            shots.push_back ({ juce::String (slotNames[kind]) + (bound == 1 ? "-bound" : "-unbound"), slot, { 3, 3 },
+                               bound == 1 ? std::function<bool (juce::Colour)> (greenish) : pinkish });
+        }
+
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* preset = addControl<XControlPresetButtonComponent> (112012, 10 + 130 * i, 230, 120, 44);
+        preset->presetId = (juce::uint16) i;
+        preset->presetName = i == 0 ? "Morning" : "Evening";
+        preset->componentColour = "navy";
+        bind (*preset, 6);
+        shots.push_back ({ i == 0 ? "preset-button-active" : "preset-button-pressed", preset, { 1, 22 },
+                           i == 0 ? std::function<bool (juce::Colour)> (reddish) : pinkish });
+    }
+    auto* update = addControl (112015, 270, 230, 80, 44);
+    update->componentColour = "navy";
+    bind (*update, 6);
+    shots.push_back ({ "preset-update", update, { 40, 22 }, bluish });
+
+    auto& d = makeDisplay();
+    d.setBounds (0, 0, 620, 290);
+    // Unbound slots are offline; the pictures show them without the cover.
+    for (auto& shot : shots)
+        shot.control->XnotifyOnlineStatusChanged (true);
+    widgetOf<XGUIControlPresetButtonComponent> (*shots[shots.size() - 2].control)->pressed = true;
+    juce::DocumentWindow window ("Slots", juce::Colours::lightgrey, 0);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (&d, true);
+    window.setVisible (true);
+    XpumpMessageLoop (200);
+
+    ASSERT_TRUE (testpictures::writeArtefact (d.createComponentSnapshot (d.getLocalBounds()), "control-widgets", "slots-page.png"));
     for (auto& shot : shots)
     {
         SCOPED_TRACE (shot.name);
