@@ -14,6 +14,11 @@ juce::uint16 XUnique16BitID::XnextID (const void* object)
         return id;
     }
 
+    // Every ID taken: none left, without a walk over the whole range for each further object.
+    const int taken = usedIDs.size() - (usedIDs.contains (0) ? 1 : 0) - (usedIDs.contains (C_maxID + 1) ? 1 : 0);
+    if (taken >= (int) C_maxID)
+        return 0;
+
     // Upwards from the last one handed out; then, so that one high ID read from a file does
     // not use up the range, the IDs below it.
     auto take = [this, object] (int first, int last) -> juce::uint16

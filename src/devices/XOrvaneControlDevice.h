@@ -1,15 +1,76 @@
 #pragma once
-#include "model/XCardConnectivityComponent.h"
-#include "devices/XBaseDevice.h"
+#include "devices/XOrvaneBaseDevice.h"
+#include "ids/XKalimbrePanelConfig.h"
 
-// The newer-family control device of a design: the runtime's own kind of device, with its
-// panel pages. A project drops it from the DSP devices' associations when it is removed.
-class XOrvaneControlDevice : public XCardConnectivityComponent, public XBaseDevice
+class XOrvaneControlPanelContainer;
+
+// The newer family's control device ("ORVANE_CONTROL_DEVICE"): a device without DSP whose
+// content is its control-panel pages ("ORVANE_PANEL") with their controls and drawing
+// objects, a configuration password and the load password of its panel design. The runtime
+// builds one from its panel configuration file and shows its pages; a design edits, compiles
+// and pushes it. A project drops it from the DSP devices' associations when it is removed.
+class XOrvaneControlDevice : public XOrvaneBaseDevice
 {
 public:
-    VelmarProjectDeviceKind XgetProjectDeviceKind() const override { return VELMAR_PROJECT_DEVICE_ORVANE_CONTROL; }
-    // The "ORVANE_CONTROL_DEVICE" element with the component part's attributes, children and points.
-    bool XupdateXML (juce::FileOutputStream* stream, bool first, bool second, bool third) override;
+    // 200 by 300, pages only, both passwords empty. The map-on-load flag waits for
+    // XobjectInitialize.
+    explicit XOrvaneControlDevice (XPhysicalDevice* physicalDevice = nullptr);
+    ~XOrvaneControlDevice() override;
 
+    VelmarProjectDeviceKind XgetProjectDeviceKind() const override { return VELMAR_PROJECT_DEVICE_ORVANE_CONTROL; }
+
+    // Both passwords empty, then the family's initialisation.
+    void XobjectInitialize() override;
+    // The family's clone; into another control device the two passwords go too.
+    void XobjectClone (XBaseObject* target, bool flag) override;
+    // The family's attributes, then PASSWORD and LOAD_PASSWORD (empty when absent).
+    bool XloadXMLAttribute (juce::XmlElement* element) override;
+    // The element: start tag, the component part (attributes, pages, points), the master
+    // card, end tag. False at the first failed write.
+    bool XupdateXML (juce::FileOutputStream* stream, bool first, bool second, bool third) override;
+    // The family's attributes, then each non-empty password, escaped.
+    bool XupdateXMLAttribute (juce::FileOutputStream* stream, bool second, bool third) override;
+    // The family's properties, the password (69) and the load password (172); both editable
+    // only when both flags are set and the device is editable.
+    bool XloadPropertyAttributes (XPropertyDataList& list, bool first, bool second) override;
+    // The card part's properties, then 172 (load password) and 69 (password).
+    bool XupdatePropertyAttributes (VelmarPropertyID property, juce::var& value) override;
+    bool XvalidateDeviceForSave (VelmarResultStatus& status, juce::String& message) override;
+
+    // A page named "Page 1" added to the device; null (logged) when none can be made.
+    XBaseObject* XcreateDefaultChild() override;
+    // One page editor (220011) per page, in the page order of XgetPagesInDisplayOrder; kind 1.
+    bool XcreateObjectEditor (XBaseObject* owner, VelmarEditingPanelType& kind, juce::Array<XBaseObject*>& editors) override;
+    // The editor of one of the device's pages; null (logged) for anything else.
+    XBaseObject* XcreateObjectEditorForChild (XBaseObject* owner, XBaseObject* child) override;
+
+    // Reads the first ORVANE_CONTROL_DEVICE element (any case) of a panel configuration file
+    // into this device. False, logged, for a missing file, a folder or a file over the size
+    // cap; false without a log line for an unparsable file or one without the element;
+    // otherwise the result of XloadXML (pages read before a failure stay).
+    bool XloadOrvaneControlDeviceXML (const juce::File& file);
+
+    // The pages in display order: the children with order 0, 1, 2 ... up to the first number
+    // no child has; a child there that is not a page is passed over. Costs the number of
+    // children, whatever numbers they carry.
+    juce::Array<XOrvaneControlPanelContainer*> XgetPagesInDisplayOrder() const;
+
+    // The image the last push built.
+    XKalimbrePanelConfig::Ptr panelConfig;
+    // PASSWORD: asked before the runtime opens its device configuration screens.
+    juce::String password;
+    // LOAD_PASSWORD: the password of the panel design itself.
+    juce::String loadPassword;
+
+    static const juce::String C_allowedXMLNode[1];
     static const juce::String C_elementName;
+    static const juce::String C_passwordTag;
+    static const juce::String C_loadPasswordTag;
+    static constexpr VelmarObjectID C_pageObjectID = 130020;
+    static constexpr VelmarObjectID C_pageEditorObjectID = 220011;
+    // The largest panel configuration file read.
+    static constexpr juce::int64 C_maxConfigFileSize = 64 * 1024 * 1024;
+
+private:
+    XBaseObject* xcreatePageEditor (XBaseObject* owner, XOrvaneControlPanelContainer* page);
 };

@@ -1,6 +1,7 @@
 #include "model/XIOKinds.h"
 #include "model/XConnectivityComponent.h"
 #include "model/XLinkKinds.h"
+#include "model/XDanteSourceDevice.h"
 #include "export/XDxfDocWriter.h"
 #include "foundation/XLogger.h"
 #include "foundation/XXMLUtility.h"
@@ -59,6 +60,31 @@ bool XSystemNetworkAudioIO::XupdateXMLAttribute (juce::FileOutputStream* stream,
     if (danteIndex == 0)
         return true;
     return XXMLUtility::XappendText (stream, C_danteIndexTag + juce::String (danteIndex) + C_endQuote);
+}
+
+void XSystemNetworkAudioIO::XgetConnectedDanteSourceInfo (juce::String& deviceName, juce::String& channelName)
+{
+    deviceName.clear();
+    channelName.clear();
+    if (ioBehavior != VELMAR_IO_INPUT)
+        return;
+    auto* cable = dynamic_cast<XSystemNetworkAudioLink*> (inputLink);
+    if (cable == nullptr || cable->sourceComponent == nullptr)
+        return;
+    const auto* source = cable->sourceComponent;
+    const bool fromInputs = cable->linkBehavior != 0;
+    const auto& list = fromInputs ? source->inputPoints : source->outputPoints;
+    const int index = cable->sourceOutIndex;
+    if (index < 0 || index >= list.size())
+        return;
+    auto* point = dynamic_cast<XSystemNetworkAudioIO*> (list.getUnchecked (index));
+    if (point == nullptr)
+        return;
+    auto* device = dynamic_cast<XDanteSourceDevice*> (const_cast<XBaseObject*> (point->parent));
+    if (device == nullptr)
+        return;
+    deviceName = device->XgetMappedDanteDeviceName();
+    channelName = point->label.isNotEmpty() ? point->label : point->baseLabel;
 }
 
 //==============================================================================

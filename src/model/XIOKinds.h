@@ -110,6 +110,11 @@ public:
     bool XupdateXMLAttribute (juce::FileOutputStream* stream, bool second, bool third) override;
     VelmarObjectID XgetLinkObjectID() override { return 290002; }
     juce::String XgetElementCode() const override { return "NA"; }
+    // The Dante source feeding an input point: the Dante name of the physical device that the
+    // source point's design device is mapped to (empty when not mapped) and the source point's
+    // label (its second label when empty). Both empty for an output point, an unconnected
+    // input and an input fed from anything but a network-audio point of a design device.
+    void XgetConnectedDanteSourceInfo (juce::String& deviceName, juce::String& channelName);
     juce::String XgetKindName() const override { return "XSystemNetworkAudioIO"; }
 
     juce::int32 danteIndex = 0;

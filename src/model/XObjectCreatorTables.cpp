@@ -9,6 +9,7 @@ extern const XObjectCreatorTable C_liveObjectCreators;
 extern const XObjectCreatorTable C_compilerObjectCreators;
 extern const XObjectCreatorTable C_canvasObjectCreators;
 extern const XObjectCreatorTable C_controlObjectCreators;
+extern const XObjectCreatorTable C_deviceObjectCreators;
 extern const XObjectCreatorTable C_drawingObjectCreators;
 extern const XObjectCreatorTable C_dspModuleGUIObjectCreators;
 extern const XObjectCreatorTable C_logicModuleGUIObjectCreators;
@@ -24,6 +25,7 @@ const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
     &C_compilerObjectCreators,
     &C_canvasObjectCreators,
     &C_controlObjectCreators,
+    &C_deviceObjectCreators,
     &C_drawingObjectCreators,
     &C_dspModuleGUIObjectCreators,
     &C_logicModuleGUIObjectCreators,

@@ -1,0 +1,17 @@
+#include "model/XObjectFactory.h"
+#include "devices/XOrvaneControlDevice.h"
+
+// The design device classes that the factory builds.
+namespace
+{
+    template <typename T>
+    XBaseObject* xcreateDevice (const void*) { return new T(); }
+
+    const XObjectCreatorRow C_deviceRows[] =
+    {
+        { "XOrvaneControlDevice", &xcreateDevice<XOrvaneControlDevice> },
+    };
+}
+
+extern const XObjectCreatorTable C_deviceObjectCreators;
+const XObjectCreatorTable C_deviceObjectCreators { C_deviceRows, (int) (sizeof (C_deviceRows) / sizeof (C_deviceRows[0])) };

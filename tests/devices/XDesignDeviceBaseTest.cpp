@@ -1,0 +1,459 @@
+#include "live/LiveTestSupport.h"
+#include "devices/XOrvaneControlDevice.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "definitions/XOrvaneDeviceDefinition.h"
+#include "foundation/XPropertyDataList.h"
+#include "ids/XDanteDeviceID.h"
+#include "ids/XKalimbreDeviceID.h"
+#include "live/XDantePhysicalDevice.h"
+#include "live/XKalimbreDSPDeviceProxy.h"
+#include "live/XPhysicalDeviceManager.h"
+#include "model/XIOKinds.h"
+#include "model/XLinkKinds.h"
+
+using namespace livetest;
+
+namespace
+{
+    // A physical device whose listener lists the test can count.
+    template <typename Base>
+    struct Probe : Base
+    {
+        using Base::Base;
+        int status() const { return this->statusListeners.size(); }
+        int dante() const { return this->danteListeners.size() + this->danteDetailListeners.size(); }
+    };
+
+    // Records the Dante configuration calls a push makes.
+    struct RecordingDante : XDantePhysicalDevice
+    {
+        using XDantePhysicalDevice::XDantePhysicalDevice;
+        void XconfigSetDeviceTransmitChannelMute (unsigned int n, bool m) override { calls.add ("mute " + juce::String (n) + " " + juce::String ((int) m)); }
+        void XconfigSetDeviceTransmitChannelLabel (unsigned int n, const juce::String& t) override { calls.add ("tx " + juce::String (n) + " " + t); }
+        void XconfigSetDeviceReceiveChannelName (unsigned int n, const juce::String& t) override { calls.add ("rx " + juce::String (n) + " " + t); }
+        void XconfigConnectDeviceReceiveChannel (unsigned int n, const juce::String& d, const juce::String& c) override
+        {
+            calls.add ("connect " + juce::String (n) + " " + d + "@" + c);
+        }
+        void XconfigClearDeviceReceiveChannel (unsigned int n) override { calls.add ("clear " + juce::String (n)); }
+        juce::StringArray calls;
+    };
+
+    // A network-audio point added to the component's list.
+    XSystemNetworkAudioIO* point (XConnectivityComponent& owner, VelmarIOBehavior behaviour, const char* label, const char* second)
+    {
+        auto* p = dynamic_cast<XSystemNetworkAudioIO*> (XBaseObject::XcreateObject (280002, &owner, nullptr));
+        p->ioBehavior = behaviour;
+        p->label = label;
+        p->baseLabel = second;
+        (behaviour == VELMAR_IO_INPUT ? owner.inputPoints : owner.outputPoints).add (p);
+        ++(behaviour == VELMAR_IO_INPUT ? owner.numInputs : owner.numOutputs);
+        return p;
+    }
+
+    XDanteDeviceProxy::Ptr danteProxy (const juce::String& name, int tx, int rx)
+    {
+        auto* identity = new XDanteDeviceID();
+        identity->deviceID = 0x77;
+        identity->name = name;
+        identity->numTransmitChannels = tx;
+        identity->numReceiveChannels = rx;
+        identity->numInterfaces = 1;
+        XDanteDeviceProxy::Ptr proxy (new XDanteDeviceProxy (identity));
+        proxy->objectID = 300006;
+        proxy->XobjectInitialize();
+        return proxy;
+    }
+
+    class XDesignDeviceBaseTest : public LiveTest
+    {
+    protected:
+        void TearDown() override
+        {
+            XPhysicalDeviceManager::XdeleteInstance();
+            LiveTest::TearDown();
+        }
+
+        XKalimbreDeviceProxy::Ptr knownDevice (juce::uint64 id)
+        {
+            auto* identity = new XKalimbreDeviceID();
+            identity->deviceID = id;
+            identity->name = "Unit " + juce::String (id);
+            identity->modelName = "KALIMBRE_DSP_8";
+            XKalimbreDeviceProxy::Ptr proxy (new XKalimbreDSPDeviceProxy (identity));
+            proxy->objectID = 300002;
+            proxy->XobjectInitialize();
+            proxy->XKalimbreDeviceProxy::XsetDeviceDefinitionCache (&definition);
+            XPhysicalDeviceManager::XgetInstance()->XproxyAddedHandler (proxy.get());
+            return proxy;
+        }
+
+        static std::unique_ptr<XOrvaneControlDevice> makeDevice()
+        {
+            std::unique_ptr<XOrvaneControlDevice> device (
+                dynamic_cast<XOrvaneControlDevice*> (XBaseObject::XcreateObject (701003, nullptr, nullptr)));
+            EXPECT_NE (device, nullptr);
+            return device;
+        }
+
+        XOrvaneDeviceDefinition definition;
+    };
+}
+
+TEST_F (XDesignDeviceBaseTest, AnUnmappedDeviceAnswersTheDefaults)
+{
+    XOrvaneControlDevice device;
+    XBaseDevice& base = device;
+    EXPECT_EQ (base.mappedDeviceID, 0);
+    EXPECT_FALSE (base.XisOnline());
+    EXPECT_TRUE (base.XBaseDevice::XgetDeviceModel().isEmpty());
+    EXPECT_EQ (base.XBaseDevice::XgetDeviceImageName(), "device_default_png");
+    EXPECT_EQ (base.XBaseDevice::XgetNumIOPoints (2, VELMAR_IO_INPUT), 0);
+    EXPECT_EQ (base.XBaseDevice::XgetNetworkViewGUIObjectID(), 410000);
+    EXPECT_EQ (base.XgetDeviceVendor(), "Unknown");
+    EXPECT_EQ (base.XgetGenericControlDeviceParameter(), nullptr);
+    EXPECT_EQ (base.allowedXMLNodeCount, 1);
+    EXPECT_EQ (base.allowedXMLNode[0], "ORVANE_PANEL");
+    EXPECT_EQ (XBaseDevice::C_allowedXMLNode[8], "EXPANABLE_PANEL");
+    EXPECT_EQ (device.width, 200);
+    EXPECT_EQ (device.height, 300);
+}
+
+TEST_F (XDesignDeviceBaseTest, ListensToItsPhysicalDeviceByTheDanteRule)
+{
+    struct Case
+    {
+        bool dante;
+        int status, danteLists;
+    };
+    for (const auto& c : { Case { false, 1, 0 }, Case { true, 1, 2 } })
+    {
+        std::unique_ptr<XPhysicalDevice> physical;
+        Probe<XPhysicalDevice>* plain = nullptr;
+        Probe<XDantePhysicalDevice>* dante = nullptr;
+        if (c.dante)
+            physical.reset (dante = new Probe<XDantePhysicalDevice> (danteProxy ("Stage", 2, 2).get()));
+        else
+            physical.reset (plain = new Probe<XPhysicalDevice> (nullptr));
+        auto counts = [&] { return std::make_pair (plain ? plain->status() : dante->status(), plain ? plain->dante() : dante->dante()); };
+        {
+            XOrvaneControlDevice device (physical.get());
+            EXPECT_EQ (counts(), std::make_pair (c.status, c.danteLists));
+            // A device without proxy gives no ID, so it is not online.
+            EXPECT_EQ (device.mappedDeviceID, c.dante ? 0x77 : 0);
+            EXPECT_FALSE (device.XisOnline());
+            EXPECT_TRUE (device.XunMapPhysicalDevice());
+            EXPECT_EQ (counts(), std::make_pair (0, 0));
+            EXPECT_EQ (device.mappedPhysicalDevice, nullptr);
+        }
+        {
+            // Destroying the mapped physical device unmaps; another component is ignored.
+            auto* released = physical.release();
+            XOrvaneControlDevice device (released);
+            XNamedComponent stranger;
+            device.XdeviceDestroyedHandler (&stranger);
+            EXPECT_EQ (device.mappedPhysicalDevice, released);
+            delete released;
+            EXPECT_EQ (device.mappedPhysicalDevice, nullptr);
+            EXPECT_EQ (device.mappedDeviceID, 0);
+        }
+    }
+}
+
+TEST_F (XDesignDeviceBaseTest, MappingThroughTheManager)
+{
+    auto proxy = knownDevice (0x1234);
+    auto device = makeDevice();
+    device->modified = false;
+
+    // Unknown ID on an unmapped device: false, the ID kept, nothing logged, not modified.
+    device->mappedDeviceID = 99;
+    const auto before = readLog();
+    EXPECT_FALSE (device->XmapPhysicalDevice (0x999));
+    EXPECT_EQ (device->mappedDeviceID, 99);
+    EXPECT_EQ (readLog(), before);
+    EXPECT_FALSE (device->modified);
+
+    ASSERT_TRUE (device->XmapPhysicalDevice (0x1234));
+    EXPECT_EQ (device->mappedDeviceID, 0x1234);
+    EXPECT_TRUE (device->modified);
+    EXPECT_EQ (device->XBaseDevice::XgetDeviceModel(), "KALIMBRE_DSP_8");
+    proxy->XsetProxyOnlineStatus (true);
+    EXPECT_TRUE (device->XisOnline());
+
+    // Unknown ID on a mapped device: unmapped first, so 0 afterwards.
+    EXPECT_FALSE (device->XmapPhysicalDevice (0x999));
+    EXPECT_EQ (device->mappedDeviceID, 0);
+    EXPECT_EQ (device->mappedPhysicalDevice, nullptr);
+
+    // The manager removing the device unmaps the design device.
+    ASSERT_TRUE (device->XmapPhysicalDevice (0x1234));
+    XPhysicalDeviceManager::XgetInstance()->XproxyRemovedHandler (proxy.get());
+    EXPECT_EQ (device->mappedPhysicalDevice, nullptr);
+    EXPECT_EQ (device->mappedDeviceID, 0);
+}
+
+TEST_F (XDesignDeviceBaseTest, ControlAddressAndItsDeviceID)
+{
+    struct Case
+    {
+        const char* text;
+        juce::int64 id;
+    };
+    const Case cases[] = {
+        { "192.168.1.20", 0x0F000000C0A80114LL },
+        { "255.255.255.255", 0x0F000000FFFFFFFFLL },
+        { "not an address", 0x0F00000000000000LL },
+        { "", 0x0F00000000000000LL },
+        { "1.2.3", 0x0F00000000000000LL },
+    };
+    auto device = makeDevice();
+    for (const auto& c : cases)
+    {
+        device->modified = false;
+        EXPECT_TRUE (device->XsetControlDeviceID (c.text));
+        EXPECT_EQ (device->controlDeviceID, c.id) << c.text;
+        EXPECT_EQ (device->controlIPText, c.text);
+        EXPECT_TRUE (device->modified);
+    }
+    EXPECT_TRUE (device->XclearControlDeviceID());
+    EXPECT_EQ (device->controlDeviceID, 0);
+    EXPECT_TRUE (device->controlIPText.isEmpty());
+
+    // The project's check of a configuration address.
+    device->name = "Lobby";
+    device->XsetControlDeviceID ("10.0.0.5");
+    juce::String message ("kept"), other ("10.0.0.6"), own ("10.0.0.5");
+    EXPECT_FALSE (device->XcheckConfigIPUsed (other, message));
+    EXPECT_EQ (message, "kept");
+    EXPECT_TRUE (device->XcheckConfigIPUsed (own, message));
+    EXPECT_EQ (message, "Device Config IP address 10.0.0.5 is being used by device Lobby\n\nPlease enter another IP Address!");
+}
+
+TEST_F (XDesignDeviceBaseTest, DanteGettersRefuseOtherInterfaces)
+{
+    Probe<XDantePhysicalDevice> dante (danteProxy ("Stage", 2, 2).get());
+    const auto before = readLog();
+    EXPECT_FALSE (XBaseDevice::XgetDanteDeviceIp (nullptr, 0).has_value());
+    EXPECT_FALSE (XBaseDevice::XgetDanteDeviceDHCP (nullptr, 5));
+    EXPECT_EQ (readLog(), before);
+
+    struct Case
+    {
+        const char* operation;
+        std::function<bool (int)> call;
+    };
+    const Case cases[] = {
+        { "XgetDanteDeviceIp", [&] (int n) { return XBaseDevice::XgetDanteDeviceIp (&dante, n).has_value(); } },
+        { "XgetDanteDeviceSubnetMask", [&] (int n) { return XBaseDevice::XgetDanteDeviceSubnetMask (&dante, n).has_value(); } },
+        { "XgetDanteDeviceGateway", [&] (int n) { return XBaseDevice::XgetDanteDeviceGateway (&dante, n).has_value(); } },
+        { "XgetDanteDeviceDHCP", [&] (int n) { return XBaseDevice::XgetDanteDeviceDHCP (&dante, n); } },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE (c.call (2));
+        EXPECT_FALSE (c.call (-1));
+        EXPECT_EQ (countInLog ("XBaseDevice->" + juce::String (c.operation) + ": Invalid interface Number 2"), 1) << c.operation;
+        EXPECT_EQ (countInLog ("XBaseDevice->" + juce::String (c.operation) + ": Invalid interface Number -1"), 1) << c.operation;
+    }
+}
+
+TEST_F (XDesignDeviceBaseTest, MappingAttributesRoundTripEscaped)
+{
+    XDefinitionLibraryManager::C_Singleton.XinitLibraries (VELMAR_LIBRARY_MODE_CONTROL);
+    struct Case
+    {
+        const char* attributes;
+        juce::int64 mapped;
+        const char* ip;
+        juce::int64 control;
+        const char* written;   // the mapping attributes written back
+    };
+    const Case cases[] = {
+        { "", 0, "", 0x0F00000000000000LL, "" },
+        { "MAPPED_DEVICE_ID=\"-5\"", -5, "", 0x0F00000000000000LL, " MAPPED_DEVICE_ID=\"-5\"" },
+        { "MAPPED_DEVICE_ID=\"12abc\" MAPPED_CONTROL_IP=\"10.1.2.3\"", 12, "10.1.2.3", 0x0F0000000A010203LL,
+          " MAPPED_DEVICE_ID=\"12\" MAPPED_CONTROL_IP=\"10.1.2.3\"" },
+        { "MAPPED_DEVICE_ID=\"x\" MAPPED_CONTROL_IP=\"a&amp;b&quot;&lt;c&gt;\"", 0, "a&b\"<c>", 0x0F00000000000000LL,
+          " MAPPED_CONTROL_IP=\"a&amp;b&quot;&lt;c&gt;\"" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.attributes);
+        auto device = makeDevice();
+        device->mapOnLoad = false;
+        auto element = juce::parseXML ("<ORVANE_CONTROL_DEVICE DEF_ID=\"701003\" NAME=\"d\" " + juce::String (c.attributes) + "/>");
+        ASSERT_TRUE (device->XloadXML (element.get()));
+        EXPECT_EQ (device->mappedDeviceID, c.mapped);
+        EXPECT_EQ (device->controlIPText, c.ip);
+        EXPECT_EQ (device->controlDeviceID, c.control);
+        EXPECT_FALSE (device->modified);
+
+        const auto file = XTestEnvironment::home().getChildFile ("device.xml");
+        file.deleteFile();
+        {
+            juce::FileOutputStream stream (file);
+            ASSERT_TRUE (device->XupdateXML (&stream, true, false, false));
+        }
+        const auto text = file.loadFileAsString();
+        const auto start = text.upToFirstOccurrenceOf (">", false, false);
+        EXPECT_TRUE (start.endsWith (c.written)) << start;
+        auto back = makeDevice();
+        back->mapOnLoad = false;
+        ASSERT_TRUE (back->XloadXML (juce::parseXML (text).get()));
+        EXPECT_EQ (back->controlIPText, c.ip);
+        EXPECT_EQ (back->mappedDeviceID, c.mapped);
+    }
+    XDefinitionLibraryManager::C_Singleton.XcleanupLibraries();
+}
+
+TEST_F (XDesignDeviceBaseTest, MapOnLoadOnlyWhenTheFlagIsSet)
+{
+    knownDevice (0x4321);
+    const juce::String text ("<ORVANE_CONTROL_DEVICE DEF_ID=\"701003\" MAPPED_DEVICE_ID=\"" + juce::String (0x4321) + "\"/>");
+    for (bool flag : { true, false })
+    {
+        auto device = makeDevice();
+        EXPECT_TRUE (device->mapOnLoad);   // set by the initialisation
+        device->mapOnLoad = flag;
+        ASSERT_TRUE (device->XloadXML (juce::parseXML (text).get()));
+        EXPECT_EQ (device->mappedPhysicalDevice != nullptr, flag);
+        EXPECT_EQ (device->mappedDeviceID, 0x4321);
+    }
+    // An ID no device has: loaded, not mapped, the ID kept.
+    auto device = makeDevice();
+    ASSERT_TRUE (device->XloadXML (juce::parseXML ("<ORVANE_CONTROL_DEVICE DEF_ID=\"701003\" MAPPED_DEVICE_ID=\"777\"/>").get()));
+    EXPECT_EQ (device->mappedPhysicalDevice, nullptr);
+    EXPECT_EQ (device->mappedDeviceID, 777);
+}
+
+TEST_F (XDesignDeviceBaseTest, GenericCompileStep)
+{
+    auto proxy = knownDevice (0x55);
+    XDeviceIDMap a, b;
+    XGenericParameterMap g;
+    XDSPTypeMap t;
+    struct Case
+    {
+        bool configMapping, controlMapping, mapped;
+        const char* ip;
+        bool expectMapped;
+        int status, modified;
+        const char* name;
+    };
+    const Case cases[] = {
+        { true, false, false, "", false, 1, -1, "-" },
+        { false, true, false, "", false, 1, 3, "-" },
+        { false, true, false, "10.0.0.9", true, 0, 3, "10.0.0.9" },
+        { true, false, true, "", true, 0, 0, "Unit 85" },
+        { false, false, false, "", true, 0, -1, "-" },
+    };
+    for (const auto& c : cases)
+    {
+        XOrvaneDeviceDefinition model;
+        model.configMapping = c.configMapping;
+        model.controlMapping = c.controlMapping;
+        XOrvaneControlDevice device;
+        device.definition = &model;
+        if (c.mapped)
+            device.XmapPhysicalDevice (0x55);
+        if (juce::String (c.ip).isNotEmpty())
+            device.XsetControlDeviceID (c.ip);
+        bool mapped = false, online = true;
+        juce::String name ("-"), message;
+        auto modified = (VelmarDSPNetlistModifiedType) -1;
+        auto status = VELMAR_RESULT_OK;
+        EXPECT_TRUE (device.XcompileDevice (a, b, g, t, mapped, name, online, modified, message, status));
+        EXPECT_EQ (mapped, c.expectMapped);
+        EXPECT_EQ ((int) status, c.status);
+        EXPECT_EQ ((int) modified, c.modified);
+        EXPECT_EQ (name, c.name);
+        device.definition = nullptr;
+    }
+}
+
+TEST_F (XDesignDeviceBaseTest, DantePushSetsChannelsAndSubscriptions)
+{
+    RecordingDante unit (danteProxy ("Stage", 3, 3).get());
+    XOrvaneControlDevice device (&unit);
+    XOrvaneControlDevice source;
+    source.componentID = 7;
+
+    // Two network-audio outputs, one input fed by a design device's Dante output, one not fed.
+    point (device, VELMAR_IO_OUTPUT, "Main L", "");
+    point (device, VELMAR_IO_OUTPUT, "", "Out 2");
+    auto* fed = point (device, VELMAR_IO_INPUT, "Mic", "");
+    point (device, VELMAR_IO_INPUT, "", "");
+    point (source, VELMAR_IO_OUTPUT, "", "Src 1");
+
+    XSystemNetworkAudioLink cable;
+    cable.sourceComponent = &source;
+    cable.sourceOutIndex = 0;
+    fed->inputLink = &cable;
+    juce::String deviceName ("x"), channelName ("y");
+    fed->XgetConnectedDanteSourceInfo (deviceName, channelName);
+    EXPECT_EQ (deviceName, "");        // the source device is not mapped
+    EXPECT_EQ (channelName, "Src 1");
+
+    // The source mapped to a Dante device: its Dante name.
+    RecordingDante sourceUnit (danteProxy ("Rack", 2, 2).get());
+    XOrvaneControlDevice mappedSource (&sourceUnit);
+    point (mappedSource, VELMAR_IO_OUTPUT, "Feed", "");
+    cable.sourceComponent = &mappedSource;
+
+    VelmarResultStatus status = VELMAR_RESULT_OK;
+    juce::String message;
+    juce::Array<XPhysicalDevice*> devices;
+    device.XpushProjectPreProcessing (status, message);
+    device.XpushProjectToPhysicalDevice (devices, false, false, message);
+    device.XpushProjectPostProcessing (status, message);
+    EXPECT_EQ (unit.calls, juce::StringArray ({ "mute 0 1", "mute 1 1",
+                                                "tx 0 Main L", "tx 1 Out 2", "tx 2 ",
+                                                "rx 0 Mic", "connect 0 Rack@Feed", "clear 1", "clear 2",
+                                                "mute 0 0", "mute 1 0" }));
+    // The second flag skips the push part.
+    unit.calls.clear();
+    device.XpushProjectToPhysicalDevice (devices, false, true, message);
+    EXPECT_TRUE (unit.calls.isEmpty());
+
+    // Out of range or other kinds: nothing.
+    cable.sourceOutIndex = 5;
+    fed->XgetConnectedDanteSourceInfo (deviceName, channelName);
+    EXPECT_TRUE (deviceName.isEmpty() && channelName.isEmpty());
+    fed->inputLink = nullptr;
+}
+
+TEST_F (XDesignDeviceBaseTest, DanteOutputLabelsMustBeFilledAndUnique)
+{
+    XOrvaneControlDevice device;
+    auto* a = point (device, VELMAR_IO_OUTPUT, "A", "");
+    auto* b = point (device, VELMAR_IO_OUTPUT, "", "B");
+    point (device, VELMAR_IO_INPUT, "In", "");
+    struct Case
+    {
+        XIO* point;
+        const char* label;
+        const char* refusal;   // empty: not refused by the Dante rule
+    };
+    const Case cases[] = {
+        { a, "", "Dante Output label cannot be empty! Please retry!" },
+        { a, "B", "Detected duplicate label name for Dante output channels :B" },
+        { b, "A", "Detected duplicate label name for Dante output channels :A" },
+        { a, "In", "" },   // an input's label is no duplicate here
+        { a, "New", "" },
+    };
+    for (const auto& c : cases)
+    {
+        juce::String label (c.label), refusal;
+        const bool accepted = device.XtriggerConnectivityComponentCheckLabelName (true, c.point, c.point, label, refusal);
+        if (juce::String (c.refusal).isNotEmpty())
+        {
+            EXPECT_FALSE (accepted) << c.label;
+            EXPECT_EQ (refusal, c.refusal);
+        }
+        else
+        {
+            EXPECT_FALSE (refusal.startsWith ("Dante Output") || refusal.startsWith ("Detected duplicate")) << c.label;
+        }
+    }
+}
