@@ -36,7 +36,10 @@ namespace
             calls.add ("connect " + juce::String (n) + " " + d + "@" + c);
         }
         void XconfigClearDeviceReceiveChannel (unsigned int n) override { calls.add ("clear " + juce::String (n)); }
-        juce::StringArray calls;
+        juce::StringArray XgetDanteReceiveChannelNames() override { return receiveNames; }
+        juce::StringArray XgetDanteTransmitChannelNames() override { return transmitNames; }
+        juce::StringArray XgetDanteTransmitChannelLabels() override { return transmitLabels; }
+        juce::StringArray calls, receiveNames, transmitNames, transmitLabels;
     };
 
     // A network-audio point added to the component's list.
@@ -455,5 +458,94 @@ TEST_F (XDesignDeviceBaseTest, DanteOutputLabelsMustBeFilledAndUnique)
         {
             EXPECT_FALSE (refusal.startsWith ("Dante Output") || refusal.startsWith ("Detected duplicate")) << c.label;
         }
+    }
+}
+
+TEST_F (XDesignDeviceBaseTest, DantePointsNamedAfterTheMappedDevice)
+{
+    RecordingDante unit (danteProxy ("Stage", 2, 2).get());
+    unit.receiveNames = { "Mic A", "  " };
+    unit.transmitNames = { "tx0", "tx1" };
+    unit.transmitLabels = { "Lab0", "" };
+    XOrvaneControlDevice device (&unit);
+    struct Case
+    {
+        VelmarIOBehavior behaviour;
+        int channel;
+        const char* after;
+    };
+    const Case cases[] = {
+        { VELMAR_IO_INPUT, 0, "Mic A" },
+        { VELMAR_IO_INPUT, 1, "" },        // a blank name gives an empty label
+        { VELMAR_IO_INPUT, 5, "keep" },    // above the channel count: untouched
+        { VELMAR_IO_OUTPUT, 0, "Lab0" },
+        { VELMAR_IO_OUTPUT, 1, "tx1" },    // no label: the channel name
+    };
+    juce::Array<XSystemNetworkAudioIO*> points;
+    for (const auto& c : cases)
+    {
+        points.add (point (device, c.behaviour, "keep", ""));
+        points.getLast()->danteIndex = c.channel;
+    }
+    int inputs = -1, outputs = -1;
+    device.XupdateDanteIONamesFromPhysicalDevice (inputs, outputs);
+    EXPECT_EQ (inputs, 2);
+    EXPECT_EQ (outputs, 2);
+    for (int i = 0; i < points.size(); ++i)
+        EXPECT_EQ (points[i]->label, cases[i].after) << i;
+
+    // Without a mapped device nothing changes.
+    XOrvaneControlDevice alone;
+    inputs = outputs = -1;
+    alone.XupdateDanteIONamesFromPhysicalDevice (inputs, outputs);
+    EXPECT_EQ (inputs, -1);
+    EXPECT_EQ (outputs, -1);
+
+    // Output points and unconnected inputs have no Dante source.
+    juce::String deviceName ("x"), channelName ("y");
+    points[3]->XgetConnectedDanteSourceInfo (deviceName, channelName);
+    EXPECT_TRUE (deviceName.isEmpty() && channelName.isEmpty());
+    deviceName = channelName = "z";
+    points[0]->XgetConnectedDanteSourceInfo (deviceName, channelName);
+    EXPECT_TRUE (deviceName.isEmpty() && channelName.isEmpty());
+}
+
+TEST_F (XDesignDeviceBaseTest, ManufacturerAndModelFromTheDefinition)
+{
+    struct Case
+    {
+        const char* manufacturer;   // null: no definition
+        const char* ownManufacturer;
+        const char* ownModel;
+        const char* shownManufacturer;
+        const char* shownModel;
+        bool readOnly;
+    };
+    const Case cases[] = {
+        { "Velmar", "ACME", "X1", "Velmar", "Model desc", true },
+        { "Unknown", "ACME", "", "ACME", "Model desc", false },
+        { "Unknown", "", "X1", "Unknown", "X1", false },
+        { nullptr, "ACME", "X1", "ACME", "X1", false },
+        { nullptr, "", "", "", "", false },
+    };
+    for (const auto& c : cases)
+    {
+        XOrvaneDeviceDefinition model;
+        model.description = "Model desc";
+        XOrvaneControlDevice device;
+        if (c.manufacturer != nullptr)
+        {
+            model.manufacturer = c.manufacturer;
+            device.definition = &model;
+        }
+        device.manufacturerOverride = c.ownManufacturer;
+        device.modelOverride = c.ownModel;
+        XPropertyDataList list;
+        device.XloadPropertyAttributes (list, true, true);
+        EXPECT_EQ (list.slots[20].value.toString(), c.shownManufacturer);
+        EXPECT_EQ (list.slots[42].value.toString(), c.shownModel);
+        EXPECT_EQ (list.slots[20].readOnly, c.readOnly);
+        EXPECT_EQ (list.slots[42].readOnly, c.readOnly);
+        device.definition = nullptr;
     }
 }
