@@ -213,6 +213,13 @@ TEST_F (XOrvaneControlDeviceTest, LoadingEdgeCases)
         { "repeated display orders: the first", panelFile (page (0, "A") + page (0, "A2") + page (1, "B")), true, { "A", "B" }, "" },
         { "unknown page DEF_ID fails the load", panelFile (page (0, "A") + "<ORVANE_PANEL DEF_ID=\"130000\" DISPLAY_ORDER=\"1\"/>"),
           false, { "A" }, "" },
+        { "a component the factory cannot make fails its page",
+          panelFile (page (0, "A") + page (1, "B", {}, "<COMPONENT DEF_ID=\"130000\"/>") + page (2, "C")), false, { "A" }, "" },
+        // The runtime made the device; the element's own DEF_ID is not read.
+        { "device element without DEF_ID", C_header + "<ORVANE_CONTROL_DEVICE>" + page (0, "A") + "</ORVANE_CONTROL_DEVICE></VELMAR>",
+          true, { "A" }, "" },
+        { "device element of another kind", C_header + "<ORVANE_CONTROL_DEVICE DEF_ID=\"701008\">" + page (0, "A")
+                                       + "</ORVANE_CONTROL_DEVICE></VELMAR>", true, { "A" }, "" },
         { "no device element", C_header + page (0, "A") + "</VELMAR>", false, {}, "" },
         { "malformed", C_header + "<ORVANE_CONTROL_DEVICE DEF_ID=\"701003\"><ORVANE_PANEL", false, {}, "" },
         { "empty file", {}, false, {}, "" },
@@ -225,6 +232,7 @@ TEST_F (XOrvaneControlDeviceTest, LoadingEdgeCases)
         EXPECT_EQ (device->XloadOrvaneControlDeviceXML (write (c.text)), c.result);
         EXPECT_EQ (pageNames (*device), c.pages);
         EXPECT_EQ (device->password, c.password);
+        EXPECT_EQ (device->objectID, 701003);
         EXPECT_FALSE (readLog().substring (before.length()).contains ("does not exists")) << c.what;
     }
 }
