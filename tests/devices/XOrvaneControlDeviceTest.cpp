@@ -8,6 +8,7 @@
 #include "foundation/XXMLUtility.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "model/XObjectFactory.h"
+#include "support/XDocumentMutation.h"
 #include "live/XPhysicalDeviceManager.h"
 
 using namespace livetest;
@@ -386,4 +387,29 @@ TEST_F (XOrvaneControlDeviceTest, DefaultPageAndPageEditors)
     juce::Array<XBaseObject*> none;
     EXPECT_TRUE (empty->XcreateObjectEditor (nullptr, kind, none));
     EXPECT_TRUE (none.isEmpty());
+}
+
+TEST_F (XOrvaneControlDeviceTest, MutatedExamplesLoadOrFailCleanly)
+{
+    const auto original = exampleFile().loadFileAsString();
+    const juce::StringArray elements { "ORVANE_PANEL", "COMPONENT", "DSP_CONTROL", "ORVANE_CONTROL_DEVICE", "EDIT_ATTR",
+                                       "DEVICE_IO_CARD", "IN", "OUT", "VELMAR_HEADER" };
+    juce::Random random (2803);
+    int loaded = 0;
+    for (int round = 0; round < 300; ++round)
+    {
+        auto text = original;
+        for (int m = 1 + random.nextInt (4); m > 0; --m)
+            text = xmlfuzz::XmutateDocument (text, random, elements);
+        SCOPED_TRACE (round);
+        auto device = runtimeDevice();
+        if (! device->XloadOrvaneControlDeviceXML (write (text)))
+            continue;
+        ++loaded;
+        // What loaded is written and read back.
+        EXPECT_LE (device->XgetPagesInDisplayOrder().size(), device->children.size());
+        auto again = runtimeDevice();
+        EXPECT_TRUE (again->XloadOrvaneControlDeviceXML (write (written (*device), "again.xml")));
+    }
+    EXPECT_GT (loaded, 0);
 }
