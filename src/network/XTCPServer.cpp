@@ -220,6 +220,8 @@ void XTCPServer::XstopServer()
     }
     processors.clear();
     stopped = true;
+    // The thread clears `stopped` as it starts: a stop that comes first must still hold.
+    signalThreadShouldExit();
 
     // Wake the blocking accept with a connection of our own.
     juce::StreamingSocket wake;

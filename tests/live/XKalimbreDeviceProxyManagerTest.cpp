@@ -199,9 +199,10 @@ TEST_F (XKalimbreDeviceProxyManagerTest, SpoofedAddressChangesNothingAndARealMov
     proxies()->XDeviceInfoReceived (id, spoof.get(), true);
     EXPECT_EQ (proxy->XgetDeviceName(), "Spoofed");
     EXPECT_EQ (proxy->XgetDeviceIPAddressString(), "127.0.0.2");
-    ASSERT_TRUE (XwaitUntil ([&] { return proxy->XgetPendingAddress().isEmpty(); }, 10000));
+    // The check forgets the candidate, then logs.
+    ASSERT_TRUE (XwaitUntil ([&] { return countInLog ("did not answer at 127.0.0.9, address kept") >= 1; }, 10000));
+    EXPECT_TRUE (proxy->XgetPendingAddress().isEmpty());
     EXPECT_EQ (proxy->XgetDeviceIPAddressString(), "127.0.0.2");
-    EXPECT_GE (countInLog ("did not answer at 127.0.0.9, address kept"), 1);
 
     // The device really moves to 127.0.0.3 (same port, same MAC).
     XKalimbreDeviceSimulator::Config moved = simulator->getConfig();

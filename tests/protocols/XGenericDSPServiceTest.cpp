@@ -154,7 +154,13 @@ TEST_F (XGenericDSPServiceTest, PeriodicMessagesFollowTheirPasses)
                                  "<OUT_MESSAGE MESSAGE_ID=\"4\"/>"
                                  "<OUT_MESSAGE MESSAGE_ID=\"5\" PERIODIC_TIME=\"1000\" MSG_START_OFFSET=\"300\"/>"
                                  "</TCP_PERIODIC_MESSAGE>");
+    // The loop starts again once the lists exist, so that its pass count is theirs.
+    auto& service = XGenericDSPService::C_Singleton;
+    service.XsetStopFlag (true);
+    ASSERT_TRUE (service.stopThread (10000));
     ASSERT_TRUE (registerDevice ("127.0.0.1", *description));
+    service.XsetStopFlag (false);
+    service.startThread();
     const int passes = stopLoopAfterPasses (16);
     ASSERT_GE (passes, 16);
 
