@@ -46,7 +46,8 @@ namespace
         std::memcpy (e + 10, body.getData(), body.getSize());
         sealWithCRC (entry);
         juce::ZipFile::Builder builder;
-        builder.addEntry (new juce::MemoryInputStream (entry, true), 9, "Firmware.bin", juce::Time());
+        // Archive dates start in 1980.
+        builder.addEntry (new juce::MemoryInputStream (entry, true), 9, "Firmware.bin", juce::Time (2020, 0, 1, 0, 0));
         juce::MemoryOutputStream out;
         EXPECT_TRUE (builder.writeToStream (out, nullptr));
         return out.getMemoryBlock();
@@ -200,7 +201,8 @@ TEST_F (XOrvanePhysicalDeviceTest, RefusedUpgradesSendNothing)
     ASSERT_TRUE (XUtility::XunzipMemoryToMemory (static_cast<const juce::uint8*> (broken.getData()), (juce::uint32) broken.getSize(), entry));
     static_cast<juce::uint8*> (entry.getData())[0] ^= 0xFF;
     juce::ZipFile::Builder builder;
-    builder.addEntry (new juce::MemoryInputStream (entry, true), 9, "Firmware.bin", juce::Time());
+    // Archive dates start in 1980.
+        builder.addEntry (new juce::MemoryInputStream (entry, true), 9, "Firmware.bin", juce::Time (2020, 0, 1, 0, 0));
     juce::MemoryOutputStream spoilt;
     ASSERT_TRUE (builder.writeToStream (spoilt, nullptr));
 
