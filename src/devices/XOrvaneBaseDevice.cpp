@@ -1,6 +1,7 @@
 #include "devices/XOrvaneBaseDevice.h"
 #include "definitions/XDeviceModelDefinition.h"
 #include "definitions/XDeviceProcessorDefinition.h"
+#include "definitions/XIOBoardDefinition.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "foundation/XLogger.h"
 #include "foundation/XPropertyDataList.h"
@@ -110,6 +111,55 @@ bool XOrvaneBaseDevice::XpropagateChildModifiedState (bool modified)
         if (auto* component = dynamic_cast<XComponent*> (child))
             component->XpropagateChildModifiedState (modified);
     return true;
+}
+
+void XOrvaneBaseDevice::XfillBOMList (XBOMData* row, bool add, bool& added, juce::Array<XBOMData*>& rows,
+                                      bool newItem, int& itemNumber, int& subNumber)
+{
+    if (row == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XOrvaneBaseDevice::XfillBOMList: null bomData");
+        return;
+    }
+    auto* device = XgetDeviceDefinition();
+    row->manufacturer = manufacturerOverride.isNotEmpty() || device == nullptr ? manufacturerOverride : device->manufacturer;
+    row->model = modelOverride.isNotEmpty() || device == nullptr ? modelOverride : device->description;
+    XCardConnectivityComponent::XfillBOMList (row, add, added, rows, newItem, itemNumber, subNumber);
+    if (device == nullptr)
+        return;
+
+    auto cardName = [] (const XDeviceIOCard* card)
+    {
+        if (card == nullptr || card->cardDefinition == nullptr)
+            return juce::String();
+        return card->cardDefinition->sku.isNotEmpty() ? card->cardDefinition->sku : card->cardDefinition->description;
+    };
+    juce::StringArray names;
+    juce::Array<int> counts;
+    if (device->ioCardConfigurable)
+        for (int slot = 0; slot < juce::jmin (device->ioCardMax, (int) C_numSlots); ++slot)
+        {
+            const auto name = cardName (slotCards[slot].get());
+            if (name.isEmpty())
+                continue;
+            const int at = names.indexOf (name);
+            if (at < 0)
+            {
+                names.add (name);
+                counts.add (1);
+            }
+            else
+            {
+                counts.set (at, counts[at] + 1);
+            }
+        }
+    juce::StringArray items;
+    for (int i = 0; i < names.size(); ++i)
+        items.add (juce::String (counts[i]) + " x (" + names[i] + ")");
+    auto text = items.joinIntoString (", ");
+    if (device->danteOptionAvailable)
+        text << (text.isNotEmpty() ? ", " : "") << "1 x (" << cardName (danteCard.get()) << ")";
+    row->configuration << text;
 }
 
 bool XOrvaneBaseDevice::XtriggerConnectivityComponentCheckLabelName (bool propagate, XComponent* origin, XComponent* source,

@@ -29,6 +29,10 @@ public:
     // The card part's properties, then manufacturer (20) and model (42).
     bool XloadPropertyAttributes (XPropertyDataList& list, bool first, bool second) override;
     bool XpropagateChildModifiedState (bool modified) override;
+    // The device's manufacturer and model (the definition's, unless the component overrides
+    // them), the component's row, then its IO cards counted by name in the configuration.
+    void XfillBOMList (XBOMData* row, bool add, bool& added, juce::Array<XBOMData*>& rows,
+                       bool newItem, int& itemNumber, int& subNumber) override;
     // Refuses an empty label or a duplicate among this device's Dante outputs for a Dante
     // output point; otherwise the connectivity component decides.
     bool XtriggerConnectivityComponentCheckLabelName (bool propagate, XComponent* origin, XComponent* source,

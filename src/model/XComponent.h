@@ -22,6 +22,8 @@ struct XBOMData
     juce::String name;             // the named object's name
     juce::String model;
     juce::String cable;
+    juce::String manufacturer;     // a device's maker
+    juce::String configuration;    // a device's IO cards, "2 x (A), 1 x (B)"
 };
 
 // Base of every object placed in a container: its definition, its container, a modified flag

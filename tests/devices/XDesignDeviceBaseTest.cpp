@@ -1,6 +1,7 @@
 #include "live/LiveTestSupport.h"
 #include "devices/XOrvaneControlDevice.h"
 #include "definitions/XDefinitionLibraryManager.h"
+#include "definitions/XIOBoardDefinition.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "foundation/XPropertyDataList.h"
 #include "ids/XDanteDeviceID.h"
@@ -548,4 +549,61 @@ TEST_F (XDesignDeviceBaseTest, ManufacturerAndModelFromTheDefinition)
         EXPECT_EQ (list.slots[42].readOnly, c.readOnly);
         device.definition = nullptr;
     }
+}
+
+TEST_F (XDesignDeviceBaseTest, BillOfMaterialsRowWithItsCards)
+{
+    XIOBoardDefinition a, b, c, unnamed;
+    a.sku = "A";
+    b.description = "B";          // no SKU: the description
+    c.sku = "C";
+    struct Case
+    {
+        std::vector<const XIOBoardDefinition*> slots;
+        const XIOBoardDefinition* dante;
+        bool danteOption;
+        const char* configuration;
+    };
+    const Case cases[] = {
+        { { &a, &a, &b }, nullptr, false, "2 x (A), 1 x (B)" },
+        { { &a, &a, &b }, &c, true, "2 x (A), 1 x (B), 1 x (C)" },
+        { { &b, &unnamed, nullptr, &a, &b }, nullptr, false, "2 x (B), 1 x (A)" },
+        { {}, nullptr, true, "1 x ()" },
+        { {}, nullptr, false, "" },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.configuration);
+        XOrvaneDeviceDefinition model;
+        model.manufacturer = "Velmar";
+        model.description = "Model desc";
+        model.ioCardConfigurable = true;
+        model.ioCardMax = 8;
+        model.danteOptionAvailable = k.danteOption;
+        XOrvaneControlDevice device;
+        device.definition = &model;
+        device.modelOverride = "Own model";
+        for (size_t i = 0; i < k.slots.size(); ++i)
+            if (k.slots[i] != nullptr)
+                device.slotCards[i] = std::make_unique<XDeviceIOCard> (k.slots[i]);
+        if (k.dante != nullptr)
+            device.danteCard = std::make_unique<XDeviceIOCard> (k.dante);
+        XBOMData row;
+        juce::Array<XBOMData*> rows;
+        bool added = false;
+        int item = 0, sub = 0;
+        device.XfillBOMList (&row, true, added, rows, true, item, sub);
+        EXPECT_EQ (row.configuration, k.configuration);
+        EXPECT_EQ (row.manufacturer, "Velmar");
+        EXPECT_EQ (row.model, "Own model");
+        EXPECT_EQ (rows.size(), 1);
+        device.definition = nullptr;
+    }
+    XOrvaneControlDevice device;
+    juce::Array<XBOMData*> rows;
+    bool added = false;
+    int item = 0, sub = 0;
+    device.XfillBOMList (nullptr, true, added, rows, true, item, sub);
+    EXPECT_EQ (countInLog ("XOrvaneBaseDevice::XfillBOMList: null bomData"), 1);
+    EXPECT_TRUE (rows.isEmpty());
 }
