@@ -17,6 +17,22 @@ namespace
     {
         return decimals >= 1 && decimals <= 4 ? XControlScaling::XpowerOfTen (decimals) : 1.0;
     }
+
+    // A text (with the unit when shown) or binary value (as hex text); the integer forms are 0.
+    void xstoreTextOrBinaryValue (XControlBaseComponent& control, const juce::var& value, const juce::String& unit)
+    {
+        control.displayRawValue = 0;
+        control.dspValue = value;
+        control.roundedDisplayDouble = control.displayDouble = 0.0;
+        if (const auto* data = value.getBinaryData())
+            control.displayString = XUtility::XconvertMemoryBlockToDisplayString (*data);
+        else
+        {
+            control.displayString = value.toString();
+            if (control.showUnit)
+                control.displayString << unit;
+        }
+    }
 }
 
 //==============================================================================
@@ -24,6 +40,14 @@ namespace
 
 void XControlBaseComponent::xstoreDefinitionValue (juce::int32 displayRaw, const juce::var& deviceValue)
 {
+    // Text and binary parameters show their value itself, as the write path stores it; their
+    // integer form is 0.
+    const auto type = parameterDefinition->valueType;
+    if ((type == VELMAR_VALUE_STRING && deviceValue.isString()) || (type == VELMAR_VALUE_BINARY && deviceValue.isBinaryData()))
+    {
+        xstoreTextOrBinaryValue (*this, deviceValue, parameterDefinition->unit);
+        return;
+    }
     dspValue = deviceValue;
     displayRawValue = displayRaw;
     displayDouble = displayRaw / XControlScaling::XpowerOfTen (parameterDefinition->precision);
@@ -141,12 +165,7 @@ void XControlBaseComponent::XupdateNetworkDSPValue (const juce::String& text)
         XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XupdateNetworkDSPValue: String type not supported other than Generic parameter");
         return;
     }
-    displayRawValue = 0;
-    dspValue = text;
-    roundedDisplayDouble = displayDouble = 0.0;
-    displayString = text;
-    if (showUnit)
-        displayString << (hasGeneric ? genericParameter->dspUnit : parameterDefinition->unit);
+    xstoreTextOrBinaryValue (*this, text, hasGeneric ? genericParameter->dspUnit : parameterDefinition->unit);
     xsendToProxies();
 }
 
@@ -180,10 +199,7 @@ void XControlBaseComponent::XupdateNetworkDSPValue (const juce::MemoryBlock& dat
         XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XupdateNetworkDSPValue: Binary type not supported other than logic module parameter");
         return;
     }
-    displayRawValue = 0;
-    dspValue = data;
-    roundedDisplayDouble = displayDouble = 0.0;
-    displayString = XUtility::XconvertMemoryBlockToDisplayString (data);
+    xstoreTextOrBinaryValue (*this, data, {});
     xsendToProxies();
 }
 

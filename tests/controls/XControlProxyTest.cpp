@@ -175,6 +175,31 @@ TEST_F (XControlProxyTest, AReportChangesTheValueAndTellsEachListenerOnce)
     EXPECT_EQ (control->displayRawValue, 55);
 }
 
+TEST_F (XControlProxyTest, ATextParameterShowsItsTextANumberItsConversion)
+{
+    XKalimbreDeviceID identity;
+    identity.deviceID = 0x32;
+    directory.add (identity, true);
+    struct Case { juce::uint8 param; juce::var value; juce::String shown; juce::int32 raw; };
+    const Case cases[] = {
+        { 5, "hello", "hello", 0 },      // Text (VT 3)
+        { 5, "42", "42", 0 },
+        { 3, "125", "12.5dB", 125 },     // Gain: a number sent as text is still a number
+        { 3, -7, "-0.7dB", -7 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.value.toString());
+        auto control = makeControl();
+        control->XaddDSPParameter (ownParameter (c.param, 0x32).release());
+        ASSERT_TRUE (control->xremapAllDSPProxy());
+        report (*control->XgetAttachedProxies()[0], c.value);
+        ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return control->displayString == c.shown; }, 10000));
+        EXPECT_EQ (control->displayRawValue, c.raw);
+        EXPECT_EQ (control->dspValue.toString(), c.value.toString());
+    }
+}
+
 TEST_F (XControlProxyTest, WritesGoToEveryAttachedProxyWithTheControlsSettings)
 {
     auto control = makeControl();
