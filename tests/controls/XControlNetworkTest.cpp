@@ -1,4 +1,5 @@
 #include "controls/ControlLiveTestSupport.h"
+#include "live/OrvaneSimulatorUpdates.h"
 #include "controls/XControlButtonComponent.h"
 #include "controls/XControlDialComponent.h"
 #include "protocols/XOrvaneService.h"
@@ -72,28 +73,9 @@ namespace
             return id->controlString;
         }
 
-        std::vector<std::string> valuesSent (const juce::String& target) const
-        {
-            std::vector<std::string> sent;
-            for (auto& r : simulator->received (Sim::CONTROL, VelmarOrvaneCommandSet))
-                for (auto& s : r.segments)
-                    if (s.first == target.toStdString())
-                        sent.push_back (s.second);
-            return sent;
-        }
-
         static bool waitForIdle (XDSPProxy& proxy)
         {
             return XwaitUntil ([&] { return proxy.XgetState() == XDSPProxy::XSTATE_IDLE && proxy.getReferenceCount() <= 3; }, 10000);
-        }
-
-        void openUpdateConnection()
-        {
-            auto identity = simulator->makeIdentity();
-            juce::String marker ("/Int/Marker");
-            juce::Array<juce::String*> markers { &marker };
-            ASSERT_TRUE (XOrvaneService::C_Singleton.XsendDSPSubscriptionMessage (identity.get(), markers));
-            ASSERT_TRUE (simulator->waitForCount (Sim::UPDATE, VelmarOrvaneCommandSubscribe, 1, 10000));
         }
 
         FakeDirectory directory { XDeviceProxyDirectory::XNEWER_FAMILY };
@@ -108,12 +90,12 @@ TEST_F (XControlNetworkTest, AMovedDialSendsOneSetAndTheSameValueNothing)
     const auto target = targetOf (*dial);
 
     dial->XupdateNetworkDSPValue (42);   // snapped to 40
-    ASSERT_TRUE (simulator->waitFor ([&] (const Sim&) { return ! valuesSent (target).empty(); }, 10000));
+    ASSERT_TRUE (simulator->waitFor ([&] (const Sim&) { return ! valuesSentTo (*simulator, target).empty(); }, 10000));
     ASSERT_TRUE (waitForIdle (proxy));
     dial->XupdateNetworkDSPValue (40);
     dial->XupdateNetworkDSPValue (43);   // snaps to the same 40
     ASSERT_TRUE (waitForIdle (proxy));
-    EXPECT_EQ (valuesSent (target), std::vector<std::string> { "40" });
+    EXPECT_EQ (valuesSentTo (*simulator, target), std::vector<std::string> { "40" });
     EXPECT_EQ (simulator->getValue (target), "40");
 }
 
@@ -125,12 +107,12 @@ TEST_F (XControlNetworkTest, AnActionButtonSendsEveryPress)
     auto& proxy = *button->XgetAttachedProxies()[0];
     const auto target = targetOf (*button);
     button->XupdateNetworkDSPValue (1);
-    ASSERT_TRUE (simulator->waitFor ([&] (const Sim&) { return valuesSent (target).size() >= 1; }, 10000));
+    ASSERT_TRUE (simulator->waitFor ([&] (const Sim&) { return valuesSentTo (*simulator, target).size() >= 1; }, 10000));
     ASSERT_TRUE (waitForIdle (proxy));
     button->XupdateNetworkDSPValue (1);
-    ASSERT_TRUE (simulator->waitFor ([&] (const Sim&) { return valuesSent (target).size() >= 2; }, 10000));
+    ASSERT_TRUE (simulator->waitFor ([&] (const Sim&) { return valuesSentTo (*simulator, target).size() >= 2; }, 10000));
     ASSERT_TRUE (waitForIdle (proxy));
-    EXPECT_EQ (valuesSent (target), (std::vector<std::string> { "1", "1" }));
+    EXPECT_EQ (valuesSentTo (*simulator, target), (std::vector<std::string> { "1", "1" }));
 }
 
 TEST_F (XControlNetworkTest, AnUpdateOfTheDeviceReachesTheWidgetOnce)
@@ -142,7 +124,7 @@ TEST_F (XControlNetworkTest, AnUpdateOfTheDeviceReachesTheWidgetOnce)
     control->XaddControlComponentListener (&a);
     control->XaddControlComponentListener (&b);
     const auto target = targetOf (*control);
-    openUpdateConnection();
+    ASSERT_TRUE (openUpdateConnection (*simulator));
 
     ASSERT_TRUE (simulator->pushUpdate ({ { target, "125" } }));
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return control->displayRawValue == 125; }, 10000));
@@ -160,5 +142,5 @@ TEST_F (XControlNetworkTest, AnUpdateOfTheDeviceReachesTheWidgetOnce)
     XpumpMessageLoop (50);
     EXPECT_EQ (journal, (std::vector<std::string> { "B:value", "A:value" }));
     // Read as sent: nothing written back.
-    EXPECT_TRUE (valuesSent (target).empty());
+    EXPECT_TRUE (valuesSentTo (*simulator, target).empty());
 }

@@ -1,4 +1,5 @@
 #include "gui/controls/ControlWidgetTestSupport.h"
+#include "live/OrvaneSimulatorUpdates.h"
 #include "gui/controls/XGUIControlDialComponent.h"
 #include "gui/controls/XGUIControlMeterComponent.h"
 #include "controls/XControlDialComponent.h"
@@ -8,6 +9,8 @@
 #include "support/XOrvaneDeviceSimulator.h"
 
 using namespace widgettest;
+using livetest::openUpdateConnection;
+using livetest::valuesSentTo;
 
 namespace
 {
@@ -55,26 +58,6 @@ namespace
             return target;
         }
 
-        std::vector<std::string> valuesSent (const juce::String& target) const
-        {
-            std::vector<std::string> sent;
-            for (auto& r : simulator->received (Sim::CONTROL, VelmarOrvaneCommandSet))
-                for (auto& s : r.segments)
-                    if (s.first == target.toStdString())
-                        sent.push_back (s.second);
-            return sent;
-        }
-
-        // The device sends Updates over the connection a subscription opens.
-        void openUpdateConnection()
-        {
-            auto identity = simulator->makeIdentity();
-            juce::String marker ("/Int/Marker");
-            juce::Array<juce::String*> markers { &marker };
-            ASSERT_TRUE (XOrvaneService::C_Singleton.XsendDSPSubscriptionMessage (identity.get(), markers));
-            ASSERT_TRUE (simulator->waitForCount (Sim::UPDATE, VelmarOrvaneCommandSubscribe, 1, 10000));
-        }
-
         std::unique_ptr<Sim> simulator;
     };
 
@@ -119,8 +102,8 @@ TEST_F (ControlEndToEndTest, ADialDragSetsTheDeviceAndItsUpdateLightsTheMeter)
     ASSERT_NE (widgetOf<XGUIControlMeterComponent> (*meter), nullptr);
     ASSERT_NE (slider->mainHandle, nullptr);
 
-    // The device's first Update brings both controls online, at the bottom of their ranges.
-    openUpdateConnection();
+    // The device's first Update brings the controls online, at the bottom of their ranges.
+    ASSERT_TRUE (openUpdateConnection (*simulator));
     ASSERT_TRUE (simulator->pushUpdate ({ { dialTarget, "0" }, { meterTarget, "0" }, { buttonTarget, "0" } }));
     ASSERT_TRUE (simulator->pushUpdate ({ { textTarget, "start" } }, true));
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return dial->onlineState && meter->onlineState && button->onlineState
@@ -140,8 +123,8 @@ TEST_F (ControlEndToEndTest, ADialDragSetsTheDeviceAndItsUpdateLightsTheMeter)
     const auto sent = dial->displayRawValue;
     EXPECT_GE (sent, 45);
     EXPECT_LE (sent, 55);
-    ASSERT_TRUE (simulator->waitFor ([&] (const Sim&) { return ! valuesSent (dialTarget).empty(); }, 10000));
-    EXPECT_EQ (valuesSent (dialTarget), std::vector<std::string> { std::to_string (sent) });
+    ASSERT_TRUE (simulator->waitFor ([&] (const Sim&) { return ! valuesSentTo (*simulator, dialTarget).empty(); }, 10000));
+    EXPECT_EQ (valuesSentTo (*simulator, dialTarget), std::vector<std::string> { std::to_string (sent) });
     EXPECT_EQ (simulator->getValue (dialTarget), juce::String (sent));
 
     // The device reports a level on the meter's parameter and a new text.
@@ -162,6 +145,6 @@ TEST_F (ControlEndToEndTest, ADialDragSetsTheDeviceAndItsUpdateLightsTheMeter)
     EXPECT_GT (differingPixels (before, after, ledArea), 0);
     EXPECT_GT (differingPixels (before, after, textArea), 0);
     EXPECT_EQ (differingPixels (before, after, buttonArea), 0);
-    EXPECT_TRUE (valuesSent (buttonTarget).empty());
+    EXPECT_TRUE (valuesSentTo (*simulator, buttonTarget).empty());
     EXPECT_EQ (differingPixels (before, after, { 400, 300, 300, 200 }), 0);
 }

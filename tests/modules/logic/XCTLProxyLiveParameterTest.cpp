@@ -1,4 +1,5 @@
 #include "live/LiveTestSupport.h"
+#include "live/OrvaneSimulatorUpdates.h"
 #include "modules/logic/LogicModuleTestSupport.h"
 #include "modules/XCTLProxyLiveParameter.h"
 #include "modules/XCTLProcessingDriver.h"
@@ -82,28 +83,6 @@ namespace
             return parameter->XgetProxy();
         }
 
-        // Opens the device's update connection: a subscription of a target of the test's own
-        // that the device has received.
-        void openUpdateConnection()
-        {
-            auto identity = simulator->makeIdentity();
-            juce::String marker ("/Int/Marker");
-            juce::Array<juce::String*> markers { &marker };
-            ASSERT_TRUE (XOrvaneService::C_Singleton.XsendDSPSubscriptionMessage (identity.get(), markers));
-            ASSERT_TRUE (simulator->waitForCount (Sim::UPDATE, VelmarOrvaneCommandSubscribe, 1, 10000));
-        }
-
-        // The values the device was sent for a target.
-        std::vector<std::string> valuesSent (const juce::String& target) const
-        {
-            std::vector<std::string> sent;
-            for (auto& r : simulator->received (Sim::CONTROL, VelmarOrvaneCommandSet))
-                for (auto& s : r.segments)
-                    if (s.first == target.toStdString())
-                        sent.push_back (s.second);
-            return sent;
-        }
-
         static bool waitForWorkers (XDSPProxy& proxy)
         {
             return XwaitUntil ([&] { return proxy.getReferenceCount() <= 2 && proxy.XgetState() == XDSPProxy::XSTATE_IDLE; }, 10000);
@@ -131,7 +110,7 @@ TEST_F (XCTLProxyLiveParameterTest, ABoundModuleShowsTheValueTheDeviceReports)
     driver.XrunPass();
     EXPECT_FALSE (driver.XisBufferPresent (1));
 
-    openUpdateConnection();
+    ASSERT_TRUE (openUpdateConnection (*simulator));
     ASSERT_TRUE (simulator->pushUpdate ({ { targetOf (module), "500" } }));
     ASSERT_TRUE (XwaitUntil ([&] { return proxy.XhasReceivedValue(); }, 10000));
     driver.XrunPass();
@@ -144,7 +123,7 @@ TEST_F (XCTLProxyLiveParameterTest, ABoundModuleShowsTheValueTheDeviceReports)
     ASSERT_TRUE (XwaitUntil ([&] { return proxy.XgetValue() == juce::var (250); }, 10000));
     driver.XrunPass();
     EXPECT_EQ ((double) driver.XgetBufferValue (1), 25.0);
-    EXPECT_TRUE (valuesSent (targetOf (module)).empty());
+    EXPECT_TRUE (valuesSentTo (*simulator, targetOf (module)).empty());
 
     driver.XstopProcessing();
     EXPECT_EQ (module.XgetLiveParameter(), nullptr);
@@ -164,13 +143,13 @@ TEST_F (XCTLProxyLiveParameterTest, AWriteOfTheModuleReachesTheDeviceOnce)
 
     h.XsetInput (0, true);
     h.Xpass();
-    ASSERT_TRUE (simulator->waitFor ([&] (const Sim&) { return ! valuesSent (targetOf (io)).empty(); }, 10000));
+    ASSERT_TRUE (simulator->waitFor ([&] (const Sim&) { return ! valuesSentTo (*simulator, targetOf (io)).empty(); }, 10000));
     ASSERT_TRUE (waitForWorkers (proxy));
     // The same input written again: the proxy holds that value and sends nothing.
     h.XmarkInputChanged (0);
     h.Xpass();
     EXPECT_EQ (proxy.XgetState(), XDSPProxy::XSTATE_IDLE);
-    EXPECT_EQ (valuesSent (targetOf (io)), std::vector<std::string> { "1" });
+    EXPECT_EQ (valuesSentTo (*simulator, targetOf (io)), std::vector<std::string> { "1" });
     EXPECT_EQ (simulator->getValue (targetOf (io)), "1");
     io.XsetLiveParameter (nullptr);
 }
