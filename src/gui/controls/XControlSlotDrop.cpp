@@ -23,11 +23,25 @@ namespace
     constexpr int C_miniBoth = 3;
 }
 
-void XControlSlotDrop::XaddClearControlItem (juce::PopupMenu& menu, const XControlBaseComponent& slot)
+void XControlSlotDrop::XaddClearControlItem (juce::PopupMenu* menu, const XControlBaseComponent* slot, int operatingMode)
 {
-    menu.addSeparator();
-    menu.addItem (C_popupClearControl, XLabelText::get (C_clearControlLabel), ! slot.parameterIds.isEmpty(), false);
-    menu.addSeparator();
+    if (menu == nullptr || slot == nullptr || operatingMode == VELMAR_GUI_CONTROL_MODE)
+        return;
+    menu->addSeparator();
+    menu->addItem (C_popupClearControl, XLabelText::get (C_clearControlLabel), ! slot->parameterIds.isEmpty(), false);
+    menu->addSeparator();
+}
+
+bool XControlSlotDrop::XclearSlot (int itemID, XControlBaseComponent* slot, juce::Component& widget)
+{
+    if (itemID != C_popupClearControl)
+        return false;
+    if (slot != nullptr)
+    {
+        slot->XclearAllDSPControlParameters();
+        widget.repaint();
+    }
+    return true;
 }
 
 XProjectPreset* XControlSlotDrop::XgetDraggedPreset (XDragAndDropData* data)

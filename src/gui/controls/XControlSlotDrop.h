@@ -15,8 +15,13 @@ struct XControlSlotDrop
     // Popup item that clears a slot's bindings.
     static constexpr int C_popupClearControl = 90;
 
-    // Adds "Clear Control" between two separators, enabled only while the slot is bound.
-    static void XaddClearControlItem (juce::PopupMenu& menu, const XControlBaseComponent& slot);
+    // Adds "Clear Control" between two separators, enabled only while the slot is bound; none
+    // in control mode or without menu or slot.
+    static void XaddClearControlItem (juce::PopupMenu* menu, const XControlBaseComponent* slot, int operatingMode);
+
+    // For the "Clear Control" item: removes the slot's bindings and repaints its widget, true.
+    // False for any other item.
+    static bool XclearSlot (int itemID, XControlBaseComponent* slot, juce::Component& widget);
 
     // The preset carried by a drag of a project preset, or null.
     static XProjectPreset* XgetDraggedPreset (XDragAndDropData* data);

@@ -4,24 +4,14 @@
 
 bool XGUIControlCANControlComponent::XpreparePopup (juce::PopupMenu* menu)
 {
-    auto* control = XgetControlModel();
-    if (menu != nullptr && control != nullptr && operatingMode != VELMAR_GUI_CONTROL_MODE)
-        XControlSlotDrop::XaddClearControlItem (*menu, *control);
+    XControlSlotDrop::XaddClearControlItem (menu, XgetControlModel(), operatingMode);
     return XGUIControlComponent::XpreparePopup (menu);
 }
 
 void XGUIControlCANControlComponent::XperformPopupAction (int itemID)
 {
-    if (itemID != XControlSlotDrop::C_popupClearControl)
-    {
+    if (! XControlSlotDrop::XclearSlot (itemID, XgetControlModel(), *this))
         XGUIControlComponent::XperformPopupAction (itemID);
-        return;
-    }
-    if (auto* control = XgetControlModel())
-    {
-        control->XclearAllDSPControlParameters();
-        repaint();
-    }
 }
 
 void XGUIControlCANControlComponent::paint (juce::Graphics& g)

@@ -23,9 +23,7 @@ XControlTolvaControlComponent* XGUIControlTolvaComponent::XgetTolvaModel() const
 
 bool XGUIControlTolvaComponent::XpreparePopup (juce::PopupMenu* menu)
 {
-    auto* control = XgetControlModel();
-    if (menu != nullptr && control != nullptr && operatingMode != VELMAR_GUI_CONTROL_MODE)
-        XControlSlotDrop::XaddClearControlItem (*menu, *control);
+    XControlSlotDrop::XaddClearControlItem (menu, XgetControlModel(), operatingMode);
     return XGUIControlComponent::XpreparePopup (menu);
 }
 
