@@ -8,6 +8,7 @@
 #include "definitions/XGenericValueTable.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
+#include "foundation/XValueEquality.h"
 #include <cmath>
 
 namespace
@@ -192,7 +193,7 @@ void XControlBaseComponent::XupdateNetworkDSPValue (const juce::MemoryBlock& dat
 {
     if (! forceWrite)
         if (const auto* held = dspValue.getBinaryData())
-            if (*held == data)
+            if (XValueEquality::XblocksEqual (*held, data))
                 return;
     if (parameterDefinition == nullptr)
     {
@@ -273,7 +274,7 @@ void XControlBaseComponent::changeListenerCallback (juce::ChangeBroadcaster* bro
 
 void XControlBaseComponent::xupdateObjectDSPValue (juce::var& value)
 {
-    if (value == dspValue)
+    if (XValueEquality::XvaluesEqual (value, dspValue))
         return;
     if (parameterDefinition != nullptr)
         xstoreDefinitionValue (XControlScaling::XvarToInt32 (value), value);

@@ -4,6 +4,7 @@
 #include "controls/XControlTextBoxComponent.h"
 #include "controls/XControlCTLTextBoxComponent.h"
 #include "foundation/XSystemSetting.h"
+#include "foundation/XValueEquality.h"
 
 using namespace widgettest;
 
@@ -112,7 +113,7 @@ TEST_F (ControlTextBoxWidgetTest, TypedTextGoesToTheControlAndTheBoxShowsWhatThe
         }
         else
         {
-            EXPECT_EQ (box.dspValue, before);
+            EXPECT_TRUE (XValueEquality::XvaluesEqual (box.dspValue, before));
         }
         EXPECT_EQ (w->textLabel.getText(), box.dspValue.toString());
     }
@@ -301,12 +302,12 @@ TEST_F (ControlTextBoxWidgetTest, LogicTextBoxShowsAndTakesEachValueType)
         if (c.sent.isVoid())
         {
             EXPECT_FALSE (sentToProxy (box));
-            EXPECT_EQ (box.dspValue, c.held);
+            EXPECT_TRUE (XValueEquality::XvaluesEqual (box.dspValue, c.held)) << box.dspValue.toString();
         }
         else
         {
-            EXPECT_EQ (box.dspValue, c.sent) << box.dspValue.toString();
-            EXPECT_EQ (proxyValue (box), c.sent);
+            EXPECT_TRUE (XValueEquality::XvaluesEqual (box.dspValue, c.sent)) << box.dspValue.toString();
+            EXPECT_TRUE (XValueEquality::XvaluesEqual (proxyValue (box), c.sent)) << proxyValue (box).toString();
         }
         const auto shownWarnings = warnings();
         if (juce::String (c.warning).isEmpty())
