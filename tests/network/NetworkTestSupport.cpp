@@ -71,6 +71,8 @@ void RecordingServerListener::XtcpMessageHandler (int, juce::MemoryBlock& messag
 {
     Bytes bytes (static_cast<const juce::uint8*> (message.getData()), static_cast<const juce::uint8*> (message.getData()) + size);
     ++handlersEntered;
+    if (held)
+        released.wait (60000);
     if (handlerDelayMs > 0)
         juce::Thread::sleep (handlerDelayMs);
     if (replyFunction)
@@ -83,6 +85,8 @@ void RecordingServerListener::XudpMessageHandler (juce::MemoryBlock& message, un
 {
     Bytes bytes (static_cast<const juce::uint8*> (message.getData()), static_cast<const juce::uint8*> (message.getData()) + size);
     ++handlersEntered;
+    if (held)
+        released.wait (60000);
     if (handlerDelayMs > 0)
         juce::Thread::sleep (handlerDelayMs);
     const juce::ScopedLock sl (lock);
@@ -99,6 +103,18 @@ size_t RecordingServerListener::messageCount() const
 {
     const juce::ScopedLock sl (lock);
     return received.size();
+}
+
+void RecordingServerListener::holdHandlers()
+{
+    released.reset();
+    held = true;
+}
+
+void RecordingServerListener::releaseHandlers()
+{
+    held = false;
+    released.signal();
 }
 
 bool RecordingServerListener::waitForMessages (size_t count, int timeoutMs) const

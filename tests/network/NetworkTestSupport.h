@@ -49,12 +49,17 @@ public:
     std::atomic<int> handlerDelayMs { 0 };
     // Deliveries that have started (counted before the delay).
     std::atomic<int> handlersEntered { 0 };
+    // While held, each delivery waits after counting itself until the handlers are released.
+    void holdHandlers();
+    void releaseHandlers();
 
 private:
     juce::CriticalSection lock;
     std::vector<Bytes> received;
     XTCPProcessor* created = nullptr;
     std::atomic<int> removed { 0 };
+    std::atomic<bool> held { false };
+    juce::WaitableEvent released { true };
 };
 
 // A generic protocol's framing as the transport reads it, set by the test.

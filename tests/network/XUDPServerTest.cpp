@@ -236,13 +236,16 @@ TEST_F (XUDPServerTest, BusyWorkerMakesANewOneAndIdleWorkersEndAfterElevenTicks)
 {
     const int port = XfreeUdpPort();
     RecordingServerListener listener;
-    listener.handlerDelayMs = 300;
+    listener.holdHandlers();
     auto server = startServer<XUDPControllerServer> (port, listener);
 
+    // The first worker is still busy with datagram 1 when datagram 2 arrives.
     sendDatagram (port, { 1 });
-    juce::Thread::sleep (50);
+    ASSERT_TRUE (XwaitUntil ([&] { return listener.handlersEntered.load() == 1; }, 10000));
     sendDatagram (port, { 2 });
-    ASSERT_TRUE (listener.waitForMessages (2, 3000));
+    ASSERT_TRUE (XwaitUntil ([&] { return listener.handlersEntered.load() == 2; }, 10000));
+    listener.releaseHandlers();
+    ASSERT_TRUE (listener.waitForMessages (2, 10000));
     EXPECT_EQ (server->XgetProcessorCount(), 2);
 
     for (int tick = 1; tick <= 10; ++tick)
