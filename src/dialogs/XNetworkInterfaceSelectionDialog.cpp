@@ -5,24 +5,44 @@
 
 XNetworkInterfaceSelectionDialog* XNetworkInterfaceSelectionDialog::C_Singleton = nullptr;
 XNetworkInterfaceSelectionScreen* XNetworkInterfaceSelectionDialog::C_networkScreen = nullptr;
+XScrollWindow* XNetworkInterfaceSelectionDialog::C_networkScroll = nullptr;
+
+namespace
+{
+    constexpr int C_contentHeight = 175;
+    constexpr int C_contentMaxWidth = 450;
+    constexpr int C_buttonAreaHeight = 50;
+}
 
 XNetworkInterfaceSelectionScreen::XNetworkInterfaceSelectionScreen()
 {
     promptLabel.setJustificationType (juce::Justification::centred);
-    promptLabel.setFont (XLookAndFeel::C_fontSizeLarge);
-    promptLabel.setColour (juce::Label::textColourId, juce::Colours::darkgrey);
+    promptLabel.setFont (juce::Font (juce::jlimit (0.1f, 10000.0f, XLookAndFeel::C_fontSizeLarge)));
+    promptLabel.setText (XLiteral::get (27), juce::dontSendNotification);
+    promptLabel.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (promptLabel);
+
+    addressBox.setJustificationType (juce::Justification::centred);
     addressBox.setColour (juce::ComboBox::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
     addAndMakeVisible (addressBox);
+
+    workAreaWidth = 460;
+    workAreaHeight = 250;
+    setSize (workAreaWidth, workAreaHeight);
 }
 
 void XNetworkInterfaceSelectionScreen::resized()
 {
     const int w = getWidth();
-    const int c = juce::jmin (w - 40, 400);
-    const int x = (w - c) / 2;
-    promptLabel.setBounds (x, 20, c, 100);
-    addressBox.setBounds (x, 130, c, 25);
+    int contentWidth = w;
+    int left = 0;
+    if (w > C_contentMaxWidth)
+    {
+        contentWidth = C_contentMaxWidth;
+        left = (w - C_contentMaxWidth) / 2;
+    }
+    promptLabel.setBounds (left, topOffset + 20, contentWidth, 90);
+    addressBox.setBounds (left + 50, topOffset + 130, contentWidth - 100, 25);
 }
 
 XNetworkInterfaceSelectionDialog* XNetworkInterfaceSelectionDialog::XgetInstance()
@@ -41,41 +61,76 @@ void XNetworkInterfaceSelectionDialog::XdeleteInstance()
 XNetworkInterfaceSelectionDialog::XNetworkInterfaceSelectionDialog()
 {
     C_networkScreen = new XNetworkInterfaceSelectionScreen();
-    addAndMakeVisible (C_networkScreen);
+
+    C_networkScroll = new XScrollWindow();
+    C_networkScroll->XsetScrollBarThickness (12);
+    C_networkScroll->setScrollBarsShown (true, false, true, true);
+    C_networkScroll->setViewedComponent (C_networkScreen, true);
+    addAndMakeVisible (C_networkScroll);
+
     okButton.setButtonText (XLabelText::get (79));
-    cancelButton.setButtonText (XLabelText::get (80));
     okButton.addListener (this);
-    cancelButton.addListener (this);
     addAndMakeVisible (okButton);
-    addAndMakeVisible (cancelButton);
-    setSize (480, 260);
+
+    setBounds (0, 0, 460, 250);
 }
 
 XNetworkInterfaceSelectionDialog::~XNetworkInterfaceSelectionDialog()
 {
-    delete C_networkScreen;
+    // The scroll window owns the screen.
+    if (C_networkScroll != nullptr)
+    {
+        removeChildComponent (C_networkScroll);
+        delete C_networkScroll;
+    }
+    else
+    {
+        delete C_networkScreen;
+    }
+    C_networkScroll = nullptr;
     C_networkScreen = nullptr;
-}
-
-void XNetworkInterfaceSelectionDialog::paint (juce::Graphics& g)
-{
-    g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
 }
 
 void XNetworkInterfaceSelectionDialog::resized()
 {
     const int w = getWidth();
     const int h = getHeight();
-    if (C_networkScreen != nullptr)
-        C_networkScreen->setBounds (0, 0, w, juce::jmax (0, h - 50));
-    okButton.setBounds (w / 2 - 110, h - 40, 70, 30);
-    cancelButton.setBounds (w / 2 + 40, h - 40, 70, 30);
+    if (C_networkScroll != nullptr)
+        C_networkScroll->setSize (w, juce::jmax (0, h - C_buttonAreaHeight));
+
+    if (auto* screen = C_networkScreen)
+    {
+        screen->workAreaWidth = w;
+        const int available = screen->getParentComponent() != nullptr ? screen->getParentHeight()
+                                                                       : screen->getParentMonitorArea().getHeight();
+        if (available <= C_contentHeight)
+        {
+            screen->workAreaHeight = C_contentHeight;
+            screen->topOffset = 0;
+        }
+        else
+        {
+            screen->workAreaHeight = available;
+            screen->topOffset = (available - C_contentHeight) / 2;
+        }
+        screen->setBounds (0, 0, screen->workAreaWidth, screen->workAreaHeight);
+        // The content moves with the top offset even when the size stays.
+        screen->resized();
+    }
+
+    okButton.setBounds ((w - 70) / 2, h - 40, 70, 30);
 }
 
-void XNetworkInterfaceSelectionDialog::buttonClicked (juce::Button* button)
+void XNetworkInterfaceSelectionDialog::buttonClicked (juce::Button*)
 {
-    int result = 0;
-    if (button == &okButton && C_networkScreen != nullptr)
-        result = juce::jmax (0, C_networkScreen->addressBox.getSelectedId());
-    XreportDialogButton (*this, result);
+    auto* window = findParentComponentOfClass<juce::DialogWindow>();
+    if (C_networkScreen == nullptr)
+        return;
+    const int selected = C_networkScreen->addressBox.getSelectedId();
+    if (window != nullptr)
+    {
+        window->exitModalState (selected);
+        return;
+    }
+    XnotifyDialogButtonListeners (selected);
 }

@@ -3,19 +3,28 @@
 #include "gui/XBaseDialog.h"
 #include "gui/XWindows.h"
 
-// The screen of the interface choice: a prompt and a combo box of addresses.
+// The screen of the interface choice: a prompt over a drop-down list of addresses. Each item's
+// ID is its address's position in the opener's list counted from 1; 0 means no selection.
 class XNetworkInterfaceSelectionScreen : public XWorkAreaWindow
 {
 public:
     XNetworkInterfaceSelectionScreen();
+    ~XNetworkInterfaceSelectionScreen() override = default;
+
+    // Centres the 175-pixel high content at the top offset, at most 450 wide.
     void resized() override;
 
+    int workAreaWidth = 0;
+    int workAreaHeight = 0;
+    int topOffset = 0;
     juce::Label promptLabel;
     juce::ComboBox addressBox;
 };
 
-// Lets the operator choose the host address; Ok reports the selected item's ID (the address's
-// position + 1), Cancel 0.
+// Lets the operator choose the host address. OK is its only button: inside a dialog window it
+// ends the window's modal state with the selected item ID, otherwise the button listeners get
+// (dialog type, selected item ID). The opener fills the list, sets the prompt, and removes the
+// dialog and its listener when it handles the result.
 class XNetworkInterfaceSelectionDialog : public XBaseDialog, public juce::Component, public juce::Button::Listener
 {
 public:
@@ -23,14 +32,14 @@ public:
     static void XdeleteInstance();
     ~XNetworkInterfaceSelectionDialog() override;
 
-    void paint (juce::Graphics& g) override;
     void resized() override;
     void buttonClicked (juce::Button* button) override;
 
-    juce::TextButton okButton, cancelButton;
+    juce::TextButton okButton;
 
     static XNetworkInterfaceSelectionDialog* C_Singleton;
     static XNetworkInterfaceSelectionScreen* C_networkScreen;
+    static XScrollWindow* C_networkScroll;
 
 private:
     XNetworkInterfaceSelectionDialog();
