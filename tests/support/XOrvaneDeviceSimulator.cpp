@@ -365,8 +365,15 @@ XOrvaneDeviceSimulator::Received XOrvaneDeviceSimulator::record (Channel channel
                 r.segments.emplace_back (std::string ((const char*) t, tl), v != nullptr ? std::string ((const char*) v, vl) : std::string());
         }
     }
-    const juce::ScopedLock sl (lock);
-    records.push_back (r);
+    {
+        const juce::ScopedLock sl (lock);
+        records.push_back (r);
+        const size_t limit = recordLimit;
+        if (limit > 0 && records.size() > limit)
+            records.erase (records.begin(), records.begin() + (std::ptrdiff_t) (records.size() - limit));
+    }
+    if (receiveObserver)
+        receiveObserver (r);
     return r;
 }
 

@@ -122,6 +122,11 @@ public:
     bool pushRaw (const void* data, unsigned size);
     int updateConnectionCount() const;
 
+    // Called on the receiving thread with every message once it is recorded; set before start().
+    void setReceiveObserver (std::function<void (const Received&)> observer) { receiveObserver = std::move (observer); }
+    // Keeps at most this many records, dropping the oldest (0: all), for long runs.
+    void setRecordLimit (size_t limit) { recordLimit = limit; }
+
     std::vector<Received> received (Channel channel) const;
     std::vector<Received> received (Channel channel, VelmarOrvaneCommandID command) const;
     // Waits until the condition over the records holds.
@@ -164,4 +169,6 @@ private:
     std::atomic<int> errorCode { 0 };
     std::atomic<unsigned> downloadLimit { 0 };
     std::atomic<int> replyDelayMs { 0 };
+    std::function<void (const Received&)> receiveObserver;
+    std::atomic<size_t> recordLimit { 0 };
 };

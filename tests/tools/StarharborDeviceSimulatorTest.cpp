@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+#include "support/TestEnvironment.h"
+#include "support/FoundationTestSupport.h"
+#include "network/NetworkTestSupport.h"
+#include "protocols/XOrvaneMessage.h"
+#include <csignal>
+#include <set>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+// The device simulator program as the runtime meets it: heartbeats on the runtime's UDP port,
+// requests on its control port, Updates on its update port.
+namespace
+{
+    const juce::String C_mac ("02-00-0A-4D-00-02");
+    const juce::String C_gainTarget ("/DSP/GAIN___0/2/0/0/0/0");
+    const juce::String C_meterTarget ("/DSP/METER__0/3/1/0/0/0");
+
+    const char* const C_panel = R"(<?xml version="1.0" encoding="utf-8" ?>
+<VELMAR><ORVANE_CONTROL_DEVICE DEF_ID="701003" COMP_ID="1" NAME="Simulated">
+<ORVANE_PANEL DEF_ID="130020" COMP_ID="1" DISPLAY_ORDER="0" NAME="Main">
+<COMPONENT DEF_ID="112000" COMP_ID="2"><DSP_CONTROL DSP_TYPE="1" MN="GAIN___0" MID="2" DEVICE_PHYSICAL_ID="2199196073986" MT="0" C="0" A="0" P="0"/></COMPONENT>
+<COMPONENT DEF_ID="112003" COMP_ID="3"><DSP_CONTROL DSP_TYPE="1" MN="METER__0" MID="3" DEVICE_PHYSICAL_ID="2199196073986" MT="1" C="0" A="0" P="0"/></COMPONENT>
+<COMPONENT DEF_ID="112000" COMP_ID="4"><DSP_CONTROL DSP_TYPE="1" MN="GAIN___0" MID="9" DEVICE_PHYSICAL_ID="2199196073987" MT="0" C="0" A="0" P="0"/></COMPONENT>
+</ORVANE_PANEL></ORVANE_CONTROL_DEVICE></VELMAR>)";
+
+    // The program with its standard output collected on a thread.
+    class SimulatorProcess : juce::Thread
+    {
+    public:
+        SimulatorProcess() : juce::Thread ("simulator output") {}
+        ~SimulatorProcess() override
+        {
+            stop();
+            stopThread (10000);
+            if (outFd >= 0)
+                ::close (outFd);
+        }
+
+        bool start (const juce::StringArray& arguments)
+        {
+            int fds[2];
+            if (::pipe (fds) != 0)
+                return false;
+            std::vector<std::string> args { STARHARBOR_SIMULATOR_BINARY };
+            for (auto& a : arguments)
+                args.push_back (a.toStdString());
+            std::vector<char*> argv;
+            for (auto& a : args)
+                argv.push_back (a.data());
+            argv.push_back (nullptr);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init (&actions);
+            posix_spawn_file_actions_adddup2 (&actions, fds[1], 1);
+            posix_spawn_file_actions_addclose (&actions, fds[0]);
+            const int result = posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ);
+            posix_spawn_file_actions_destroy (&actions);
+            ::close (fds[1]);
+            outFd = fds[0];
+            if (result != 0)
+            {
+                pid = -1;
+                return false;
+            }
+            startThread();
+            return true;
+        }
+
+        // SIGTERM, then the exit code once it ended (-1 when it did not end normally).
+        int stop()
+        {
+            if (pid <= 0)
+                return exitCode;
+            ::kill (pid, SIGTERM);
+            int status = 0;
+            for (int i = 0; i < 1000; ++i)
+            {
+                const pid_t r = ::waitpid (pid, &status, WNOHANG);
+                if (r == pid)
+                {
+                    pid = -1;
+                    exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+                    return exitCode;
+                }
+                juce::Thread::sleep (10);
+            }
+            ::kill (pid, SIGKILL);
+            ::waitpid (pid, &status, 0);
+            pid = -1;
+            return exitCode = -1;
+        }
+
+        juce::String output() const
+        {
+            const juce::ScopedLock sl (lock);
+            return text;
+        }
+
+        bool waitForOutput (const juce::String& part, int timeoutMs) const
+        {
+            return XwaitUntil ([&] { return output().contains (part); }, timeoutMs);
+        }
+
+    private:
+        void run() override
+        {
+            char buffer[4096];
+            for (;;)
+            {
+                const auto n = ::read (outFd, buffer, sizeof (buffer));
+                if (n <= 0)
+                    break;
+                const juce::ScopedLock sl (lock);
+                text += juce::String::fromUTF8 (buffer, (int) n);
+            }
+        }
+
+        pid_t pid = -1;
+        int outFd = -1;
+        int exitCode = -1;
+        juce::CriticalSection lock;
+        juce::String text;
+    };
+
+    // Segments of a received message, target -> value.
+    // An answer is read as the kind of message its request was.
+    std::map<juce::String, juce::String> segmentsOf (const juce::MemoryBlock& bytes,
+                                                     VelmarOrvaneCommandID kind = VelmarOrvaneCommandNone)
+    {
+        std::map<juce::String, juce::String> out;
+        const auto* data = static_cast<const juce::uint8*> (bytes.getData());
+        const auto command = XOrvaneMessage::XobtainValidateCommandID (data, (unsigned) bytes.getSize());
+        auto message = XOrvaneMessage::XcreateMessageForCommand (kind != VelmarOrvaneCommandNone ? kind : command);
+        if (message == nullptr || ! message->XinterpretMessageBuffer (data, (unsigned) bytes.getSize()))
+            return out;
+        const juce::uint8* t; const juce::uint8* v; unsigned tl, vl;
+        while (message->XinterpretNextSegment (t, tl, v, vl))
+            out[juce::String::fromUTF8 ((const char*) t, (int) tl)] = v != nullptr ? juce::String::fromUTF8 ((const char*) v, (int) vl) : juce::String();
+        return out;
+    }
+
+    // Reads one ESC ... CR message from a connection.
+    juce::MemoryBlock readMessage (juce::StreamingSocket& socket, int timeoutMs)
+    {
+        juce::MemoryBlock message;
+        const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            if (socket.waitUntilReady (true, 100) <= 0)
+                continue;
+            juce::uint8 byte;
+            if (socket.read (&byte, 1, true) != 1)
+                break;
+            message.append (&byte, 1);
+            if (byte == 0x0D)
+                return message;
+        }
+        return {};
+    }
+
+    juce::MemoryBlock request (juce::StreamingSocket& socket, VelmarOrvaneCommandID command,
+                               const std::vector<std::pair<juce::String, juce::String>>& segments)
+    {
+        auto m = XOrvaneMessage::XcreateMessageForCommand (command);
+        m->XinitializeMessage (command);
+        for (auto& s : segments)
+            m->XaddSegment (command, s.first, s.second);
+        if (socket.write (m->XgetBuildBuffer(), (int) m->XgetBuildLength()) != (int) m->XgetBuildLength())
+            return {};
+        return readMessage (socket, 10000);
+    }
+}
+
+TEST (StarharborDeviceSimulatorProgram, PlaysTheBoundParametersOfAPanel)
+{
+    XresetFoundationState();
+    const auto folder = XmakeTestFolder ("simulator");
+    const auto panel = folder.getChildFile ("Panel.xml");
+    ASSERT_TRUE (panel.replaceWithText (C_panel));
+    const int controlPort = XfreeTcpPort(), updatePort = XfreeTcpPort(), udpPort = XfreeUdpPort(), runtimePort = XfreeUdpPort();
+
+    juce::DatagramSocket runtime (false);
+    ASSERT_TRUE (runtime.bindToPort (runtimePort, "127.0.0.1"));
+    SimulatorProcess simulator;
+    ASSERT_TRUE (simulator.start ({ "--panel", panel.getFullPathName(), "--address", "127.0.0.1", "--broadcast", "127.0.0.1",
+                                    "--control-port", juce::String (controlPort), "--update-port", juce::String (updatePort),
+                                    "--udp-port", juce::String (udpPort), "--runtime-port", juce::String (runtimePort),
+                                    "--heartbeat-ms", "200", "--meter-period", "2", "--verbose" }));
+    ASSERT_TRUE (simulator.waitForOutput ("parameters bound", 30000)) << simulator.output();
+
+    // Only the parameters bound to this device, the meter's moving, ranges from the modules.
+    const auto out = simulator.output();
+    EXPECT_TRUE (out.contains ("2 parameters bound")) << out;
+    EXPECT_TRUE (out.contains (C_gainTarget + " -80000..12000")) << out;
+    EXPECT_TRUE (out.contains (C_meterTarget + " (meter, moving) -80000..20000")) << out;
+    EXPECT_FALSE (out.contains ("/DSP/GAIN___0/9/")) << out;
+
+    // Heartbeats announce the device like a real one.
+    juce::MemoryBlock datagram (2048);
+    ASSERT_GT (runtime.waitUntilReady (true, 20000), 0);
+    const int got = runtime.read (datagram.getData(), (int) datagram.getSize(), false);
+    ASSERT_GT (got, 0);
+    datagram.setSize ((size_t) got);
+    auto heartbeat = segmentsOf (datagram);
+    EXPECT_EQ (heartbeat["/Int/SrcMac"], C_mac);
+    EXPECT_EQ (heartbeat["/Int/DestMac"], XOrvaneMessage::C_systemBroadcastMacString);
+    EXPECT_EQ (heartbeat["/Sys/CtrlPort"], juce::String (controlPort));
+    EXPECT_EQ (heartbeat["/Sys/Ip"], "127.0.0.1");
+    EXPECT_EQ (heartbeat["/Dev/Model"], "ORVANE_DSP_16");
+
+    // Reads give the module's default; a written value is kept and read back.
+    juce::StreamingSocket control;
+    ASSERT_TRUE (control.connect ("127.0.0.1", controlPort, 10000));
+    EXPECT_EQ (segmentsOf (request (control, VelmarOrvaneCommandGet, { { C_gainTarget, {} } }), VelmarOrvaneCommandGet)[C_gainTarget], "0");
+    request (control, VelmarOrvaneCommandSet, { { C_gainTarget, "-1500" } });
+    EXPECT_EQ (segmentsOf (request (control, VelmarOrvaneCommandGet, { { C_gainTarget, {} } }), VelmarOrvaneCommandGet)[C_gainTarget], "-1500");
+    EXPECT_TRUE (simulator.waitForOutput ("control Set " + C_gainTarget + "=-1500\n", 10000)) << simulator.output();
+
+    // The panel design is there for download.
+    auto info = segmentsOf (request (control, VelmarOrvaneCommandGetFileInfo, { { "/root/data/GlintaConfig.xml", {} } }),
+                            VelmarOrvaneCommandGetFileInfo);
+    EXPECT_EQ (info["/CPU/File/Info/size"], juce::String (panel.getSize()));
+
+    // A subscriber of the meter sees it move within the meter's range.
+    juce::StreamingSocket updates;
+    ASSERT_TRUE (updates.connect ("127.0.0.1", updatePort, 10000));
+    auto subscribe = XOrvaneMessage::XcreateMessageForCommand (VelmarOrvaneCommandSubscribe);
+    subscribe->XinitializeMessage (VelmarOrvaneCommandSubscribe);
+    subscribe->XaddSegment (VelmarOrvaneCommandSubscribe, C_meterTarget, juce::String());
+    ASSERT_EQ (updates.write (subscribe->XgetBuildBuffer(), (int) subscribe->XgetBuildLength()), (int) subscribe->XgetBuildLength());
+    std::set<juce::String> levels;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 30000;
+    while (levels.size() < 3 && juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        auto update = segmentsOf (readMessage (updates, 5000));
+        if (update.count (C_meterTarget) == 0)
+            continue;
+        const auto level = update[C_meterTarget].getLargeIntValue();
+        EXPECT_GE (level, -80000);
+        EXPECT_LE (level, 20000);
+        levels.insert (update[C_meterTarget]);
+    }
+    EXPECT_GE (levels.size(), 3u);
+    EXPECT_TRUE (simulator.output().contains ("update Subscribe " + C_meterTarget)) << simulator.output();
+
+    EXPECT_EQ (simulator.stop(), 0);
+}
+
+TEST (StarharborDeviceSimulatorProgram, RefusesBadArgumentsAndUnreadablePanels)
+{
+    struct Case { const char* name; juce::StringArray arguments; int exitCode; };
+    const Case cases[] = {
+        { "unknown option", { "--frobnicate" }, 2 },
+        { "missing value", { "--address" }, 2 },
+        { "bad address", { "--address", "10.77.0" }, 2 },
+        { "bad port", { "--control-port", "70000" }, 2 },
+        { "bad hardware address", { "--address", "127.0.0.1", "--mac", "zz" }, 2 },
+        { "unreadable panel", { "--address", "127.0.0.1", "--panel", "/nonexistent/Panel.xml" }, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::StringArray all (STARHARBOR_SIMULATOR_BINARY);
+        all.addArray (c.arguments);
+        juce::ChildProcess process;
+        ASSERT_TRUE (process.start (all, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+        process.readAllProcessOutput();
+        ASSERT_TRUE (process.waitForProcessToFinish (30000));
+        EXPECT_EQ ((int) process.getExitCode(), c.exitCode);
+    }
+}

@@ -1,0 +1,291 @@
+// A newer-family DSP device on the stand-in LAN, for trying the runtime without hardware: it
+// announces itself by heartbeats, answers the runtime like a device, holds the parameters a
+// panel configuration binds to it (keeping what the panel writes), moves the parameters bound
+// to meters and serves a panel design for download.
+#include "foundation/XJuceHeaders.h"
+#include "support/XOrvaneDeviceSimulator.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "definitions/XDSPModuleDefinition.h"
+#include "definitions/XParameterDefinition.h"
+#include "ids/XDSPVelmarParameterID.h"
+#include "model/XObjectIDTable.h"
+#include "foundation/XUtility.h"
+#include "network/XNetworkThreadCleanupManager.h"
+#include "network/XNetworkTimerManager.h"
+#include <atomic>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+
+namespace
+{
+    std::atomic<bool> stopRequested { false };
+
+    void requestStop (int) { stopRequested = true; }
+
+    struct Options
+    {
+        juce::String address { "10.77.0.2" };
+        juce::String broadcast;                 // empty: the address's /24 broadcast
+        juce::String mac { "02-00-0A-4D-00-02" };
+        juce::String model { "ORVANE_DSP_16" };
+        juce::String name { "Simulated DSP" };
+        juce::File panel, design;
+        int controlPort = 19150, updatePort = 19151, udpPort = 19153, runtimePort = 19153;
+        int heartbeatMs = 1000;
+        double meterPeriodSeconds = 8.0;
+        bool verbose = false;
+    };
+
+    // A parameter the panel binds to this device.
+    struct Bound
+    {
+        juce::String target;
+        bool meter = false;
+        juce::int64 minimum = 0, maximum = 100;
+        juce::String initial { "0" };
+    };
+
+    void usage()
+    {
+        std::puts ("StarharborDeviceSimulator [options]\n"
+                   "  --panel FILE        panel configuration whose parameters bound to this device it plays\n"
+                   "  --design FILE       panel design served for download (default: the panel file)\n"
+                   "  --address IP        own address (default 10.77.0.2)\n"
+                   "  --broadcast IP      where heartbeats go (default: the address's /24 broadcast)\n"
+                   "  --mac MAC           hardware address and so device ID (default 02-00-0A-4D-00-02)\n"
+                   "  --model NAME        model reported (default ORVANE_DSP_16)\n"
+                   "  --name NAME         device name reported\n"
+                   "  --control-port N    --update-port N    --udp-port N    --runtime-port N\n"
+                   "  --heartbeat-ms N    heartbeat period (default 1000)\n"
+                   "  --meter-period S    seconds of one meter sweep (default 8)\n"
+                   "  --verbose           one line per received command (keep-alives left out)");
+    }
+
+    bool parse (int argc, char** argv, Options& o)
+    {
+        for (int i = 1; i < argc; ++i)
+        {
+            const juce::String arg (argv[i]);
+            auto next = [&] (juce::String& value)
+            {
+                if (i + 1 >= argc)
+                    return false;
+                value = juce::String (argv[++i]);
+                return true;
+            };
+            juce::String value;
+            if (arg == "--verbose") o.verbose = true;
+            else if (arg == "--help" || arg == "-h") { usage(); std::exit (0); }
+            else if (! next (value)) { std::fprintf (stderr, "missing value after %s\n", argv[i]); return false; }
+            else if (arg == "--panel") o.panel = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            else if (arg == "--design") o.design = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            else if (arg == "--address") o.address = value;
+            else if (arg == "--broadcast") o.broadcast = value;
+            else if (arg == "--mac") o.mac = value;
+            else if (arg == "--model") o.model = value;
+            else if (arg == "--name") o.name = value;
+            else if (arg == "--control-port") o.controlPort = value.getIntValue();
+            else if (arg == "--update-port") o.updatePort = value.getIntValue();
+            else if (arg == "--udp-port") o.udpPort = value.getIntValue();
+            else if (arg == "--runtime-port") o.runtimePort = value.getIntValue();
+            else if (arg == "--heartbeat-ms") o.heartbeatMs = juce::jmax (50, value.getIntValue());
+            else if (arg == "--meter-period") o.meterPeriodSeconds = juce::jmax (0.5, value.getDoubleValue());
+            else { std::fprintf (stderr, "unknown option %s\n", arg.toRawUTF8()); return false; }
+        }
+        for (int port : { o.controlPort, o.updatePort, o.udpPort, o.runtimePort })
+            if (port <= 0 || port > 65535)
+            {
+                std::fputs ("ports must be 1 to 65535\n", stderr);
+                return false;
+            }
+        juce::uint8 ip[4];
+        if (! XUtility::XconvertStringToIPAddress (o.address, ip))
+        {
+            std::fprintf (stderr, "not an IPv4 address: %s\n", o.address.toRawUTF8());
+            return false;
+        }
+        if (o.broadcast.isEmpty())
+            o.broadcast = juce::String (ip[0]) + "." + juce::String (ip[1]) + "." + juce::String (ip[2]) + ".255";
+        if (o.design == juce::File())
+            o.design = o.panel;
+        return true;
+    }
+
+    // The parameters of the panel bound to the device, with their ranges from the module
+    // definitions; meter widgets mark theirs as moving.
+    std::vector<Bound> boundParameters (const juce::XmlElement& root, juce::uint64 deviceID)
+    {
+        std::vector<Bound> bound;
+        std::function<void (const juce::XmlElement&, bool)> walk = [&] (const juce::XmlElement& e, bool meter)
+        {
+            bool isMeter = meter;
+            if (e.hasTagName ("COMPONENT"))
+            {
+                const auto row = XObjectIDTable::XfindRow ((VelmarObjectID) e.getStringAttribute ("DEF_ID").getLargeIntValue());
+                isMeter = row.className != nullptr && juce::String (row.className) == "XControlMeterComponent";
+            }
+            if (e.hasTagName ("DSP_CONTROL"))
+            {
+                XDSPVelmarParameterID id;
+                id.XloadDSPParamXMLAttribute (const_cast<juce::XmlElement*> (&e));
+                if (id.dspType != VELMAR_DSP_TYPE_ORVANE || id.devicePhysicalID != deviceID || id.controlString.isEmpty())
+                    return;
+                Bound b;
+                b.target = id.controlString;
+                b.meter = meter;
+                auto* module = dynamic_cast<XDSPModuleDefinition*> (XDefinitionLibraryManager::C_Singleton.XgetDefinition (id.moduleDefinitionName));
+                if (auto* parameter = module != nullptr ? module->XgetParameterDefinition (id.description.param) : nullptr)
+                {
+                    b.minimum = parameter->dataMin;
+                    b.maximum = juce::jmax ((int) parameter->dataMin, parameter->dataMax);
+                    b.initial = parameter->defaultValue.toString();
+                }
+                for (auto& known : bound)
+                    if (known.target == b.target)
+                    {
+                        known.meter = known.meter || b.meter;
+                        return;
+                    }
+                bound.push_back (b);
+                return;
+            }
+            for (auto* child : e.getChildIterator())
+                walk (*child, isMeter);
+        };
+        walk (root, false);
+        return bound;
+    }
+
+    juce::String printable (const std::string& bytes)
+    {
+        juce::String text;
+        for (unsigned char c : bytes.substr (0, 64))
+            text << (c >= 32 && c < 127 ? juce::String::charToString ((juce::juce_wchar) c)
+                                        : "\\x" + juce::String::toHexString ((int) c).paddedLeft ('0', 2));
+        if (bytes.size() > 64)
+            text << "... (" << (int) bytes.size() << " bytes)";
+        return text;
+    }
+
+    juce::String ownMac;
+
+    void printReceived (const XOrvaneDeviceSimulator::Received& r)
+    {
+        if (r.command == VelmarOrvaneCommandKeepAlive)
+            return;
+        // Its own heartbeats come back as broadcasts.
+        if (r.command == VelmarOrvaneCommandHeartBeat)
+            for (auto& s : r.segments)
+                if (s.first == "/Int/SrcMac" && juce::String (s.second) == ownMac)
+                    return;
+        static const char* const channels[] = { "control", "update", "udp" };
+        juce::String line (channels[r.channel]);
+        line << " " << (r.command > 0 && r.command < VelmarOrvaneCommandCount ? XOrvaneMessage::C_protocolCommand[r.command] : "?");
+        for (auto& s : r.segments)
+            line << " " << printable (s.first) << (s.second.empty() ? "" : "=" + printable (s.second));
+        std::printf ("%s\n", line.toRawUTF8());
+        std::fflush (stdout);
+    }
+}
+
+int main (int argc, char** argv)
+{
+    Options options;
+    if (! parse (argc, argv, options))
+    {
+        usage();
+        return 2;
+    }
+    juce::ScopedJuceInitialiser_GUI juce;
+    XDefinitionLibraryManager::C_Singleton.XinitLibraries (VELMAR_LIBRARY_MODE_CONTROL);
+
+    XOrvaneDeviceSimulator::Config config;
+    config.address = options.address;
+    if (! XUtility::XconvertStringToMacAddress (options.mac, config.mac))
+    {
+        std::fprintf (stderr, "not a hardware address: %s\n", options.mac.toRawUTF8());
+        return 2;
+    }
+    config.model = options.model;
+    config.name = options.name;
+    config.controlPort = options.controlPort;
+    config.updatePort = options.updatePort;
+    config.udpPort = options.udpPort;
+    config.runtimeUdpPort = options.runtimePort;
+    XOrvaneDeviceSimulator device (config);
+    ownMac = device.macText();
+    device.setRecordLimit (1000);
+    if (options.verbose)
+        device.setReceiveObserver (printReceived);
+
+    std::vector<Bound> bound;
+    if (options.panel != juce::File())
+    {
+        auto root = juce::parseXML (options.panel);
+        if (root == nullptr)
+        {
+            std::fprintf (stderr, "cannot read the panel configuration %s\n", options.panel.getFullPathName().toRawUTF8());
+            return 1;
+        }
+        bound = boundParameters (*root, device.deviceID());
+    }
+    for (auto& b : bound)
+        device.setValue (b.target, b.initial);
+    if (options.design.existsAsFile())
+    {
+        juce::MemoryBlock design;
+        if (options.design.loadFileAsData (design))
+            device.setFile ("/root/data/GlintaConfig.xml", design);
+    }
+
+    if (! device.start())
+    {
+        std::fprintf (stderr, "cannot listen on %s ports %d, %d and %d\n", options.address.toRawUTF8(),
+                      options.controlPort, options.updatePort, options.udpPort);
+        return 1;
+    }
+    std::signal (SIGINT, requestStop);
+    std::signal (SIGTERM, requestStop);
+    std::printf ("device %s at %s (control %d, update %d, udp %d), %d parameters bound, heartbeats to %s:%d\n",
+                 device.macText().toRawUTF8(), options.address.toRawUTF8(), options.controlPort, options.updatePort,
+                 options.udpPort, (int) bound.size(), options.broadcast.toRawUTF8(), options.runtimePort);
+    for (auto& b : bound)
+        std::printf ("  %s%s %s..%s\n", b.target.toRawUTF8(), b.meter ? " (meter, moving)" : "",
+                     juce::String (b.minimum).toRawUTF8(), juce::String (b.maximum).toRawUTF8());
+    std::fflush (stdout);
+
+    const double start = juce::Time::getMillisecondCounterHiRes();
+    double nextHeartbeat = start;
+    while (! stopRequested)
+    {
+        const double now = juce::Time::getMillisecondCounterHiRes();
+        if (now >= nextHeartbeat)
+        {
+            device.sendHeartBeat (options.broadcast, options.runtimePort, XOrvaneMessage::C_systemBroadcastMacString);
+            nextHeartbeat = now + options.heartbeatMs;
+        }
+        // Meters sweep their range slowly; subscribers get each new value as an Update.
+        const auto subscribed = device.subscriptions();
+        std::vector<std::pair<juce::String, juce::String>> updates;
+        const double phase = (now - start) / (options.meterPeriodSeconds * 1000.0) * juce::MathConstants<double>::twoPi;
+        for (auto& b : bound)
+        {
+            if (! b.meter)
+                continue;
+            const double level = 0.5 - 0.5 * std::cos (phase);
+            const auto value = juce::String (b.minimum + (juce::int64) std::llround (level * (double) (b.maximum - b.minimum)));
+            device.setValue (b.target, value);
+            if (std::find (subscribed.begin(), subscribed.end(), b.target) != subscribed.end())
+                updates.push_back ({ b.target, value });
+        }
+        if (! updates.empty())
+            device.pushUpdate (updates);
+        juce::Thread::sleep (100);
+    }
+    device.stop();
+    XNetworkTimerManager::XshutdownInstance();
+    XNetworkThreadCleanupManager::XshutdownInstance();
+    XDefinitionLibraryManager::C_Singleton.XcleanupLibraries();
+    return 0;
+}
