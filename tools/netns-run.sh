@@ -60,5 +60,17 @@ nsenter --net="$DEVICE_NETNS" sh -e -c '
     ip link set veth1 up
     ip route add default dev veth1 2>/dev/null || true'
 export STARHARBOR_DEVICE_NETNS="$DEVICE_NETNS"
-"$@" 9>&- && STATUS=0 || STATUS=$?
+# The command runs as a child so that the script outlives it and the device side ends after
+# it; termination is passed on. Its standard input stays this script's.
+exec 8<&0
+"$@" 0<&8 8<&- 9>&- &
+CHILD=$!
+exec 8<&-
+trap 'kill -TERM "$CHILD" 2>/dev/null || true' INT TERM
+STATUS=0
+wait "$CHILD" || STATUS=$?
+while kill -0 "$CHILD" 2>/dev/null; do
+    STATUS=0
+    wait "$CHILD" || STATUS=$?
+done
 exit "$STATUS"

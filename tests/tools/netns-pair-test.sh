@@ -54,6 +54,22 @@ KEEPER="$(echo "$OUT" | sed -n 's|^netns: /proc/\([0-9]*\)/ns/net$|\1|p')"
 [ -n "$KEEPER" ] || fail "no device namespace named"
 [ ! -e "/proc/$KEEPER" ] || fail "device namespace holder $KEEPER still running"
 
+# Termination reaches the command, and the device side still ends.
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+sh "$TOOLS/netns-run.sh" --pair sh -c '
+    trap "echo stopped > \"$1/stopped\"; exit 0" TERM
+    echo "$STARHARBOR_DEVICE_NETNS" > "$1/netns.tmp" && mv "$1/netns.tmp" "$1/netns"
+    while :; do sleep 0.1; done' sh "$WORK" &
+OUTER=$!
+for _ in $(seq 1 300); do [ -f "$WORK/netns" ] && break; sleep 0.1; done
+[ -f "$WORK/netns" ] || fail "the command under --pair did not start"
+kill -TERM "$OUTER"
+wait "$OUTER" || true
+[ "$(cat "$WORK/stopped" 2>/dev/null)" = "stopped" ] || fail "termination did not reach the command"
+KEEPER="$(sed -n 's|^/proc/\([0-9]*\)/ns/net$|\1|p' "$WORK/netns")"
+[ -n "$KEEPER" ] && [ ! -e "/proc/$KEEPER" ] || fail "device namespace holder $KEEPER still running after termination"
+
 # The one-namespace form keeps both ends in the command's namespace.
 ONE="$(sh "$TOOLS/netns-run.sh" sh -c 'ip -4 -o addr show | awk "{print \$4}" | sort | tr "\n" " "')"
 [ "$ONE" = "10.77.0.1/24 10.77.0.2/24 127.0.0.1/8 " ] || fail "one-namespace form: $ONE"

@@ -59,7 +59,7 @@ namespace
                    "  --control-port N    --update-port N    --udp-port N    --runtime-port N\n"
                    "  --heartbeat-ms N    heartbeat period (default 1000)\n"
                    "  --meter-period S    seconds of one meter sweep (default 8)\n"
-                   "  --verbose           one line per received command (keep-alives left out)");
+                   "  --verbose           one line per received command (keep-alives and heartbeats left out)");
     }
 
     bool parse (int argc, char** argv, Options& o)
@@ -168,17 +168,12 @@ namespace
         return text;
     }
 
-    juce::String ownMac;
-
     void printReceived (const XOrvaneDeviceSimulator::Received& r)
     {
-        if (r.command == VelmarOrvaneCommandKeepAlive)
+        // Keep-alives and heartbeats (the runtime's, and its own coming back as broadcasts)
+        // would bury the commands.
+        if (r.command == VelmarOrvaneCommandKeepAlive || r.command == VelmarOrvaneCommandHeartBeat)
             return;
-        // Its own heartbeats come back as broadcasts.
-        if (r.command == VelmarOrvaneCommandHeartBeat)
-            for (auto& s : r.segments)
-                if (s.first == "/Int/SrcMac" && juce::String (s.second) == ownMac)
-                    return;
         static const char* const channels[] = { "control", "update", "udp" };
         juce::String line (channels[r.channel]);
         line << " " << (r.command > 0 && r.command < VelmarOrvaneCommandCount ? XOrvaneMessage::C_protocolCommand[r.command] : "?");
@@ -214,7 +209,6 @@ int main (int argc, char** argv)
     config.udpPort = options.udpPort;
     config.runtimeUdpPort = options.runtimePort;
     XOrvaneDeviceSimulator device (config);
-    ownMac = device.macText();
     device.setRecordLimit (1000);
     if (options.verbose)
         device.setReceiveObserver (printReceived);
