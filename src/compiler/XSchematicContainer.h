@@ -168,6 +168,8 @@ public:
 
     // ---- Device facts ----
     juce::String processorName;
+    // The name of the unit's front panel, given by the device model.
+    juce::String hardwarePanelName;
     juce::int32 availablePhysicalInputs[C_numIOTypes] = {};
     juce::int32 availablePhysicalOutputs[C_numIOTypes] = {};
     VelmarDSPType dspType = VELMAR_DSP_TYPE_KALIMBRE;

@@ -1,5 +1,6 @@
 #include "model/XObjectFactory.h"
 #include "devices/XOrvaneControlDevice.h"
+#include "devices/XOrvaneDSPDevice.h"
 
 // The design device classes that the factory builds.
 namespace
@@ -10,6 +11,7 @@ namespace
     const XObjectCreatorRow C_deviceRows[] =
     {
         { "XOrvaneControlDevice", &xcreateDevice<XOrvaneControlDevice> },
+        { "XOrvaneDSPDevice", &xcreateDevice<XOrvaneDSPDevice> },
     };
 }
 

@@ -1,50 +1,190 @@
 #pragma once
-#include "model/XCardConnectivityComponent.h"
-#include "devices/XBaseDevice.h"
+#include "devices/XOrvaneDevice.h"
 #include "devices/XDSPBaseDevice.h"
+#include "ids/XDSPOrvaneNetlist.h"
+#include "ids/XDSPOrvanePreset.h"
+#include "ids/XDSPVelmar3rdPartyControlConfig.h"
+#include "ids/XDSPVelmarSchematic.h"
+#include "ids/XUniqueName.h"
 
-// The newer family's DSP processor of a design ("ORVANE_DSP_DEVICE"): a DSP device that may
-// run the project's scheduler and control logic (its two roles) and that serves the control
-// devices associated with it, kept as their project IDs and found again among the project's
-// children.
-class XOrvaneDSPDevice : public XCardConnectivityComponent,
-                         public XBaseDevice,
+class XCANControllerContainer;
+class XOrvaneControlDevice;
+class XSchematicContainer;
+class XProjectContainer;
+
+// The newer family's DSP processor of a design ("ORVANE_DSP_DEVICE"): its DSP schematic (its
+// only child), the three project-wide options a processor can carry (web server, scheduler
+// master, project controller), the control devices associated with it (kept as their project
+// IDs and found again among the project's children; 0xFFFF stands for its own), a panel
+// design of its own for an attached touch panel, and on models with a CAN bus a CAN
+// controller with its panel pages. It keeps the schematic's fixed components and card
+// modules in step with its model and card slots, carries its labels to the card modules,
+// answers the project's preset and 3rd-party questions from its schematic and holds the
+// images a compile makes until the push. Message thread only.
+class XOrvaneDSPDevice : public XOrvaneDevice,
                          public XDSPBaseDevice,
                          public XProjectRoleDevice
 {
 public:
-    // Its only child is its schematic.
-    XOrvaneDSPDevice();
+    explicit XOrvaneDSPDevice (XPhysicalDevice* physicalDevice = nullptr);
+    ~XOrvaneDSPDevice() override;
 
     VelmarProjectDeviceKind XgetProjectDeviceKind() const override { return VELMAR_PROJECT_DEVICE_ORVANE_DSP; }
     bool XisDSPDevice() override { return true; }
 
-    // Options off, fresh, no associations; then the card-connectivity part.
+    // ---- object, XML and properties (XOrvaneDSPDevice.cpp) ----
+    // Options off, fresh, no associations, no own control device; the family's
+    // initialisation; a new CAN controller on a model with CAN.
     void XobjectInitialize() override;
-    // The card-connectivity attributes; WEB_OPTION, SCHEDULE_OPTION and CONTROLLER_OPTION (true
-    // only for "TRUE"); the association IDs from GLINTA_ID. The device is no longer fresh.
+    // The card part's clone; into another processor the options, a copy of the own control
+    // device and of the CAN controller; the project's associations are rebuilt.
+    void XobjectClone (XBaseObject* target, bool flag) override;
+    // The card part (mapping when the flag is set), the 3rd-party count and names, the first
+    // ORVANE_CONTROL_DEVICE child as the own control device, the own-device association
+    // entry, and on a model with CAN the last CAN_CONTROLLER child. False when the card part,
+    // the own control device or the CAN controller fails.
+    bool XloadXML (juce::XmlElement* element) override;
+    // The family's attributes; WEB_OPTION, SCHEDULE_OPTION and CONTROLLER_OPTION (true only
+    // for "TRUE"); the association IDs from GLINTA_ID. The device is no longer fresh.
     bool XloadXMLAttribute (juce::XmlElement* element) override;
+    // The element: the card part, the own control device, the CAN controller (model with CAN).
     bool XupdateXML (juce::FileOutputStream* stream, bool first, bool second, bool third) override;
-    // The card-connectivity attributes; each option only when set; GLINTA_ID with the
-    // association IDs (0xFFFF ones left out) when there are any.
+    // The family's attributes; each option only when set; GLINTA_ID with the association IDs
+    // (0xFFFF ones left out) when there are any.
     bool XupdateXMLAttribute (juce::FileOutputStream* stream, bool second, bool third) override;
+    // The family's properties, then Scheduler (165) and Project Controller (166) where the
+    // model offers them, as "Enable as Master" or "Disable".
+    bool XloadPropertyAttributes (XPropertyDataList& list, bool first, bool second) override;
+    // The card part's properties; 165 and 166 move the option inside the project, asking
+    // before it is taken from another processor.
+    bool XupdatePropertyAttributes (VelmarPropertyID property, juce::var& value) override;
+    bool XpropagateParentCheck3rdPartyControlConfigNameRequest (juce::uint16 deviceKey, juce::String& name) override;
+    int XpropagateParentCheck3rdPartyControlConfigCountRequest (juce::uint16 deviceKey) override;
+    bool XpropagateParentSet3rdPartyControlConfigRequest (int index, juce::uint16 deviceKey, juce::uint16 componentID,
+                                                          juce::String& name) override;
+    bool XpropagateParentRemove3rdPartyControlConfigRequest (int index, juce::uint16 deviceKey,
+                                                             juce::uint16 componentID) override;
+    // The family's propagation, then every child and the own control device.
+    bool XpropagateChildModifiedState (bool modified) override;
+    // The children, and the own control device's pages into the target's own control device.
+    void XcontainerClone (XBaseContainer* target) override;
 
-    // One entry per association ID: the parent container's child with that component ID
-    // when it is a device, else none. Nothing happens outside a container.
+    // ---- schematic, cards and labels (XOrvaneDSPDeviceSchematic.cpp) ----
+    bool XtriggerConnectivityComponentLabelChange (bool propagate, XComponent* point, XComponent* other,
+                                                   bool byOrdinal, juce::String& label) override;
+    // Labels the matching point of the card module that stands for the device point.
+    bool XtriggerConnectivityComponentPostLabelChangeProcessing (bool propagate, XComponent* point, XComponent* other,
+                                                                 juce::String& label) override;
+    // The schematic's sampling rate; 0 without one.
+    VelmarDSPSamplingRate XgetComponentSamplingRate() override;
+    // A schematic from the model's template, with its fixed components set, the built-in
+    // Dante card, the network GPIO cards and the preset-trigger card placed as the model
+    // says; none (logged) when it cannot be made.
+    XBaseObject* XcreateDefaultChild() override;
+    bool XvalidateDeviceForSave (VelmarResultStatus& status, juce::String& message) override;
+    // The schematic editor (220001); panel type 0.
+    bool XcreateObjectEditor (XBaseObject* owner, VelmarEditingPanelType& kind, juce::Array<XBaseObject*>& editors) override;
+    XBaseObject* XcreateObjectEditorForChild (XBaseObject* owner, XBaseObject* child) override;
+    // Sets the schematics' panel name, fixed components, DSP type, cores and resources from
+    // the model.
+    void xupdateSchematicPhysicalIO();
+
+    // ---- presets and 3rd-party control configurations (XOrvaneDSPDevicePresets.cpp) ----
+    juce::String XgetDSPModuleName (juce::uint16 moduleID) override;
+    juce::String XgetDSPModuleParamName (juce::uint16 moduleID, juce::uint8 parameter) override;
+    void XgetDSPModuleParameterRange (juce::uint16 moduleID, juce::uint8 parameter, double& minimum, double& maximum,
+                                      int& rawMinimum, int& rawMaximum, juce::String& unit) override;
+    bool XactivateDevicePreset (bool online, juce::uint16 presetID) override;
+    bool XhasPresetDefined (juce::uint16 presetID) override;
+    bool Xhas3rdPartyConfigDefined() override;
+    bool XsetCurrentValueToPreset (juce::uint16 presetID) override;
+    bool XcopyPresetValues (juce::uint16 sourceID, juce::uint16 targetID) override;
+    bool XremovePresetValues (juce::uint16 presetID) override;
+    bool Xcheck3rdPartyControlConfigName (juce::String& name) override;
+    void Xcheck3rdPartyControlConfigCount (juce::uint32& count) override;
+    void Xregenerate3rdPartyControlNameChecker() override;
+    void XfillDevice3rdPartyControlConfigList (juce::Array<XDSP3rdPartyConfigData*>& list) override;
+    void XfillDevicePresetList (juce::Array<XModuleValue*>& list, juce::uint16 presetID) override;
+    juce::uint32 Xget3rdPartyControlConfigCount() override { return thirdPartyCount; }
+    bool Xset3rdPartyControlConfig (juce::int32 index, juce::uint16 moduleID, juce::String& name) override;
+    bool Xremove3rdPartyControlConfig (juce::int32 index, juce::uint16 moduleID) override;
+
+    // ---- associated control devices (XOrvaneDSPDeviceAssociations.cpp) ----
+    // Makes the 0xFFFF entry agree with the own control device (added first when missing).
+    void xaddDefaultControlDeviceToAssociateList();
+    // One entry per association ID: the own control device for 0xFFFF, the parent
+    // container's child with that ID when it is a device, else none. Nothing happens
+    // outside a container.
     void XreGenerateAssociatedControlDeviceObject() override;
     // Drops a control device that is associated here, with its ID, and marks the device
     // modified; anything else changes nothing.
     void XremoveAssoicatedControlDevice (XBaseObject* controlDevice) override;
+    // The network view's toggle: drops an associated control device, or associates one whose
+    // ID is not held yet. True when the association changed.
+    bool XtoggleAssociatedControlDevice (XBaseDevice* controlDevice);
 
+    // The first child when it is a schematic.
+    XSchematicContainer* XgetSchematic() const;
+    // The children that are schematics, in child order.
+    juce::Array<XSchematicContainer*> XgetSchematics() const;
+    // The project the device lies in, walking up the parents; null outside one.
+    XProjectContainer* XgetProject() const;
+
+    // The images of the last compile, released by the push.
+    XDSPOrvaneNetlist::Ptr netlistImage;
+    XDSPOrvanePreset::Ptr presetImage;
+    XDSPVelmarSchematic::Ptr schematicImage;
+    XDSPOrvane3rdPartyControlConfig::Ptr thirdPartyImage;
+    // The names of the schematic's 3rd-party control configurations, and their number.
+    XUniqueName thirdPartyNames;
+    juce::uint32 thirdPartyCount = 0;
     // WEB_OPTION: the device serves web pages.
     bool webOption = false;
     // Project IDs of the associated control devices; 0xFFFF stands for the device's own.
     juce::Array<juce::uint16> associatedDeviceIDs;
     // The devices of those IDs, once rebuilt; an entry is null for an ID that names none.
     juce::Array<XBaseDevice*> associatedDevices;
+    // The panel design the processor carries for an attached touch panel.
+    std::unique_ptr<XOrvaneControlDevice> ownControlDevice;
+    // The CAN panel pages of a model with a CAN bus.
+    std::unique_ptr<XCANControllerContainer> canController;
 
     static const juce::String C_allowedXMLNode[1];
     static const juce::String C_elementName;
+    static const juce::String C_webOptionTag;
+    static const juce::String C_scheduleOptionTag;
+    static const juce::String C_controllerOptionTag;
+    static const juce::String C_glintaAssocTag;
     // The association ID of the device's own control device.
     static constexpr juce::uint16 C_ownControlDeviceID = 0xFFFF;
+    static constexpr VelmarObjectID C_schematicObjectID = 130005;
+    static constexpr VelmarObjectID C_canControllerObjectID = 130025;
+    static constexpr VelmarObjectID C_schematicEditorObjectID = 220001;
+    static constexpr VelmarObjectID C_presetTriggerCardModuleID = 65520;
+    static constexpr VelmarPropertyID C_schedulerProperty = (VelmarPropertyID) 165;
+    static constexpr VelmarPropertyID C_controllerProperty = (VelmarPropertyID) 166;
+    // Card-module slots of the Dante, preset-trigger, network-logic and network-control cards.
+    static constexpr int C_danteCardSlot = 31;
+    static constexpr int C_presetTriggerCardSlot = 32;
+    static constexpr int C_networkLogicCardSlot = 33;
+    static constexpr int C_networkControlCardSlot = 34;
+
+protected:
+    void xpostCardSlotChangedAction (int slotNumber, VelmarObjectID cardModuleID, int count) override;
+    void xpostDanteCardSlotChangedAction (VelmarObjectID cardModuleID, int count) override;
+    void xpostNetworkLogicCardSlotChangedAction (VelmarObjectID cardModuleID, int count) override;
+    void xpostNetworkControlCardSlotChangedAction (VelmarObjectID cardModuleID, int count) override;
+    // The card part's points, then the schematic's fixed components; always true.
+    bool xconstructCardPoints (XDeviceIOCard* card, juce::uint32 limit, int slotNumber, int kind, VelmarIOType type,
+                               VelmarIOBehavior direction, juce::Array<XIO*>& oldList, juce::Array<XIO*>& newList,
+                               int& cursor, int& count) override;
+
+private:
+    // Makes the own control device from its element; false (nothing kept) when it fails.
+    bool xloadOwnControlDevice (juce::XmlElement& element);
+    // Gives the own control device's pages this device's project ID.
+    void xretargetOwnControlDevice (juce::uint16 projectID);
+    void xplaceNetworkCard (int slot, VelmarObjectID cardModuleID, int count);
+    // The option of property 165 or 166.
+    bool& xoption (VelmarPropertyID property);
 };

@@ -253,18 +253,18 @@ TEST (XProjectDevices, AssociationsAreRebuiltAfterTheWholeProjectIsRead)
     ASSERT_TRUE (project->XloadXML (element.get()));
     auto* dsp = dynamic_cast<XOrvaneDSPDevice*> (project->XgetChildComponent (1));
     ASSERT_NE (dsp, nullptr);
-    EXPECT_EQ (dsp->associatedDeviceIDs, juce::Array<juce::uint16> ({ 3, 9, 2, 0xFFFF }));
+    // -1 stands for the device's own control device; without one it is dropped.
+    EXPECT_EQ (dsp->associatedDeviceIDs, juce::Array<juce::uint16> ({ 3, 9, 2 }));
     const auto* touch = dynamic_cast<XBaseDevice*> (project->XgetChildComponent (3));
     const auto* panel = dynamic_cast<XBaseDevice*> (project->XgetChildComponent (2));
     // The touch panel is a device of another kind and stays; the block is no device.
     EXPECT_EQ (dsp->associatedDevices, juce::Array<XBaseDevice*> ({ const_cast<XBaseDevice*> (touch), nullptr,
-                                                                     const_cast<XBaseDevice*> (panel), nullptr }));
+                                                                     const_cast<XBaseDevice*> (panel) }));
     EXPECT_FALSE (dsp->freshDevice);
     EXPECT_EQ (roles (*dsp), "-");
 
     // A device of another kind that goes leaves its ID, but no reference to it.
     project->XremoveChild (const_cast<XBaseDevice*> (touch)->XgetContainerObject());
-    EXPECT_EQ (dsp->associatedDeviceIDs, juce::Array<juce::uint16> ({ 3, 9, 2, 0xFFFF }));
-    EXPECT_EQ (dsp->associatedDevices, juce::Array<XBaseDevice*> ({ nullptr, nullptr, const_cast<XBaseDevice*> (panel),
-                                                                     nullptr }));
+    EXPECT_EQ (dsp->associatedDeviceIDs, juce::Array<juce::uint16> ({ 3, 9, 2 }));
+    EXPECT_EQ (dsp->associatedDevices, juce::Array<XBaseDevice*> ({ nullptr, nullptr, const_cast<XBaseDevice*> (panel) }));
 }

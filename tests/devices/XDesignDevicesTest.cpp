@@ -60,8 +60,10 @@ TEST (XDesignDevices, KindsAndAnswersOfEveryDeviceClass)
             juce::String name ("any");
             EXPECT_TRUE (dsp->Xcheck3rdPartyControlConfigName (name));
             EXPECT_EQ (dsp->Xget3rdPartyControlConfigCount(), 0u);
-            EXPECT_FALSE (dsp->Xset3rdPartyControlConfig (0, 1, name));
-            EXPECT_FALSE (dsp->Xremove3rdPartyControlConfig (0, 1));
+            // A newer-family processor without a schematic has nothing to fail.
+            const bool orvane = c.kind == VELMAR_PROJECT_DEVICE_ORVANE_DSP;
+            EXPECT_EQ (dsp->Xset3rdPartyControlConfig (0, 1, name), orvane);
+            EXPECT_EQ (dsp->Xremove3rdPartyControlConfig (0, 1), orvane);
             EXPECT_FALSE (dsp->XhasPresetDefined (0));
             EXPECT_TRUE (dsp->XgetDSPModuleName (1).isEmpty());
             EXPECT_TRUE (dsp->XgetDSPModuleParamName (1, 2).isEmpty());
@@ -134,7 +136,8 @@ TEST (XOrvaneDSPDevice, OptionsAndAssociationsInItsAttributes)
         { "", "---", {} },
         { "WEB_OPTION=\"true\" SCHEDULE_OPTION=\"TRUE\"", "-S-", {} },
         { "CONTROLLER_OPTION=\"TRUE\" GLINTA_ID=\"  3&#9;5&#10;\"", "--C", { 3, 5 } },
-        { "GLINTA_ID=\"70000 -1 x 4\"", "---", { 4464, 65535, 0, 4 } },
+        // -1 stands for the own control device; a device without one drops it after reading.
+        { "GLINTA_ID=\"70000 -1 x 4\"", "---", { 4464, 0, 4 } },
         { "GLINTA_ID=\"5 9\"", "---", { 5, 9 } },
     };
     for (const auto& c : cases)
