@@ -3,13 +3,8 @@
 #include "support/FoundationTestSupport.h"
 #include "network/NetworkTestSupport.h"
 #include "protocols/XOrvaneMessage.h"
-#include <csignal>
+#include "support/XOutputProcess.h"
 #include <set>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 // The device simulator program as the runtime meets it: heartbeats on the runtime's UDP port,
 // requests on its control port, Updates on its update port.
@@ -27,105 +22,17 @@ namespace
 <COMPONENT DEF_ID="112000" COMP_ID="4"><DSP_CONTROL DSP_TYPE="1" MN="GAIN___0" MID="9" DEVICE_PHYSICAL_ID="2199196073987" MT="0" C="0" A="0" P="0"/></COMPONENT>
 </ORVANE_PANEL></ORVANE_CONTROL_DEVICE></VELMAR>)";
 
-    // The program with its standard output collected on a thread.
-    class SimulatorProcess : juce::Thread
+    // The program with its output collected.
+    struct SimulatorProcess : XOutputProcess
     {
-    public:
-        SimulatorProcess() : juce::Thread ("simulator output") {}
-        ~SimulatorProcess() override
-        {
-            stop();
-            stopThread (10000);
-            if (outFd >= 0)
-                ::close (outFd);
-        }
-
         bool start (const juce::StringArray& arguments)
         {
-            int fds[2];
-            if (::pipe (fds) != 0)
-                return false;
-            std::vector<std::string> args { STARHARBOR_SIMULATOR_BINARY };
-            for (auto& a : arguments)
-                args.push_back (a.toStdString());
-            std::vector<char*> argv;
-            for (auto& a : args)
-                argv.push_back (a.data());
-            argv.push_back (nullptr);
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init (&actions);
-            posix_spawn_file_actions_adddup2 (&actions, fds[1], 1);
-            posix_spawn_file_actions_addclose (&actions, fds[0]);
-            const int result = posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ);
-            posix_spawn_file_actions_destroy (&actions);
-            ::close (fds[1]);
-            outFd = fds[0];
-            if (result != 0)
-            {
-                pid = -1;
-                return false;
-            }
-            startThread();
-            return true;
+            juce::StringArray all (STARHARBOR_SIMULATOR_BINARY);
+            all.addArray (arguments);
+            return XOutputProcess::start (all);
         }
-
-        // SIGTERM, then the exit code once it ended (-1 when it did not end normally).
-        int stop()
-        {
-            if (pid <= 0)
-                return exitCode;
-            ::kill (pid, SIGTERM);
-            int status = 0;
-            for (int i = 0; i < 1000; ++i)
-            {
-                const pid_t r = ::waitpid (pid, &status, WNOHANG);
-                if (r == pid)
-                {
-                    pid = -1;
-                    exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
-                    return exitCode;
-                }
-                juce::Thread::sleep (10);
-            }
-            ::kill (pid, SIGKILL);
-            ::waitpid (pid, &status, 0);
-            pid = -1;
-            return exitCode = -1;
-        }
-
-        juce::String output() const
-        {
-            const juce::ScopedLock sl (lock);
-            return text;
-        }
-
-        bool waitForOutput (const juce::String& part, int timeoutMs) const
-        {
-            return XwaitUntil ([&] { return output().contains (part); }, timeoutMs);
-        }
-
-    private:
-        void run() override
-        {
-            char buffer[4096];
-            for (;;)
-            {
-                const auto n = ::read (outFd, buffer, sizeof (buffer));
-                if (n <= 0)
-                    break;
-                const juce::ScopedLock sl (lock);
-                text += juce::String::fromUTF8 (buffer, (int) n);
-            }
-        }
-
-        pid_t pid = -1;
-        int outFd = -1;
-        int exitCode = -1;
-        juce::CriticalSection lock;
-        juce::String text;
     };
 
-    // Segments of a received message, target -> value.
     // An answer is read as the kind of message its request was.
     std::map<juce::String, juce::String> segmentsOf (const juce::MemoryBlock& bytes,
                                                      VelmarOrvaneCommandID kind = VelmarOrvaneCommandNone)
