@@ -126,6 +126,17 @@ TEST (StarharborDeviceSimulatorProgram, PlaysTheBoundParametersOfAPanel)
     EXPECT_EQ (segmentsOf (request (control, VelmarOrvaneCommandGet, { { C_gainTarget, {} } }), VelmarOrvaneCommandGet)[C_gainTarget], "-1500");
     EXPECT_TRUE (simulator.waitForOutput ("control Set " + C_gainTarget + "=-1500\n", 10000)) << simulator.output();
 
+    // The device holds a DSP design, and its current values carry what was written.
+    auto config = segmentsOf (request (control, VelmarOrvaneCommandGetStr, { { "/Dev/Netlist/Size", {} }, { "/Dev/ProjectID", {} } }),
+                              VelmarOrvaneCommandGetStr);
+    EXPECT_GT (config["/Dev/Netlist/Size"].getIntValue(), 0);
+    EXPECT_EQ (config["/Dev/ProjectID"], "SIMULATED");
+    EXPECT_TRUE (XwaitUntil ([&] {
+        auto values = segmentsOf (request (control, VelmarOrvaneCommandDownload, { { "/Dev/CurrentValue", {} } }),
+                                  VelmarOrvaneCommandDownload)["/Dev/CurrentValue"];
+        return values.contains (C_gainTarget + ":-1500") && values.contains (C_meterTarget + ":");
+    }, 10000));
+
     // The panel design is there for download.
     auto info = segmentsOf (request (control, VelmarOrvaneCommandGetFileInfo, { { "/root/data/GlintaConfig.xml", {} } }),
                             VelmarOrvaneCommandGetFileInfo);

@@ -8,6 +8,9 @@
 #include "definitions/XDSPModuleDefinition.h"
 #include "definitions/XParameterDefinition.h"
 #include "ids/XDSPVelmarParameterID.h"
+#include "ids/XDSPOrvaneNetlist.h"
+#include "ids/XDSPVelmarSchematic.h"
+#include "definitions/XOrvaneDeviceDefinition.h"
 #include "model/XObjectIDTable.h"
 #include "foundation/XUtility.h"
 #include "network/XNetworkThreadCleanupManager.h"
@@ -182,6 +185,50 @@ namespace
         std::printf ("%s\n", line.toRawUTF8());
         std::fflush (stdout);
     }
+
+    // The DSP design the device holds: a netlist with the bound parameters' modules and targets
+    // and a schematic, so that the runtime reads the device's current values.
+    XOrvaneDeviceSimulator::Design makeDesign (const XOrvaneDeviceSimulator& device, const juce::String& model,
+                                               const std::vector<Bound>& bound)
+    {
+        auto* definition = dynamic_cast<XOrvaneDeviceDefinition*> (XDefinitionLibraryManager::C_Singleton.XgetDefinition (model));
+        const auto cores = (juce::uint32) juce::jmax (1, definition != nullptr ? definition->XgetNumberOfDSPCores() : 1);
+        juce::StringArray modules;
+        for (auto& b : bound)
+            modules.addIfNotAlreadyThere (b.target.upToLastOccurrenceOf ("/", false, false)
+                                              .upToLastOccurrenceOf ("/", false, false)
+                                              .upToLastOccurrenceOf ("/", false, false)
+                                              .upToLastOccurrenceOf ("/", false, false));
+        XDSPOrvaneNetlist::Ptr netlist (new XDSPOrvaneNetlist());
+        netlist->XinitializeNetlistHeader (device.deviceID(), cores);
+        netlist->XsetHeaderNumOfModule (0, (juce::uint16) juce::jmax (1, modules.size()));
+        netlist->XwriteBinaryDataArray (0, 0x1000);
+        for (auto& b : bound)
+            netlist->XwriteParameterTarget (b.target, b.initial.getIntValue());
+        netlist->XgenerateHash();
+        XDSPVelmarSchematic::Ptr schematic (new XDSPVelmarSchematic());
+        const juce::String xml ("<SCHEMATIC NAME=\"Simulated\"/>");
+        schematic->XsetData (xml.toRawUTF8(), (juce::uint32) xml.getNumBytesAsUTF8());
+        schematic->XgenerateHash();
+
+        XOrvaneDeviceSimulator::Design design;
+        design.projectID = "SIMULATED";
+        design.netlist = juce::MemoryBlock (netlist->XgetBuffer(), netlist->XgetNetlistSize());
+        design.netlistHash = netlist->XgetNetlistHash();
+        design.schematic = juce::MemoryBlock (schematic->XgetData(), schematic->XgetSize());
+        design.schematicHash = schematic->XgetHash();
+        return design;
+    }
+
+    // The device's current values as it reports them: "target:value;...", ended by CR.
+    juce::MemoryBlock currentValues (const XOrvaneDeviceSimulator& device, const std::vector<Bound>& bound)
+    {
+        juce::String text;
+        for (auto& b : bound)
+            text << (text.isEmpty() ? "" : ";") << b.target << ":" << device.getValue (b.target);
+        text << "\r";
+        return juce::MemoryBlock (text.toRawUTF8(), (size_t) text.getNumBytesAsUTF8());
+    }
 }
 
 int main (int argc, char** argv)
@@ -226,6 +273,12 @@ int main (int argc, char** argv)
     }
     for (auto& b : bound)
         device.setValue (b.target, b.initial);
+    if (! bound.empty())
+    {
+        auto design = makeDesign (device, options.model, bound);
+        design.currentValues = currentValues (device, bound);
+        device.setDesign (design);
+    }
     if (options.design.existsAsFile())
     {
         juce::MemoryBlock design;
@@ -275,6 +328,8 @@ int main (int argc, char** argv)
         }
         if (! updates.empty())
             device.pushUpdate (updates);
+        if (! bound.empty())
+            device.setBlob ("/Dev/CurrentValue", currentValues (device, bound));
         juce::Thread::sleep (100);
     }
     device.stop();
