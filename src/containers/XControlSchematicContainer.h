@@ -1,5 +1,8 @@
 #pragma once
 #include "containers/XDocumentContainer.h"
+#include "containers/XControlPanelChildInterfaces.h"
+
+class XDSPOrvaneNetlist;
 
 // A project's control-logic schematic ("CTL_SCHEMATIC", 130022): the document of its logic
 // modules ("COMPONENT" children), with the highest IO buffer number they use.
@@ -23,6 +26,11 @@ public:
     // The document's attributes, then MAX_IO_BUF.
     bool XupdateXMLAttribute (juce::FileOutputStream* stream, bool second, bool third) override;
 
+    // Has every logic module, in child order, write its parameters' starting values into the
+    // netlist. On failure: status 2 and one message naming the limit a counter passed (the
+    // parameters, the meters, else an internal error).
+    bool XgenerateNetlistParam (XDSPOrvaneNetlist* netlist, VelmarResultStatus& status, juce::String& message);
+
     // MAX_IO_BUF: carried through load and save.
     juce::int32 maxIOBuffer = 0;
 
@@ -31,4 +39,10 @@ public:
     static const juce::String C_maxIOBufferTag;
     static constexpr VelmarObjectID C_editorID = 220017;
     static constexpr juce::uint16 C_deviceProjectID = 0xFFFE;
+    // The maximum the netlist message shows, and the counts above which it names a counter.
+    static constexpr juce::uint32 C_shownMaximum = 100;
+    static constexpr int C_literalParameterCount = 65;
+    static constexpr int C_literalMeterCount = 66;
+    static constexpr int C_literalInternalError = 71;
+    static constexpr int C_literalMaximum = 164;
 };

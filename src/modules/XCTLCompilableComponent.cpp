@@ -1,7 +1,12 @@
 #include "modules/XCTLCompilableComponent.h"
 #include "definitions/XDSPModuleDefinition.h"
 #include "foundation/XLogger.h"
+#include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"
+#include "definitions/XParameterDefinition.h"
+#include "ids/XDSPOrvaneNetlist.h"
+#include "ids/XDSPVelmarParameterID.h"
+#include "modules/XModulePreset.h"
 
 const juce::String XCTLCompilableComponent::C_dynamicIDTag (" DYNAMIC_ID=\"");
 
@@ -146,4 +151,68 @@ bool XCTLCompilableComponent::XneedToProcessModule (const bool* changed)
         if (changed[inputBuffers[i]])
             return true;
     return false;
+}
+
+bool XCTLCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, juce::uint32& meterCount,
+                                                  XDSPOrvaneNetlist* netlist)
+{
+    if (moduleDefinition == nullptr || netlist == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XCTLCompilableComponent::XwriteNetlistParam: Cannot obtain Module Definition. Netlist build failed");
+        return false;
+    }
+    XDSPVelmarParameterID address;
+    address.dspType = VELMAR_DSP_TYPE_ORVANE;
+    address.processType = ORVANE_PROCESS_CTL;
+    address.moduleDefinitionName = moduleDefinition->name;
+    address.modulePermID = componentID;
+
+    int channels = 1, auxes = 1, parameters = 0;
+    XgetCurrentValueShape (channels, auxes, parameters);
+    channels = juce::jmax (1, channels);
+    auxes = juce::jmax (1, auxes);
+    const auto order = moduleDefinition->parameterOrder;
+    for (int pass = 0; pass <= channels; ++pass)
+        for (int aux = 0; aux < auxes; ++aux)
+            for (const auto id : order)
+            {
+                auto* parameter = dynamic_cast<XCTLParameterDefinition*> (moduleDefinition->XgetParameterDefinition (id));
+                if (parameter == nullptr)
+                {
+                    XLogger::Xlog (XLOG_ERROR, "XCTLCompilableComponent::XwriteNetlistParam: Not able to locate parameter Definition for ID:"
+                                                   + juce::String ((int) id));
+                    continue;
+                }
+                juce::uint8 channelByte = 0;
+                if (parameter->nonCurrentValueParam
+                    || ! XgetPolicyChannel (parameter->duplicatePolicy, pass, channels, aux, channelByte))
+                    continue;
+                if (parameterCount > C_maxNetlistParameters)
+                    return false;
+                ++parameterCount;
+
+                const auto parameterID = (juce::uint8) id;
+                juce::var value (parameter->defaultValue);
+                if (currentValues != nullptr)
+                    currentValues->XgetValue (parameter->modType, channelByte, (juce::uint8) aux, parameterID, value);
+                auto text = XUtility::XconvertVarDataValueToString (value, (VelmarValueDataType) parameter->valueType);
+                if (text.isEmpty())
+                    text = C_spaceString;
+
+                address.description.moduleType = parameter->modType;
+                address.description.channel = channelByte;
+                address.description.aux = (juce::uint8) aux;
+                address.description.param = parameterID;
+                address.XregenerateProxyKey();
+                if (! netlist->XwriteParameterTarget (address.controlString, text))
+                    return false;
+
+                if (parameter->modType == 1 || parameter->modType == 5 || parameter->modType == 9)
+                {
+                    if (meterCount > C_maxNetlistMeters)
+                        return false;
+                    ++meterCount;
+                }
+            }
+    return true;
 }

@@ -40,6 +40,13 @@ public:
     void XsetLogicModuleDSPType (VelmarDSPType type) override { dspType = type; }
     // The process-request flag, or the changed flag of any input point's buffer.
     bool XneedToProcessModule (const bool* changed) override;
+    // Every parameter the duplicate policy writes, per channel pass, aux and definition order:
+    // the current value (the default when there is none) as a "/CTL/" target entry.
+    bool XwriteNetlistParam (juce::uint32& parameterCount, juce::uint32& meterCount, XDSPOrvaneNetlist* netlist) override;
+
+    // The counts a netlist takes: a write with more already counted fails.
+    static constexpr juce::uint32 C_maxNetlistParameters = 0x4000;
+    static constexpr juce::uint32 C_maxNetlistMeters = 0x800;
 
     static constexpr int C_maxBufferPoints = 64;
     // Number of the input and output points that have buffer numbers (at most 64 each).
