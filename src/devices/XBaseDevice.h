@@ -9,7 +9,7 @@
 #include "ids/XDeviceGenericParameterID.h"
 #include <optional>
 
-class XGenericProtocolDescription;
+class XGenericParameterIDDescription;
 
 // What a compile found on the unit: 0 no comparison made, 1 the unit holds what was compiled,
 // 2 the netlist, design text, touch-panel file or a preset differs, 3 the device is driven
@@ -75,7 +75,7 @@ public:
     virtual bool XisSupportConfigMapping() { return false; }
     bool XisSupportControlMapping() override { return false; }
     virtual XDeviceGenericParameterID* XgetGenericControlDeviceParameter() { return genericControlParameter.get(); }
-    virtual juce::OwnedArray<XGenericProtocolDescription>* XgetGenericControlDeviceParamDescription() { return nullptr; }
+    virtual const juce::OwnedArray<XGenericParameterIDDescription>* XgetGenericControlDeviceParamDescription() { return nullptr; }
     // Nothing here; the card-based devices name their Dante points after the physical device.
     virtual void XupdateDanteIONamesFromPhysicalDevice (int& inputs, int& outputs) { juce::ignoreUnused (inputs, outputs); }
     virtual const juce::String& XgetDeviceVendor() { return C_3rdPartyVendorName; }

@@ -1,4 +1,6 @@
 #include "model/XObjectFactory.h"
+#include "devices/XDanteConnectionDetailDevice.h"
+#include "devices/XGenericDevice.h"
 #include "devices/XOrvaneControlDevice.h"
 #include "devices/XOrvaneDSPDevice.h"
 
@@ -8,10 +10,21 @@ namespace
     template <typename T>
     XBaseObject* xcreateDevice (const void*) { return new T(); }
 
+    // A device given the physical device it is made for (the factory's extra, may be null).
+    template <typename T>
+    XBaseObject* xcreateMappedDevice (const void* extra)
+    {
+        return new T (const_cast<XPhysicalDevice*> (static_cast<const XPhysicalDevice*> (extra)));
+    }
+
     const XObjectCreatorRow C_deviceRows[] =
     {
         { "XOrvaneControlDevice", &xcreateDevice<XOrvaneControlDevice> },
         { "XOrvaneDSPDevice", &xcreateDevice<XOrvaneDSPDevice> },
+        { "XDanteDevice", &xcreateMappedDevice<XDanteDevice> },
+        { "XDanteConnectionDetailDevice", &xcreateMappedDevice<XDanteConnectionDetailDevice> },
+        { "XGenericDevice", &xcreateMappedDevice<XGenericDevice> },
+        { "X3rdPartyDevice", &xcreateMappedDevice<X3rdPartyDevice> },
     };
 }
 

@@ -667,6 +667,8 @@ TEST (XObjectIDTableTest, EveryRangeGivesItsClassGuiCounterpartAndScope)
             extra = static_cast<XBaseContainer*> (&shown);
         else if (row.extra == XObjectIDTable::XEXTRA_DEVICE_PROXY)
             extra = deviceProxy.get();
+        else if (row.extra == XObjectIDTable::XEXTRA_PHYSICAL_DEVICE)
+            extra = nullptr;   // a design device made for no physical device
         std::unique_ptr<XKalimbreDeviceID> identity;
         if (row.extra == XObjectIDTable::XEXTRA_DEVICE_IDENTITY)
         {
