@@ -3,6 +3,8 @@
 #include "app/XControlExitDialog.h"
 #include "app/XControlScreenSelectDialog.h"
 #include "definitions/XDefinitionLibraryManager.h"
+#include "devices/XOrvaneControlDevice.h"
+#include "gui/XControlDisplay.h"
 #include "dialogs/XNetworkInterfaceSelectionDialog.h"
 #include "foundation/XLogger.h"
 #include "foundation/XOem.h"
@@ -29,12 +31,6 @@
 
 const juce::String Control::C_nullIPAddress ("0.0.0.0");
 const juce::String Control::C_noMacAddress ("00-00-00-00-00-66");
-
-bool XControlServiceHooks::XloadControlPanel (Control&)
-{
-    // Without the panel model no configuration can be turned into pages.
-    return false;
-}
 
 Control::Control (const XControlEnvironment& env)
     : environment (env)
@@ -88,6 +84,7 @@ Control::~Control()
     xstopKalimbreService();
     xstopOrvaneService();
     xstopForeignDeviceServices();
+    controlDevice.reset();
     environment.services->XstopServices();
     XNetworkTimerManager::XshutdownInstance();
     XNetworkThreadCleanupManager::XshutdownInstance();
@@ -372,13 +369,12 @@ void Control::timerCallback()
 
         case XEVENT_PERIODIC:
         {
-            if (thirdPartySyncPeriod > 0 && currentPage >= 0)
-                environment.services->XsynchronizeShownPage (currentPage);
+            if (thirdPartySyncPeriod > 0 && currentPage >= 0 && currentPage < pages.size())
+                pages[currentPage]->display->XsynchronizeAll3rdPartyControlWithRemoteDSPValue();
             XSystemSetting::XguardInitialized();
             const int setting = XSystemSetting::C_Singleton.dsp3rdPartyPeriodicRead;
             thirdPartySyncPeriod = setting * 1000;
-            if (currentPage >= 0 && currentPage < pages.size() && pages[currentPage]->timeoutLogout
-                && autoLockRemaining > 0)
+            if (xpageHasTimeoutLogout (currentPage) && autoLockRemaining > 0)
             {
                 autoLockRemaining -= setting > 0 ? setting * 1000 : 10000;
                 if (autoLockRemaining <= 0)
@@ -498,7 +494,7 @@ void Control::xstartServicesEvent()
     environment.services->XstartServices();
 
     if (! XloadControlPanelFromConfig())
-        statusLabel.setText (XLiteral::get (18), juce::dontSendNotification);
+        xshowNotConfigured();
 
     resized();
     if (kalimbreServiceStarted)
@@ -512,7 +508,8 @@ void Control::xreloadEvent()
     if (currentDialog != nullptr)
         xcloseDialog (currentDialogObject, currentDialog);
     xrestoreScreen();
-    XloadControlPanelFromConfig();
+    if (! XloadControlPanelFromConfig())
+        xshowNotConfigured();
     XControlDeviceCommands::XchangeStatusBits (XControlDeviceCommands::C_statusReloadPending, false);
     resized();
     if (identifyActive)
@@ -564,8 +561,8 @@ void Control::mouseDown (const juce::MouseEvent&)
 
 void Control::XsuspendApplication()
 {
-    for (auto* page : pages)
-        if (page->password.isNotEmpty() && page->timeoutLogout)
+    for (int i = 0; i < pages.size(); ++i)
+        if (auto* page = pages[i]; page->password.isNotEmpty() && xpageHasTimeoutLogout (i))
         {
             page->visited = false;
             page->enteredPassword = {};
@@ -605,7 +602,9 @@ void Control::XresumeApplication()
             xchangePage (next);
             return;
         }
-        removeChildComponent (pages[currentPage]->display.get());
+        auto* display = pages[currentPage]->display.get();
+        display->XcheckControlDisplayOrvaneSubscriptionState (false, true);
+        removeChildComponent (display);
         currentPage = -1;
         xwaitForAnyPageLogin();
     }

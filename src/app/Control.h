@@ -4,7 +4,13 @@
 #include "app/XControlServices.h"
 #include "gui/XBaseDialog.h"
 #include "app/XControlDeviceCommands.h"
+#include "gui/XControlPanelPageChangeListener.h"
+#include "gui/XSelectableDisplayListener.h"
 #include <atomic>
+
+class XControlDisplay;
+class XOrvaneControlDevice;
+class XOrvaneControlPanelContainer;
 
 // What Control is built with: the timer and the hooks of the subsystems not wired yet; null
 // entries take the real ones. The host's interfaces come from the foundation (XHostInterfaces).
@@ -15,9 +21,15 @@ struct XControlEnvironment
 };
 
 // The runtime's main component: drives the start-up through its one-shot timer events, owns the
-// menu bar and the pages, hosts the runtime's dialogs in its own area and, through its member
-// XControlDeviceCommands, answers the newer family's requests to the runtime as a control device.
-class Control : public XControlMenuBarListener, public XDialogButtonListener, public juce::Component, public juce::Timer
+// menu bar, the control device of the panel configuration and one display per page, hosts the
+// runtime's dialogs in its own area and, through its member XControlDeviceCommands, answers the
+// newer family's requests to the runtime as a control device.
+class Control : public XControlMenuBarListener,
+                public XControlPanelPageChangeListener,
+                public XSelectableDisplayListener,
+                public XDialogButtonListener,
+                public juce::Component,
+                public juce::Timer
 {
 public:
     enum XTimerEvent
@@ -32,9 +44,13 @@ public:
     // XControlMenuBarListener
     void XmenuButtonActionHandler (VelmarControlMenuButtonID id) override;
     void XmenuPageChangeHandler (int page) override;
-    // Page displays
-    void XpageChangeRequestHandler (const juce::String& pageName);
-    void XdisplaySwipeRequest (int swipeType);
+    // XControlPanelPageChangeListener: a page button names the page to go to.
+    void XpageChangeRequestHandler (const juce::String& pageName) override;
+    // XSelectableDisplayListener: only swipes mean something to the runtime.
+    void XdisplaySelectedRequest (XBaseContainer*) override {}
+    void XdisplayPresetModifiedRequest (juce::uint16) override {}
+    void XdisplaySwipeRequest (VelmarSwipeType swipeType) override;
+    void XdisplayZoomChangeRequest (float) override {}
     // The control-device answers the service calls on its connection threads.
     XControlDeviceCommands& XgetDeviceCommands() { return deviceCommands; }
 
@@ -56,11 +72,11 @@ public:
     void XsuspendApplication();
     void XresumeApplication();
 
-    // Panel loading: replaces the pages with those of the configuration.
+    // Panel loading: replaces the control device and its pages with those of
+    // "ControlPanelConfig.xml" in the data folder and shows the first open page. False when the
+    // file is missing or cannot be read.
     bool XloadControlPanelFromConfig();
-    // Adds a page (owned) with its name and password; used by the panel loader.
-    void XaddPage (juce::Component* page, const juce::String& name, const juce::String& password,
-                   bool autoLogout = false, bool timeoutLogout = false);
+    // Takes every page display apart and deletes them; the control device stays.
     void XremoveAllPages();
 
     int XgetPendingEvent() const { return pendingEvent.load(); }
@@ -69,6 +85,14 @@ public:
     juce::Component* XgetCurrentDialog() const { return currentDialog; }
     int XgetCurrentPage() const { return currentPage; }
     int XgetPageCount() const { return pages.size(); }
+    XOrvaneControlDevice* XgetControlDevice() const { return controlDevice.get(); }
+    XControlDisplay* XgetPageDisplay (int page) const;
+    juce::String XgetPageName (int page) const;
+    // A page is open when it has no password or was opened with it.
+    bool XisPageOpen (int page) const { return xisPageOpen (page); }
+    bool XisPageVisited (int page) const { return page >= 0 && page < pages.size() && pages[page]->visited; }
+    int XgetLoginTargetPage() const { return loginTargetPage; }
+    int XgetAutoLockRemaining() const { return autoLockRemaining; }
     int XgetInterfaceTries() const { return interfaceTries; }
     int XgetMenuBarHeight() const { return menuBarHeight; }
     bool XisMenuBarShown() const { return menuBar != nullptr && menuBar->getParentComponent() == this; }
@@ -93,9 +117,10 @@ public:
 private:
     struct XPage
     {
-        std::unique_ptr<juce::Component> display;
-        juce::String name, password, enteredPassword;
-        bool visited = false, autoLogout = false, timeoutLogout = false;
+        std::unique_ptr<XControlDisplay> display;
+        XOrvaneControlPanelContainer* container = nullptr;   // the display's model, owned by the device
+        juce::String password, enteredPassword;
+        bool visited = false;
     };
 
     void xstartTimer (int milliseconds);
@@ -142,6 +167,14 @@ private:
     void xlockPage();
     bool xisPageOpen (int page) const;
     void xpromptForPassword (int type, const juce::String& prompt);
+    bool xpageHasAutoLogout (int page) const;
+    bool xpageHasTimeoutLogout (int page) const;
+    // The generic-protocol service and its protocol definitions, fresh for a new panel.
+    void xrestartGenericProtocolService();
+    // The foreign devices the pages' generic-protocol controls address, once per address.
+    void xregisterGenericProtocols();
+    // The status label says that there is no usable panel configuration.
+    void xshowNotConfigured();
 
     XControlEnvironment environment;
     XControlServiceHooks defaultServices;
@@ -150,6 +183,7 @@ private:
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     juce::Component* currentDialog = nullptr;
     XBaseDialog* currentDialogObject = nullptr;
+    std::unique_ptr<XOrvaneControlDevice> controlDevice;
     juce::OwnedArray<XPage> pages;
     int currentPage = -1;
     int loginTargetPage = -1;

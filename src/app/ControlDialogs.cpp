@@ -7,6 +7,8 @@
 #include "foundation/XOem.h"
 #include "foundation/XSystemSetting.h"
 #include "foundation/XUtility.h"
+#include "devices/XOrvaneControlDevice.h"
+#include "gui/XControlDisplay.h"
 #include "gui/XGenericDialogs.h"
 #include "foundation/XUserPrompt.h"
 #include "localisation/XTextTables.h"
@@ -82,7 +84,11 @@ void Control::xcloseDialog (XBaseDialog* dialog, juce::Component* component)
 void Control::xhideShownPage()
 {
     if (currentPage >= 0 && currentPage < pages.size())
-        removeChildComponent (pages[currentPage]->display.get());
+    {
+        auto* display = pages[currentPage]->display.get();
+        display->XcheckControlDisplayOrvaneSubscriptionState (false, true);
+        removeChildComponent (display);
+    }
 }
 
 void Control::xrestoreScreen()
@@ -104,6 +110,7 @@ void Control::xrestoreControlScreens()
             menuBar->autoHide = true;
             menuBar->startTimer (10000);
         }
+        display->XcheckControlDisplayOrvaneSubscriptionState (true, true);
     }
     else if (statusLabel.getParentComponent() != this)
     {
@@ -154,8 +161,7 @@ void Control::XmenuButtonActionHandler (VelmarControlMenuButtonID id)
             if (currentDialog != nullptr)
                 break;
             const int type = id == 1 ? 7 : 8;
-            // The panel's device password comes with the panel model; without it none is set.
-            const juce::String devicePassword;
+            const juce::String devicePassword = controlDevice != nullptr ? controlDevice->password : juce::String();
             if (devicePassword.isNotEmpty())
             {
                 xpromptForPassword (type, "Please enter password to enter device config");
@@ -300,9 +306,12 @@ void Control::XdialogButtonPressedHandler (int dialogType, int button)
             else if (button == 0)
             {
                 const int target = loginTargetPage;
-                if (target >= 0 && target < pages.size() && input->userInput == pages[target]->password)
+                // The typed text does not stay in the prompt once it has been checked.
+                const juce::String typed = input->userInput;
+                input->userInput = {};
+                if (target >= 0 && target < pages.size() && typed == pages[target]->password)
                 {
-                    pages[target]->enteredPassword = input->userInput;
+                    pages[target]->enteredPassword = typed;
                     xchangePage (target);
                 }
                 else if (currentPage >= 0)
@@ -324,8 +333,10 @@ void Control::XdialogButtonPressedHandler (int dialogType, int button)
             auto* input = XAsyncUserInputDialog::XgetInstance();
             if (currentDialog == input)
                 xcloseDialog (input, input);
-            const juce::String storedPassword;
-            if (button != 0 || (storedPassword.isNotEmpty() && input->userInput != storedPassword))
+            const juce::String storedPassword = controlDevice != nullptr ? controlDevice->password : juce::String();
+            const juce::String typed = input->userInput;
+            input->userInput = {};
+            if (button != 0 || (storedPassword.isNotEmpty() && typed != storedPassword))
             {
                 xrestoreScreen();
                 break;

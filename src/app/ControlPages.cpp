@@ -1,44 +1,196 @@
 #include "app/Control.h"
 #include "app/XControlFileRequests.h"
 #include "app/XControlScreenSelectDialog.h"
+#include "containers/XControlPanelFamilies.h"
+#include "controls/XControlBaseComponent.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "definitions/XGenericProtocolDefinition.h"
+#include "devices/XOrvaneControlDevice.h"
+#include "drawing/XGUIDrawingComponent.h"
 #include "foundation/XLogger.h"
 #include "foundation/XSystemSetting.h"
+#include "foundation/XUserPrompt.h"
+#include "foundation/XXMLUtility.h"
+#include "gui/XControlDisplay.h"
 #include "gui/XGenericDialogs.h"
+#include "gui/controls/XGUIControlComponent.h"
+#include "ids/XDSPGenericParameterID.h"
+#include "live/XDSPProxyManager.h"
 #include "localisation/XTextTables.h"
+#include "protocols/XGenericDSPService.h"
 
 // Control's pages: loading them from the panel configuration, changing, locking and the page
 // passwords.
+
+namespace
+{
+    constexpr VelmarObjectID C_controlDeviceID = 701003;
+    constexpr VelmarObjectID C_pageDisplayID = 215000;
+    constexpr juce::int32 C_noProtocolID = 9999999;
+
+    void xshowWarning (const juce::String& message)
+    {
+        XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341), message,
+                                                         XLabelText::get (79), XLabelText::get (80));
+    }
+}
+
+XControlDisplay* Control::XgetPageDisplay (int page) const
+{
+    return page >= 0 && page < pages.size() ? pages[page]->display.get() : nullptr;
+}
+
+juce::String Control::XgetPageName (int page) const
+{
+    if (page < 0 || page >= pages.size() || pages[page]->container == nullptr)
+        return {};
+    const auto& name = pages[page]->container->name;
+    return name.isNotEmpty() ? name : XSelectableDisplay::C_emptyName;
+}
+
+bool Control::xpageHasAutoLogout (int page) const
+{
+    return page >= 0 && page < pages.size() && pages[page]->container != nullptr && pages[page]->container->autoLogout;
+}
+
+bool Control::xpageHasTimeoutLogout (int page) const
+{
+    return page >= 0 && page < pages.size() && pages[page]->container != nullptr && pages[page]->container->timeoutLogout;
+}
+
+void Control::XremoveAllPages()
+{
+    for (auto* page : pages)
+    {
+        auto* display = page->display.get();
+        display->XcheckControlDisplayOrvaneSubscriptionState (false, false);
+        display->XremovePageChangeListener (this);
+        display->XremoveSelectableDisplayListener (this);
+        if (display->getParentComponent() == this)
+            removeChildComponent (display);
+        // The display deletes its GUI objects itself. Clearing them through the page would
+        // remove the models one by one, renumbering the page each time, only for the device
+        // to delete them right after.
+        page->display.reset();
+    }
+    pages.clear();
+    currentPage = -1;
+}
+
+void Control::xrestartGenericProtocolService()
+{
+    auto& generic = XGenericDSPService::C_Singleton;
+    if (foreignDeviceServicesStarted)
+    {
+        generic.XremoveClients();
+        generic.XstopService();
+        generic.stopThread (C_serviceStopLimitMs);
+    }
+    auto& libraries = XDefinitionLibraryManager::C_Singleton;
+    if (libraries.XgetLibraryMode() != 0)
+        libraries.XreInitializeGenericProtocolDefinition();
+    else
+        XLogger::Xlog (XLOG_ERROR, "XDefinitionLibraryManager::XreInitializeGenericProtocolDefinition: Generic protocol cannot be re-initialize in console mode");
+    XDSPProxyManager::XgetInstance()->XreInitializeGenericProtocolDescription();
+    if (foreignDeviceServicesStarted)
+    {
+        generic.XstartClient();
+        generic.XsetStopFlag (false);
+        generic.startThread();
+    }
+}
+
+void Control::xshowNotConfigured()
+{
+    statusLabel.setText (XLiteral::get (18), juce::dontSendNotification);
+    if (statusLabel.getParentComponent() != this)
+        addAndMakeVisible (statusLabel);
+}
 
 bool Control::XloadControlPanelFromConfig()
 {
     // Not while a peer's file request is writing or removing the file.
     const juce::ScopedLock fileLock (XControlFileRequests::XgetLock());
     XremoveAllPages();
+    controlDevice.reset();
+    xrestartGenericProtocolService();
     if (menuBar != nullptr)
         menuBar->screensButton.setVisible (false);
 
-    const juce::File file (XSystemSetting::C_Singleton.dataFolder + "/" + "ControlPanelConfig.xml");
-    if (XSystemSetting::C_Singleton.dataFolder.isEmpty() || ! file.existsAsFile())
+    XSystemSetting::XguardInitialized();
+    const auto& dataFolder = XSystemSetting::C_Singleton.dataFolder;
+    const juce::File file (dataFolder + "/" + "ControlPanelConfig.xml");
+    if (dataFolder.isEmpty() || ! file.existsAsFile())
     {
-        addAndMakeVisible (statusLabel);
+        statusLabel.setVisible (true);
+        if (statusLabel.getParentComponent() != this)
+            addAndMakeVisible (statusLabel);
         return false;
     }
     removeChildComponent (&statusLabel);
-    if (! environment.services->XloadControlPanel (*this))
+
+    controlDevice.reset (dynamic_cast<XOrvaneControlDevice*> (XBaseObject::XcreateObject (C_controlDeviceID, nullptr, nullptr)));
+    bool loaded = false;
+    if (controlDevice != nullptr)
     {
-        addAndMakeVisible (statusLabel);
+        controlDevice->mapOnLoad = false;
+        juce::String application, version;
+        VelmarOemID oem {};
+        if (XXMLUtility::XretrieverVelmarXMLType (file, application, version, oem) != VELMAR_XML_CONTROL_PANEL)
+            xshowWarning (XLiteral::get (2));
+        else
+            loaded = controlDevice->XloadOrvaneControlDeviceXML (file);
+    }
+    if (! loaded)
+    {
+        xshowWarning (XLiteral::get (19));
         return false;
     }
+
+    for (auto* container : controlDevice->XgetPagesInDisplayOrder())
+    {
+        std::unique_ptr<XControlDisplay> display (
+            dynamic_cast<XControlDisplay*> (XBaseObject::XcreateObject (C_pageDisplayID, nullptr, static_cast<XBaseContainer*> (container))));
+        if (display == nullptr)
+        {
+            XLogger::Xlog (XLOG_ERROR, "Control::XloadControlPanelFromConfig: Cannot create page display");
+            continue;
+        }
+        display->XinstantiateContainerGUIComponent();
+        display->XaddPageChangeListener (this);
+        display->swipeMode = true;
+        for (int i = 0; i < display->getNumChildComponents(); ++i)
+            if (auto* drawing = dynamic_cast<XGUIDrawingInactiveComponent*> (display->getChildComponent (i)))
+                drawing->setInterceptsMouseClicks (false, true);
+        display->setBounds (getLocalBounds());
+
+        auto* page = pages.add (new XPage());
+        page->display = std::move (display);
+        page->container = container;
+        page->password = container->password;
+    }
+
+    if (pages.isEmpty())
+    {
+        if (menuBar != nullptr)
+        {
+            menuBar->pageCount = 0;
+            menuBar->pageName = {};
+            menuBar->currentPage = -1;
+            menuBar->screensButton.setVisible (false);
+        }
+        return true;
+    }
+
+    xregisterGenericProtocols();
 
     if (menuBar != nullptr)
     {
         menuBar->pageCount = pages.size();
         menuBar->pageName = {};
         menuBar->currentPage = -1;
-        menuBar->screensButton.setVisible (! pages.isEmpty());
+        menuBar->screensButton.setVisible (true);
     }
-    if (pages.isEmpty())
-        return true;
     for (int i = 0; i < pages.size(); ++i)
         if (xisPageOpen (i))
         {
@@ -51,26 +203,56 @@ bool Control::XloadControlPanelFromConfig()
     return true;
 }
 
-void Control::XaddPage (juce::Component* page, const juce::String& name, const juce::String& password,
-                        bool autoLogout, bool timeoutLogout)
+void Control::xregisterGenericProtocols()
 {
-    auto* entry = pages.add (new XPage());
-    entry->display.reset (page);
-    entry->name = name;
-    entry->password = password;
-    entry->autoLogout = autoLogout;
-    entry->timeoutLogout = timeoutLogout;
-    if (page != nullptr)
-        page->setBounds (getLocalBounds());
-}
-
-void Control::XremoveAllPages()
-{
+    struct ForeignDevice
+    {
+        juce::String ip;
+        juce::int32 protocolID;
+        XDSPGenericParameterID* parameter;
+    };
+    std::vector<ForeignDevice> devices;
+    juce::StringArray seen;
     for (auto* page : pages)
-        if (page->display != nullptr)
-            removeChildComponent (page->display.get());
-    pages.clear();
-    currentPage = -1;
+        for (int i = 0; i < page->display->getNumChildComponents(); ++i)
+        {
+            auto* gui = dynamic_cast<XGUIControlComponent*> (page->display->getChildComponent (i));
+            auto* control = gui != nullptr ? dynamic_cast<XControlBaseComponent*> (gui->model) : nullptr;
+            if (control == nullptr || control->bindingKind != XPanelControlBinding::XTARGET_GENERIC
+                || control->parameterIds.isEmpty())
+                continue;
+            auto* parameter = dynamic_cast<XDSPGenericParameterID*> (control->parameterIds[0]);
+            if (parameter == nullptr || seen.contains (parameter->ipAddress))
+                continue;
+            seen.add (parameter->ipAddress);
+            devices.push_back ({ parameter->ipAddress, parameter->protocolID, parameter });
+        }
+
+    bool failed = false;
+    juce::String errorText;
+    for (auto& device : devices)
+    {
+        if (device.ip == C_nullIPAddress || device.protocolID == C_noProtocolID)
+            continue;
+        auto* definition = dynamic_cast<XGenericProtocolDefinition*> (
+            XDefinitionLibraryManager::C_Singleton.XgetDefinition ((juce::uint32) device.protocolID));
+        XDeviceGenericParameterID* devicePart = device.parameter;
+        bool registered = false;
+        if (definition != nullptr && devicePart != nullptr)
+        {
+            juce::String ip (device.ip);
+            registered = XGenericDSPService::C_Singleton.XregisterGenericProtocolProcessing (
+                ip, &definition->protocolDescription, devicePart, errorText);
+        }
+        if (! registered)
+        {
+            XLogger::Xlog (XLOG_ERROR, "Control::xregisterGenericProtocols: Error Registering Generic Protocl ID :"
+                                           + juce::String (device.protocolID));
+            failed = true;
+        }
+    }
+    if (failed)
+        xshowWarning (XLiteral::get (232) + "\n\n" + errorText);
 }
 
 bool Control::xisPageOpen (int page) const
@@ -91,25 +273,40 @@ void Control::xchangePage (int page)
     if (currentPage >= 0 && currentPage < pages.size())
     {
         auto* shown = pages[currentPage];
-        if (shown->autoLogout)
+        if (xpageHasAutoLogout (currentPage))
             shown->enteredPassword = {};
         if (shown->display->getParentComponent() == this)
+        {
+            shown->display->XcheckControlDisplayOrvaneSubscriptionState (false, true);
             removeChildComponent (shown->display.get());
+        }
+        shown->display->XremoveSelectableDisplayListener (this);
     }
     currentPage = page;
     auto* entry = pages[page];
-    if (entry->display->getParentComponent() != this)
-        addAndMakeVisible (entry->display.get());
+    auto* display = entry->display.get();
+    display->setBounds (getLocalBounds());
+    display->setVisible (true);
+    if (display->getParentComponent() != this)
+        addAndMakeVisible (display);
     if (XisMenuBarShown())
         menuBar->toFront (false);
-    if (entry->timeoutLogout)
+    if (xpageHasTimeoutLogout (page))
         autoLockRemaining = C_autoLockTimeMs;
     removeChildComponent (&statusLabel);
+    display->XaddSelectableDisplayListener (this);
+    display->XcheckControlDisplayOrvaneSubscriptionState (true, true);
     if (menuBar != nullptr)
     {
         menuBar->lockButton.setVisible (entry->enteredPassword.isNotEmpty());
-        menuBar->XsetCurrentPage (page, entry->name);
+        menuBar->XsetCurrentPage (page, XgetPageName (page));
     }
+    if (entry->visited)
+        display->XsynchronizeAll3rdPartyControlWithRemoteDSPValue();
+    else if (entry->container != nullptr)
+        for (auto* child : entry->container->XgetChildrenSnapshot())
+            if (auto* control = dynamic_cast<XControlBaseComponent*> (child))
+                control->XsynchronizeWithRemoteDSPValue();
     entry->visited = true;
 }
 
@@ -129,10 +326,10 @@ void Control::xshowPageChoice (bool lessMenuBar)
 {
     juce::Array<juce::Component*> displays;
     juce::StringArray names;
-    for (auto* page : pages)
+    for (int i = 0; i < pages.size(); ++i)
     {
-        displays.add (page->display.get());
-        names.add (page->name);
+        displays.add (pages[i]->display.get());
+        names.add (XgetPageName (i));
     }
     auto* dialog = XControlScreenSelectDialog::XgetInstance();
     dialog->XsetScreensSelection (displays, names, getWidth(), getHeight() - (lessMenuBar ? menuBarHeight : 0));
@@ -152,14 +349,16 @@ void Control::xlockPage()
     if (currentPage < 0 || currentPage >= pages.size())
         return;
     xenableMenuButtons (false);
-    if (currentPage >= 0 && currentPage < pages.size())
-        pages[currentPage]->enteredPassword = {};
+    pages[currentPage]->enteredPassword = {};
     const int next = xsearchNextUnlockedPage (currentPage + 1);
     if (next >= 0)
         xchangePage (next);
-    else if (currentPage >= 0 && currentPage < pages.size())
+    else
     {
-        removeChildComponent (pages[currentPage]->display.get());
+        // The locked page leaves the screen as on every other way off it: its subscriptions go.
+        auto* display = pages[currentPage]->display.get();
+        display->XcheckControlDisplayOrvaneSubscriptionState (false, true);
+        removeChildComponent (display);
         currentPage = -1;
         xwaitForAnyPageLogin();
     }
@@ -185,14 +384,14 @@ void Control::XmenuPageChangeHandler (int page)
 void Control::XpageChangeRequestHandler (const juce::String& pageName)
 {
     for (int i = 0; i < pages.size(); ++i)
-        if (pages[i]->name == pageName)
+        if (XgetPageName (i) == pageName)
         {
             XmenuPageChangeHandler (i);
             return;
         }
 }
 
-void Control::XdisplaySwipeRequest (int swipeType)
+void Control::XdisplaySwipeRequest (VelmarSwipeType swipeType)
 {
     switch (swipeType)
     {

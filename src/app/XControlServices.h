@@ -26,11 +26,6 @@ public:
     // The proxy managers, after the newer-family, 3rd-party and generic services. The default
     // starts the parameter proxy manager.
     virtual void XstartServices();
-    // Reads the panel configuration and builds its pages into Control; false when there is no
-    // configuration or it could not be read.
-    virtual bool XloadControlPanel (Control& control);
-    // The periodic 3rd-party synchronisation of the shown page.
-    virtual void XsynchronizeShownPage (int page) { juce::ignoreUnused (page); }
     // Suspension of what else is not wired yet, after the device services and the 3rd-party and
     // generic clients; resumption in the same order.
     virtual void XsuspendClients() {}

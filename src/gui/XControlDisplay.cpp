@@ -68,7 +68,10 @@ void XControlDisplay::XcontainerBackgroundChangedHandler (juce::String& colourNa
                 // picture may reuse.
                 auto image = XImageDecoder::XdecodeImage (page->backgroundImageData.getData(),
                                                           page->backgroundImageData.getSize());
-                if (image.isValid() && containerWidth > 0 && containerHeight > 0)
+                // Scaled to the page once, unless the page's size (from the file) is beyond
+                // any screen: then the picture keeps its own size and is scaled as painted.
+                if (image.isValid() && containerWidth > 0 && containerHeight > 0 && containerWidth <= C_maxScaledSide
+                    && containerHeight <= C_maxScaledSide)
                     image = image.rescaled (containerWidth, containerHeight);
                 backgroundImage = image;
                 backgroundImageWidth = image.isValid() ? image.getWidth() : 0;
@@ -98,18 +101,16 @@ void XControlDisplay::paint (juce::Graphics& g)
     if (backgroundImage.isValid())
     {
         const auto clip = g.getClipBounds();
-        if (getWidth() == containerWidth && getHeight() == containerHeight)
+        if (getWidth() == backgroundImage.getWidth() && getHeight() == backgroundImage.getHeight())
         {
             g.drawImage (backgroundImage, clip.getX(), clip.getY(), clip.getWidth(), clip.getHeight(),
                          clip.getX(), clip.getY(), clip.getWidth(), clip.getHeight());
         }
         else if (getWidth() > 0 && getHeight() > 0)
         {
-            const double sx = (double) containerWidth / getWidth();
-            const double sy = (double) containerHeight / getHeight();
-            g.drawImage (backgroundImage, clip.getX(), clip.getY(), clip.getWidth(), clip.getHeight(),
-                         (int) (clip.getX() * sx), (int) (clip.getY() * sy), (int) (clip.getWidth() * sx),
-                         (int) (clip.getHeight() * sy));
+            // The whole picture over the whole display; the clip keeps the work to what shows.
+            g.drawImage (backgroundImage, 0, 0, getWidth(), getHeight(), 0, 0, backgroundImage.getWidth(),
+                         backgroundImage.getHeight());
         }
     }
     XSelectableDisplay::paint (g);

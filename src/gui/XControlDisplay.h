@@ -42,6 +42,9 @@ public:
     juce::int32 backgroundImageHeight = 0;
     juce::Array<XControlPanelPageChangeListener*> pageChangeListeners;
 
+    // The largest page side a background picture is scaled to in advance.
+    static constexpr juce::int32 C_maxScaledSide = 8192;
+
 private:
     void xapplySubscriptionState (bool subscribe);
 

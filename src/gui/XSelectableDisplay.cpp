@@ -1,4 +1,5 @@
 #include "gui/XSelectableDisplay.h"
+#include <map>
 #include "gui/XGUIConnectivityComponent.h"
 #include "gui/XGUILink.h"
 #include "gui/XGUIConstant.h"
@@ -158,17 +159,16 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
 {
     if (dataContainer == nullptr)
         return;
-    for (int order = 0;; ++order)
+    // The first child of each order number, taken 0, 1, 2 ... up to the first number no child
+    // has; one pass over the children whatever numbers they carry.
+    std::map<juce::int32, XBaseObject*> byOrder;
+    for (auto* child : dataContainer->children)
+        if (child != nullptr && child->displayOrder >= 0)
+            byOrder.emplace (child->displayOrder, child);
+    juce::int32 order = 0;
+    for (auto it = byOrder.begin(); it != byOrder.end() && it->first == order; ++it, ++order)
     {
-        XBaseObject* found = nullptr;
-        for (auto* child : dataContainer->children)
-            if (child->displayOrder == order)
-            {
-                found = child;
-                break;
-            }
-        if (found == nullptr)
-            break;
+        XBaseObject* found = it->second;
         if (auto* gui = xmakeGUIObject (found))
         {
             XaddChild (gui);

@@ -1,0 +1,126 @@
+#include "app/ControlPanelTestSupport.h"
+#include "gui/XControlDisplay.h"
+#include "gui/XGenericDialogs.h"
+#include "support/XApplicationProcess.h"
+#include "support/XApplicationRunLock.h"
+#include "support/XTestPictures.h"
+#include <csignal>
+
+using namespace paneltest;
+
+namespace
+{
+    using ControlPageWindow = PanelFixture;
+
+    bool hasDisplay() { return std::getenv ("DISPLAY") != nullptr; }
+
+    // A mouse event at a point of a component, through its window's peer.
+    void send (juce::Component& component, juce::Point<int> point, juce::ModifierKeys mods)
+    {
+        auto* peer = component.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto position = peer->globalToLocal (component.localPointToGlobal (point).toFloat());
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis());
+    }
+
+    void press (juce::Component& c, juce::Point<int> p)
+    {
+        send (c, p, juce::ModifierKeys());
+        send (c, p, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+    }
+
+    void release (juce::Component& c, juce::Point<int> p)
+    {
+        send (c, p, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+        send (c, p, juce::ModifierKeys());
+    }
+
+    // The canvas colour of the runtime's background.
+    const juce::Colour C_canvas (0xffcbcbcbu);
+}
+
+TEST_F (ControlPageWindow, PageButtonsChangeThePageThroughTheWindow)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display (the test runner provides one)";
+    auto& ctl = start();
+    // Two pages whose buttons name each other, and a protected third.
+    writeConfig (panel (page (0, "First", {}, pageButton (0, "Second", 600, 400) + pageButton (1, "Third", 100, 400))
+                        + page (1, "Second", {}, pageButton (0, "First", 300, 200))
+                        + page (2, "Third", " PASSWORD=\"pw-Golf2\"")));
+    ASSERT_TRUE (ctl.XloadControlPanelFromConfig());
+    juce::DocumentWindow window ("Pages", juce::Colours::lightgrey, 0);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (&ctl, true);
+    window.setVisible (true);
+    XpumpMessageLoop (100);
+    ASSERT_EQ (ctl.XgetCurrentPage(), 0);
+
+    // A press alone changes nothing; the release does.
+    press (ctl, { 655, 425 });
+    XpumpMessageLoop (50);
+    EXPECT_EQ (ctl.XgetCurrentPage(), 0);
+    release (ctl, { 655, 425 });
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ctl.XgetCurrentPage() == 1; }, 5000));
+    EXPECT_TRUE (ctl.XgetPageDisplay (1)->subscribed);
+    EXPECT_FALSE (ctl.XgetPageDisplay (0)->subscribed);
+
+    // Released outside the button: the page changes all the same.
+    press (ctl, { 355, 225 });
+    release (ctl, { 790, 10 });
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ctl.XgetCurrentPage() == 0; }, 5000));
+
+    // A protected page asks for its password first.
+    press (ctl, { 155, 425 });
+    release (ctl, { 155, 425 });
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ctl.XgetCurrentDialog() == XAsyncUserInputDialog::C_Singleton; }, 5000));
+    EXPECT_EQ (ctl.XgetCurrentPage(), 0);
+
+    const auto shot = ctl.createComponentSnapshot (ctl.getLocalBounds());
+    EXPECT_TRUE (testpictures::writeArtefact (shot, "app", "password_prompt_over_page.png"));
+    window.clearContentComponent();
+}
+
+TEST (ControlPanelRun, TheBinaryShowsPageOneOfTheExample)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display (the test runner provides one)";
+    const auto home = XmakeTestFolder ("panelhome");
+    const auto dataFolder = home.getChildFile (".config/StarharborControl");
+    ASSERT_TRUE (dataFolder.createDirectory());
+    ASSERT_TRUE (dataFolder.getChildFile ("Settings.xml").replaceWithText (
+        "<VELMAR><SYSTEM_SETTINGS LAST_USED_IP=\"10.77.0.1\"/></VELMAR>"));
+    ASSERT_TRUE (exampleFile().copyFileTo (dataFolder.getChildFile ("ControlPanelConfig.xml")));
+
+    // Page one has its "Levels" button at 540, 400 (110 x 50) and its dial at 40, 80; the
+    // runtime's canvas colour elsewhere.
+    const auto showsPageOne = [] (const juce::Image& image)
+    {
+        if (! image.isValid() || image.getWidth() < 800 || image.getHeight() < 480)
+            return false;
+        return image.getPixelAt (595, 425) != C_canvas && image.getPixelAt (725, 425) != C_canvas
+            && image.getPixelAt (500, 300) == C_canvas;
+    };
+
+    XPrivateDisplay display (1024, 768);
+    ASSERT_TRUE (display.XgetName().isNotEmpty()) << "Xvfb did not start";
+    juce::Image screen;
+    {
+        const XApplicationRunLock runLock;
+        const pid_t pid = XstartApplication (home, display.XgetName());
+        ASSERT_GT (pid, 0);
+        const auto end = juce::Time::getMillisecondCounter() + 60000;
+        while (! showsPageOne (screen = display.XcaptureLargestWindow()) && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (100);
+        ::kill (pid, SIGTERM);
+        if (XwaitForExit (pid, 20000) == -1)
+        {
+            ::kill (pid, SIGKILL);
+            XwaitForExit (pid, 5000);
+        }
+    }
+    EXPECT_TRUE (testpictures::writeArtefact (screen, "app", "example_page_one.png"));
+    ASSERT_TRUE (showsPageOne (screen)) << "page one did not appear within 60 s";
+}
