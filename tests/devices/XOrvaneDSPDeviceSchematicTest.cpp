@@ -352,3 +352,46 @@ TEST_F (XOrvaneDSPDeviceSchematicTest, PresetAndThirdPartyQuestionsAnsweredByThe
     EXPECT_EQ (device->Xget3rdPartyControlConfigCount(), 0u);
     EXPECT_TRUE (device->Xcheck3rdPartyControlConfigName (upper));
 }
+
+TEST_F (XOrvaneDSPDeviceSchematicTest, CardSlotChoicesPlaceCardModules)
+{
+    conntest::defineCard (600105, "AUDIO_IN4", { { 0, 0, 4 } }, true, 4, 4, 4, 65527);
+    conntest::defineCard (600106, "DANTE_A", {}, true, 4, 4, 16, 65525);
+    struct Case
+    {
+        VelmarObjectID model;
+        bool fixedArchi;
+        const char* slots;   // "slot:points" of the card modules afterwards
+    };
+    const Case cases[] = {
+        { 701016, false, "1:4 31:4" },
+        // A fixed architecture keeps the Dante card out of the schematic; slot cards still go in.
+        { 701017, true, "1:4" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.fixedArchi ? "fixed architecture" : "open architecture");
+        conntest::defineDevice ((juce::uint32) c.model, [&] (XOrvaneDeviceDefinition& d)
+        {
+            d.dspDeviceType = 1;
+            d.ioCardConfigurable = true;
+            d.ioCardMax = 2;
+            d.slotCardOptions[0][0].add ("AUDIO_IN4", "Audio in 4", 1);
+            d.danteOptionAvailable = true;
+            d.danteCardOptions[0].add ("DANTE_A", "Dante A", 1);
+            d.fixedArchitecture = c.fixedArchi;
+        });
+        auto device = makeDevice (c.model);
+        XSchematicFixture fixture { O };
+        auto* schematic = attach (*device, fixture);
+
+        juce::var slotChoice ("Audio in 4"), danteChoice ("Dante A");
+        EXPECT_TRUE (device->XupdatePropertyAttributes ((VelmarPropertyID) 113, slotChoice));
+        EXPECT_TRUE (device->XupdatePropertyAttributes ((VelmarPropertyID) 161, danteChoice));
+        juce::StringArray slots;
+        for (auto* child : schematic->children)
+            if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child); card != nullptr && card->inputCard)
+                slots.add (juce::String (card->slotNumber) + ":" + juce::String (card->pointsPerCard));
+        EXPECT_EQ (slots.joinIntoString (" "), juce::String (c.slots));
+    }
+}
