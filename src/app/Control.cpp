@@ -1,6 +1,7 @@
 #include "app/Control.h"
 #include "app/XControlConfigDialog.h"
 #include "app/XControlExitDialog.h"
+#include "app/XControlNetworkConfigDialog.h"
 #include "app/XControlScreenSelectDialog.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "devices/XOrvaneControlDevice.h"
@@ -98,6 +99,7 @@ Control::~Control()
     XAsyncUserInputDialog::XdeleteInstance();
     XAsyncUserSelectionDialog::XdeleteInstance();
     XControlConfigDialog::XdeleteInstance();
+    XControlNetworkConfigDialog::XdeleteInstance();
     XControlExitDialog::XdeleteInstance();
     XAboutDialog::XdeleteInstance();
     XControlScreenSelectDialog::XdeleteInstance();

@@ -150,6 +150,7 @@ private:
     void xshowPortWarning (const juce::Array<int>& failedPorts);
     void xprepareAboutScreen();
     void xprepareConfigDialog();
+    void xprepareNetworkConfigDialog();
 
     void xshowDialog (XBaseDialog* dialog, juce::Component* component, int type, bool lessMenuBar);
     void xcloseDialog (XBaseDialog* dialog, juce::Component* component);

@@ -1,6 +1,7 @@
 #include "app/Control.h"
 #include "app/XControlConfigDialog.h"
 #include "app/XControlExitDialog.h"
+#include "app/XControlNetworkConfigDialog.h"
 #include "app/XControlScreenSelectDialog.h"
 #include "dialogs/XNetworkInterfaceSelectionDialog.h"
 #include "foundation/XLogger.h"
@@ -226,6 +227,16 @@ void Control::xprepareConfigDialog()
     xhideMenuBar();
 }
 
+void Control::xprepareNetworkConfigDialog()
+{
+    auto* dialog = XControlNetworkConfigDialog::XgetInstance();
+    if (auto* screen = XControlNetworkConfigDialog::C_networkConfigScreen)
+        screen->XloadDialogData();
+    xenableMenuButtons (false);
+    xshowDialog (dialog, dialog, 2, false);
+    xhideMenuBar();
+}
+
 void Control::XdialogButtonPressedHandler (int dialogType, int button)
 {
     switch (dialogType)
@@ -236,9 +247,15 @@ void Control::XdialogButtonPressedHandler (int dialogType, int button)
             break;
 
         case 2:
-            xcloseDialog (currentDialogObject, currentDialog);
+        {
+            auto* dialog = XControlNetworkConfigDialog::C_Singleton;
+            xcloseDialog (dialog, dialog);
             xrestoreScreen();
+            auto* screen = XControlNetworkConfigDialog::C_networkConfigScreen;
+            if (screen != nullptr && screen->configWritten)
+                XrequestReload();
             break;
+        }
 
         case 3:
         {
@@ -343,8 +360,8 @@ void Control::XdialogButtonPressedHandler (int dialogType, int button)
             }
             if (dialogType == 7)
                 xprepareConfigDialog();
-            else if (! environment.services->XprepareNetworkConfigDialog())
-                xrestoreScreen();
+            else
+                xprepareNetworkConfigDialog();
             break;
         }
 

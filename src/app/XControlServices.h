@@ -43,6 +43,4 @@ public:
     virtual void XreleaseSharedResources() {}
     // The editors' and modules' copy buffers.
     virtual void XreleaseCopyBuffers() {}
-    // The network-configuration dialog (type 2); false when it does not exist.
-    virtual bool XprepareNetworkConfigDialog() { return false; }
 };
