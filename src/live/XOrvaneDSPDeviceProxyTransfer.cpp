@@ -346,13 +346,14 @@ bool XOrvaneDSPDeviceProxy::xreadDeviceFileToLocalFile (const juce::String& devi
     if (! unzip || ! XUtility::XunzipMemoryToMemory (bytes.getData(), bytes.getSize(), content))
         content = std::move (bytes);
 
-    // Written to a temporary beside the file, then moved into place.
+    // Written to a temporary beside the file, then moved into place; readable by the owner only,
+    // since device files (panel designs, backups) can carry passwords.
     const juce::File target (localPath);
     const auto temporary = target.getSiblingFile ("." + target.getFileName() + ".download");
     const auto result = XUtility::XreplaceFileThroughTemporary (target, temporary, [&content] (juce::FileOutputStream& out)
     {
         return out.write (content.getData(), content.getSize());
-    });
+    }, true);
     if (result != XUtility::XREPLACE_DONE)
     {
         XLogger::Xlog (XLOG_ERROR, "XOrvaneDSPDeviceProxy->xreadDeviceFileToLocalFile: error removing old File: " + localPath);

@@ -229,6 +229,10 @@ TEST_F (ControlNetworkConfigDialogTest, OfTwoSameNamedDesignsTheChosenSecondIsWr
     EXPECT_EQ (screen()->XgetHeadingText(), XLiteral::get (389));
     EXPECT_EQ (screen()->XgetDeviceFile (0).getFileName(), juce::String ((juce::int64) device->deviceID()) + "GlintaConfig.xml");
     EXPECT_EQ (screen()->screenHeight, 100 + 3 * 35 + 30);
+    // The downloaded file carries the designs' passwords: it is the owner's only.
+    struct stat downloaded {};
+    ASSERT_EQ (::stat (screen()->XgetDeviceFile (0).getFullPathName().toRawUTF8(), &downloaded), 0);
+    EXPECT_EQ (downloaded.st_mode & 0777, 0600u);
 
     // Cancelling the confirmation returns to the list with the selection kept.
     screen()->XgetDesignButton (0, 1)->triggerClick();
