@@ -270,8 +270,12 @@ TEST_F (ControlNetworkConfigDialogTest, OfTwoSameNamedDesignsTheChosenSecondIsWr
     EXPECT_EQ (info.st_mode & 0777, 0600u);
     EXPECT_FALSE (dataFolder().getChildFile ("temp_ControlPanelConfig.xml").exists());
 
+    // The reload shows the chosen design's pages.
     fire();
     EXPECT_NE (control->XgetPendingEvent(), Control::XEVENT_RELOAD);
+    ASSERT_EQ (control->XgetPageCount(), 2);
+    EXPECT_EQ (control->XgetPageName (0), "Second A");
+    EXPECT_EQ (control->XgetPageName (1), "Second B");
 }
 
 TEST_F (ControlNetworkConfigDialogTest, ALoadPasswordGuardsTheDesign)
@@ -313,6 +317,8 @@ TEST_F (ControlNetworkConfigDialogTest, ALoadPasswordGuardsTheDesign)
             EXPECT_TRUE (panelFile().loadFileAsString().contains ("Guarded page"));
             EXPECT_EQ (control->XgetPendingEvent(), Control::XEVENT_RELOAD);
             fire();
+            ASSERT_EQ (control->XgetPageCount(), 1);
+            EXPECT_EQ (control->XgetPageName (0), "Guarded page");
         }
         else
         {
