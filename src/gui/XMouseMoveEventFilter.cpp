@@ -47,6 +47,17 @@ void XMouseMoveEventFilter::XpostMouseEvent (VelmarMouseEventType type, int v1, 
     }
 }
 
+void XMouseMoveEventFilter::XdeliverHandleDrag (XMouseFilterEventListener& listener, bool& firstDragPending, int dx, int dy)
+{
+    if (firstDragPending)
+    {
+        firstDragPending = false;
+        listener.XmouseFilterEventHandler (VELMAR_MOUSE_EVENT_HANDLE_DRAG, dx, dy, 0, 0);
+        return;
+    }
+    XgetInstance()->XpostMouseEvent (VELMAR_MOUSE_EVENT_HANDLE_DRAG, dx, dy, 0, 0);
+}
+
 void XMouseMoveEventFilter::XcancelMouseEvent()
 {
     const juce::ScopedLock sl (lock);

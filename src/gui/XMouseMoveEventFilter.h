@@ -32,6 +32,9 @@ public:
     void XremoveMouseEventListener (XMouseFilterEventListener* listener);
     void XpostMouseEvent (VelmarMouseEventType type, int v1, int v2, int v3, int v4);
     void XcancelMouseEvent();
+    // A handle drag: the first of a press reaches the listener at once (and clears the
+    // flag), later ones through the throttle.
+    static void XdeliverHandleDrag (XMouseFilterEventListener& listener, bool& firstDragPending, int dx, int dy);
 
     static XMouseMoveEventFilter* C_Singleton;
     static VelmarMouseEventType C_mouseEventType;

@@ -124,13 +124,7 @@ void XControlGraphThumb::mouseDrag (const juce::MouseEvent& e)
         return;
     const int dx = juce::roundToInt (e.getDistanceFromDragStartX());
     const int dy = juce::roundToInt (e.getDistanceFromDragStartY());
-    if (firstDragPending)
-    {
-        firstDragPending = false;
-        XmouseFilterEventHandler (VELMAR_MOUSE_EVENT_HANDLE_DRAG, dx, dy, 0, 0);
-        return;
-    }
-    XMouseMoveEventFilter::XgetInstance()->XpostMouseEvent (VELMAR_MOUSE_EVENT_HANDLE_DRAG, dx, dy, 0, 0);
+    XMouseMoveEventFilter::XdeliverHandleDrag (*this, firstDragPending, dx, dy);
 }
 
 void XControlGraphThumb::mouseUp (const juce::MouseEvent& e)

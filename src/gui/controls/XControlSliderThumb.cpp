@@ -106,6 +106,18 @@ void XControlSliderThumb::XsetNonControllable (bool state)
 
 // ---- gestures ----
 
+// With Ctrl or Cmd held, the gesture moves or sizes the owning widget instead.
+bool XControlSliderThumb::xforwardToSizable (const juce::MouseEvent& e, int action)
+{
+    if (! xisCtrlOrCmd (e))
+        return false;
+    auto* sizable = dynamic_cast<XGUISizableComponent*> (owner);
+    if (sizable == nullptr)
+        return false;
+    sizable->XperformControlThumbAction (action, e.getEventRelativeTo (sizable));
+    return true;
+}
+
 void XControlSliderThumb::mouseDown (const juce::MouseEvent& e)
 {
     if (! nonControllable)
@@ -117,14 +129,8 @@ void XControlSliderThumb::mouseDown (const juce::MouseEvent& e)
     }
     if (owner == nullptr)
         return;
-    if (xisCtrlOrCmd (e))
-    {
-        if (auto* sizable = dynamic_cast<XGUISizableComponent*> (owner))
-        {
-            sizable->XperformControlThumbAction (1, e.getEventRelativeTo (sizable));
-            return;
-        }
-    }
+    if (xforwardToSizable (e, 1))
+        return;
     if (nonControllable || ! e.mods.isLeftButtonDown())
         return;
     XMouseMoveEventFilter::XgetInstance()->XaddMouseEventListener (this);
@@ -138,25 +144,13 @@ void XControlSliderThumb::mouseDrag (const juce::MouseEvent& e)
 {
     if (owner == nullptr)
         return;
-    if (xisCtrlOrCmd (e))
-    {
-        if (auto* sizable = dynamic_cast<XGUISizableComponent*> (owner))
-        {
-            sizable->XperformControlThumbAction (3, e.getEventRelativeTo (sizable));
-            return;
-        }
-    }
+    if (xforwardToSizable (e, 3))
+        return;
     if (! e.mods.isLeftButtonDown() || nonControllable || ! pressed)
         return;
     const int dx = juce::roundToInt (e.getDistanceFromDragStartX());
     const int dy = juce::roundToInt (e.getDistanceFromDragStartY());
-    if (firstDragPending)
-    {
-        firstDragPending = false;
-        XmouseFilterEventHandler (VELMAR_MOUSE_EVENT_HANDLE_DRAG, dx, dy, 0, 0);
-        return;
-    }
-    XMouseMoveEventFilter::XgetInstance()->XpostMouseEvent (VELMAR_MOUSE_EVENT_HANDLE_DRAG, dx, dy, 0, 0);
+    XMouseMoveEventFilter::XdeliverHandleDrag (*this, firstDragPending, dx, dy);
 }
 
 void XControlSliderThumb::XmouseFilterEventHandler (VelmarMouseEventType type, int a, int b, int, int)
@@ -173,14 +167,10 @@ void XControlSliderThumb::mouseUp (const juce::MouseEvent& e)
 {
     if (owner == nullptr)
         return;
-    if (xisCtrlOrCmd (e))
+    if (xforwardToSizable (e, 0))
     {
-        if (auto* sizable = dynamic_cast<XGUISizableComponent*> (owner))
-        {
-            sizable->XperformControlThumbAction (0, e.getEventRelativeTo (sizable));
-            dragScale = 1;
-            return;
-        }
+        dragScale = 1;
+        return;
     }
     if (! e.mods.isLeftButtonDown() || nonControllable)
         return;

@@ -57,6 +57,7 @@ private:
     // The kind's cursor; false for an invalid kind.
     bool xapplyKindCursor();
     bool xisCtrlOrCmd (const juce::MouseEvent& e) const { return e.mods.isCtrlDown() || e.mods.isCommandDown(); }
+    bool xforwardToSizable (const juce::MouseEvent& e, int action);
     void xpaintKnob (juce::Graphics& g, bool ownColours);
     void xpaintPressedCover (juce::Graphics& g);
 
