@@ -3,6 +3,7 @@
 #include "definitions/XDeviceProcessorDefinition.h"
 #include "definitions/XIOBoardDefinition.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
+#include "export/XDxfDocWriter.h"
 #include "foundation/XLogger.h"
 #include "foundation/XPropertyDataList.h"
 #include "foundation/XUtility.h"
@@ -110,6 +111,17 @@ bool XOrvaneBaseDevice::XpropagateChildModifiedState (bool modified)
     for (auto* child : XgetChildrenSnapshot())
         if (auto* component = dynamic_cast<XComponent*> (child))
             component->XpropagateChildModifiedState (modified);
+    return true;
+}
+
+bool XOrvaneBaseDevice::XprintDXFAttribute (juce::FileOutputStream* stream, juce::Point<int>* origin,
+                                            juce::Point<int>* size, juce::uint32& handle, juce::uint32 colour)
+{
+    if (! XCardConnectivityComponent::XprintDXFAttribute (stream, origin, size, handle, colour))
+        return false;
+    // The writer keeps the picture's own proportions within the width.
+    if (auto* picture = XDxfDocWriter::XaddImage (XgetDeviceImageName(), handle))
+        XDxfDocWriter::XwriteImage (stream, handle, { origin->x + x + 3, origin->y - y - 19 }, width - 4, 0, *picture);
     return true;
 }
 

@@ -29,6 +29,9 @@ public:
     // The card part's properties, then manufacturer (20) and model (42).
     bool XloadPropertyAttributes (XPropertyDataList& list, bool first, bool second) override;
     bool XpropagateChildModifiedState (bool modified) override;
+    // The component's drawing, then the device picture fitted to the box below the title.
+    bool XprintDXFAttribute (juce::FileOutputStream* stream, juce::Point<int>* origin, juce::Point<int>* size,
+                             juce::uint32& handle, juce::uint32 colour) override;
     // The device's manufacturer and model (the definition's, unless the component overrides
     // them), the component's row, then its IO cards counted by name in the configuration.
     void XfillBOMList (XBOMData* row, bool add, bool& added, juce::Array<XBOMData*>& rows,

@@ -11,6 +11,7 @@
 #include "live/XPhysicalDeviceManager.h"
 #include "model/XIOKinds.h"
 #include "model/XLinkKinds.h"
+#include "export/XDxfDocWriter.h"
 
 using namespace livetest;
 
@@ -606,4 +607,49 @@ TEST_F (XDesignDeviceBaseTest, BillOfMaterialsRowWithItsCards)
     device.XfillBOMList (nullptr, true, added, rows, true, item, sub);
     EXPECT_EQ (countInLog ("XOrvaneBaseDevice::XfillBOMList: null bomData"), 1);
     EXPECT_TRUE (rows.isEmpty());
+}
+
+// The drawing carries the device picture below the title: its top edge 19 units under the
+// box's top, within the box's width less 4, registered once for the export.
+TEST_F (XDesignDeviceBaseTest, DrawingCarriesTheDevicePictureBelowTheTitle)
+{
+    auto device = makeDevice();
+    device->x = 40;
+    device->y = 30;
+    device->width = 200;
+    device->height = 120;
+    const auto file = XTestEnvironment::home().getChildFile ("device.dxf");
+    file.deleteFile();
+    juce::Point<int> origin (10, 500), size;
+    juce::uint32 handle = 100;
+    {
+        XDxfExportScope scope;
+        {
+            juce::FileOutputStream out (file);
+            ASSERT_TRUE (out.openedOk());
+            ASSERT_TRUE (device->XprintDXFAttribute (&out, &origin, &size, handle, 0));
+        }
+        ASSERT_EQ (XDxfDocWriter::XgetImages().size(), 1);
+        EXPECT_EQ (XDxfDocWriter::XgetImages()[0]->name, device->XgetDeviceImageName());
+    }
+
+    // The IMAGE entity's insertion point (10, 20), scale (11) and pixel size (13, 23).
+    juce::StringArray items;
+    items.addTokens (file.loadFileAsString(), "\r\n", {});
+    items.removeEmptyStrings();
+    const int image = items.indexOf ("IMAGE");
+    ASSERT_GE (image, 0);
+    auto value = [&] (const juce::String& code) {
+        for (int i = image + 1; i + 1 < items.size(); i += 2)
+            if (items[i] == code)
+                return items[i + 1].getDoubleValue();
+        return -1.0;
+    };
+    const double scale = value ("11"), pixelWidth = value ("13"), pixelHeight = value ("23");
+    ASSERT_GT (pixelWidth, 0.0);
+    ASSERT_GT (scale, 0.0);
+    const double left = 10 + 40 + 3, top = 500 - 30 - 19;
+    EXPECT_NEAR (value ("20") + pixelHeight * scale, top, 0.01);
+    EXPECT_GE (value ("10"), left - 0.01);
+    EXPECT_LE (value ("10") + pixelWidth * scale, left + 196 + 0.01);
 }
