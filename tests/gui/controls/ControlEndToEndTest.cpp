@@ -125,7 +125,9 @@ TEST_F (ControlEndToEndTest, ADialDragSetsTheDeviceAndItsUpdateLightsTheMeter)
     EXPECT_LE (sent, 55);
     ASSERT_TRUE (simulator->waitFor ([&] (const Sim&) { return ! valuesSentTo (*simulator, dialTarget).empty(); }, 10000));
     EXPECT_EQ (valuesSentTo (*simulator, dialTarget), std::vector<std::string> { std::to_string (sent) });
-    EXPECT_EQ (simulator->getValue (dialTarget), juce::String (sent));
+    // (The device records a command before it applies it.)
+    EXPECT_TRUE (XwaitUntil ([&] { return simulator->getValue (dialTarget) == juce::String (sent); }, 10000))
+        << simulator->getValue (dialTarget);
 
     // The device reports a level on the meter's parameter and a new text.
     ASSERT_TRUE (simulator->pushUpdate ({ { meterTarget, "80" } }));
