@@ -151,13 +151,13 @@ TEST_F (XOrvaneControlDeviceTest, TheExampleLoadsWithItsPagesPasswordsAndBinding
         int componentID;
         VelmarObjectID id;
         const char* target;
-        int proxies;   // the meter's level is no current value: it takes no value proxy
+        int proxies;
     };
     const ControlCase controls[] = {
         { 2, 112000, "/DSP/GAIN___0/2/0/0/0/0", 1 },   // dial
         { 3, 112005, "/DSP/GAIN___0/2/0/0/0/1", 1 },   // button
         { 4, 112006, "/DSP/GAIN___0/2/0/0/0/1", 1 },   // LED
-        { 5, 112003, "/DSP/METER__0/3/1/0/0/0", 0 },   // meter
+        { 5, 112003, "/DSP/SIGGEN_0/4/0/0/0/2", 1 },   // meter
     };
     for (const auto& c : controls)
     {
