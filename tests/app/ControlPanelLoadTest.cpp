@@ -261,7 +261,7 @@ TEST_F (ControlPanelLoad, BrokenPanelsAlertAndAGoodOneLoadsAfter)
         { "no device element", [] { writeConfig (header() + page (0, "A") + "</VELMAR>"); }, UNREADABLE, 0 },
         { "a page without DEF_ID is passed over",
           [] { writeConfig (panel ("<ORVANE_PANEL DISPLAY_ORDER=\"0\" NAME=\"x\"/>" + page (0, "A"))); }, LOADS, 1 },
-        { "an unknown component DEF_ID", [] { writeConfig (panel (page (0, "A", {}, "<COMPONENT DEF_ID=\"999999\"/>"))); }, UNREADABLE, 0 },
+        { "an unknown component DEF_ID", [] { writeConfig (panel (page (0, "A", {}, "<COMPONENT DEF_ID=\"130000\"/>"))); }, UNREADABLE, 0 },
         { "malformed", [] { writeConfig (header() + "<ORVANE_CONTROL_DEVICE DEF_ID=\"701003\"><ORVANE_PANEL"); }, BAD_TYPE, 0 },
         { "over the size cap", overTheCap, BAD_TYPE, 0 },
         { "display order 2147483647", [] { writeConfig (panel (page (0, "A") + page (2147483647, "Far"))); }, LOADS, 1 },
