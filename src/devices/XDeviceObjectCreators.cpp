@@ -3,6 +3,7 @@
 #include "devices/XGenericDevice.h"
 #include "devices/XOrvaneControlDevice.h"
 #include "devices/XOrvaneDSPDevice.h"
+#include "devices/XTolvaDevice.h"
 
 // The design device classes that the factory builds.
 namespace
@@ -25,6 +26,7 @@ namespace
         { "XDanteConnectionDetailDevice", &xcreateMappedDevice<XDanteConnectionDetailDevice> },
         { "XGenericDevice", &xcreateMappedDevice<XGenericDevice> },
         { "X3rdPartyDevice", &xcreateMappedDevice<X3rdPartyDevice> },
+        { "XTolvaDevice", &xcreateMappedDevice<XTolvaDevice> },
     };
 }
 

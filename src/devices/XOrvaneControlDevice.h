@@ -37,6 +37,33 @@ public:
     bool XupdatePropertyAttributes (VelmarPropertyID property, juce::var& value) override;
     bool XvalidateDeviceForSave (VelmarResultStatus& status, juce::String& message) override;
 
+    // Compiles every page in child order (false at the first that fails); mapped when the
+    // device is mapped to a control or touch-panel unit, else status 1 and the compile goes on.
+    bool XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& allDeviceMap, XGenericParameterMap& genericMap,
+                         XDSPTypeMap& typeMap, bool& mapped, juce::String& physicalDeviceName, bool& online,
+                         VelmarDSPNetlistModifiedType& modified, juce::String& message, VelmarResultStatus& status) override;
+    // Compiles the pages with a status and message of its own, up to the first that fails.
+    void XsaveDevicePreProcessing (XDeviceIDMap& deviceMap, XDeviceIDMap& allDeviceMap, XGenericParameterMap& genericMap,
+                                   XDSPTypeMap& typeMap) override;
+    // Writes the panel file (owner-only: it holds the passwords), reads it into a new image
+    // with the generic protocols the controls use and hands it to the mapped unit; then the
+    // family's Dante setup. False with one message line at the first failure; no working file
+    // stays.
+    bool XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice*>& devices, bool first, bool second,
+                                       juce::String& message) override;
+
+    // The send step of a panel image: to a control or touch-panel unit only, through its
+    // proxy's command 19 with the image and the name. The unit is added to devices once it is
+    // of the right kind. False with one message line when the unit is of another kind, there
+    // is no image, or no proxy took the command.
+    static bool XgenericPushProjectToPhysicalDevice (const juce::String& deviceName, XPhysicalDevice* device,
+                                                     XKalimbrePanelConfig* image, juce::Array<XPhysicalDevice*>& devices,
+                                                     juce::String& message);
+
+    // Writes the device as a panel configuration file (header type 3) to target through the
+    // work file; on success the pages count as saved.
+    bool XsaveOrvaneControlDeviceXML (const juce::File& target);
+
     // A page named "Page 1" added to the device; null (logged) when none can be made.
     XBaseObject* XcreateDefaultChild() override;
     // One page editor (220011) per page, in the page order of XgetPagesInDisplayOrder; kind 1.
@@ -70,6 +97,10 @@ public:
     static constexpr VelmarObjectID C_pageEditorObjectID = 220011;
     // The largest panel configuration file read.
     static constexpr juce::int64 C_maxConfigFileSize = 64 * 1024 * 1024;
+    // Names of the push's working files in the data folder.
+    static const juce::String C_workFileName;
+    static const juce::String C_panelFileName;
+    static const juce::String C_protocolFileName;
 
 private:
     XBaseObject* xcreatePageEditor (XBaseObject* owner, XOrvaneControlPanelContainer* page);

@@ -23,6 +23,8 @@ public:
     XDanteDeviceProxy* XgetDanteAuxDeviceProxy() const { return danteProxy.get(); }
     bool XgetOnlineStatus() const { return online; }
     VelmarDeviceReadyStatus XgetReadyStatus() const { return readyStatus; }
+    // Records the ready state without telling the listeners (a push that handed its images over).
+    void XsetReadyStatus (VelmarDeviceReadyStatus status) { readyStatus = status; }
 
     // ---- Device information ----
     virtual int XgetNetworkViewGUIObjectID();

@@ -418,6 +418,12 @@ void XOrvaneDeviceSimulator::handleUdp (juce::MemoryBlock& message, unsigned siz
     sendDatagram ("255.255.255.255", config.runtimeUdpPort, answer.XgetBuildBuffer(), answer.XgetBuildLength());
 }
 
+void XOrvaneDeviceSimulator::setErrorTarget (const juce::String& target)
+{
+    const juce::ScopedLock sl (lock);
+    errorTarget = target.toStdString();
+}
+
 void XOrvaneDeviceSimulator::handleControl (juce::MemoryBlock& message, unsigned size, juce::MemoryBlock& reply, unsigned* replySize)
 {
     const auto* data = static_cast<const juce::uint8*> (message.getData());
@@ -445,7 +451,14 @@ void XOrvaneDeviceSimulator::handleControl (juce::MemoryBlock& message, unsigned
             return;
         }
     }
-    const int code = errorCode;
+    bool targetRefused = false;
+    if (! r.segments.empty())
+    {
+        const auto target = r.segments.front().first.substr (0, r.segments.front().first.find ('['));
+        const juce::ScopedLock sl (lock);
+        targetRefused = ! errorTarget.empty() && target == errorTarget;
+    }
+    const int code = targetRefused ? 5 : errorCode.load();
     // Busy answers go to the requests of the test, not to the client's own keep-alives.
     if (code != 0 || (r.command != VelmarOrvaneCommandKeepAlive && busyReplies > 0 && busyReplies.fetch_sub (1) > 0))
     {

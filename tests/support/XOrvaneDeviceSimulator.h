@@ -107,6 +107,9 @@ public:
     void setSilent (bool shouldBeSilent) { silent = shouldBeSilent; }
     // Every control request is answered "Error" /Int/Error:code (0: off).
     void setErrorReplies (int code) { errorCode = code; }
+    // Control requests whose first target (up to any "[") is this one are answered "Error"
+    // /Int/Error:5 (empty: off).
+    void setErrorTarget (const juce::String& target);
     // Download/DownloadFile answers carry at most this many value bytes (0: all).
     void setDownloadLimit (unsigned bytes) { downloadLimit = bytes; }
     // Control requests (keep-alives left out) are answered this long after they arrive.
@@ -160,6 +163,7 @@ private:
     std::vector<juce::String> subscribed;
     std::vector<juce::uint8> nextRawReply;
     std::string faultFile;
+    std::string errorTarget;
     std::map<int, std::pair<juce::uint32, juce::String>> presetInfo;   // slot -> reported size, hash
     std::map<std::string, juce::uint32> reportedFileSizes;
     void rebuildPresetInfo();

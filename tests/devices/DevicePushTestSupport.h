@@ -1,0 +1,163 @@
+#pragma once
+#include "live/LiveTestSupport.h"
+#include "devices/XDevicePushSteps.h"
+#include "definitions/XDefinitionLibraryManager.h"
+#include "foundation/XXMLUtility.h"
+#include "foundation/XUtility.h"
+#include "ids/XKalimbrePanelConfig.h"
+#include "live/XPhysicalDeviceManager.h"
+#include "localisation/XTextTables.h"
+#include <sys/stat.h>
+
+namespace pushtest
+{
+    // A generic protocol of the embedded library, and an ID no library knows.
+    constexpr int C_knownProtocol = 2000001;
+    constexpr int C_otherKnownProtocol = 2000002;
+    constexpr int C_unknownProtocol = 2999999;
+
+    inline juce::File dataFolder()
+    {
+        XSystemSetting::XguardInitialized();
+        return juce::File (XSystemSetting::C_Singleton.dataFolder);
+    }
+
+    // The working files of pushes that are still in the data folder.
+    inline juce::StringArray leftovers()
+    {
+        juce::StringArray names;
+        for (const auto& f : dataFolder().findChildFiles (juce::File::findFilesAndDirectories, false, "*temp_*"))
+            names.add (f.getFileName());
+        names.sort (false);
+        return names;
+    }
+
+    inline juce::MemoryBlock bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock b;
+        file.loadFileAsData (b);
+        return b;
+    }
+
+    inline juce::String textOf (const juce::MemoryBlock& b) { return juce::String::fromUTF8 ((const char*) b.getData(), (int) b.getSize()); }
+
+    // The bytes as a file of the test's home folder.
+    inline juce::File asFile (const juce::MemoryBlock& bytes, const juce::String& name)
+    {
+        const auto file = XTestEnvironment::home().getChildFile (name);
+        file.deleteFile();
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+        return file;
+    }
+
+    // Whether xmllint finds the document well-formed.
+    inline bool xmllintAccepts (const juce::MemoryBlock& bytes)
+    {
+        const auto file = asFile (bytes, "lint.xml");
+        juce::ChildProcess lint;
+        if (! lint.start (juce::StringArray { "xmllint", "--noout", file.getFullPathName() }, juce::ChildProcess::wantStdErr))
+            return false;
+        const auto errors = lint.readAllProcessOutput();
+        const bool finished = lint.waitForProcessToFinish (60000);
+        EXPECT_TRUE (errors.isEmpty()) << errors;
+        return finished && lint.getExitCode() == 0;
+    }
+
+    // The XML type named in the document's header.
+    inline int xmlTypeOf (const juce::MemoryBlock& bytes)
+    {
+        juce::String app, version;
+        VelmarOemID oem;
+        return XXMLUtility::XretrieverVelmarXMLType (asFile (bytes, "typed.xml"), app, version, oem);
+    }
+
+    // The IDs of the DEFINITION elements of an exported protocol file, in order.
+    inline juce::StringArray protocolIDsIn (const juce::MemoryBlock& bytes)
+    {
+        juce::StringArray ids;
+        if (auto root = juce::parseXML (textOf (bytes)))
+            if (auto* library = root->getChildByName ("LIBRARY"))
+                for (auto* d : library->getChildWithTagNameIterator ("DEFINITION"))
+                    ids.add (d->getStringAttribute ("ID"));
+        return ids;
+    }
+
+    inline int permissionsOf (const juce::File& file)
+    {
+        struct stat st {};
+        if (::stat (file.getFullPathName().toRawUTF8(), &st) != 0)
+            return -1;
+        return (int) (st.st_mode & 0777);
+    }
+
+    inline juce::String notMapped (const juce::String& name)
+    {
+        return "Device \"" + name + "\" is NOT mapped to a physical device Yet! please map device to a physical device!\n";
+    }
+
+    // A control of the given model bound to a generic protocol.
+    inline juce::String genericControl (int componentID, int protocol, const juce::String& model = "112000")
+    {
+        return "<COMPONENT DEF_ID=\"" + model + "\" COMP_ID=\"" + juce::String (componentID) + "\" DISPLAY_ORDER=\""
+             + juce::String (componentID) + "\" X=\"10\" Y=\"10\" WIDTH=\"80\" HEIGHT=\"80\" GENERIC=\"TRUE\">"
+               "<GENERIC_CONTROL IP=\"10.77.0.10\" PROTOCOL=\"" + juce::String (protocol)
+             + "\" DSP_MAX=\"10\" DSP_MIN=\"0\"/></COMPONENT>\n";
+    }
+
+    // A device made by the factory and read from the element text.
+    template <typename Device>
+    std::unique_ptr<Device> deviceFrom (VelmarObjectID id, const juce::String& element)
+    {
+        std::unique_ptr<Device> device (dynamic_cast<Device*> (XBaseObject::XcreateObject (id, nullptr, nullptr)));
+        EXPECT_NE (device, nullptr);
+        if (device == nullptr)
+            return nullptr;
+        device->mapOnLoad = false;
+        auto xml = juce::parseXML (element);
+        EXPECT_NE (xml, nullptr) << element;
+        if (xml == nullptr)
+            return nullptr;
+        EXPECT_TRUE (device->XloadXML (xml.get()));
+        return device;
+    }
+
+    // The physical device the manager makes for a proxy.
+    inline XPhysicalDevice* physicalFor (XDeviceProxy& proxy)
+    {
+        auto* manager = XPhysicalDeviceManager::XgetInstance();
+        manager->XproxyAddedHandler (&proxy);
+        return manager->XgetDevice ((juce::int64) proxy.XgetDeviceID());
+    }
+
+    // A proxy of type Proxy that answers command 19 as scripted and keeps what it was given.
+    template <typename Proxy>
+    struct RecordingProxy : Proxy
+    {
+        using Proxy::Proxy;
+        bool XprocessRemoteCommand (XProxyProcessingMode mode, XProxyCommandType command, juce::var a1, juce::var a2) override
+        {
+            modes.add ((int) mode);
+            commands.add ((int) command);
+            if (auto* image = dynamic_cast<XKalimbrePanelConfig*> (a1.getObject()))
+            {
+                panel = juce::MemoryBlock (image->XgetConfiguration(), image->XgetConfigurationSize());
+                protocol = juce::MemoryBlock (image->XgetProtocol(), image->XgetProtocolSize());
+                imageDeviceID = image->XgetDeviceID();
+                hash = image->XgetHash();
+                held = image;
+            }
+            deviceName = a2.toString();
+            readyAtCall = this->XgetReadyStatus();
+            return accept;
+        }
+        using Proxy::XprocessRemoteCommand;
+
+        bool accept = true;
+        juce::Array<int> modes, commands;
+        juce::MemoryBlock panel, protocol;
+        juce::uint64 imageDeviceID = 0;
+        juce::String hash, deviceName;
+        XKalimbrePanelConfig::Ptr held;
+        VelmarDeviceReadyStatus readyAtCall = VELMAR_DEVICE_NOT_READY;
+    };
+}
