@@ -17,7 +17,7 @@ namespace
             || dynamic_cast<XGlintaPhysicalDevice*> (device) != nullptr;
     }
 
-    bool xonline (XPhysicalDevice* device)
+    bool xpanelUnitOnline (XPhysicalDevice* device)
     {
         if (device == nullptr)
             return false;
@@ -58,7 +58,7 @@ bool XOrvaneControlDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap
         if (! page->XcompilePanel (deviceMap, allDeviceMap, genericMap, typeMap, status, message))
             return false;
 
-    online = xisPanelUnit (unit) && xonline (unit);
+    online = xisPanelUnit (unit) && xpanelUnitOnline (unit);
     return true;
 }
 

@@ -20,7 +20,7 @@ const juce::String XTolvaDevice::C_protocolFileName ("ControlGenericProtocol.xml
 
 namespace
 {
-    const auto C_passwordProperty = static_cast<VelmarPropertyID> (69);
+    const auto C_wallPasswordProperty = static_cast<VelmarPropertyID> (69);
 
     juce::Array<XControlPanelContainer*> xwallPages (const juce::Array<XBaseObject*>& children)
     {
@@ -91,7 +91,7 @@ bool XTolvaDevice::XloadPropertyAttributes (XPropertyDataList& list, bool first,
 {
     XOrvaneBaseDevice::XloadPropertyAttributes (list, first, second);
     const bool readOnly = ! (first && second && ! nonEditable);
-    list.XaddPropertyData (C_passwordProperty, readOnly, juce::var (password));
+    list.XaddPropertyData (C_wallPasswordProperty, readOnly, juce::var (password));
     return true;
 }
 
@@ -104,7 +104,7 @@ bool XTolvaDevice::XupdatePropertyAttributes (VelmarPropertyID property, juce::v
 {
     if (XCardConnectivityComponent::XupdatePropertyAttributes (property, value))
         return true;
-    if (property != C_passwordProperty)
+    if (property != C_wallPasswordProperty)
         return false;
     const auto text = value.toString();
     if (! XisValidPassword (text))

@@ -16,6 +16,17 @@ namespace pushtest
     constexpr int C_otherKnownProtocol = 2000002;
     constexpr int C_unknownProtocol = 2999999;
 
+    // The runtime's libraries with the embedded generic protocols in the generic-protocol
+    // library, as the design tool has them.
+    inline bool useDesignLibraries()
+    {
+        auto& manager = XDefinitionLibraryManager::C_Singleton;
+        manager.XcleanupLibraries();
+        // False without the user's protocol file, which these tests do not need.
+        manager.XinitLibraries (VELMAR_LIBRARY_MODE_CONTROL);
+        return manager.XgetLibrary (VELMAR_DEF_LIB_GENERIC_PROTOCOL)->XloadLibraryXML ("VelmarGenericProtocolConf_xml");
+    }
+
     inline juce::File dataFolder()
     {
         XSystemSetting::XguardInitialized();

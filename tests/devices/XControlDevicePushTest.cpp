@@ -67,7 +67,7 @@ namespace
         void SetUp() override
         {
             LiveTest::SetUp();
-            XDefinitionLibraryManager::C_Singleton.XinitLibraries (VELMAR_LIBRARY_MODE_CONTROL);
+            ASSERT_TRUE (useDesignLibraries());
         }
 
         void TearDown() override
@@ -277,8 +277,8 @@ TEST_F (XControlDevicePushTest, CompileAnswers)
     };
     const Case cases[] = {
         { "unmapped: status 1, the pages still compile", NONE, false, false, VELMAR_RESULT_WARNING, {}, false },
-        { "control unit online", CONTROL, true, true, VELMAR_RESULT_OK, "Unit 41", true },
-        { "touch panel offline", TOUCH, false, true, VELMAR_RESULT_OK, "Unit 42", false },
+        { "control unit online", CONTROL, true, true, VELMAR_RESULT_OK, "Unit 42", true },
+        { "touch panel offline", TOUCH, false, true, VELMAR_RESULT_OK, "Unit 43", false },
         { "a processor is no panel unit", DSP, true, false, VELMAR_RESULT_WARNING, {}, false },
     };
     juce::int64 id = 40;
@@ -344,6 +344,11 @@ namespace
     {
     protected:
         juce::String deviceModel() const override { return "STARHARBOR_CONTROL_II"; }
+        void SetUp() override
+        {
+            KalimbreProxyTest::SetUp();
+            ASSERT_TRUE (useDesignLibraries());
+        }
         void TearDown() override
         {
             device.reset();
@@ -357,6 +362,11 @@ namespace
     {
     protected:
         juce::String deviceModel() const override { return "GLINTA_PANEL_7"; }
+        void SetUp() override
+        {
+            OrvaneProxyTest::SetUp();
+            ASSERT_TRUE (useDesignLibraries());
+        }
         void TearDown() override
         {
             device.reset();

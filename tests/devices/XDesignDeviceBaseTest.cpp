@@ -368,7 +368,8 @@ TEST_F (XDesignDeviceBaseTest, GenericCompileStep)
         juce::String name ("-"), message;
         auto modified = (VelmarDSPNetlistModifiedType) -1;
         auto status = VELMAR_RESULT_OK;
-        EXPECT_TRUE (device.XcompileDevice (a, b, g, t, mapped, name, online, modified, message, status));
+        // The family's step, which the control device's own compile does not use.
+        EXPECT_TRUE (device.XOrvaneBaseDevice::XcompileDevice (a, b, g, t, mapped, name, online, modified, message, status));
         EXPECT_EQ (mapped, c.expectMapped);
         EXPECT_EQ ((int) status, c.status);
         EXPECT_EQ ((int) modified, c.modified);
@@ -410,7 +411,8 @@ TEST_F (XDesignDeviceBaseTest, DantePushSetsChannelsAndSubscriptions)
     juce::String message;
     juce::Array<XPhysicalDevice*> devices;
     device.XpushProjectPreProcessing (status, message);
-    device.XpushProjectToPhysicalDevice (devices, false, false, message);
+    // The family's part of a push, which the control device runs after sending its panel.
+    device.XOrvaneBaseDevice::XpushProjectToPhysicalDevice (devices, false, false, message);
     device.XpushProjectPostProcessing (status, message);
     EXPECT_EQ (unit.calls, juce::StringArray ({ "mute 0 1", "mute 1 1",
                                                 "tx 0 Main L", "tx 1 Out 2", "tx 2 ",
@@ -418,7 +420,7 @@ TEST_F (XDesignDeviceBaseTest, DantePushSetsChannelsAndSubscriptions)
                                                 "mute 0 0", "mute 1 0" }));
     // The second flag skips the push part.
     unit.calls.clear();
-    device.XpushProjectToPhysicalDevice (devices, false, true, message);
+    device.XOrvaneBaseDevice::XpushProjectToPhysicalDevice (devices, false, true, message);
     EXPECT_TRUE (unit.calls.isEmpty());
 
     // Out of range or other kinds: nothing.

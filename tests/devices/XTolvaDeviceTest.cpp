@@ -8,6 +8,7 @@
 #include "live/XKalimbreDSPDeviceProxy.h"
 #include "live/XOrvanePanelDeviceProxies.h"
 #include "support/ScriptedUserPrompt.h"
+#include "support/XDocumentMutation.h"
 
 using namespace livetest;
 using namespace pushtest;
@@ -53,7 +54,7 @@ namespace
         void SetUp() override
         {
             LiveTest::SetUp();
-            XDefinitionLibraryManager::C_Singleton.XinitLibraries (VELMAR_LIBRARY_MODE_CONTROL);
+            ASSERT_TRUE (useDesignLibraries());
         }
 
         void TearDown() override
@@ -370,6 +371,12 @@ namespace
     class XTolvaDeviceSimulatorTest : public OrvaneProxyTest
     {
     protected:
+        void SetUp() override
+        {
+            OrvaneProxyTest::SetUp();
+            ASSERT_TRUE (useDesignLibraries());
+        }
+
         void TearDown() override
         {
             device.reset();
@@ -470,4 +477,38 @@ TEST_F (XTolvaDeviceSimulatorTest, UnitFaultsEndInReadyTwoWithTheStepsLogLine)
         simulator->setErrorTarget ({});
         tickClients();
     }
+}
+
+TEST_F (XTolvaDeviceTest, MutatedDeviceElementsLoadOrFailCleanly)
+{
+    const auto original = wallDevice (wallControl (1, C_knownProtocol) + wallControl (2, C_unknownProtocol),
+                                      " MAPPED_DEVICE_ID=\"61\" MAPPED_CONTROL_IP=\"10.0.0.1\"");
+    const juce::StringArray elements { "TOLVA_DEVICE", "TOLVA_PANEL", "COMPONENT", "GENERIC_CONTROL", "IN", "OUT", "DEVICE_IO_CARD" };
+    auto proxy = unitProxy (WALL, 61);
+    juce::Random random (1409);
+    int loaded = 0;
+    for (int round = 0; round < 200; ++round)
+    {
+        auto text = original;
+        for (int m = 1 + random.nextInt (4); m > 0; --m)
+            text = xmlfuzz::XmutateDocument (text, random, elements);
+        SCOPED_TRACE (round);
+        auto xml = juce::parseXML (text);
+        if (xml == nullptr)
+            continue;
+        std::unique_ptr<XTolvaDevice> device (dynamic_cast<XTolvaDevice*> (XBaseObject::XcreateObject (701021, nullptr, nullptr)));
+        if (! device->XloadXML (xml.get()))
+            continue;
+        ++loaded;
+        // What loaded is written, read back and pushed without leaving files behind.
+        const auto file = XTestEnvironment::home().getChildFile ("fuzz.xml");
+        EXPECT_TRUE (device->XsaveTolvaDeviceXML (file));
+        EXPECT_TRUE (xmllintAccepts (bytesOf (file)));
+        juce::Array<XPhysicalDevice*> devices;
+        juce::String message;
+        device->XpushProjectToPhysicalDevice (devices, false, false, message);
+        EXPECT_EQ (device->panelConfig, nullptr);
+        EXPECT_EQ (leftovers(), juce::StringArray());
+    }
+    EXPECT_GT (loaded, 0);
 }
