@@ -16,12 +16,13 @@ juce::File XDeviceImageFile::XgetDataFolderFile (const juce::String& name)
 }
 
 bool XDeviceImageFile::XreplaceFile (const juce::File& target, const std::function<bool (juce::OutputStream&)>& writer,
-                                     const juce::String& context, const juce::String& replaceFailure)
+                                     const juce::String& context, const juce::String& replaceFailure, bool ownerOnly)
 {
     // The object names a hidden file beside the target and deletes whatever is left of it.
     juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
     const auto result = XUtility::XreplaceFileThroughTemporary (target, temp.getFile(),
-                                                                [&writer] (juce::FileOutputStream& out) { return writer (out); });
+                                                                [&writer] (juce::FileOutputStream& out) { return writer (out); },
+                                                                ownerOnly);
     if (result == XUtility::XREPLACE_NOT_WRITTEN)
     {
         XLogger::Xlog (XLOG_ERROR, context + ": cannot write File:" + target.getFileName());

@@ -16,9 +16,11 @@ public:
     // Writes the target through a temporary file in its folder and moves that over the
     // target. False, with a log line, when the temporary file cannot be written
     // (context + ": cannot write File:" + name) or the target cannot be replaced
-    // (replaceFailure + name); the target is then left as it was.
+    // (replaceFailure + name); the target is then left as it was. ownerOnly: a file that
+    // can carry passwords, readable by its owner only.
     static bool XreplaceFile (const juce::File& target, const std::function<bool (juce::OutputStream&)>& writer,
-                              const juce::String& context, const juce::String& replaceFailure);
+                              const juce::String& context, const juce::String& replaceFailure,
+                              bool ownerOnly = false);
 
 
     // Reads exactly size bytes; false on a short read.

@@ -37,5 +37,6 @@ bool XKalimbrePanelConfig::XwriteToCacheFile()
     return XDeviceImageFile::XreplaceFile (file, [this] (juce::OutputStream& out)
                                            { return configuration.getSize() == 0 || out.write (configuration.getData(), configuration.getSize()); },
                                            "XKalimbrePanelConfig->XwriteToCacheFile",
-                                           "XKalimbrePanelConfig->XwriteToCacheFile: error removing old panel File:");
+                                           "XKalimbrePanelConfig->XwriteToCacheFile: error removing old panel File:",
+                                           true);   // the panel file carries its passwords
 }

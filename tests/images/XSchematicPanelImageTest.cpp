@@ -4,6 +4,7 @@
 #include "ids/XKalimbrePanelConfig.h"
 #include "ids/XKalimbrePanelImageConfig.h"
 #include "ids/XKalimbreWebFileListConfig.h"
+#include <sys/stat.h>
 
 class SchematicPanelImageTest : public ImagesTest {};
 
@@ -52,6 +53,10 @@ TEST_F (SchematicPanelImageTest, PanelConfigHashesAndCachesConfigurationOnly)
     ASSERT_TRUE (panel.XwriteToCacheFile());
     EXPECT_EQ (file ("5_Panel.xml").loadFileAsString(), "<PANEL/>");
     EXPECT_EQ (md5sumOfHead (file ("5_Panel.xml"), 8), hash);
+    // The panel file carries its passwords: readable by its owner only.
+    struct stat info {};
+    ASSERT_EQ (stat (file ("5_Panel.xml").getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0600u);
 }
 
 TEST_F (SchematicPanelImageTest, MiniPanelCoversUsedSizeUpToTheBlockBoundary)
