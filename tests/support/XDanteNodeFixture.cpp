@@ -43,6 +43,9 @@ XDanteNodeFixture::XDanteNodeFixture (juce::uint64 deviceID, const juce::String&
 
 XDanteNodeFixture::~XDanteNodeFixture()
 {
+    // As a proxy manager letting go: an online proxy holds itself while on the network tick.
+    if (danteProxy != nullptr)
+        danteProxy->XdetachFromTimer();
     physical = nullptr;
     danteProxy = nullptr;
 }
