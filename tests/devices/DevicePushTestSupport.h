@@ -2,6 +2,7 @@
 #include "live/LiveTestSupport.h"
 #include "devices/XDevicePushSteps.h"
 #include "definitions/XDefinitionLibraryManager.h"
+#include "definitions/XOrvaneDeviceDefinition.h"
 #include "foundation/XXMLUtility.h"
 #include "foundation/XUtility.h"
 #include "ids/XKalimbrePanelConfig.h"
@@ -138,6 +139,24 @@ namespace pushtest
         auto* manager = XPhysicalDeviceManager::XgetInstance();
         manager->XproxyAddedHandler (&proxy);
         return manager->XgetDevice ((juce::int64) proxy.XgetDeviceID());
+    }
+
+    // A unit's proxy of type Proxy with an identity of type Identity (ID and name), known to
+    // the physical-device manager.
+    template <typename Proxy, typename Identity>
+    XDeviceProxy::Ptr makeUnitProxy (juce::int64 id, const juce::String& name, int objectID,
+                                     XOrvaneDeviceDefinition& definition)
+    {
+        auto* identity = new Identity();
+        identity->deviceID = (juce::uint64) id;
+        identity->name = name;
+        auto* p = new Proxy (identity);
+        p->objectID = objectID;
+        p->XobjectInitialize();
+        p->XsetDeviceDefinitionCache (&definition);
+        XDeviceProxy::Ptr proxy (p);
+        physicalFor (*proxy);
+        return proxy;
     }
 
     // A proxy of type Proxy that answers command 19 as scripted and keeps what it was given.

@@ -82,35 +82,12 @@ namespace
         // A proxy of the unit kind with that ID, known to the physical-device manager.
         XDeviceProxy::Ptr unitProxy (Unit unit, juce::int64 id)
         {
-            XDeviceProxy::Ptr proxy;
+            const auto name = "Unit " + juce::String (id);
             if (unit == TOUCH)
-            {
-                auto* identity = new XOrvaneDeviceID();
-                identity->deviceID = (juce::uint64) id;
-                identity->name = "Unit " + juce::String (id);
-                auto* p = new TouchProxy (identity);
-                p->objectID = 300011;
-                p->XobjectInitialize();
-                p->XsetDeviceDefinitionCache (&definition);
-                proxy = p;
-            }
-            else
-            {
-                auto* identity = new XKalimbreDeviceID();
-                identity->deviceID = (juce::uint64) id;
-                identity->name = "Unit " + juce::String (id);
-                XKalimbreDeviceProxy* p = nullptr;
-                if (unit == CONTROL)
-                    p = new ControlProxy (identity);
-                else
-                    p = new XKalimbreDSPDeviceProxy (identity);
-                p->objectID = unit == CONTROL ? 300009 : 300002;
-                p->XobjectInitialize();
-                p->XsetDeviceDefinitionCache (&definition);
-                proxy = p;
-            }
-            physicalFor (*proxy);
-            return proxy;
+                return makeUnitProxy<TouchProxy, XOrvaneDeviceID> (id, name, 300011, definition);
+            if (unit == CONTROL)
+                return makeUnitProxy<ControlProxy, XKalimbreDeviceID> (id, name, 300009, definition);
+            return makeUnitProxy<XKalimbreDSPDeviceProxy, XKalimbreDeviceID> (id, name, 300002, definition);
         }
 
         XOrvaneDeviceDefinition definition;

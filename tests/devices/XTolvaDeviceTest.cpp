@@ -68,30 +68,9 @@ namespace
 
         XDeviceProxy::Ptr unitProxy (Unit unit, juce::int64 id)
         {
-            XDeviceProxy::Ptr proxy;
             if (unit == WALL)
-            {
-                auto* identity = new XOrvaneDeviceID();
-                identity->deviceID = (juce::uint64) id;
-                identity->name = "Wall " + juce::String (id);
-                auto* p = new WallProxy (identity);
-                p->objectID = 300012;
-                p->XobjectInitialize();
-                p->XsetDeviceDefinitionCache (&definition);
-                proxy = p;
-            }
-            else
-            {
-                auto* identity = new XKalimbreDeviceID();
-                identity->deviceID = (juce::uint64) id;
-                auto* p = new XKalimbreDSPDeviceProxy (identity);
-                p->objectID = 300002;
-                p->XobjectInitialize();
-                p->XsetDeviceDefinitionCache (&definition);
-                proxy = p;
-            }
-            physicalFor (*proxy);
-            return proxy;
+                return makeUnitProxy<WallProxy, XOrvaneDeviceID> (id, "Wall " + juce::String (id), 300012, definition);
+            return makeUnitProxy<XKalimbreDSPDeviceProxy, XKalimbreDeviceID> (id, {}, 300002, definition);
         }
 
         XOrvaneDeviceDefinition definition;
