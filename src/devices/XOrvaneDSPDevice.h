@@ -123,6 +123,40 @@ public:
     // ID is not held yet. True when the association changed.
     bool XtoggleAssociatedControlDevice (XBaseDevice* controlDevice);
 
+    // ---- compile (XOrvaneDSPDeviceCompile.cpp) ----
+    // Fresh netlist, presets, design text and 3rd-party images for the mapped newer-family
+    // processor: the project's presets and device list, the controller's logic targets, the
+    // schematic compile, the design files, the options and card table; then, when the unit
+    // is online, whether it runs at the design's rate and holds what was compiled. Status 1
+    // (true) when not mapped to such a unit; a failure after the images were made releases
+    // them all.
+    bool XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& allDeviceMap, XGenericParameterMap& genericMap,
+                         XDSPTypeMap& typeMap, bool& mapped, juce::String& physicalDeviceName, bool& online,
+                         VelmarDSPNetlistModifiedType& modified, juce::String& message, VelmarResultStatus& status) override;
+    // The schematic compile into the held images, then the design text and the touch-panel
+    // file. False (the images kept for the caller to drop) with the message and status set.
+    bool XgenericCompileDSPDevice (juce::String& message, VelmarResultStatus& status);
+    // Drops the four images of the last compile.
+    void XreleaseCompiledImages();
+
+    // ---- compiled design files (XOrvaneDSPDeviceDesignFiles.cpp) ----
+    // The working file of the name for the mapped unit: its ID (0 without a proxy), "temp_"
+    // and the name, in the data folder.
+    juce::File XgetCompileWorkingFile (const juce::String& fileName) const;
+    // The touch-panel configuration file the last compile wrote for the associated panels.
+    juce::File XgetTouchPanelFile() const { return XgetCompileWorkingFile (C_touchPanelFileName); }
+    // Saves the schematic to its working file and takes the bytes back into the schematic
+    // image with their hash; the working file is gone afterwards.
+    bool XsaveCompiledDesignText (XSchematicContainer& schematic, juce::String& message, VelmarResultStatus& status);
+    // With associated control devices, replaces the touch-panel file (owner-only: it holds
+    // their passwords) with their elements and keeps its hash; otherwise nothing.
+    bool XwriteTouchPanelFile();
+
+    // MD5 of the touch-panel file the last compile wrote; empty when it wrote none.
+    juce::String touchPanelHash;
+    static const juce::String C_schematicFileName;
+    static const juce::String C_touchPanelFileName;
+
     // The first child when it is a schematic.
     XSchematicContainer* XgetSchematic() const;
     // The children that are schematics, in child order.

@@ -95,14 +95,52 @@ def orvane_netlist(path, cores):
             (preset,) = struct.unpack_from(">H", rec, 1)
             triggers.append({"channel": i, "preset": preset, "rest_ff": all(b == 0xFF for b in rec[3:])})
     text = region[0x6000:]
-    entries = []
-    if text:
-        for part in text.rstrip(b"\r").split(b";"):
-            target, _, value = part.partition(b":")
-            string = value.endswith(b"\0")
-            entries.append([target.decode("utf-8"), value.rstrip(b"\0").decode("latin-1"), string])
+    entries = target_entries(text)
     return {"cores": blocks, "ids": id_entries(region, 0x0000, 0x1000, 2048), "triggers": triggers,
             "entries": entries, "ends_with_cr": text.endswith(b"\r")}
+
+
+def target_entries(text):
+    """Entries "target:value" joined by ";" and ended by CR. A "/CTL/" or "/D_B/" value runs
+    up to its NUL (it may hold ";" or ":"); any other value up to the next ";" or CR. Each
+    entry is [target, value, written as a string (NUL-ended)]."""
+    entries, p = [], 0
+    while p < len(text):
+        colon = text.find(b":", p)
+        if colon < 0:
+            break
+        target = text[p:colon]
+        start = colon + 1
+        nul = text.find(b"\0", start)
+        if target[:5] in (b"/CTL/", b"/D_B/") and nul >= 0:
+            value, string, end = text[start:nul], True, nul + 1
+        else:
+            end = start
+            while end < len(text) and text[end] not in (0x3B, 0x0D):
+                end += 1
+            value = text[start:end]
+            string = value.endswith(b"\0")
+            value = value.rstrip(b"\0")
+        entries.append([target.decode("utf-8"), value.decode("latin-1"), string])
+        if end >= len(text) or text[end] == 0x0D:
+            break
+        p = end + 1
+    return entries
+
+
+def network_table(path):
+    """A network configuration table: 12-byte entries of a big-endian 64-bit device ID and a
+    big-endian 32-bit value."""
+    data = read(path)
+    entries = [list(struct.unpack_from(">QI", data, 12 * i)) for i in range(len(data) // 12)]
+    return {"size": len(data), "entries": entries, "rest": len(data) % 12}
+
+
+def card_list(path):
+    """The card slot list as uploaded: 32-bit little-endian values."""
+    data = read(path)
+    count = len(data) // 4
+    return {"size": len(data), "cards": list(struct.unpack_from("<%dI" % count, data, 0)), "rest": len(data) % 4}
 
 
 def kalimbre_presets(path):
@@ -233,6 +271,10 @@ def main():
         result = third_party(args[0], args[1])
     elif cmd == "orvane-netlist":
         result = orvane_netlist(args[0], args[1])
+    elif cmd == "network-table":
+        result = network_table(args[0])
+    elif cmd == "card-list":
+        result = card_list(args[0])
     elif cmd == "core-blocks":
         result = core_blocks(args[0], args[1], args[2])
     elif cmd == "make-orvane-firmware":
