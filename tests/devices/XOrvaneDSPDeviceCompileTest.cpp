@@ -284,6 +284,8 @@ TEST_F (XOrvaneDSPDeviceCompileTest, TheImagesReadBackAsCompiled)
     // each value up to its NUL.
     auto& netlist = *device->netlistImage;
     EXPECT_EQ (netlist.XgetDeviceID(), (juce::uint64) C_unitID);
+    // A model that names no processor runs on one core.
+    EXPECT_EQ (netlist.XgetNumOfCores(), 1u);
     const auto netlistFile = writeBytes ("netlist.dat", netlist.XgetBuffer(), netlist.XgetNetlistSize());
     const auto decoded = XdecodeImage ({ "orvane-netlist", netlistFile.getFullPathName(), "1" });
     const auto* entries = decoded["entries"].getArray();
@@ -682,4 +684,23 @@ TEST_F (XOrvaneDSPDeviceCompileTest, TouchPanelFile)
     for (const auto& f : dataFolder().findChildFiles (juce::File::findFiles, false, "*GlintaConfig*"))
         stale.add (f.getFileName());
     EXPECT_EQ (stale, juce::StringArray (file.getFileName()));
+}
+
+TEST_F (XOrvaneDSPDeviceCompileTest, WithoutNamedPresetsEverySlotIsClear)
+{
+    auto* device = addProcessor();
+    ASSERT_NE (device, nullptr);
+    mapToUnit (*device, false);
+    // A preset outside the slots names none.
+    auto* other = new XProjectPreset();
+    other->name = "Elsewhere";
+    other->presetID = 200;
+    project->presetList->XaddChild (other);
+    ASSERT_TRUE (compile (*device).result);
+    juce::StringArray named;
+    for (juce::uint16 n = 0; n < 200; ++n)
+        if (device->presetImage->XgetPresetName (n).isNotEmpty() || device->presetImage->XgetHash (n).isNotEmpty())
+            named.add (juce::String (n));
+    EXPECT_EQ (named, juce::StringArray());
+    EXPECT_EQ (device->presetImage->XgetDeviceID(), (juce::uint64) C_unitID);
 }
