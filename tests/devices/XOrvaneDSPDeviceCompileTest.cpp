@@ -704,3 +704,26 @@ TEST_F (XOrvaneDSPDeviceCompileTest, WithoutNamedPresetsEverySlotIsClear)
     EXPECT_EQ (named, juce::StringArray());
     EXPECT_EQ (device->presetImage->XgetDeviceID(), (juce::uint64) C_unitID);
 }
+
+TEST_F (XOrvaneDSPDeviceCompileTest, OwnPanelControlsAddressTheMappedUnit)
+{
+    auto* device = addProcessor();
+    ASSERT_NE (device, nullptr);
+    device->ownControlDevice = projecttest::make<XOrvaneControlDevice> (701012, device);
+    ASSERT_NE (device->ownControlDevice, nullptr);
+    auto page = containertest::makePage (130020);
+    ASSERT_NE (page, nullptr);
+    auto* control = new containertest::TestControl();
+    auto* newer = control->bind (VELMAR_DSP_TYPE_ORVANE, 77, 5);
+    auto* older = control->bind (VELMAR_DSP_TYPE_KALIMBRE, 77, 6);
+    page->XaddChild (control);
+    device->ownControlDevice->XaddChild (page.release());
+    mapToUnit (*device, false);
+
+    ASSERT_TRUE (compile (*device).result);
+    // The processor's own controls address it: its project ID and the unit it is mapped to.
+    EXPECT_EQ (newer->XgetDeviceProjectPermID(), 1);
+    EXPECT_EQ (newer->XgetDevicePhysicalID(), (juce::uint64) C_unitID);
+    EXPECT_EQ (older->XgetDeviceProjectPermID(), 77);
+    EXPECT_EQ (older->XgetDevicePhysicalID(), 6u);
+}
