@@ -5,7 +5,6 @@
 #include "support/XTestPictures.h"
 #include "support/TestEnvironment.h"
 #include "support/FoundationTestSupport.h"
-#include <csignal>
 #include <cstdlib>
 #include <set>
 #include <sys/wait.h>
@@ -22,14 +21,9 @@ namespace
     // A stopped runtime; fails the test when it does not end cleanly on SIGTERM.
     void stopRuntime (pid_t pid)
     {
-        ::kill (pid, SIGTERM);
-        const int status = XwaitForExit (pid, 60000);
+        const int status = XstopApplication (pid, 60000);
         if (status == -1)
-        {
-            ::kill (pid, SIGKILL);
-            XwaitForExit (pid, 5000);
             FAIL() << "the runtime did not quit after SIGTERM";
-        }
         EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << "status " << status;
     }
 

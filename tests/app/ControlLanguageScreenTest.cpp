@@ -3,7 +3,6 @@
 #include "support/XApplicationRunLock.h"
 #include "support/FoundationTestSupport.h"
 #include "localisation/XTextTables.h"
-#include <csignal>
 #include "support/XTestPictures.h"
 
 namespace
@@ -96,15 +95,8 @@ TEST (ControlLanguageScreens, StartUpScreenOfTheRealBinaryPerLanguage)
             const XApplicationRunLock runLock;
             const pid_t pid = XstartApplication (home, display.XgetName());
             ASSERT_GT (pid, 0);
-            const auto end = juce::Time::getMillisecondCounter() + 30000;
-            while (! showsStatusMessage (screen = display.XcaptureLargestWindow()) && juce::Time::getMillisecondCounter() < end)
-                juce::Thread::sleep (100);
-            ::kill (pid, SIGTERM);
-            if (XwaitForExit (pid, 10000) == -1)
-            {
-                ::kill (pid, SIGKILL);
-                XwaitForExit (pid, 5000);
-            }
+            screen = display.XcaptureWhen (showsStatusMessage, 30000);
+            XstopApplication (pid, 10000);
         }
         ASSERT_TRUE (showsStatusMessage (screen)) << "the status message did not appear within 30 s";
         const auto png = artefacts.getChildFile ("startup-language-" + juce::String (c.language) + ".png");

@@ -4,7 +4,6 @@
 #include "support/XApplicationProcess.h"
 #include "support/XApplicationRunLock.h"
 #include "support/XTestPictures.h"
-#include <csignal>
 
 using namespace paneltest;
 
@@ -111,15 +110,8 @@ TEST (ControlPanelRun, TheBinaryShowsPageOneOfTheExample)
         const XApplicationRunLock runLock;
         const pid_t pid = XstartApplication (home, display.XgetName());
         ASSERT_GT (pid, 0);
-        const auto end = juce::Time::getMillisecondCounter() + 60000;
-        while (! showsPageOne (screen = display.XcaptureLargestWindow()) && juce::Time::getMillisecondCounter() < end)
-            juce::Thread::sleep (100);
-        ::kill (pid, SIGTERM);
-        if (XwaitForExit (pid, 20000) == -1)
-        {
-            ::kill (pid, SIGKILL);
-            XwaitForExit (pid, 5000);
-        }
+        screen = display.XcaptureWhen (showsPageOne, 60000);
+        XstopApplication (pid, 20000);
     }
     EXPECT_TRUE (testpictures::writeArtefact (screen, "app", "example_page_one.png"));
     ASSERT_TRUE (showsPageOne (screen)) << "page one did not appear within 60 s";

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include "support/XApplicationProcess.h"
 #include "support/XApplicationRunLock.h"
-#include <csignal>
 #include <cstdlib>
 #include <sys/wait.h>
 #include "support/FoundationTestSupport.h"
@@ -37,14 +36,9 @@ TEST (XControlApplicationRun, StartsWithItsDataFolderAndQuitsCleanlyOnTerminatio
     const bool started = waitForFolder (dataFolder.getChildFile ("DSPDesignTemplate"), 60000);
     // Give the window time to appear before asking the application to quit.
     juce::Thread::sleep (300);
-    ::kill (pid, SIGTERM);
-    int status = XwaitForExit (pid, 60000);
+    const int status = XstopApplication (pid, 60000);
     if (status == -1)
-    {
-        ::kill (pid, SIGKILL);
-        XwaitForExit (pid, 5000);
         FAIL() << "the application did not quit after SIGTERM";
-    }
 
     EXPECT_TRUE (started);
     EXPECT_TRUE (dataFolder.getChildFile ("FirmwareCache").isDirectory());

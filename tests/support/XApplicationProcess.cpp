@@ -82,6 +82,18 @@ int XwaitForExit (pid_t pid, int timeoutMs)
     }
 }
 
+int XstopApplication (pid_t pid, int timeoutMs)
+{
+    ::kill (pid, SIGTERM);
+    const int status = XwaitForExit (pid, timeoutMs);
+    if (status == -1)
+    {
+        ::kill (pid, SIGKILL);
+        XwaitForExit (pid, 5000);
+    }
+    return status;
+}
+
 //==============================================================================
 // The few Xlib calls a capture needs, from the framework's own Xlib.
 struct XPrivateDisplay::Xlib
@@ -167,6 +179,18 @@ XPrivateDisplay::~XPrivateDisplay()
             ::kill (serverPid, SIGKILL);
             XwaitForExit (serverPid, 5000);
         }
+    }
+}
+
+juce::Image XPrivateDisplay::XcaptureWhen (const std::function<bool (const juce::Image&)>& shows, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    for (;;)
+    {
+        auto image = XcaptureLargestWindow();
+        if (shows (image) || juce::Time::getMillisecondCounter() >= end)
+            return image;
+        juce::Thread::sleep (100);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include <functional>
 #include <sys/types.h>
 
 // Starts the application binary with HOME set to the given folder (XDG_CONFIG_HOME removed)
@@ -9,6 +10,10 @@ pid_t XstartApplication (const juce::File& home, const juce::String& displayName
 
 // Waits for the process to end; its wait status, or -1 when it is still running.
 int XwaitForExit (pid_t pid, int timeoutMs);
+
+// Sends SIGTERM and waits; SIGKILL when the process has not ended within timeoutMs. Its wait
+// status after SIGTERM, or -1 when it had to be killed.
+int XstopApplication (pid_t pid, int timeoutMs);
 
 // A virtual X display of the test's own (Xvfb), so that windows of tests running beside it can
 // neither cover nor be confused with the window under test. The server ends with the object.
@@ -23,6 +28,10 @@ public:
 
     // The largest viewable top-level window's content; a null image when there is none.
     juce::Image XcaptureLargestWindow();
+
+    // Captures the largest window until `shows` accepts it; the last capture (possibly a null
+    // image) when timeoutMs passes first.
+    juce::Image XcaptureWhen (const std::function<bool (const juce::Image&)>& shows, int timeoutMs);
 
 private:
     struct Xlib;
