@@ -102,8 +102,9 @@ def orvane_netlist(path, cores):
 
 def target_entries(text):
     """Entries "target:value" joined by ";" and ended by CR. A "/CTL/" or "/D_B/" value runs
-    up to its NUL (it may hold ";" or ":"); any other value up to the next ";" or CR. Each
-    entry is [target, value, written as a string (NUL-ended)]."""
+    up to its NUL (it may hold ";" or ":"), unless it was written in the numeric form (no NUL
+    before the next ";" that starts another entry); any other value runs up to the next ";"
+    or CR. Each entry is [target, value, written as a string (NUL-ended)]."""
     entries, p = [], 0
     while p < len(text):
         colon = text.find(b":", p)
@@ -111,13 +112,15 @@ def target_entries(text):
             break
         target = text[p:colon]
         start = colon + 1
+        end = start
+        while end < len(text) and text[end] not in (0x3B, 0x0D):
+            end += 1
         nul = text.find(b"\0", start)
-        if target[:5] in (b"/CTL/", b"/D_B/") and nul >= 0:
+        numeric = (nul < 0 or nul > end) and (end >= len(text) or text[end] == 0x0D
+                                             or (text[end + 1:end + 2] == b"/" and 0 <= text.find(b":", end) < nul))
+        if target[:5] in (b"/CTL/", b"/D_B/") and nul >= 0 and not numeric:
             value, string, end = text[start:nul], True, nul + 1
         else:
-            end = start
-            while end < len(text) and text[end] not in (0x3B, 0x0D):
-                end += 1
             value = text[start:end]
             string = value.endswith(b"\0")
             value = value.rstrip(b"\0")
