@@ -13,6 +13,18 @@ class XModuleValue;
 class XDSPBaseDevice : public XProjectDSPDevice
 {
 public:
+    // Writes the device's design to a file; false when it cannot.
+    virtual bool XexportSchematic (const juce::File& file)
+    {
+        juce::ignoreUnused (file);
+        return false;
+    }
+    // Reads a design file into the device; false with the reason in message when it cannot.
+    virtual bool XimportSchematic (const juce::File& file, juce::String& message)
+    {
+        juce::ignoreUnused (file, message);
+        return false;
+    }
     juce::String XgetDSPModuleName (juce::uint16) override { return {}; }
     juce::String XgetDSPModuleParamName (juce::uint16, juce::uint8) override { return {}; }
     // Fills the limits, raw limits and unit of a module parameter; untouched when there is

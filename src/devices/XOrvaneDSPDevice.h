@@ -157,6 +157,26 @@ public:
     static const juce::String C_schematicFileName;
     static const juce::String C_touchPanelFileName;
 
+    // ---- push and read-back (XOrvaneDSPDevicePush.cpp) ----
+    // Completes the netlist with the network tables and, on the project controller, the
+    // generic protocols of the control logic, then hands the four images to the processor's
+    // proxy (command 14 when first is set, else 13). The images are released in every case.
+    // False, with one line in the message, when the device is not mapped to a newer-family
+    // processor, an image or the schematic is missing, a protocol cannot be exported or the
+    // proxy refuses.
+    bool XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice*>& devices, bool first, bool second,
+                                       juce::String& message) override;
+    // Reads the online processor's current values into the schematics' modules.
+    bool XretreveDataFromPhysicalDevice (VelmarResultStatus& status, juce::String& message) override;
+
+    // ---- design file (XOrvaneDSPDeviceExport.cpp) ----
+    // The schematic without its card modules and the own control device, written through a
+    // temporary file that replaces the target only when complete.
+    bool XexportSchematic (const juce::File& file) override;
+    // Replaces the schematic and the own control device with the file's, places this
+    // device's card modules and fits the design to its sampling rate.
+    bool XimportSchematic (const juce::File& file, juce::String& message) override;
+
     // The first child when it is a schematic.
     XSchematicContainer* XgetSchematic() const;
     // The children that are schematics, in child order.
@@ -189,6 +209,8 @@ public:
     static const juce::String C_scheduleOptionTag;
     static const juce::String C_controllerOptionTag;
     static const juce::String C_glintaAssocTag;
+    // The working file of the control logic's generic protocols.
+    static const juce::String C_protocolFileName;
     // The association ID of the device's own control device.
     static constexpr juce::uint16 C_ownControlDeviceID = 0xFFFF;
     static constexpr VelmarObjectID C_schematicObjectID = 130005;
@@ -219,6 +241,11 @@ private:
     // Gives the own control device's pages this device's project ID.
     void xretargetOwnControlDevice (juce::uint16 projectID);
     void xplaceNetworkCard (int slot, VelmarObjectID cardModuleID, int count);
+    // The network logic and control tables from the links of the network input points.
+    void xfillNetworkTables (XDSPOrvaneNetlist& netlist);
+    // The generic protocols of the project's control logic into the netlist; false when they
+    // cannot be exported.
+    bool xexportControlLogicProtocols (XDSPOrvaneNetlist& netlist, const juce::File& file);
     // The option of property 165 or 166.
     bool& xoption (VelmarPropertyID property);
 };

@@ -700,6 +700,7 @@ XUtility::XReplaceResult XUtility::XreplaceFileThroughTemporary (const juce::Fil
         ::chmod (temporary.getFullPathName().toRawUTF8(), S_IRUSR | S_IWUSR);
 
     bool written = false;
+    juce::int64 expectedSize = -1;
     {
         juce::FileOutputStream stream (temporary, 32768);
         // An existing file is opened at its end: start it afresh.
@@ -709,8 +710,12 @@ XUtility::XReplaceResult XUtility::XreplaceFileThroughTemporary (const juce::Fil
             // Buffered writes fail only when flushed: the file counts as written only then.
             stream.flush();
             written = written && stream.getStatus().wasOk();
+            expectedSize = stream.getPosition();
         }
     }
+    // A short write (a full disk, a file size limit) is no error to the stream: the file
+    // on disk must hold every byte.
+    written = written && temporary.getSize() == expectedSize;
     if (! written)
     {
         temporary.deleteFile();

@@ -137,8 +137,13 @@ bool XOrvaneDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, ju
     auto* designConfig = dynamic_cast<XDSPVelmar3rdPartyControlConfig*> (a4.getObject());
     if (designNetlist == nullptr || designSchematic == nullptr || designPresets == nullptr || designConfig == nullptr)
         return false;
-    return xloadDeviceNetlistPresetSchematic (designNetlist, designPresets, designSchematic, designConfig, (bool) a5, a6.toString(),
-                                              a7.toString(), command == XPROXY_CMD_PUSH_PROJECT_FULL);
+    // A push that fails after taking its images leaves the device's design unknown: the
+    // device that handed it over set 3 and waits for the outcome.
+    const bool pushed = xloadDeviceNetlistPresetSchematic (designNetlist, designPresets, designSchematic, designConfig, (bool) a5,
+                                                           a6.toString(), a7.toString(), command == XPROXY_CMD_PUSH_PROJECT_FULL);
+    if (! pushed)
+        XsetReadyStatus (VELMAR_DEVICE_READ_FAILED);
+    return pushed;
 }
 
 bool XOrvaneDSPDeviceProxy::xgoOnline()

@@ -1,0 +1,196 @@
+#include "devices/XOrvaneDSPDevice.h"
+#include "devices/XDevicePushSteps.h"
+#include "compiler/XSchematicContainer.h"
+#include "containers/XControlSchematicContainer.h"
+#include "containers/XProjectContainer.h"
+#include "ids/XDSPGenericParameterID.h"
+#include "live/XOrvaneDSPDeviceProxy.h"
+#include "live/XOrvanePhysicalDevices.h"
+#include "model/XIOKinds.h"
+#include "model/XLinkKinds.h"
+#include "modules/XCTLIOModuleComponent.h"
+
+// The push of a compiled design to the mapped processor, and the read-back of its values.
+
+const juce::String XOrvaneDSPDevice::C_protocolFileName ("ControlGenericProtocol.xml");
+
+namespace
+{
+    constexpr int C_rowCannotLocateDesign = 69;
+
+    // What drives a network input point: the mapped ID of the design device the source
+    // point belongs to, and the source point's number. (0, 0) for an unlinked point, a link
+    // of another kind, a source index beyond the source's list or a source that is not a
+    // network point of a design device.
+    template <typename Point, typename Link>
+    std::pair<juce::uint64, int> xnetworkSourceOf (const XIO& point)
+    {
+        if (! point.XisInput())
+            return { 0, 0 };
+        auto* link = dynamic_cast<Link*> (point.inputLink);
+        if (link == nullptr || link->sourceComponent == nullptr)
+            return { 0, 0 };
+        const auto* source = link->sourceComponent;
+        const auto& list = link->linkBehavior != VELMAR_LINK_OUTPUT ? source->inputPoints : source->outputPoints;
+        if (link->sourceOutIndex < 0 || link->sourceOutIndex >= list.size())
+            return { 0, 0 };
+        auto* driver = dynamic_cast<Point*> (list.getUnchecked (link->sourceOutIndex));
+        if (driver == nullptr)
+            return { 0, 0 };
+        auto* device = dynamic_cast<XBaseDevice*> (const_cast<XBaseObject*> (driver->parent));
+        if (device == nullptr)
+            return { 0, 0 };
+        return { (juce::uint64) device->mappedDeviceID, (int) driver->pointNumber };
+    }
+
+    // The generic protocols the project's control logic uses, each once, in module order.
+    juce::Array<VelmarObjectID> xcontrolLogicProtocols (const XControlSchematicContainer& logic)
+    {
+        juce::Array<VelmarObjectID> protocols;
+        for (auto* child : logic.XgetChildrenSnapshot())
+            if (auto* module = dynamic_cast<XCTLIOModuleComponent*> (child))
+                if (auto* generic = dynamic_cast<const XDSPGenericParameterID*> (module->binding.get()))
+                    protocols.addIfNotAlreadyThere ((VelmarObjectID) generic->protocolID);
+        return protocols;
+    }
+
+    bool xisOnline (XPhysicalDevice& unit)
+    {
+        auto* proxy = unit.XgetDeviceProxy();
+        return proxy != nullptr ? proxy->XgetProxyOnlineStatus() : unit.XgetOnlineStatus();
+    }
+}
+
+void XOrvaneDSPDevice::xfillNetworkTables (XDSPOrvaneNetlist& netlist)
+{
+    const int entries = XDSPOrvaneNetlist::C_numOfNetworkConfig;
+    int logic = 0, control = 0;
+    for (auto* point : inputPoints)
+    {
+        if (point == nullptr)
+            continue;
+        if (dynamic_cast<XSystemNetworkLogicIO*> (point) != nullptr)
+        {
+            if (logic < entries)
+            {
+                const auto source = xnetworkSourceOf<XSystemNetworkLogicIO, XSystemNetworkLogicLink> (*point);
+                netlist.XsetNetworkLogicConfig (logic, source.first, source.second);
+            }
+            ++logic;
+        }
+        else if (dynamic_cast<XSystemNetworkControlIO*> (point) != nullptr)
+        {
+            if (control < entries)
+            {
+                const auto source = xnetworkSourceOf<XSystemNetworkControlIO, XSystemNetworkControlLink> (*point);
+                netlist.XsetNetworkVoltageConfig (control, source.first, source.second);
+            }
+            ++control;
+        }
+    }
+    for (int k = logic; k < entries; ++k)
+        netlist.XsetNetworkLogicConfig (k, 0, 0);
+    for (int j = control; j < entries; ++j)
+        netlist.XsetNetworkVoltageConfig (j, 0, 0);
+}
+
+bool XOrvaneDSPDevice::xexportControlLogicProtocols (XDSPOrvaneNetlist& netlist, const juce::File& file)
+{
+    auto* project = XgetProject();
+    if (project == nullptr || project->controlSchematic == nullptr)
+        return true;
+    const auto protocols = xcontrolLogicProtocols (*project->controlSchematic);
+    netlist.XsetGenericProtocolText (nullptr, 0);
+    if (protocols.isEmpty())
+        return true;
+    juce::MemoryBlock text;
+    if (! XDevicePushSteps::XexportGenericProtocols (protocols, file, XDevicePushSteps::XgetDataFile ("temp_" + C_protocolFileName),
+                                                     text))
+        return false;
+    netlist.XsetGenericProtocolText (text.getData(), (juce::uint32) text.getSize());
+    return true;
+}
+
+bool XOrvaneDSPDevice::XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice*>& devices, bool first, bool second,
+                                                     juce::String& message)
+{
+    // Whatever happens, the images go: a new compile is needed before the next push. The
+    // proxy's queued command holds its own references.
+    struct Release
+    {
+        XOrvaneDSPDevice& device;
+        ~Release()
+        {
+            device.netlistImage = nullptr;
+            device.presetImage = nullptr;
+            device.schematicImage = nullptr;
+            device.thirdPartyImage = nullptr;
+        }
+    } release { *this };
+
+    if (mappedDeviceID == 0 || mappedPhysicalDevice == nullptr)
+    {
+        message << XDevicePushSteps::XnotMappedMessage (name);
+        return false;
+    }
+
+    if (netlistImage != nullptr)
+        xfillNetworkTables (*netlistImage);
+
+    const auto protocolFile = XDevicePushSteps::XgetDeviceWorkingFile (mappedDeviceID, C_protocolFileName);
+    if (protocolFile.existsAsFile())
+        protocolFile.deleteFile();
+    // A protocol the control logic needs but the unit would not get leaves it dead there.
+    if (controllerOption && netlistImage != nullptr && ! xexportControlLogicProtocols (*netlistImage, protocolFile))
+    {
+        message << XDevicePushSteps::XrowMessage (XDevicePushSteps::C_rowCannotObtainCompiledData, name);
+        return false;
+    }
+
+    auto* project = XgetProject();
+    const auto projectPath = project != nullptr ? project->projectFilePath : juce::String();
+
+    auto* unit = dynamic_cast<XOrvaneDSPPhysicalDevice*> (mappedPhysicalDevice);
+    if (unit == nullptr)
+    {
+        message << XDevicePushSteps::XnotMappedMessage (name);
+        return false;
+    }
+    if (netlistImage == nullptr || presetImage == nullptr || schematicImage == nullptr || thirdPartyImage == nullptr)
+    {
+        message << XDevicePushSteps::XrowMessage (XDevicePushSteps::C_rowCannotObtainCompiledData, name);
+        return false;
+    }
+    if (XgetSchematics().isEmpty())
+    {
+        message << XDevicePushSteps::XrowMessage (C_rowCannotLocateDesign, name);
+        return false;
+    }
+
+    devices.add (unit);
+    auto* proxy = dynamic_cast<XOrvaneDSPDeviceProxy*> (unit->XgetDeviceProxy());
+    const auto command = first ? XPROXY_CMD_PUSH_PROJECT_FULL : XPROXY_CMD_PUSH_PROJECT;
+    const juce::Array<juce::var> arguments { juce::var (netlistImage.get()), juce::var (schematicImage.get()),
+                                             juce::var (presetImage.get()), juce::var (thirdPartyImage.get()),
+                                             juce::var (! associatedDeviceIDs.isEmpty()), juce::var (name),
+                                             juce::var (projectPath) };
+    if (! XDevicePushSteps::XhandOverToProxy (*unit, proxy, command, arguments))
+    {
+        message << XDevicePushSteps::XrowMessage (XDevicePushSteps::C_rowErrorLoadingNetlist, name);
+        return false;
+    }
+
+    XOrvaneBaseDevice::XpushProjectToPhysicalDevice (devices, first, second, message);
+    return true;
+}
+
+bool XOrvaneDSPDevice::XretreveDataFromPhysicalDevice (VelmarResultStatus&, juce::String&)
+{
+    auto* unit = dynamic_cast<XOrvaneDSPPhysicalDevice*> (mappedPhysicalDevice);
+    if (unit == nullptr || ! xisOnline (*unit))
+        return true;
+    for (auto* schematic : XgetSchematics())
+        if (! schematic->XsetCurrentValueFromPhysicalDevice ((juce::uint64) mappedDeviceID))
+            return false;
+    return true;
+}
