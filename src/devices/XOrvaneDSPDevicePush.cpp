@@ -119,13 +119,7 @@ bool XOrvaneDSPDevice::XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice
     struct Release
     {
         XOrvaneDSPDevice& device;
-        ~Release()
-        {
-            device.netlistImage = nullptr;
-            device.presetImage = nullptr;
-            device.schematicImage = nullptr;
-            device.thirdPartyImage = nullptr;
-        }
+        ~Release() { device.XreleaseCompiledImages(); }
     } release { *this };
 
     if (mappedDeviceID == 0 || mappedPhysicalDevice == nullptr)

@@ -715,7 +715,7 @@ XUtility::XReplaceResult XUtility::XreplaceFileThroughTemporary (const juce::Fil
     }
     // A short write (a full disk, a file size limit) is no error to the stream: the file
     // on disk must hold every byte.
-    written = written && temporary.getSize() == expectedSize;
+    written = written && temporary.getSize() >= expectedSize;
     if (! written)
     {
         temporary.deleteFile();

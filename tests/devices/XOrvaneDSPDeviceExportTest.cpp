@@ -176,8 +176,9 @@ TEST_F (XOrvaneDSPDeviceExportTest, ExportAndImportAgainGiveTheSameFile)
 
     // Into a fresh device of the same model: the same design, written again the same.
     auto other = makeDesign (701016, 1, {}, nullptr);
-    other->slotCardNames[0] = "AUDIO_IN4";
-    other->slotCardNames[1] = "AUDIO_OUT8";
+    // Other cards than the exporting device's: one in the third slot, and a name of no board.
+    other->slotCardNames[2] = "AUDIO_OUT8";
+    other->slotCardNames[5] = "NO_SUCH_BOARD";
     juce::String message ("earlier");
     ASSERT_TRUE (other->XimportSchematic (file, message));
     EXPECT_EQ (message, "earlier");
@@ -186,7 +187,7 @@ TEST_F (XOrvaneDSPDeviceExportTest, ExportAndImportAgainGiveTheSameFile)
     EXPECT_EQ (other->children.size(), 1);
     EXPECT_EQ (moduleIDs (*imported), "11 12");
     // The importing device's slot cards, at the board's full point count.
-    EXPECT_EQ (cardModules (*imported), "1:4 2:8");
+    EXPECT_EQ (cardModules (*imported), "3:8");
     ASSERT_NE (other->ownControlDevice, nullptr);
     EXPECT_EQ (other->ownControlDevice->name, "Own Panel");
     EXPECT_EQ (pageNames (*other->ownControlDevice), "Main|Levels");

@@ -13,6 +13,11 @@
 #include "model/XIOKinds.h"
 #include "model/XLinkKinds.h"
 #include "modules/XCTLIOModuleComponent.h"
+#include "modules/XDSPModuleComponent.h"
+#include "modules/XModulePreset.h"
+#include "definitions/XParameterDefinition.h"
+#include "ids/XDSPVelmarParameterID.h"
+#include "support/XSchematicFixture.h"
 
 using namespace livetest;
 using namespace pushtest;
@@ -595,4 +600,167 @@ TEST_F (XOrvaneDSPDeviceSimulatorPushTest, UnitFaultsEndInReadyTwoWithTheStepsLo
         simulator->setDownloadLimit (0);
         tickClients();
     }
+}
+
+// ---- compiled, pushed and read back against a simulated processor ----
+
+namespace
+{
+    class XOrvaneDSPDeviceCompilePushTest : public OrvaneDSPProxyTest
+    {
+    protected:
+        void SetUp() override
+        {
+            OrvaneDSPProxyTest::SetUp();
+            ASSERT_TRUE (schematictest::XdefineTestKinds());
+            project = projecttest::make<XProjectContainer> (130001);
+            XObjectFactory::XregisterCreator ("XOrvaneDSPDevice", [] (const void*) -> XBaseObject* { return new XOrvaneDSPDevice(); });
+            conntest::defineDevice ((juce::uint32) C_processorModel, [] (XOrvaneDeviceDefinition&) {});
+            project->projectID = "P-9";
+
+            proxy = XOrvaneDSPDeviceProxy::Ptr (dynamic_cast<XOrvaneDSPDeviceProxy*> (discover (false).get()));
+            ASSERT_NE (proxy, nullptr);
+            unit = physicalFor (*proxy);
+            ASSERT_NE (unit, nullptr);
+            proxy->XsetProxyOnlineStatus (true);
+
+            device = containertest::addChild<XOrvaneDSPDevice> (*project, C_processorModel, [] (XOrvaneDSPDevice& d) { d.componentID = 1; });
+            ASSERT_NE (device, nullptr);
+            device->name = "Rack";
+            device->mapOnLoad = false;
+            device->webOption = device->scheduleOption = device->controllerOption = false;
+            XSchematicFixture fixture (VELMAR_DSP_TYPE_ORVANE);
+            fixture.XaddFixedModules();
+            fixture.XbuildChains (3, 3);
+            auto* schematic = fixture.schematic.release();
+            schematic->parent = device;
+            ASSERT_TRUE (device->XaddChild (schematic));
+            ASSERT_TRUE (device->XmapPhysicalDevice ((juce::int64) simulator->deviceID()));
+        }
+
+        void TearDown() override
+        {
+            project.reset();
+            proxy = nullptr;
+            XPhysicalDeviceManager::XdeleteInstance();
+            OrvaneDSPProxyTest::TearDown();
+        }
+
+        VelmarDSPNetlistModifiedType compile()
+        {
+            XDeviceIDMap deviceMap, allDevices;
+            // The project's device list: this processor on its unit.
+            allDevices.set ((juce::int16) device->componentID, (juce::int64) simulator->deviceID());
+            XGenericParameterMap genericMap;
+            XDSPTypeMap typeMap;
+            bool mapped = false, online = false;
+            juce::String name, message;
+            auto modified = VELMAR_NETLIST_NOT_COMPARED;
+            auto status = VELMAR_RESULT_OK;
+            EXPECT_TRUE (device->XcompileDevice (deviceMap, allDevices, genericMap, typeMap, mapped, name, online, modified, message, status))
+                << message;
+            EXPECT_TRUE (mapped);
+            EXPECT_TRUE (online);
+            EXPECT_EQ (status, VELMAR_RESULT_OK) << message;
+            return modified;
+        }
+
+        VelmarDeviceReadyStatus push()
+        {
+            const int holders = proxy->getReferenceCount();
+            juce::Array<XPhysicalDevice*> devices;
+            juce::String message;
+            EXPECT_TRUE (device->XpushProjectToPhysicalDevice (devices, true, false, message)) << message;
+            EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() != VELMAR_DEVICE_NO_DESIGN; }, 120000));
+            EXPECT_TRUE (settle (*proxy, holders));
+            return proxy->XgetReadyStatus();
+        }
+
+        std::unique_ptr<XProjectContainer> project;
+        XOrvaneDSPDeviceProxy::Ptr proxy;
+        XPhysicalDevice* unit = nullptr;
+        XOrvaneDSPDevice* device = nullptr;
+    };
+}
+
+TEST_F (XOrvaneDSPDeviceCompilePushTest, ACompiledDesignReachesTheUnitWhole)
+{
+    compile();
+    const XDSPOrvaneNetlist::Ptr compiledNetlist = device->netlistImage;
+    const XDSPVelmarSchematic::Ptr compiledSchematic = device->schematicImage;
+    const XDSPOrvane3rdPartyControlConfig::Ptr compiledConfig = device->thirdPartyImage;
+    ASSERT_NE (compiledNetlist, nullptr);
+    ASSERT_NE (compiledSchematic, nullptr);
+
+    ASSERT_EQ (push(), VELMAR_DEVICE_READY);
+    EXPECT_EQ (simulator->getBlob ("/Dev/Netlist"), juce::MemoryBlock (compiledNetlist->XgetBuffer(), compiledNetlist->XgetNetlistSize()));
+    EXPECT_EQ (simulator->getBlob ("/Dev/Schematic"), juce::MemoryBlock (compiledSchematic->XgetData(), compiledSchematic->XgetSize()));
+    EXPECT_EQ (simulator->getBlob ("/Dev/3rdPartyConfig"),
+               juce::MemoryBlock (compiledConfig->XgetBuffer(), juce::jmin (compiledConfig->XgetBufferSize(), (juce::uint32) 2)));
+    EXPECT_EQ (simulator->getValue ("/Dev/Name"), "Rack");
+
+    // The unit holds what was compiled.
+    EXPECT_EQ (compile(), VELMAR_NETLIST_SAME);
+
+    // A changed design whose upload fails: ready 2, and the unit still holds the older one.
+    auto* added = XBaseObject::XcreateObject (schematictest::C_process, device->XgetSchematic(), nullptr);
+    ASSERT_NE (added, nullptr);
+    dynamic_cast<XComponent*> (added)->componentID = 40;
+    ASSERT_TRUE (device->XgetSchematic()->XaddChild (added));
+    compile();
+    simulator->setErrorTarget ("/Dev/Schematic");
+    EXPECT_EQ (push(), VELMAR_DEVICE_READ_FAILED);
+    EXPECT_NE (unit->XgetReadyStatus(), VELMAR_DEVICE_READY);
+    simulator->setErrorTarget ({});
+    EXPECT_EQ (compile(), VELMAR_NETLIST_MODIFIED);
+}
+
+TEST_F (XOrvaneDSPDeviceCompilePushTest, ReadBackTakesTheUnitsValuesIntoTheModules)
+{
+    // A parameter proxy of the first module's parameter, as a bound control holds one.
+    auto* module = dynamic_cast<XDSPModuleComponent*> (device->XgetSchematic()->XgetChildComponent (11));
+    ASSERT_NE (module, nullptr);
+    auto* kind = module->XgetDSPModuleDefinition();
+    ASSERT_NE (kind, nullptr);
+    // The chain's first module is a source with one parameter, of the module policy.
+    const juce::uint8 parameterID = 0;
+    auto* parameter = kind->XgetParameterDefinition (parameterID);
+    ASSERT_NE (parameter, nullptr);
+    int channels = 0, auxes = 0, count = 0;
+    module->XgetCurrentValueShape (channels, auxes, count);
+    // The channel byte of the pass that takes the parameter.
+    juce::uint8 channel = 0;
+    bool taken = false;
+    for (int pass = 0; pass <= channels && ! taken; ++pass)
+        taken = XCompilableComponent::XgetPolicyChannel (parameter->duplicatePolicy, pass, channels, 0, channel);
+    ASSERT_TRUE (taken);
+    XDSPVelmarParameterID address;
+    address.dspType = VELMAR_DSP_TYPE_ORVANE;
+    address.moduleDefinitionName = kind->name;
+    address.devicePhysicalID = simulator->deviceID();
+    address.modulePermID = 11;
+    address.processType = module->XdetermineOrvaneProcessType ((VelmarValueDataType) parameter->valueType);
+    address.description.moduleType = parameter->modType;
+    address.description.channel = channel;
+    address.description.param = parameterID;
+    address.XupdateVelmarControlString();
+    address.XregenerateProxyKey();
+    control = manager().XgetDSPProxyObject ((juce::int64) simulator->deviceID(), &address);
+    ASSERT_NE (control, nullptr);
+    control->XaddUse();
+
+    // The values the unit holds; the push reads them back once the design runs.
+    const juce::String values (address.controlString + ":37\r");
+    simulator->setBlob ("/Dev/CurrentValue", juce::MemoryBlock (values.toRawUTF8(), (size_t) values.getNumBytesAsUTF8()));
+    compile();
+    ASSERT_EQ (push(), VELMAR_DEVICE_READY);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return control->XgetValue().toString() == "37"; }, 20000));
+
+    auto status = VELMAR_RESULT_OK;
+    juce::String message;
+    EXPECT_TRUE (device->XretreveDataFromPhysicalDevice (status, message));
+    juce::var value;
+    ASSERT_NE (module->XgetCurrentValuePreset(), nullptr);
+    ASSERT_TRUE (module->XgetCurrentValuePreset()->XgetValue (parameter->modType, channel, 0, parameterID, value));
+    EXPECT_EQ ((int) value, 37);
 }
