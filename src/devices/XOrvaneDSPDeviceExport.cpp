@@ -65,7 +65,7 @@ bool XOrvaneDSPDevice::XexportSchematic (const juce::File& file)
     copy->XclearAllCardModuleFromSchematic();
 
     bool started = false, complete = false;
-    const auto result = XUtility::XreplaceFileThroughTemporary (file, temporary, [&] (juce::FileOutputStream& out)
+    auto write = [&] (juce::FileOutputStream& out)
     {
         started = true;
         complete = XXMLUtility::XwriteXMLHeader (&out, VELMAR_XML_SCHEMATIC)
@@ -75,7 +75,12 @@ bool XOrvaneDSPDevice::XexportSchematic (const juce::File& file)
         if (! complete)
             xlogExport ("Error writing schematic XML");
         return complete;
-    });
+    };
+    auto result = XUtility::XreplaceFileThroughTemporary (file, temporary, write);
+    // A target on another file system cannot take the data folder's file by a rename: the
+    // document is written again through a temporary file beside it.
+    if (result == XUtility::XREPLACE_NOT_MOVED && ! file.isDirectory() && file.getParentDirectory().isDirectory())
+        result = XUtility::XreplaceFileThroughTemporary (file, file.getSiblingFile ("." + file.getFileName() + ".export"), write);
 
     switch (result)
     {

@@ -404,6 +404,19 @@ TEST_F (XOrvaneDSPDeviceExportTest, AFailedExportKeepsTheTarget)
     EXPECT_TRUE (log.lines().contains ("XOrvaneDSPDevice::XexportSchematic: Error copying temp file"));
     EXPECT_TRUE (folder.getChildFile ("inside").existsAsFile());
 
+    // A target on another file system is replaced all the same, with no temporary left.
+    const auto elsewhere = juce::File ("/dev/shm").getNonexistentChildFile ("export", "");
+    if (elsewhere.getParentDirectory().isDirectory() && elsewhere.createDirectory().wasOk())
+    {
+        const auto shared = elsewhere.getChildFile ("design.xml");
+        ASSERT_TRUE (shared.replaceWithText ("old design"));
+        EXPECT_TRUE (device->XexportSchematic (shared));
+        EXPECT_EQ (shared.loadFileAsString(), exported (*device, "whole.xml").loadFileAsString());
+        EXPECT_EQ (elsewhere.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 1);
+        EXPECT_FALSE (dataFile ("temp_Schematic.xml").exists());
+        elsewhere.deleteRecursively();
+    }
+
     // Without a schematic there is nothing to export.
     auto empty = makeDevice (701016);
     EXPECT_FALSE (empty->XexportSchematic (target));

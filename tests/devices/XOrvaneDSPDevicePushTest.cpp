@@ -764,3 +764,51 @@ TEST_F (XOrvaneDSPDeviceCompilePushTest, ReadBackTakesTheUnitsValuesIntoTheModul
     ASSERT_TRUE (module->XgetCurrentValuePreset()->XgetValue (parameter->modType, channel, 0, parameterID, value));
     EXPECT_EQ ((int) value, 37);
 }
+
+TEST_F (XOrvaneDSPDeviceSimulatorPushTest, TheControllersProtocolsAndNetworkTablesReachTheUnit)
+{
+    // The generic protocols of the embedded library beside the libraries the proxy uses.
+    ASSERT_TRUE (XDefinitionLibraryManager::C_Singleton.XgetLibrary (VELMAR_DEF_LIB_GENERIC_PROTOCOL)
+                     ->XloadLibraryXML ("VelmarGenericProtocolConf_xml"));
+    auto project = projecttest::makeProject();
+    XObjectFactory::XregisterCreator ("XOrvaneDSPDevice", [] (const void*) -> XBaseObject* { return new XOrvaneDSPDevice(); });
+    ASSERT_NE (project->controlSchematic, nullptr);
+    for (int protocol : { C_knownProtocol, C_knownProtocol, C_unknownProtocol })
+        addLogicModule (*project->controlSchematic, protocol);
+
+    // The project's controller, driven through one network logic input by another processor.
+    auto* source = makeProcessor (project.get()).release();
+    ASSERT_TRUE (project->XaddChild (source));
+    source->mappedDeviceID = 0x0A0B0C0D;
+    auto* controller = device.release();
+    controller->parent = project.get();
+    ASSERT_TRUE (project->XaddChild (controller));
+    controller->controllerOption = true;
+    addPoint (*source, 3, VELMAR_IO_OUTPUT);
+    addPoint (*source, 3, VELMAR_IO_OUTPUT);
+    addPoint (*controller, 3, VELMAR_IO_INPUT);
+    ASSERT_NE (source->outputPoints[1]->XcreateNewOutputLink (source->componentID, 1, controller->componentID, 0), nullptr);
+
+    netlist->controllerOption = true;
+    controller->netlistImage = netlist;
+    controller->schematicImage = schematic;
+    controller->presetImage = presets;
+    controller->thirdPartyImage = config;
+    const int holders = proxy->getReferenceCount();
+    juce::Array<XPhysicalDevice*> devices;
+    juce::String message;
+    ASSERT_TRUE (controller->XpushProjectToPhysicalDevice (devices, true, false, message)) << message;
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() != VELMAR_DEVICE_NO_DESIGN; }, 120000));
+    ASSERT_TRUE (settle (*proxy, holders));
+    EXPECT_EQ (proxy->XgetReadyStatus(), VELMAR_DEVICE_READY);
+
+    const auto protocols = simulator->getFile ("/root/data/CustomGenericProtocolConf.xml");
+    EXPECT_EQ (protocols, netlist->XgetGenericProtocolText());
+    EXPECT_EQ (protocolIDsIn (protocols), juce::StringArray ({ "2000001" }));
+    EXPECT_TRUE (xmllintAccepts (protocols));
+    const auto logic = simulator->getFile ("/root/data/NetworkLogicConfig.xml");
+    ASSERT_EQ (logic, juce::MemoryBlock (netlist->XgetNetworkLogicConfig(), netlist->XgetNetworkLogicConfigSize()));
+    EXPECT_EQ (entryOf (static_cast<const juce::uint8*> (logic.getData()), 0), std::make_pair ((juce::uint64) 0x0A0B0C0D, 1));
+    EXPECT_EQ (leftovers(), juce::StringArray());
+    project->XclearContainer();
+}
