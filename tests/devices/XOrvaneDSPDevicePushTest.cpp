@@ -467,6 +467,13 @@ TEST_F (XOrvaneDSPDevicePushTest, ReadBackOnlyFromAnOnlineNewerFamilyProcessor)
 
 namespace
 {
+    // The ready states a physical device passes on to its listeners.
+    struct ReadyStates : XPhysicalDeviceStatusListener
+    {
+        void XdeviceReadyStatusChangedHandler (XComponent*, VelmarDeviceReadyStatus status) override { seen.add ((int) status); }
+        juce::Array<int> seen;
+    };
+
     class XOrvaneDSPDeviceSimulatorPushTest : public OrvaneDSPProxyTest
     {
     protected:
@@ -574,6 +581,8 @@ TEST_F (XOrvaneDSPDeviceSimulatorPushTest, UnitFaultsEndInReadyTwoWithTheStepsLo
         SCOPED_TRACE (c.what);
         c.fault (*simulator);
         const auto before = countInLog (prefix + c.logLine);
+        ReadyStates states;
+        unit->XaddOnlineStatusChangedListener (&states);
         const auto ready = push (true);
         if (c.logLine.isEmpty())
         {
@@ -583,9 +592,11 @@ TEST_F (XOrvaneDSPDeviceSimulatorPushTest, UnitFaultsEndInReadyTwoWithTheStepsLo
         {
             EXPECT_EQ (ready, VELMAR_DEVICE_READ_FAILED);
             EXPECT_EQ (countInLog (prefix + c.logLine), before + 1);
-            XpumpMessageLoop (50);
-            EXPECT_NE (unit->XgetReadyStatus(), VELMAR_DEVICE_READY);
+            // The unit's device learns of the failure and never counts as ready.
+            EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return unit->XgetReadyStatus() == VELMAR_DEVICE_READ_FAILED; }, 10000));
+            EXPECT_FALSE (states.seen.contains ((int) VELMAR_DEVICE_READY)) << states.seen.size();
         }
+        unit->XremoveOnlineStatusChangedListener (&states);
         EXPECT_TRUE (hasNoImages (*device));
 
         // The images went with the failed push: the next one has nothing to send.
