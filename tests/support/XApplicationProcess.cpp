@@ -194,56 +194,82 @@ juce::Image XPrivateDisplay::XcaptureWhen (const std::function<bool (const juce:
     }
 }
 
-juce::Image XPrivateDisplay::XcaptureLargestWindow()
+unsigned long XPrivateDisplay::xfindLargestWindow (juce::Rectangle<int>& bounds)
 {
+    bounds = {};
     if (xlib == nullptr || xlib->display == nullptr)
-        return {};
+        return 0;
     auto* display = xlib->display;
 
     Window rootReturn = 0, parent = 0, best = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    int bestWidth = 0, bestHeight = 0;
     if (xlib->queryTree (display, DefaultRootWindow (display), &rootReturn, &parent, &children, &count) == 0)
-        return {};
+        return 0;
     for (unsigned int i = 0; i < count; ++i)
     {
         XWindowAttributes attributes {};
         if (xlib->getAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
-             && attributes.width * attributes.height > bestWidth * bestHeight)
+             && attributes.width * attributes.height > bounds.getWidth() * bounds.getHeight())
         {
             best = children[i];
-            bestWidth = attributes.width;
-            bestHeight = attributes.height;
+            bounds = { attributes.x, attributes.y, attributes.width, attributes.height };
         }
     }
     if (children != nullptr)
         xlib->xfree (children);
-    if (best == 0)
-        return {};
+    return best;
+}
 
-    XImage* captured = xlib->getImage (display, best, 0, 0, (unsigned int) bestWidth, (unsigned int) bestHeight, AllPlanes, ZPixmap);
+juce::Image XPrivateDisplay::xcapture (unsigned long window, juce::Rectangle<int> area)
+{
+    if (window == 0 || area.isEmpty())
+        return {};
+    XImage* captured = xlib->getImage (xlib->display, window, area.getX(), area.getY(), (unsigned int) area.getWidth(),
+                                       (unsigned int) area.getHeight(), AllPlanes, ZPixmap);
     if (captured == nullptr)
         return {};
 
-    auto channel = [] (unsigned long pixel, unsigned long mask)
+    auto shiftOf = [] (unsigned long mask)
     {
-        if (mask == 0)
-            return (juce::uint8) 0;
         int shift = 0;
-        while (((mask >> shift) & 1) == 0)
+        while (mask != 0 && ((mask >> shift) & 1) == 0)
             ++shift;
-        const auto maximum = mask >> shift;
-        return (juce::uint8) (((pixel & mask) >> shift) * 255 / maximum);
+        return shift;
     };
-    juce::Image image (juce::Image::RGB, bestWidth, bestHeight, false);
-    for (int y = 0; y < bestHeight; ++y)
-        for (int x = 0; x < bestWidth; ++x)
+    auto channel = [] (unsigned long pixel, unsigned long mask, int shift)
+    {
+        const auto maximum = mask >> shift;
+        return maximum == 0 ? (juce::uint8) 0 : (juce::uint8) (((pixel & mask) >> shift) * 255 / maximum);
+    };
+    const int rs = shiftOf (captured->red_mask), gs = shiftOf (captured->green_mask), bs = shiftOf (captured->blue_mask);
+    juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
         {
             const auto pixel = captured->f.get_pixel (captured, x, y);
-            image.setPixelAt (x, y, juce::Colour (channel (pixel, captured->red_mask), channel (pixel, captured->green_mask),
-                                                  channel (pixel, captured->blue_mask)));
+            pixels.setPixelColour (x, y, juce::Colour (channel (pixel, captured->red_mask, rs), channel (pixel, captured->green_mask, gs),
+                                                       channel (pixel, captured->blue_mask, bs)));
         }
     captured->f.destroy_image (captured);
     return image;
+}
+
+juce::Image XPrivateDisplay::XcaptureLargestWindow()
+{
+    juce::Rectangle<int> bounds;
+    const auto window = xfindLargestWindow (bounds);
+    return xcapture (window, bounds.withZeroOrigin());
+}
+
+juce::Image XPrivateDisplay::XcaptureScreenArea (juce::Rectangle<int> area)
+{
+    if (xlib == nullptr || xlib->display == nullptr)
+        return {};
+    auto* display = xlib->display;
+    XWindowAttributes root {};
+    if (xlib->getAttributes (display, DefaultRootWindow (display), &root) == 0)
+        return {};
+    return xcapture (DefaultRootWindow (display), area.getIntersection ({ 0, 0, root.width, root.height }));
 }

@@ -28,6 +28,8 @@ public:
 
     // The largest viewable top-level window's content; a null image when there is none.
     juce::Image XcaptureLargestWindow();
+    // What the screen shows in an area (clipped to the screen); a null image when it cannot be read.
+    juce::Image XcaptureScreenArea (juce::Rectangle<int> area);
 
     // Captures the largest window until `shows` accepts it; the last capture (possibly a null
     // image) when timeoutMs passes first.
@@ -35,6 +37,8 @@ public:
 
 private:
     struct Xlib;
+    unsigned long xfindLargestWindow (juce::Rectangle<int>& bounds);
+    juce::Image xcapture (unsigned long window, juce::Rectangle<int> area);
     pid_t serverPid = -1;
     juce::String name;
     std::unique_ptr<Xlib> xlib;

@@ -25,11 +25,11 @@ namespace
     // The program with its output collected.
     struct SimulatorProcess : XOutputProcess
     {
-        bool start (const juce::StringArray& arguments)
+        bool start (const juce::StringArray& arguments, bool withInput = false)
         {
             juce::StringArray all (STARHARBOR_SIMULATOR_BINARY);
             all.addArray (arguments);
-            return XOutputProcess::start (all);
+            return XOutputProcess::start (all, withInput);
         }
     };
 
@@ -177,6 +177,10 @@ TEST (StarharborDeviceSimulatorProgram, RefusesBadArgumentsAndUnreadablePanels)
         { "bad port", { "--control-port", "70000" }, 2 },
         { "bad hardware address", { "--address", "127.0.0.1", "--mac", "zz" }, 2 },
         { "unreadable panel", { "--address", "127.0.0.1", "--panel", "/nonexistent/Panel.xml" }, 1 },
+        { "value without target", { "--value", "=5" }, 2 },
+        { "value without equals sign", { "--value", "/DSP/GAIN___0/2/0/0/0/0" }, 2 },
+        { "no devices", { "--devices", "0" }, 2 },
+        { "devices beyond the /24", { "--address", "10.77.0.200", "--devices", "60" }, 2 },
     };
     for (const auto& c : cases)
     {
@@ -189,4 +193,54 @@ TEST (StarharborDeviceSimulatorProgram, RefusesBadArgumentsAndUnreadablePanels)
         ASSERT_TRUE (process.waitForProcessToFinish (30000));
         EXPECT_EQ ((int) process.getExitCode(), c.exitCode);
     }
+}
+
+TEST (StarharborDeviceSimulatorProgram, ValuesSetOnItsOwnSideGoOutAsUpdatesAndAreKept)
+{
+    XresetFoundationState();
+    const auto folder = XmakeTestFolder ("simulator");
+    const auto panel = folder.getChildFile ("Panel.xml");
+    ASSERT_TRUE (panel.replaceWithText (C_panel));
+    const int controlPort = XfreeTcpPort(), updatePort = XfreeTcpPort(), udpPort = XfreeUdpPort(), runtimePort = XfreeUdpPort();
+    SimulatorProcess simulator;
+    ASSERT_TRUE (simulator.start ({ "--panel", panel.getFullPathName(), "--address", "127.0.0.1", "--broadcast", "127.0.0.1",
+                                    "--control-port", juce::String (controlPort), "--update-port", juce::String (updatePort),
+                                    "--udp-port", juce::String (udpPort), "--runtime-port", juce::String (runtimePort),
+                                    "--meter-period", "0.5", "--value", C_meterTarget + "=-500", "--value", C_gainTarget + "=-2500" },
+                                  true));
+    ASSERT_TRUE (simulator.waitForOutput ("parameters bound", 30000)) << simulator.output();
+    // A meter given a value holds it.
+    EXPECT_FALSE (simulator.output().contains ("(meter, moving)")) << simulator.output();
+
+    juce::StreamingSocket control;
+    ASSERT_TRUE (control.connect ("127.0.0.1", controlPort, 10000));
+    auto get = [&] (const juce::String& target)
+    {
+        return segmentsOf (request (control, VelmarOrvaneCommandGet, { { target, {} } }), VelmarOrvaneCommandGet)[target];
+    };
+    EXPECT_EQ (get (C_gainTarget), "-2500");
+
+    // Without an update connection a change is kept but not sent.
+    ASSERT_TRUE (simulator.send ("set " + C_gainTarget + " -3000"));
+    ASSERT_TRUE (simulator.waitForOutput ("set " + C_gainTarget + "=-3000\n", 10000)) << simulator.output();
+    EXPECT_EQ (get (C_gainTarget), "-3000");
+
+    // With one, every change goes out as an Update, unsubscribed; bad lines change nothing.
+    juce::StreamingSocket updates;
+    ASSERT_TRUE (updates.connect ("127.0.0.1", updatePort, 10000));
+    juce::StreamingSocket* connection = &updates;
+    ASSERT_TRUE (XwaitUntil ([&] {
+        simulator.send ("set " + C_gainTarget + " -3500");
+        return segmentsOf (readMessage (*connection, 500)).count (C_gainTarget) > 0;
+    }, 20000));
+    for (const char* bad : { "set", "set " "/DSP/GAIN___0/2/0/0/0/0", "frobnicate 1 2", "" })
+        ASSERT_TRUE (simulator.send (bad));
+    ASSERT_TRUE (simulator.send ("set " + C_meterTarget + " -700"));
+    std::map<juce::String, juce::String> update;
+    ASSERT_TRUE (XwaitUntil ([&] { update = segmentsOf (readMessage (updates, 500)); return update.count (C_meterTarget) > 0; }, 20000));
+    EXPECT_EQ (update[C_meterTarget], "-700");
+    EXPECT_TRUE (simulator.waitForOutput ("set " + C_meterTarget + "=-700 update-sent ", 10000)) << simulator.output();
+    EXPECT_EQ (get (C_gainTarget), "-3500");
+    EXPECT_EQ (get (C_meterTarget), "-700") << "a meter set from its own side stops moving";
+    EXPECT_EQ (simulator.stop(), 0);
 }

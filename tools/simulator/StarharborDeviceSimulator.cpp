@@ -1,7 +1,9 @@
 // A newer-family DSP device on the stand-in LAN, for trying the runtime without hardware: it
 // announces itself by heartbeats, answers the runtime like a device, holds the parameters a
 // panel configuration binds to it (keeping what the panel writes), moves the parameters bound
-// to meters and serves a panel design for download.
+// to meters and serves a panel design for download. Commands on standard input change values
+// as the device's own side would (reported as Updates); --devices adds devices that
+// only announce themselves, for a crowded LAN.
 #include "foundation/XJuceHeaders.h"
 #include "support/XOrvaneDeviceSimulator.h"
 #include "definitions/XDefinitionLibraryManager.h"
@@ -16,9 +18,15 @@
 #include "network/XNetworkThreadCleanupManager.h"
 #include "network/XNetworkTimerManager.h"
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
 
 namespace
 {
@@ -38,6 +46,8 @@ namespace
         int heartbeatMs = 1000;
         double meterPeriodSeconds = 8.0;
         bool verbose = false;
+        int devices = 1;
+        std::vector<std::pair<juce::String, juce::String>> values;   // --value TARGET=VALUE
     };
 
     // A parameter the panel binds to this device.
@@ -62,7 +72,15 @@ namespace
                    "  --control-port N    --update-port N    --udp-port N    --runtime-port N\n"
                    "  --heartbeat-ms N    heartbeat period (default 1000)\n"
                    "  --meter-period S    seconds of one meter sweep (default 8)\n"
-                   "  --verbose           one line per received command (keep-alives and heartbeats left out)");
+                   "  --value TARGET=V    start with this value (repeatable); a meter given one holds it\n"
+                   "  --devices N         N devices (default 1): the others at the following addresses and\n"
+                   "                      hardware addresses, announcing themselves, with no parameters\n"
+                   "  --verbose           one line per received command (keep-alives and heartbeats left out)\n"
+                   "Standard input, one command a line:\n"
+                   "  set TARGET VALUE    the device changes a value: it is kept (a meter stops moving) and\n"
+                   "                      reported as an Update on every update connection; answered\n"
+                   "                      \"set TARGET=VALUE\", followed by \" update-sent <steady clock\n"
+                   "                      microseconds>\" when an Update went out");
     }
 
     bool parse (int argc, char** argv, Options& o)
@@ -94,6 +112,16 @@ namespace
             else if (arg == "--runtime-port") o.runtimePort = value.getIntValue();
             else if (arg == "--heartbeat-ms") o.heartbeatMs = juce::jmax (50, value.getIntValue());
             else if (arg == "--meter-period") o.meterPeriodSeconds = juce::jmax (0.5, value.getDoubleValue());
+            else if (arg == "--devices") o.devices = value.getIntValue();
+            else if (arg == "--value")
+            {
+                if (! value.containsChar ('=') || value.startsWithChar ('='))
+                {
+                    std::fprintf (stderr, "--value needs TARGET=VALUE: %s\n", value.toRawUTF8());
+                    return false;
+                }
+                o.values.push_back ({ value.upToFirstOccurrenceOf ("=", false, false), value.fromFirstOccurrenceOf ("=", false, false) });
+            }
             else { std::fprintf (stderr, "unknown option %s\n", arg.toRawUTF8()); return false; }
         }
         for (int port : { o.controlPort, o.updatePort, o.udpPort, o.runtimePort })
@@ -106,6 +134,12 @@ namespace
         if (! XUtility::XconvertStringToIPAddress (o.address, ip))
         {
             std::fprintf (stderr, "not an IPv4 address: %s\n", o.address.toRawUTF8());
+            return false;
+        }
+        // The extra devices take the addresses after this one, within its /24.
+        if (o.devices < 1 || o.devices > 250 || (int) ip[3] + o.devices - 1 > 254)
+        {
+            std::fputs ("--devices must be 1 or more, their addresses within the /24 of --address\n", stderr);
             return false;
         }
         if (o.broadcast.isEmpty())
@@ -229,6 +263,76 @@ namespace
         text << "\r";
         return juce::MemoryBlock (text.toRawUTF8(), (size_t) text.getNumBytesAsUTF8());
     }
+
+    // Parameters whose value the device's own side set: meters among them stop moving.
+    struct HeldValues
+    {
+        void hold (const juce::String& target)
+        {
+            const std::lock_guard<std::mutex> guard (mutex);
+            targets.insert (target);
+        }
+        bool isHeld (const juce::String& target) const
+        {
+            const std::lock_guard<std::mutex> guard (mutex);
+            return targets.count (target) > 0;
+        }
+    private:
+        mutable std::mutex mutex;
+        std::set<juce::String> targets;
+    };
+
+    juce::int64 steadyMicroseconds()
+    {
+        return std::chrono::duration_cast<std::chrono::microseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+
+    // Standard input commands, until it ends: "set TARGET VALUE".
+    void readCommands (XOrvaneDeviceSimulator& device, HeldValues& held)
+    {
+        std::string line;
+        while (! stopRequested && std::getline (std::cin, line))
+        {
+            const auto words = juce::StringArray::fromTokens (juce::String::fromUTF8 (line.c_str()).trim(), " \t", "");
+            if (words.isEmpty())
+                continue;
+            if (words[0] != "set" || words.size() != 3)
+            {
+                std::fprintf (stderr, "unknown command: %s (try: set TARGET VALUE)\n", line.c_str());
+                continue;
+            }
+            const auto& target = words[1];
+            const auto& value = words[2];
+            held.hold (target);
+            device.setValue (target, value);
+            // A device reports its own changes on every update connection.
+            const auto sentAt = steadyMicroseconds();
+            const bool sent = device.updateConnectionCount() > 0 && device.pushUpdate ({ { target, value } });
+            if (sent)
+                std::printf ("set %s=%s update-sent %lld\n", target.toRawUTF8(), value.toRawUTF8(), (long long) sentAt);
+            else
+                std::printf ("set %s=%s\n", target.toRawUTF8(), value.toRawUTF8());
+            std::fflush (stdout);
+        }
+    }
+
+    // The address and hardware address of the n-th device after the first.
+    juce::String nthAddress (const juce::String& first, int n)
+    {
+        juce::uint8 ip[4];
+        XUtility::XconvertStringToIPAddress (first, ip);
+        return juce::String (ip[0]) + "." + juce::String (ip[1]) + "." + juce::String (ip[2]) + "." + juce::String (ip[3] + n);
+    }
+
+    void nthMac (const juce::uint8* first, int n, juce::uint8* mac)
+    {
+        juce::uint32 low = ((juce::uint32) first[3] << 16) | ((juce::uint32) first[4] << 8) | first[5];
+        low += (juce::uint32) n;
+        std::copy (first, first + 3, mac);
+        mac[3] = (juce::uint8) (low >> 16);
+        mac[4] = (juce::uint8) (low >> 8);
+        mac[5] = (juce::uint8) low;
+    }
 }
 
 int main (int argc, char** argv)
@@ -271,8 +375,14 @@ int main (int argc, char** argv)
         }
         bound = boundParameters (*root, device.deviceID());
     }
+    HeldValues held;
     for (auto& b : bound)
         device.setValue (b.target, b.initial);
+    for (auto& v : options.values)
+    {
+        device.setValue (v.first, v.second);
+        held.hold (v.first);
+    }
     if (! bound.empty())
     {
         auto design = makeDesign (device, options.model, bound);
@@ -292,15 +402,37 @@ int main (int argc, char** argv)
                       options.controlPort, options.updatePort, options.udpPort);
         return 1;
     }
+    // Devices that only announce themselves and answer, for a crowded LAN.
+    std::vector<std::unique_ptr<XOrvaneDeviceSimulator>> others;
+    for (int n = 1; n < options.devices; ++n)
+    {
+        auto c = config;
+        c.address = nthAddress (options.address, n);
+        nthMac (config.mac, n, c.mac);
+        c.name = options.name + " " + juce::String (n + 1);
+        c.udpPort = 0;
+        others.push_back (std::make_unique<XOrvaneDeviceSimulator> (c));
+        others.back()->setRecordLimit (100);
+        if (! others.back()->start())
+        {
+            std::fprintf (stderr, "cannot listen on %s ports %d and %d\n", c.address.toRawUTF8(), c.controlPort, c.updatePort);
+            device.stop();
+            return 1;
+        }
+    }
     std::signal (SIGINT, requestStop);
     std::signal (SIGTERM, requestStop);
     std::printf ("device %s at %s (control %d, update %d, udp %d), %d parameters bound, heartbeats to %s:%d\n",
                  device.macText().toRawUTF8(), options.address.toRawUTF8(), options.controlPort, options.updatePort,
                  options.udpPort, (int) bound.size(), options.broadcast.toRawUTF8(), options.runtimePort);
     for (auto& b : bound)
-        std::printf ("  %s%s %s..%s\n", b.target.toRawUTF8(), b.meter ? " (meter, moving)" : "",
+        std::printf ("  %s%s %s..%s\n", b.target.toRawUTF8(), b.meter && ! held.isHeld (b.target) ? " (meter, moving)" : "",
                      juce::String (b.minimum).toRawUTF8(), juce::String (b.maximum).toRawUTF8());
+    if (! others.empty())
+        std::printf ("%d more devices at %s to %s\n", (int) others.size(), others.front()->getConfig().address.toRawUTF8(),
+                     others.back()->getConfig().address.toRawUTF8());
     std::fflush (stdout);
+    std::thread (readCommands, std::ref (device), std::ref (held)).detach();
 
     const double start = juce::Time::getMillisecondCounterHiRes();
     double nextHeartbeat = start;
@@ -310,28 +442,31 @@ int main (int argc, char** argv)
         if (now >= nextHeartbeat)
         {
             device.sendHeartBeat (options.broadcast, options.runtimePort, XOrvaneMessage::C_systemBroadcastMacString);
+            for (auto& other : others)
+                other->sendHeartBeat (options.broadcast, options.runtimePort, XOrvaneMessage::C_systemBroadcastMacString);
             nextHeartbeat = now + options.heartbeatMs;
         }
-        // Meters sweep their range slowly; subscribers get each new value as an Update.
-        const auto subscribed = device.subscriptions();
+        // Meters sweep their range slowly; each new value goes out as an Update on the update
+        // connections, as a device reports its own changes.
         std::vector<std::pair<juce::String, juce::String>> updates;
         const double phase = (now - start) / (options.meterPeriodSeconds * 1000.0) * juce::MathConstants<double>::twoPi;
         for (auto& b : bound)
         {
-            if (! b.meter)
+            if (! b.meter || held.isHeld (b.target))
                 continue;
             const double level = 0.5 - 0.5 * std::cos (phase);
             const auto value = juce::String (b.minimum + (juce::int64) std::llround (level * (double) (b.maximum - b.minimum)));
             device.setValue (b.target, value);
-            if (std::find (subscribed.begin(), subscribed.end(), b.target) != subscribed.end())
-                updates.push_back ({ b.target, value });
+            updates.push_back ({ b.target, value });
         }
-        if (! updates.empty())
+        if (! updates.empty() && device.updateConnectionCount() > 0)
             device.pushUpdate (updates);
         if (! bound.empty())
             device.setBlob ("/Dev/CurrentValue", currentValues (device, bound));
         juce::Thread::sleep (100);
     }
+    for (auto& other : others)
+        other->stop();
     device.stop();
     XNetworkTimerManager::XshutdownInstance();
     XNetworkThreadCleanupManager::XshutdownInstance();
