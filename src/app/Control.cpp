@@ -7,6 +7,7 @@
 #include "devices/XOrvaneControlDevice.h"
 #include "gui/XControlDisplay.h"
 #include "dialogs/XNetworkInterfaceSelectionDialog.h"
+#include "dialogs/XDeviceSetupDialog.h"
 #include "foundation/XLogger.h"
 #include "foundation/XOem.h"
 #include "foundation/XSystemSetting.h"
@@ -98,6 +99,7 @@ Control::~Control()
 
     XAsyncUserInputDialog::XdeleteInstance();
     XAsyncUserSelectionDialog::XdeleteInstance();
+    XDeviceSetupDialog::XdeleteInstance();
     XControlConfigDialog::XdeleteInstance();
     XControlNetworkConfigDialog::XdeleteInstance();
     XControlExitDialog::XdeleteInstance();

@@ -1,0 +1,48 @@
+#include "dialogs/XDeviceSetupScreen.h"
+#include "live/XPhysicalDevice.h"
+#include "foundation/XLogger.h"
+
+XDeviceSetupScreen::~XDeviceSetupScreen()
+{
+    xdetach();
+}
+
+void XDeviceSetupScreen::xdetach()
+{
+    if (physicalDevice == nullptr)
+        return;
+    physicalDevice->removeChangeListener (this);
+    physicalDevice->XremoveOnlineStatusChangedListener (this);
+    physicalDevice = nullptr;
+}
+
+void XDeviceSetupScreen::XactivateScreen (XPhysicalDevice* device)
+{
+    if (device == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDeviceSetupScreen::XactivateScreen: Null physical device. Screen left detached.");
+        xdetach();
+        return;
+    }
+    if (physicalDevice != nullptr)
+        XdeActivateScreen();
+    physicalDevice = device;
+    physicalDevice->addChangeListener (this);
+    physicalDevice->XaddOnlineStatusChangedListener (this);
+}
+
+void XDeviceSetupScreen::XdeActivateScreen()
+{
+    xdetach();
+}
+
+void XDeviceSetupScreen::XdeviceOnlineStatusChangedHandler (XComponent*, bool) { repaint(); }
+void XDeviceSetupScreen::XdeviceStatusFlagChangedHandler (XComponent*) { repaint(); }
+void XDeviceSetupScreen::XdeviceLocalStatusFlagChangedHandler (XComponent*) { repaint(); }
+void XDeviceSetupScreen::XdeviceNetworkTestResultChangedHandler (XComponent*) { repaint(); }
+
+void XDeviceSetupScreen::XdeviceDestroyedHandler (XComponent* device)
+{
+    if (device != nullptr && device == static_cast<XComponent*> (physicalDevice))
+        XdeActivateScreen();
+}
