@@ -1,6 +1,7 @@
 #include "model/XObjectFactory.h"
 #include "devices/XDanteConnectionDetailDevice.h"
 #include "devices/XGenericDevice.h"
+#include "devices/XKalimbreDSPDevice.h"
 #include "devices/XOrvaneControlDevice.h"
 #include "devices/XOrvaneDSPDevice.h"
 #include "devices/XTolvaDevice.h"
@@ -27,6 +28,7 @@ namespace
         { "XGenericDevice", &xcreateMappedDevice<XGenericDevice> },
         { "X3rdPartyDevice", &xcreateMappedDevice<X3rdPartyDevice> },
         { "XTolvaDevice", &xcreateMappedDevice<XTolvaDevice> },
+        { "XKalimbreDSPDevice", &xcreateMappedDevice<XKalimbreDSPDevice> },
     };
 }
 

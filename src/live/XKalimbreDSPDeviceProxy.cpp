@@ -88,8 +88,12 @@ bool XKalimbreDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, 
     auto* designConfig = dynamic_cast<XDSPVelmar3rdPartyControlConfig*> (a4.getObject());
     if (designNetlist == nullptr || designSchematic == nullptr || designPresets == nullptr || designConfig == nullptr)
         return false;
-    return xloadDeviceNetlistPresetSchematic (designNetlist, designPresets, designSchematic, designConfig, a5.toString(),
-                                              command == XPROXY_CMD_PUSH_PROJECT_FULL);
+    // A transfer that stops part-way leaves the unit with no known design.
+    const bool pushed = xloadDeviceNetlistPresetSchematic (designNetlist, designPresets, designSchematic, designConfig,
+                                                           a5.toString(), command == XPROXY_CMD_PUSH_PROJECT_FULL);
+    if (! pushed)
+        XsetReadyStatus (VELMAR_DEVICE_READ_FAILED);
+    return pushed;
 }
 
 bool XKalimbreDSPDeviceProxy::xgoOnline()

@@ -60,10 +60,10 @@ TEST (XDesignDevices, KindsAndAnswersOfEveryDeviceClass)
             juce::String name ("any");
             EXPECT_TRUE (dsp->Xcheck3rdPartyControlConfigName (name));
             EXPECT_EQ (dsp->Xget3rdPartyControlConfigCount(), 0u);
-            // A newer-family processor without a schematic has nothing to fail.
-            const bool orvane = c.kind == VELMAR_PROJECT_DEVICE_ORVANE_DSP;
-            EXPECT_EQ (dsp->Xset3rdPartyControlConfig (0, 1, name), orvane);
-            EXPECT_EQ (dsp->Xremove3rdPartyControlConfig (0, 1), orvane);
+            // A processor of either family without a schematic has nothing to fail.
+            const bool processor = c.kind == VELMAR_PROJECT_DEVICE_ORVANE_DSP || c.kind == VELMAR_PROJECT_DEVICE_KALIMBRE_DSP;
+            EXPECT_EQ (dsp->Xset3rdPartyControlConfig (0, 1, name), processor);
+            EXPECT_EQ (dsp->Xremove3rdPartyControlConfig (0, 1), processor);
             EXPECT_FALSE (dsp->XhasPresetDefined (0));
             EXPECT_TRUE (dsp->XgetDSPModuleName (1).isEmpty());
             EXPECT_TRUE (dsp->XgetDSPModuleParamName (1, 2).isEmpty());
