@@ -2,6 +2,7 @@
 #include "devices/XDanteConnectionDetailDevice.h"
 #include "devices/XGenericDevice.h"
 #include "devices/XKalimbreDSPDevice.h"
+#include "devices/XKalimbrePanelDevices.h"
 #include "devices/XOrvaneControlDevice.h"
 #include "devices/XOrvaneDSPDevice.h"
 #include "devices/XTolvaDevice.h"
@@ -29,6 +30,9 @@ namespace
         { "X3rdPartyDevice", &xcreateMappedDevice<X3rdPartyDevice> },
         { "XTolvaDevice", &xcreateMappedDevice<XTolvaDevice> },
         { "XKalimbreDSPDevice", &xcreateMappedDevice<XKalimbreDSPDevice> },
+        { "XKalimbreMiniDevice", &xcreateMappedDevice<XKalimbreMiniDevice> },
+        { "XKalimbrePCDevice", &xcreateMappedDevice<XKalimbrePCDevice> },
+        { "XKalimbreTouchDevice", &xcreateMappedDevice<XKalimbreTouchDevice> },
     };
 }
 
