@@ -1,0 +1,367 @@
+// The real binary with the example panel against the device simulator across the pair, as the
+// README's run command starts them. Measures, on a display of its own:
+//   - start-up: process start to the first paint of page one (its page buttons drawn), and on
+//     to its controls online (the dial uncovered);
+//   - device Update to repaint: the simulator sends a new level, the meter on screen changes;
+//   - idle load: CPU time and memory of the runtime showing page one with many simulated
+//     devices on the stand-in LAN.
+// Run inside the two-namespace form:
+//   sh tools/netns-run.sh --pair <build>/benchmarks/StarharborRuntimeBenchmark [options]
+#include "foundation/XJuceHeaders.h"
+#include "support/XApplicationProcess.h"
+#include "support/XOutputProcess.h"
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+    const juce::String C_level ("/DSP/SIGGEN_0/4/0/0/0/2");
+    // Page one of examples/ControlPanelConfig.xml, in the page's coordinates.
+    const juce::Rectangle<int> C_dial (40, 80, 120, 140);
+    const juce::Rectangle<int> C_meter (420, 70, 70, 200);
+    const juce::Rectangle<int> C_levelsButton (540, 400, 110, 50);
+
+    struct Options
+    {
+        int startups = 5;
+        int updates = 1000;
+        int devices = 100;
+        int idleSeconds = 60;
+    };
+
+    juce::int64 nowMicroseconds()
+    {
+        return std::chrono::duration_cast<std::chrono::microseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+
+    juce::File sourceRoot() { return juce::File (STARHARBOR_SOURCE_DIR); }
+    juce::File example() { return sourceRoot().getChildFile ("examples/ControlPanelConfig.xml"); }
+
+    double fractionWhere (const juce::Image& image, bool (*test) (juce::Colour))
+    {
+        if (! image.isValid())
+            return 0.0;
+        int n = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                n += test (image.getPixelAt (x, y)) ? 1 : 0;
+        return n / (double) (image.getWidth() * image.getHeight());
+    }
+
+    bool isDark (juce::Colour c) { return c.getRed() < 60 && c.getGreen() < 60 && c.getBlue() < 60; }
+    bool isLight (juce::Colour c) { return c.getRed() > 170 && c.getGreen() > 170 && c.getBlue() > 170; }
+
+    bool same (const juce::Image& a, const juce::Image& b)
+    {
+        if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    }
+
+    double percentile (std::vector<double> values, double p)
+    {
+        if (values.empty())
+            return 0.0;
+        std::sort (values.begin(), values.end());
+        const auto rank = (int) std::ceil (p / 100.0 * (double) values.size()) - 1;
+        return values[(size_t) juce::jlimit (0, (int) values.size() - 1, rank)];
+    }
+
+    struct Bench
+    {
+        std::unique_ptr<XPrivateDisplay> screen { std::make_unique<XPrivateDisplay> (1024, 768) };
+        XPrivateDisplay& display() { return *screen; }
+        juce::Point<int> origin { -1, -1 };
+        juce::File root;
+        pid_t pid = -1;
+
+        juce::Image capture (juce::Rectangle<int> pageArea) { return display().XcaptureScreenArea (pageArea + origin); }
+
+        // The page's top left corner: the first pixel of the canvas colour.
+        bool findPage()
+        {
+            const auto screen = display().XcaptureScreenArea ({ 0, 0, 1024, 768 });
+            for (int y = 0; y < screen.getHeight(); ++y)
+                for (int x = 0; x < screen.getWidth(); ++x)
+                    if (screen.getPixelAt (x, y) == juce::Colour (0xffcbcbcb))
+                    {
+                        origin = { x, y };
+                        return true;
+                    }
+            return false;
+        }
+
+        // The "Levels" button drawn on the page's canvas.
+        bool pageOnePainted()
+        {
+            const auto around = capture (C_levelsButton.expanded (6));
+            int canvas = 0;
+            for (int x = 0; x < around.getWidth(); ++x)
+                canvas += around.getPixelAt (x, 0) == juce::Colour (0xffcbcbcb) ? 1 : 0;
+            return canvas > around.getWidth() / 2 && fractionWhere (capture (C_levelsButton.reduced (10)), isDark) > 0.5;
+        }
+
+        bool dialOnline()
+        {
+            const auto knob = capture (C_dial.reduced (20));
+            return fractionWhere (knob, isDark) > 0.4 && fractionWhere (knob, isLight) < 0.2;
+        }
+
+        bool startRuntime (const juce::String& name)
+        {
+            const auto home = root.getChildFile (name);
+            const auto data = home.getChildFile (".config/StarharborControl");
+            if (! data.createDirectory() || ! example().copyFileTo (data.getChildFile ("ControlPanelConfig.xml")))
+                return false;
+            pid = XstartApplication (home, display().XgetName());
+            return pid > 0;
+        }
+
+        void stopRuntime()
+        {
+            if (pid <= 0)
+                return;
+            ::kill (pid, SIGTERM);
+            if (XwaitForExit (pid, 60000) == -1)
+            {
+                ::kill (pid, SIGKILL);
+                XwaitForExit (pid, 10000);
+            }
+            pid = -1;
+        }
+
+        template <typename Condition>
+        bool waitFor (Condition condition, int timeoutMs)
+        {
+            const auto end = nowMicroseconds() + (juce::int64) timeoutMs * 1000;
+            while (! condition())
+                if (nowMicroseconds() > end)
+                    return false;
+            return true;
+        }
+    };
+
+    bool startDevice (XOutputProcess& device, const juce::StringArray& extra)
+    {
+        juce::StringArray arguments { "sh", sourceRoot().getChildFile ("tools/netns-run.sh").getFullPathName(), "--device",
+                                      STARHARBOR_SIMULATOR_BINARY, "--panel", example().getFullPathName() };
+        arguments.addArray (extra);
+        return device.start (arguments, true) && device.waitForOutput ("parameters bound", 60000);
+    }
+
+    // user + system CPU time of a process in seconds, and a field of its status file in kB.
+    double cpuSeconds (pid_t pid)
+    {
+        std::ifstream stat ("/proc/" + std::to_string (pid) + "/stat");
+        std::string text ((std::istreambuf_iterator<char> (stat)), std::istreambuf_iterator<char>());
+        const auto close = text.rfind (')');
+        if (close == std::string::npos)
+            return 0.0;
+        std::istringstream rest (text.substr (close + 2));
+        std::string field;
+        unsigned long long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && rest >> field; ++i)
+        {
+            if (i == 14) utime = std::stoull (field);
+            if (i == 15) stime = std::stoull (field);
+        }
+        return (double) (utime + stime) / (double) ::sysconf (_SC_CLK_TCK);
+    }
+
+    juce::String statusField (pid_t pid, const juce::String& name)
+    {
+        const auto lines = juce::StringArray::fromLines (juce::File ("/proc/" + juce::String (pid) + "/status").loadFileAsString());
+        for (auto& line : lines)
+            if (line.startsWith (name + ":"))
+                return line.fromFirstOccurrenceOf (":", false, false).trim();
+        return {};
+    }
+
+    // Established TCP connections of the process's namespace to a port (0: any).
+    int establishedTo (pid_t pid, int port)
+    {
+        auto lines = juce::StringArray::fromLines (juce::File ("/proc/" + juce::String (pid) + "/net/tcp").loadFileAsString());
+        lines.addArray (juce::StringArray::fromLines (juce::File ("/proc/" + juce::String (pid) + "/net/tcp6").loadFileAsString()));
+        const auto hexPort = ":" + juce::String::toHexString (port).toUpperCase().paddedLeft ('0', 4);
+        int n = 0;
+        for (auto& line : lines)
+        {
+            const auto fields = juce::StringArray::fromTokens (line.trim(), " ", "");
+            if (fields.size() > 3 && (port == 0 || fields[2].endsWith (hexPort)) && fields[3] == "01")
+                ++n;
+        }
+        return n;
+    }
+}
+
+int main (int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i + 1 < argc; i += 2)
+    {
+        const juce::String arg (argv[i]);
+        const int value = juce::String (argv[i + 1]).getIntValue();
+        if (arg == "--startups") options.startups = juce::jmax (1, value);
+        else if (arg == "--updates") options.updates = juce::jmax (1, value);
+        else if (arg == "--devices") options.devices = juce::jlimit (1, 200, value);
+        else if (arg == "--idle-seconds") options.idleSeconds = juce::jmax (1, value);
+        else
+        {
+            std::fprintf (stderr, "options: --startups N --updates N --devices N --idle-seconds S\n");
+            return 2;
+        }
+    }
+    if (std::getenv ("STARHARBOR_DEVICE_NETNS") == nullptr)
+    {
+        std::fprintf (stderr, "run inside tools/netns-run.sh --pair\n");
+        return 2;
+    }
+    std::signal (SIGPIPE, SIG_IGN);
+    juce::ScopedJuceInitialiser_GUI juce;
+    Bench bench;
+    bench.root = juce::File::createTempFile ("runtime-benchmark");
+    if (bench.display().XgetName().isEmpty() || ! bench.root.createDirectory())
+    {
+        std::fprintf (stderr, "no display or no working folder\n");
+        return 1;
+    }
+    std::printf ("runtime %s\n", STARHARBOR_APP_BINARY);
+
+    // Start-up, the meter held still so that only the start-up changes the screen.
+    {
+        XOutputProcess device;
+        if (! startDevice (device, { "--value", C_level + "=-700" }))
+        {
+            std::fprintf (stderr, "the simulator did not start\n%s\n", device.output().toRawUTF8());
+            return 1;
+        }
+        std::vector<double> painted, online;
+        for (int run = 0; run <= options.startups; ++run)
+        {
+            // Run 0 finds the page on the screen and is not counted. A fresh display each time, so
+            // that nothing of the run before is on the screen.
+            bench.screen.reset();
+            bench.screen = std::make_unique<XPrivateDisplay> (1024, 768);
+            if (bench.display().XgetName().isEmpty())
+                return 1;
+            const auto start = nowMicroseconds();
+            if (! bench.startRuntime ("start-" + juce::String (run)))
+                return 1;
+            if (run == 0 && ! bench.waitFor ([&] { return bench.findPage() && bench.pageOnePainted(); }, 120000))
+            {
+                std::fprintf (stderr, "page one did not appear\n");
+                return 1;
+            }
+            if (! bench.waitFor ([&] { return bench.pageOnePainted(); }, 120000))
+                return 1;
+            const auto paintedAt = nowMicroseconds();
+            if (! bench.waitFor ([&] { return bench.dialOnline(); }, 120000))
+                return 1;
+            const auto onlineAt = nowMicroseconds();
+            bench.stopRuntime();
+            if (run > 0)
+            {
+                std::printf ("  run %d: page one painted %.0f ms, controls online %.0f ms\n", run, (paintedAt - start) / 1000.0,
+                             (onlineAt - start) / 1000.0);
+                painted.push_back ((paintedAt - start) / 1000.0);
+                online.push_back ((onlineAt - start) / 1000.0);
+            }
+        }
+        std::printf ("start-up, %d runs: first paint of page one median %.0f ms (min %.0f, max %.0f); controls online median %.0f ms\n",
+                     options.startups, percentile (painted, 50), percentile (painted, 0), percentile (painted, 100), percentile (online, 50));
+        std::printf ("  fixed delays of the start-up chain before the panel loads: 50 ms + 1000 ms = 1050 ms\n");
+        std::fflush (stdout);
+
+        // Device Update to repaint: the level alternates between two values far apart.
+        if (! bench.startRuntime ("updates") || ! bench.waitFor ([&] { return bench.pageOnePainted() && bench.dialOnline(); }, 120000))
+            return 1;
+        const auto meter = C_meter.reduced (4);
+        auto settled = [&] {
+            juce::Image last;
+            bench.waitFor ([&] { auto now = bench.capture (meter); const bool s = same (now, last); last = now; return s; }, 10000);
+            return last;
+        };
+        std::vector<double> latencies;
+        int missed = 0;
+        for (int i = 0; i < options.updates; ++i)
+        {
+            const auto before = settled();
+            const int sentBefore = device.countInOutput ("update-sent");
+            device.send ("set " + C_level + (i % 2 == 0 ? " -100" : " -700"));
+            juce::int64 seenAt = 0;
+            if (! bench.waitFor ([&] { return ! same (bench.capture (meter), before); }, 5000))
+            {
+                ++missed;
+                continue;
+            }
+            seenAt = nowMicroseconds();
+            if (! device.waitForOutput ("update-sent", 5000, sentBefore + 1))
+            {
+                ++missed;
+                continue;
+            }
+            const auto out = device.output();
+            const auto line = out.substring (out.lastIndexOf ("update-sent ") + 12).upToFirstOccurrenceOf ("\n", false, false);
+            latencies.push_back ((seenAt - line.getLargeIntValue()) / 1000.0);
+        }
+        bench.stopRuntime();
+        std::printf ("device Update to meter repainted on screen, %d Updates: median %.2f ms, p99 %.2f ms, max %.2f ms (%d not seen)\n",
+                     (int) latencies.size(), percentile (latencies, 50), percentile (latencies, 99), percentile (latencies, 100), missed);
+        std::fflush (stdout);
+        device.stop();
+    }
+
+    // Idle with a crowded LAN: the devices' addresses on the device side, one simulator playing them.
+    {
+        juce::String addresses;
+        for (int n = 1; n < options.devices; ++n)
+            addresses << "ip addr add 10.77.0." << (2 + n) << "/24 dev veth1; ";
+        juce::ChildProcess add;
+        if (! add.start (juce::StringArray { "sh", sourceRoot().getChildFile ("tools/netns-run.sh").getFullPathName(), "--device",
+                                             "sh", "-c", addresses })
+            || ! add.waitForProcessToFinish (60000) || add.getExitCode() != 0)
+        {
+            std::fprintf (stderr, "cannot add the devices' addresses\n");
+            return 1;
+        }
+        XOutputProcess devices;
+        if (! startDevice (devices, { "--value", C_level + "=-400", "--devices", juce::String (options.devices) }))
+        {
+            std::fprintf (stderr, "the simulator did not start\n%s\n", devices.output().toRawUTF8());
+            return 1;
+        }
+        if (! bench.startRuntime ("idle") || ! bench.waitFor ([&] { return bench.pageOnePainted() && bench.dialOnline(); }, 120000))
+            return 1;
+        // Every device heard and connected before measuring.
+        bench.waitFor ([&] { juce::Thread::sleep (200); return establishedTo (bench.pid, 19151) >= options.devices; }, 60000);
+        juce::Thread::sleep (5000);
+        const auto connected = establishedTo (bench.pid, 0), updates = establishedTo (bench.pid, 19151);
+        const auto cpuBefore = cpuSeconds (bench.pid);
+        const auto from = nowMicroseconds();
+        juce::Thread::sleep (options.idleSeconds * 1000);
+        const auto cpu = (cpuSeconds (bench.pid) - cpuBefore) / ((nowMicroseconds() - from) / 1.0e6) * 100.0;
+        std::printf ("idle, page one shown, %d simulated devices (%d TCP connections open, %d of them to update ports): CPU %.1f %% of one core "
+                     "over %d s; RSS %s (peak %s), %s threads\n",
+                     options.devices, connected, updates, cpu, options.idleSeconds, statusField (bench.pid, "VmRSS").toRawUTF8(),
+                     statusField (bench.pid, "VmHWM").toRawUTF8(), statusField (bench.pid, "Threads").toRawUTF8());
+        bench.stopRuntime();
+        devices.stop();
+    }
+    bench.root.deleteRecursively();
+    return 0;
+}
