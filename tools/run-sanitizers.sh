@@ -20,7 +20,7 @@ command -v ninja >/dev/null 2>&1 && GEN="-G Ninja"
 build() {
     folder="$1"; shift
     mkdir -p "$folder"
-    cmake -S . -B "$folder" $GEN -DCMAKE_BUILD_TYPE=Debug -DSTARHARBOR_TEST_TIMEOUT=900 "$@" >"$folder/configure.log" 2>&1 \
+    cmake -S . -B "$folder" $GEN -DCMAKE_BUILD_TYPE=Debug -DSTARHARBOR_TEST_TIMEOUT=900 -DSTARHARBOR_TEST_DEBUG_INFO=ON "$@" >"$folder/configure.log" 2>&1 \
         || { cat "$folder/configure.log"; return 1; }
     cmake --build "$folder" --parallel "$JOBS" -- $( [ -n "$GEN" ] && echo "--quiet" )
 }
