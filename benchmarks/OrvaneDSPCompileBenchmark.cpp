@@ -173,7 +173,8 @@ BENCHMARK (BM_OrvaneDSPCompile200DSPAnd200LogicModules)->Unit (benchmark::kMilli
 
 // One iteration: the compile, then a forced push of its images (netlist, schematic, presets,
 // 3rd-party form, design text, protocols) to the simulated processor, until the proxy's worker
-// has read the design back and set its final ready state.
+// has read the design back and set its final ready state (the wait for the worker's return to
+// the pool is left out).
 static void BM_OrvaneDSPCompileAndPush200DSPAnd200LogicModules (benchmark::State& state)
 {
     XSystemSetting::XguardInitialized();
@@ -231,10 +232,19 @@ static void BM_OrvaneDSPCompileAndPush200DSPAnd200LogicModules (benchmark::State
                 }
                 juce::Array<XPhysicalDevice*> devices;
                 if (! fixture->device->XpushProjectToPhysicalDevice (devices, true, false, message)
-                    || ! pumpUntil ([&] { return proxy->XgetReadyStatus() != VELMAR_DEVICE_NO_DESIGN && poolIdle(); }, 120000)
+                    || ! pumpUntil ([&] { return proxy->XgetReadyStatus() != VELMAR_DEVICE_NO_DESIGN; }, 120000)
                     || proxy->XgetReadyStatus() != VELMAR_DEVICE_READY)
                 {
                     state.SkipWithError (("push failed, ready state " + juce::String ((int) proxy->XgetReadyStatus()) + " " + message).toRawUTF8());
+                    break;
+                }
+                // The pool takes its finished workers back on its once-a-second tick: not part of the push.
+                state.PauseTiming();
+                const bool idle = pumpUntil ([] { return poolIdle(); }, 120000);
+                state.ResumeTiming();
+                if (! idle)
+                {
+                    state.SkipWithError ("the proxy's worker did not end");
                     break;
                 }
             }
@@ -252,4 +262,4 @@ static void BM_OrvaneDSPCompileAndPush200DSPAnd200LogicModules (benchmark::State
     XDefinitionLibraryManager::C_Singleton.XcleanupLibraries();
     dataFolder.deleteRecursively();
 }
-BENCHMARK (BM_OrvaneDSPCompileAndPush200DSPAnd200LogicModules)->Iterations (5)->UseRealTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_OrvaneDSPCompileAndPush200DSPAnd200LogicModules)->Iterations (20)->UseRealTime()->Unit (benchmark::kMillisecond);
