@@ -3,6 +3,7 @@
 #include "devices/XGenericDevice.h"
 #include "devices/XKalimbreDSPDevice.h"
 #include "devices/XKalimbrePanelDevices.h"
+#include "devices/XKalimbreSMDevice.h"
 #include "devices/XOrvaneControlDevice.h"
 #include "devices/XOrvaneDSPDevice.h"
 #include "devices/XTolvaDevice.h"
@@ -33,6 +34,7 @@ namespace
         { "XKalimbreMiniDevice", &xcreateMappedDevice<XKalimbreMiniDevice> },
         { "XKalimbrePCDevice", &xcreateMappedDevice<XKalimbrePCDevice> },
         { "XKalimbreTouchDevice", &xcreateMappedDevice<XKalimbreTouchDevice> },
+        { "XKalimbreSMDevice", &xcreateMappedDevice<XKalimbreSMDevice> },
     };
 }
 
