@@ -86,7 +86,8 @@ TEST (XDesignDevices, DevicesHoldTheirDocumentsAsChildren)
 {
     registerDeviceClasses();
     auto master = make<XKalimbreSMDevice> (C_siteMasterID);
-    EXPECT_EQ (master->allowedXMLNodeCount, 9);
+    // Its own three containers only.
+    EXPECT_EQ (master->allowedXMLNodeCount, 3);
     auto element = juce::parseXML ("<KALIMBRE_SITE_MASTER_DEVICE DEF_ID=\"700070\" NAME=\"sm\">"
                                    "<WEB_SERVER DEF_ID=\"130014\" NAME=\"Web\"><WEB_PANEL DEF_ID=\"130015\" NAME=\"Main\"/></WEB_SERVER>"
                                    "<SCHEDULER DEF_ID=\"130017\" NAME=\"Sch\"/>"
