@@ -36,7 +36,7 @@ namespace
     juce::String textOf (const juce::File& file) { return file.loadFileAsString(); }
 }
 
-// Plain, blank-holding, empty, protected and hostile page names: the buttons Python reads,
+// Plain, blank-holding, all-blank, empty, protected and hostile pages: the buttons Python reads,
 // the five configuration files xmllint accepts and reads back, the password file owner-only
 // and absent from the log, only site files changed, and a second compile with the same bytes.
 TEST_F (XSiteMasterWebSiteTest, ASiteOfEveryKindOfPageName)
@@ -53,6 +53,7 @@ TEST_F (XSiteMasterWebSiteTest, ASiteOfEveryKindOfPageName)
     Site::addButton (*office, 3);
     auto* hostile = site.addPage (C_hostileName, C_hostilePassword);
     Site::addButton (*hostile, 4);
+    Site::addButton (*site.addPage ("   "), 5);
     site.addSchedule (1, 5);
     site.addThirdPartyControl ("Volume <main> & \"more\"");
 
@@ -75,7 +76,8 @@ TEST_F (XSiteMasterWebSiteTest, ASiteOfEveryKindOfPageName)
     EXPECT_EQ (message, "kept");
 
     const auto hostileStem = C_hostileName.replaceCharacter (' ', '_');
-    const juce::StringArray pageFiles { "Lobby.html", "__Stage_Left_.html", "Empty.html", "Office.html", hostileStem + ".html" };
+    const juce::StringArray pageFiles { "Lobby.html", "__Stage_Left_.html", "Empty.html", "Office.html", hostileStem + ".html",
+                                        "___.html" };
     juce::StringArray expectedChanges { "project.conf", "scheduler.conf", "translator.conf", "web/index.html", "web/password.conf",
                                         "web/webserver.conf" };
     for (int i = 0; i < pageFiles.size(); ++i)
@@ -89,9 +91,9 @@ TEST_F (XSiteMasterWebSiteTest, ASiteOfEveryKindOfPageName)
 
     // The buttons: the names as given, each target the login with its own page file.
     const auto buttons = pythonPageButtons (webFile ("index.html"));
-    ASSERT_EQ (buttons.size(), 5u) << textOf (webFile ("index.html"));
-    const juce::StringArray names { "Lobby", "  Stage Left ", "Empty", "Office", C_hostileName };
-    for (int i = 0; i < 5; ++i)
+    ASSERT_EQ (buttons.size(), 6u) << textOf (webFile ("index.html"));
+    const juce::StringArray names { "Lobby", "  Stage Left ", "Empty", "Office", C_hostileName, "   " };
+    for (int i = 0; i < 6; ++i)
     {
         EXPECT_EQ (buttons[(size_t) i].first, names[i]);
         EXPECT_EQ (buttons[(size_t) i].second, "cgi/XLogin.php?PAGE=" + pageFiles[i]);
@@ -124,11 +126,12 @@ TEST_F (XSiteMasterWebSiteTest, ASiteOfEveryKindOfPageName)
     for (auto* dsp : server->getChildByName ("DSP_DATA")->getChildWithTagNameIterator ("DSP"))
         entries.add (dsp->getStringAttribute ("DEV") + " " + dsp->getStringAttribute ("PARAM") + " " + dsp->getStringAttribute ("PAGE"));
     // Parameter 2 is on pages 0 and 1 and is listed once, where it first comes.
-    ASSERT_EQ (entries.size(), 4) << textOf (webFile ("webserver.conf"));
+    ASSERT_EQ (entries.size(), 5) << textOf (webFile ("webserver.conf"));
     EXPECT_EQ (entries[0], "0x000000001A2B 1 0");
     EXPECT_TRUE (entries[1] == "0x000000001A2B 2 0, 1" || entries[1] == "0x000000001A2B 2 1, 0") << entries[1];
     EXPECT_EQ (entries[2], "0x000000001A2B 3 3");
     EXPECT_EQ (entries[3], "0x000000001A2B 4 4");
+    EXPECT_EQ (entries[4], "0x000000001A2B 5 5");
 
     // The passwords: owner-only, never in the log.
     EXPECT_EQ (permissionsOf (webFile ("password.conf")), 0600);
