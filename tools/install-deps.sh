@@ -9,7 +9,7 @@ libfreetype-dev libfontconfig1-dev fonts-dejavu-core libpng-dev libjpeg-dev zlib
 fonts-arphic-gbsn00lp fonts-arphic-bsmi00lp
 tesseract-ocr tesseract-ocr-chi-sim tesseract-ocr-chi-tra tesseract-ocr-deu
 libgtk-3-dev libwebkit2gtk-4.0-dev libgtest-dev libgmock-dev libbenchmark-dev
-xvfb xauth xdotool x11-apps libxml2-utils python3-ezdxf python3-numpy nodejs unzip zip iproute2 util-linux"
+xvfb xauth xdotool x11-apps libxml2-utils python3-ezdxf python3-numpy nodejs php-cli php-xml unzip zip iproute2 util-linux"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
