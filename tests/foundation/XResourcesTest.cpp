@@ -62,9 +62,11 @@ TEST (XResources, EverySizeMatchesItsFile)
         int size = -1;
         const char* data = BinaryData::getNamedResource (BinaryData::namedResourceList[i], size);
         ASSERT_NE (nullptr, data) << BinaryData::namedResourceList[i];
-        const auto file = juce::File (STARHARBOR_TEST_SOURCE_DIR).getSiblingFile ("src/resources")
-                              .getChildFile (BinaryData::originalFilenames[i]);
-        EXPECT_EQ (file.getSize(), (juce::int64) size) << BinaryData::namedResourceList[i];
+        // Resources lie in src/resources and its subfolders; each file name once.
+        const auto files = juce::File (STARHARBOR_TEST_SOURCE_DIR).getSiblingFile ("src/resources")
+                               .findChildFiles (juce::File::findFiles, true, BinaryData::originalFilenames[i]);
+        ASSERT_EQ (files.size(), 1) << BinaryData::originalFilenames[i];
+        EXPECT_EQ (files[0].getSize(), (juce::int64) size) << BinaryData::namedResourceList[i];
         EXPECT_EQ (0, data[size]) << BinaryData::namedResourceList[i];
     }
 }
