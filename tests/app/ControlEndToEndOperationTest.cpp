@@ -253,16 +253,20 @@ TEST (ControlEndToEndOperation, TheDialAndTheButtonSetTheDeviceAndTheDevicesUpda
     struct Drag { const char* name; int dy; };
     const Drag drags[] = { { "down a little", 37 }, { "far down", 200 }, { "far up", -240 } };
     int shown = 0;   // the gain's default, which the runtime read from the device
+    int pressIndex = 0;
     for (const auto& drag : drags)
     {
         SCOPED_TRACE (drag.name);
         const int expected = Knob::valueAfterDrag (shown, drag.dy);
-        auto press = session.at (Knob::centre());
+        // Presses alternate 24 px apart: two presses close in place and time count as a
+        // double click, which drags the knob eight times finer.
+        const auto start = Knob::centre() + juce::Point<int> (pressIndex++ % 2 == 0 ? -12 : 12, 0);
+        auto press = session.at (start);
         press.addArray ({ "mousedown", "1" });
         ASSERT_TRUE (session.xdotool (press));
         // A hand's drag: in steps, the Sets on the way are the throttled earlier positions.
         for (int step = 1; step <= 10; ++step)
-            ASSERT_TRUE (session.xdotool (session.at (Knob::centre() + juce::Point<int> (0, drag.dy * step / 10))));
+            ASSERT_TRUE (session.xdotool (session.at (start + juce::Point<int> (0, drag.dy * step / 10))));
         EXPECT_TRUE (device.waitForOutput (setLine (C_gain, expected), 30000)) << device.output().getLastCharacters (2000);
         ASSERT_TRUE (session.xdotool ({ "mouseup", "1" }));
         shown = expected;
