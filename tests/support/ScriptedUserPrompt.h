@@ -1,7 +1,10 @@
 #pragma once
 #include "foundation/XUserPrompt.h"
+#include <deque>
+#include <optional>
 
 // A user prompt for tests: records every box and answers from a script, never blocks.
+// Queued answers are used first, one per box of their kind; then the fixed answer.
 class XScriptedUserPrompt : public XUserPrompt
 {
 public:
@@ -10,6 +13,7 @@ public:
         XIcon icon;
         juce::String title, message;
         juce::String okText {}, cancelText {};   // of the Ok/Cancel boxes
+        bool masked = false;                     // of the text prompts
     };
 
     XScriptedUserPrompt()  { XUserPrompt::XsetInstance (this); }
@@ -31,8 +35,9 @@ public:
                        std::function<void (bool)> answer) override
     {
         shown.push_back ({ icon, title, message, okText, cancelText });
+        const auto ok = nextOk();
         if (answer)
-            answer (okAnswer);
+            answer (ok);
     }
 
     bool XaskOkCancelAndWait (XIcon icon, const juce::String& title, const juce::String& message,
@@ -42,15 +47,25 @@ public:
         // What happens while a real box would run its modal loop.
         if (whileWaiting)
             whileWaiting();
-        return okAnswer;
+        return nextOk();
     }
 
-    bool XaskText (const juce::String& title, const juce::String& message, juce::String& value, bool) override
+    bool XaskText (const juce::String& title, const juce::String& message, juce::String& value, bool masked) override
     {
-        shown.push_back ({ XICON_QUESTION, title, message });
-        if (! okAnswer)
+        shown.push_back ({ XICON_QUESTION, title, message, {}, {}, masked });
+        std::optional<juce::String> text;
+        if (! textAnswers.empty())
+        {
+            text = textAnswers.front();
+            textAnswers.pop_front();
+        }
+        else if (okAnswer)
+        {
+            text = textAnswer;
+        }
+        if (! text)
             return false;
-        value = textAnswer;
+        value = *text;
         return true;
     }
 
@@ -58,16 +73,18 @@ public:
                             std::function<void (const juce::File&)> chosen) override
     {
         shown.push_back ({ XICON_QUESTION, title, {} });
+        const auto file = nextFile();
         if (chosen)
-            chosen (fileAnswer);
+            chosen (file);
     }
 
     void XchooseFileToSave (const juce::String& title, const juce::File&, const juce::String&,
                             std::function<void (const juce::File&)> chosen) override
     {
         shown.push_back ({ XICON_QUESTION, title, "save" });
+        const auto file = nextFile();
         if (chosen)
-            chosen (fileAnswer);
+            chosen (file);
     }
 
     std::vector<Shown> shown;
@@ -75,4 +92,28 @@ public:
     std::function<void()> whileWaiting;
     juce::String textAnswer;
     juce::File fileAnswer;
+
+    // Queued answers: Ok/Cancel boxes, text prompts (nullopt cancels) and file choosers.
+    std::deque<bool> okAnswers;
+    std::deque<std::optional<juce::String>> textAnswers;
+    std::deque<juce::File> fileAnswers;
+
+private:
+    bool nextOk()
+    {
+        if (okAnswers.empty())
+            return okAnswer;
+        const auto ok = okAnswers.front();
+        okAnswers.pop_front();
+        return ok;
+    }
+
+    juce::File nextFile()
+    {
+        if (fileAnswers.empty())
+            return fileAnswer;
+        auto file = fileAnswers.front();
+        fileAnswers.pop_front();
+        return file;
+    }
 };
