@@ -18,6 +18,9 @@ public:
     juce::uint8 danteSubnetMask[2][4] = {};
     juce::uint8 danteGateway[2][4] = {};
     bool danteDhcp[2] = {};
+    // The DNS server to set with the record, where the device's record carries one.
+    juce::uint8 dns[4] = {};
+    bool dnsGiven = false;
 
     JUCE_DECLARE_NON_COPYABLE (XVelmarNetworkConfig)
 };

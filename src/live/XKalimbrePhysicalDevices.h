@@ -49,6 +49,8 @@ public:
     // The firmware object of the last operation that kept one; null when none.
     XVelmarFirmware* XgetFirmwareObject() const { return firmware.get(); }
     XVelmarNetworkConfig* XgetNetworkConfig() const { return networkConfig.get(); }
+    // Keeps the record of the latest network setup request (replacing the one kept before).
+    void XsetNetworkConfig (XVelmarNetworkConfig* config) { networkConfig = config; }
 
     static const juce::String C_velmarVendorName;
     // Boot text of a generic USB recovery image.

@@ -444,9 +444,12 @@ bool XOrvaneDeviceProxy::xsetDeviceEthernet (XVelmarNetworkConfig* c)
     if (c == nullptr)
         return false;
     auto id = XcopyDeviceID();
-    // The configuration record carries no DNS address: the device keeps the one it has.
+    // Without a DNS address in the record the device keeps the one it has.
     juce::uint8 dns[4] = {};
-    xwithOrvaneID ([&] (XOrvaneDeviceID& o) { std::memcpy (dns, o.dnsServer, 4); return 0; }, 0);
+    if (c->dnsGiven)
+        std::memcpy (dns, c->dns, 4);
+    else
+        xwithOrvaneID ([&] (XOrvaneDeviceID& o) { std::memcpy (dns, o.dnsServer, 4); return 0; }, 0);
     return xorvaneService().XsendDeviceEthernetSetupRequest (id.get(), c->ip, c->gateway, c->subnetMask, (juce::uint8) c->dhcp, dns);
 }
 
