@@ -479,17 +479,17 @@ void XDeviceSetupNetworkScreen::xapplyNetwork()
     config->dhcp = dhcp;
     std::memcpy (config->dns, dns, 4);
     config->dnsGiven = true;
-    if (auto* dante = device != nullptr ? device->XgetDanteAuxDeviceProxy() : nullptr)
+    // The Dante card's interfaces (0 and 1) go back as the card reports them.
+    if (device != nullptr && device->XgetDanteAuxDeviceProxy() != nullptr)
     {
-        const int interfaces = juce::jmin (2, device->XgetDanteNumOfInterface());
+        const int interfaces = juce::jlimit (0, 2, device->XgetDanteNumOfInterface());
         for (int n = 0; n < interfaces; ++n)
         {
-            networkscreen::copyAddress (config->danteIP[n], device->XgetDanteDeviceIp (n + 1));
-            networkscreen::copyAddress (config->danteSubnetMask[n], device->XgetDanteDeviceSubnetMask (n + 1));
-            networkscreen::copyAddress (config->danteGateway[n], device->XgetDanteDeviceGateway (n + 1));
-            config->danteDhcp[n] = device->XgetDanteDeviceDHCP (n + 1);
+            networkscreen::copyAddress (config->danteIP[n], device->XgetDanteDeviceIp (n));
+            networkscreen::copyAddress (config->danteSubnetMask[n], device->XgetDanteDeviceSubnetMask (n));
+            networkscreen::copyAddress (config->danteGateway[n], device->XgetDanteDeviceGateway (n));
+            config->danteDhcp[n] = device->XgetDanteDeviceDHCP (n);
         }
-        juce::ignoreUnused (dante);
     }
     if (device != nullptr)
         device->XsetNetworkConfig (config.get());
@@ -695,20 +695,32 @@ void XDeviceSetupNetworkScreen::paint (juce::Graphics& g)
     XKalimbreDeviceProxy::XNetworkTestRecord record;
     if (proxy != nullptr)
         record = proxy->XgetNetworkTestRecord();
-    auto stateText = [proxy] (juce::uint32 state)
-    {
-        if (proxy == nullptr)
-            return XLiteral::get (59);
-        return XLiteral::get (C_testStatusMessageID[juce::jmin (state, 3u)]);
-    };
-    g.drawText (stateText (record.tcpTestState), 195, t + 20, w - 265, 20, juce::Justification::centredLeft, true);
-    g.drawText (stateText (record.udpTestState), 195, t + 45, w - 265, 20, juce::Justification::centredLeft, true);
+    g.drawText (xtestStateText (proxy != nullptr, record.tcpTestState), 195, t + 20, w - 265, 20,
+                juce::Justification::centredLeft, true);
+    g.drawText (xtestStateText (proxy != nullptr, record.udpTestState), 195, t + 45, w - 265, 20,
+                juce::Justification::centredLeft, true);
     if (! statisticRunning)
         return;
     g.drawText (XLabelText::get (767) + juce::String (record.udpRequestsSent) + "      " + XLabelText::get (768) + " : "
                     + juce::String (record.udpRepliesLost),
                 195, t + 70, w - 265, 20, juce::Justification::centredLeft, true);
     XpaintStatistic (g, w, t, record.udpRequestsSent, record.histogram);
+}
+
+juce::String XDeviceSetupNetworkScreen::xtestStateText (bool hasProxy, juce::uint32 state)
+{
+    if (! hasProxy)
+        return XLiteral::get (59);
+    return XLiteral::get (C_testStatusMessageID[juce::jmin (state, 3u)]);
+}
+
+juce::String XDeviceSetupNetworkScreen::XgetTestStateText (bool tcp) const
+{
+    auto* proxy = xkalimbreProxy();
+    if (proxy == nullptr)
+        return xtestStateText (false, 0);
+    const auto record = proxy->XgetNetworkTestRecord();
+    return xtestStateText (true, tcp ? record.tcpTestState : record.udpTestState);
 }
 
 void XDeviceSetupNetworkScreen::XpaintStatistic (juce::Graphics& g, int width, int top, juce::uint32 sent,

@@ -33,6 +33,8 @@ public:
     void xsetNetworkEditorEnableState (bool on);
     void xsetTimeEditorEnableState (bool on);
 
+    // The state line of the device's TCP (or UDP) test as the section shows it.
+    juce::String XgetTestStateText (bool tcp) const;
     // Draws the response-time histogram of the statistic into the section at top.
     static void XpaintStatistic (juce::Graphics& g, int width, int top, juce::uint32 sent, const juce::uint32 (&counters)[13]);
 
@@ -60,6 +62,7 @@ public:
 private:
     using Address = juce::uint8[4];
 
+    static juce::String xtestStateText (bool hasProxy, juce::uint32 state);
     bool xisTwoFamilyDevice() const;
     bool xisOnline() const;
     XKalimbreDeviceProxy* xkalimbreProxy() const;

@@ -3,6 +3,7 @@
 #include "dialogs/XNetworkInterfaceSelectionDialog.h"
 #include "localisation/XTimeZone.h"
 #include "ids/XKalimbreDeviceID.h"
+#include "ids/XDanteDeviceID.h"
 #include "support/XTestPictures.h"
 
 using namespace setupscreentest;
@@ -191,6 +192,51 @@ TEST_F (NetworkScreenTest, ApplyRefusesBadTextsAndCombinationsAndSendsTheRecordO
     EXPECT_EQ (data[12], 0);
     ASSERT_NE (device->XgetNetworkConfig(), nullptr);
     EXPECT_EQ (device->XgetNetworkConfig()->ip[0], 172);
+}
+
+TEST_F (NetworkScreenTest, TheDanteCardsInterfacesAreSentBackAsTheCardReportsThem)
+{
+    auto* identity = new XDanteDeviceID();
+    identity->numInterfaces = 2;
+    const juce::uint8 ip[4] { 192, 168, 7, 10 }, mask[4] { 255, 255, 254, 0 }, gateway[4] { 192, 168, 7, 1 };
+    std::memcpy (identity->interfaces[0].ip, ip, 4);
+    std::memcpy (identity->interfaces[0].subnetMask, mask, 4);
+    std::memcpy (identity->interfaces[0].gateway, gateway, 4);
+    identity->interfaces[1].dhcp = true;
+    XDanteDeviceProxy::Ptr dante (new XDanteDeviceProxy (identity));
+    dante->objectID = 300006;
+    dante->XobjectInitialize();
+    device->XsetDanteAuxDeviceProxy (dante.get());
+
+    screen.buttonClicked (&screen.changeNetworkButton);
+    screen.buttonClicked (&screen.networkApplyButton);
+    ASSERT_TRUE (waitSent (12));
+    const auto data = lastData (12);
+    ASSERT_GE (data.size(), 39u);
+    EXPECT_EQ (dotted (data, 0), "10.1.2.3");
+    EXPECT_EQ (dotted (data, 13), "192.168.7.10");
+    EXPECT_EQ (dotted (data, 17), "192.168.7.1");
+    EXPECT_EQ (dotted (data, 21), "255.255.254.0");
+    EXPECT_EQ (data[25], 0);
+    EXPECT_EQ (dotted (data, 26), "0.0.0.0");
+    EXPECT_EQ (data[38], 1);
+    device->XsetDanteAuxDeviceProxy (nullptr);
+}
+
+TEST_F (NetworkScreenTest, TcpAndUdpTestStatesFollowTheDevice)
+{
+    EXPECT_EQ (screen.XgetTestStateText (true), "Network test ready.");
+    EXPECT_EQ (screen.XgetTestStateText (false), "Network test ready.");
+    screen.buttonClicked (&screen.tcpTestButton);
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return screen.XgetTestStateText (true) == "Network test OK."; }, 10000));
+    screen.buttonClicked (&screen.udpTestButton);
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return screen.XgetTestStateText (false) == "Network test OK."; }, 10000));
+
+    // A device that stops answering fails the TCP test.
+    simulator->setFault (Sim::FAULT_SILENT, -1);
+    screen.buttonClicked (&screen.tcpTestButton);
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return screen.XgetTestStateText (true) == "Network test FAILED."; }, 20000));
+    simulator->setFault (Sim::FAULT_NONE, 0);
 }
 
 TEST_F (NetworkScreenTest, TimeApplySendsTheDnsServerBeforeTheTimeZone)
