@@ -333,6 +333,8 @@ TEST_F (NetworkScreenTest, StatisticStartsOnTheOnlyInterfaceOrTheChosenOne)
     EXPECT_TRUE (screen.XisStatisticRunning());
     EXPECT_EQ (screen.statisticButton.getButtonText(), "Stop Network Statistic");
     EXPECT_TRUE (statisticOn ("127.0.0.1"));
+    EXPECT_TRUE (testpictures::writeArtefact (screen.createComponentSnapshot (screen.getLocalBounds()), "dialogs",
+                                              "device-setup-network-statistic.png"));
     screen.buttonClicked (&screen.statisticButton);
     EXPECT_FALSE (screen.XisStatisticRunning());
     EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return ! proxy->XgetNetworkTestRecord().repeatedUdpTest; }, 10000));
