@@ -166,6 +166,20 @@ bool XDevicePushSteps::XhandOverToProxy (XPhysicalDevice& device, XDeviceProxy* 
     return true;
 }
 
+bool XDevicePushSteps::XtakeCompileMapping (XPhysicalDevice* unit, bool& mapped, juce::String& physicalDeviceName,
+                                            VelmarResultStatus& status)
+{
+    mapped = unit != nullptr;
+    if (unit == nullptr)
+    {
+        status = VELMAR_RESULT_WARNING;
+        return false;
+    }
+    auto* proxy = unit->XgetDeviceProxy();
+    physicalDeviceName = proxy != nullptr ? proxy->XgetDeviceName() : juce::String();
+    return true;
+}
+
 juce::String XDevicePushSteps::XnotMappedMessage (const juce::String& deviceName)
 {
     return XLiteral::get (C_rowDevice) + deviceName + XLiteral::get (C_rowNotMapped) + "\n";

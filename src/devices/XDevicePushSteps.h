@@ -1,4 +1,5 @@
 #pragma once
+#include "containers/XControlPanelChildInterfaces.h"
 #include "foundation/XJuceHeaders.h"
 #include "foundation/XXMLUtility.h"
 #include "live/XBaseProxy.h"
@@ -52,6 +53,12 @@ public:
     // proxy's state put back and the physical device's untouched.
     static bool XhandOverToProxy (XPhysicalDevice& device, XDeviceProxy* proxy, XProxyCommandType command,
                                   const juce::Array<juce::var>& arguments);
+
+    // The compile's first step, given the device's mapped unit when it is of the device's
+    // kind (null otherwise): without one, not mapped and status 1 (a warning); with one,
+    // mapped and the name its proxy reports (empty without a proxy). True when mapped.
+    static bool XtakeCompileMapping (XPhysicalDevice* unit, bool& mapped, juce::String& physicalDeviceName,
+                                     VelmarResultStatus& status);
 
     // The message line of a device that is not mapped: "Device \"", the name, the rest of
     // the sentence and a line feed.

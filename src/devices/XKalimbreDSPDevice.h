@@ -1,14 +1,9 @@
 #pragma once
-#include "devices/XKalimbreDevice.h"
-#include "devices/XDSPBaseDevice.h"
+#include "devices/XSchematicDSPDevice.h"
 #include "ids/XDSPKalimbreNetlist.h"
 #include "ids/XDSPKalimbrePreset.h"
 #include "ids/XDSPVelmar3rdPartyControlConfig.h"
 #include "ids/XDSPVelmarSchematic.h"
-#include "ids/XUniqueName.h"
-
-class XSchematicContainer;
-class XProjectContainer;
 
 // The older family's DSP processor of a design ("KALIMBRE_DEVICE"): a DSP device whose only
 // child is its schematic. It keeps the schematic's fixed components and available IO in step
@@ -17,14 +12,13 @@ class XProjectContainer;
 // four images (netlist, presets, design text, 3rd-party configuration) that it holds until
 // the push hands them to the unit's proxy, and writes and reads its schematic as a file.
 // Message thread only.
-class XKalimbreDSPDevice : public XKalimbreDevice, public XDSPBaseDevice
+class XKalimbreDSPDevice : public XSchematicDSPDevice
 {
 public:
     explicit XKalimbreDSPDevice (XPhysicalDevice* physicalDevice = nullptr);
     ~XKalimbreDSPDevice() override;
 
     VelmarProjectDeviceKind XgetProjectDeviceKind() const override { return VELMAR_PROJECT_DEVICE_KALIMBRE_DSP; }
-    bool XisDSPDevice() override { return true; }
 
     // ---- XML and model (XKalimbreDSPDevice.cpp) ----
     // The "KALIMBRE_DEVICE" element around the family's attributes, children, points and
@@ -33,48 +27,15 @@ public:
     // The card part (mapping when the flag is set), the schematic's fixed components from
     // the model, then the 3rd-party count and names rebuilt.
     bool XloadXML (juce::XmlElement* element) override;
-    bool XpropagateParentCheck3rdPartyControlConfigNameRequest (juce::uint16 deviceKey, juce::String& name) override;
-    int XpropagateParentCheck3rdPartyControlConfigCountRequest (juce::uint16 deviceKey) override;
-    bool XpropagateParentSet3rdPartyControlConfigRequest (int index, juce::uint16 deviceKey, juce::uint16 componentID,
-                                                          juce::String& name) override;
-    bool XpropagateParentRemove3rdPartyControlConfigRequest (int index, juce::uint16 deviceKey,
-                                                             juce::uint16 componentID) override;
-    bool XtriggerConnectivityComponentLabelChange (bool propagate, XComponent* point, XComponent* other,
-                                                   bool byOrdinal, juce::String& label) override;
     // Labels the schematic's IO module point that stands for the device point.
     bool XtriggerConnectivityComponentPostLabelChangeProcessing (bool propagate, XComponent* point, XComponent* other,
                                                                  juce::String& label) override;
     // A schematic from the model's template with its fixed components set; none (logged)
     // when it cannot be made.
     XBaseObject* XcreateDefaultChild() override;
-    // The schematic editor (220001); panel type 0.
-    bool XcreateObjectEditor (XBaseObject* owner, VelmarEditingPanelType& kind, juce::Array<XBaseObject*>& editors) override;
-    XBaseObject* XcreateObjectEditorForChild (XBaseObject* owner, XBaseObject* child) override;
     // Sets the schematics' panel name, fixed components, DSP type, cores, available IO (type
     // 0 models) and resources from the model.
     void xupdateSchematicPhysicalIO();
-
-    // ---- presets and 3rd-party control configurations (XKalimbreDSPDevicePresets.cpp) ----
-    juce::String XgetDSPModuleName (juce::uint16 moduleID) override;
-    juce::String XgetDSPModuleParamName (juce::uint16 moduleID, juce::uint8 parameter) override;
-    void XgetDSPModuleParameterRange (juce::uint16 moduleID, juce::uint8 parameter, double& minimum, double& maximum,
-                                      int& rawMinimum, int& rawMaximum, juce::String& unit) override;
-    // Online: command 21 to the older-family unit's proxy (a unit of another kind: true,
-    // nothing sent); offline: the schematic applies the preset.
-    bool XactivateDevicePreset (bool online, juce::uint16 presetID) override;
-    bool XhasPresetDefined (juce::uint16 presetID) override;
-    bool Xhas3rdPartyConfigDefined() override;
-    bool XsetCurrentValueToPreset (juce::uint16 presetID) override;
-    bool XcopyPresetValues (juce::uint16 sourceID, juce::uint16 targetID) override;
-    bool XremovePresetValues (juce::uint16 presetID) override;
-    bool Xcheck3rdPartyControlConfigName (juce::String& name) override;
-    void Xcheck3rdPartyControlConfigCount (juce::uint32& count) override;
-    void Xregenerate3rdPartyControlNameChecker() override;
-    void XfillDevice3rdPartyControlConfigList (juce::Array<XDSP3rdPartyConfigData*>& list) override;
-    void XfillDevicePresetList (juce::Array<XModuleValue*>& list, juce::uint16 presetID) override;
-    juce::uint32 Xget3rdPartyControlConfigCount() override { return thirdPartyCount; }
-    bool Xset3rdPartyControlConfig (juce::int32 index, juce::uint16 moduleID, juce::String& name) override;
-    bool Xremove3rdPartyControlConfig (juce::int32 index, juce::uint16 moduleID) override;
 
     // ---- compile, push and schematic files (XKalimbreDSPDeviceCompile.cpp) ----
     // Makes the four images for the mapped older-family DSP unit and, when it is online,
@@ -89,9 +50,6 @@ public:
     // not mapped, without images or when the proxy refuses.
     bool XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice*>& devices, bool first, bool second,
                                        juce::String& message) override;
-    bool XvalidateDeviceForSave (VelmarResultStatus& status, juce::String& message) override;
-    // The unit's current values into the schematic when it is an older-family DSP unit online.
-    bool XretreveDataFromPhysicalDevice (VelmarResultStatus& status, juce::String& message) override;
     // The schematic as a design file; false without one.
     bool XexportSchematic (const juce::File& file) override;
     // Replaces the schematic by the file's when it is for the model's DSP type; the message
@@ -117,12 +75,6 @@ public:
                                                      XDSPKalimbre3rdPartyControlConfig* configuration,
                                                      juce::Array<XPhysicalDevice*>& devices, bool full, juce::String& message);
 
-    // The first child when it is a schematic.
-    XSchematicContainer* XgetSchematic() const;
-    // The children that are schematics, in child order.
-    juce::Array<XSchematicContainer*> XgetSchematics() const;
-    // The project the device lies in, walking up the parents; null outside one.
-    XProjectContainer* XgetProject() const;
     // Releases the four images.
     void XreleaseImages();
 
@@ -131,18 +83,17 @@ public:
     XDSPKalimbrePreset::Ptr presetImage;
     XDSPVelmarSchematic::Ptr schematicImage;
     XDSPKalimbre3rdPartyControlConfig::Ptr thirdPartyImage;
-    // The names of the schematic's 3rd-party control configurations, and their number.
-    XUniqueName thirdPartyNames;
-    juce::uint32 thirdPartyCount = 0;
 
-    static const juce::String C_allowedXMLNode[1];
     static const juce::String C_elementName;
     // The working file's name after the device ID and "temp_".
     static const juce::String C_schematicTempFileName;
-    static constexpr VelmarObjectID C_schematicObjectID = 130005;
-    static constexpr VelmarObjectID C_schematicEditorObjectID = 220001;
     // Presets 0 to 69 go to the unit and are compared.
     static constexpr int C_numDevicePresets = 70;
     // Largest design text handed over: 65535 blocks of 512 bytes.
     static constexpr juce::int64 C_maxSchematicTextSize = 65535LL * 512;
+
+protected:
+    // An older-family DSP unit and its proxy.
+    XPhysicalDevice* xgetFamilyUnit() const override;
+    XBaseProxy* xgetFamilyProxy (XPhysicalDevice& unit) const override;
 };

@@ -16,7 +16,6 @@
 namespace
 {
     constexpr int C_kdspRowCannotLocateDesign = 69;
-    constexpr int C_kdspRowInternalError = 71;
     constexpr int C_kdspRowErrorLoadingDesignFile = 140;
     constexpr int C_kdspRowErrorLoadingDesign = 260;
     constexpr int C_kdspRowDesignNotSuitable = 261;
@@ -24,13 +23,6 @@ namespace
     XKalimbreDSPPhysicalDevice* xkdspUnit (XPhysicalDevice* device)
     {
         return dynamic_cast<XKalimbreDSPPhysicalDevice*> (device);
-    }
-
-    // The unit's online flag: its proxy's, or its own without a proxy.
-    bool xkdspIsOnline (XPhysicalDevice& device)
-    {
-        auto* proxy = device.XgetDeviceProxy();
-        return proxy != nullptr ? proxy->XgetProxyOnlineStatus() : device.XgetOnlineStatus();
     }
 
     XSchematicContainer* xkdspFirstSchematic (const juce::Array<XBaseObject*>& children)
@@ -55,16 +47,10 @@ bool XKalimbreDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XGenericP
                                          VelmarResultStatus& status)
 {
     const auto deviceName = name;
-    auto* unit = xkdspUnit (mappedPhysicalDevice);
-    if (mappedDeviceID == 0 || unit == nullptr)
-    {
-        mapped = false;
-        status = VELMAR_RESULT_WARNING;
+    auto* unit = mappedDeviceID != 0 ? xkdspUnit (mappedPhysicalDevice) : nullptr;
+    if (! XDevicePushSteps::XtakeCompileMapping (unit, mapped, physicalDeviceName, status))
         return true;
-    }
-    mapped = true;
     auto* proxy = unit->XgetDeviceProxy();
-    physicalDeviceName = proxy != nullptr ? proxy->XgetDeviceName() : juce::String();
 
     auto* project = XgetProject();
     if (project == nullptr || project->presetList == nullptr)
@@ -110,7 +96,7 @@ bool XKalimbreDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XGenericP
         return false;
     }
 
-    if (! xkdspIsOnline (*unit))
+    if (! xisUnitOnline (*unit))
         return true;
     online = true;
 
@@ -171,27 +157,7 @@ bool XKalimbreDSPDevice::XgenericCompileDSPDevice (XSchematicDeviceIO* device, c
     if (! design->XcompileSchematic (device, netlist, presets, configuration, status, message))
         return false;
 
-    if (file.exists())
-        file.deleteFile();
-    file.create();
-    if (! design->XsaveSchematicXML (file, false))
-    {
-        file.deleteFile();
-        return fail (xkdspRow (XDevicePushSteps::C_rowCannotSaveDesign, deviceName));
-    }
-    if (! file.existsAsFile())
-    {
-        XLogger::Xlog (XLOG_ERROR, "XKalimbreDSPDevice::XgenericPushProjectToPhysicalDevice: Schematic temp file not found. Abort!");
-        file.deleteFile();
-        return fail (XLiteral::get (C_kdspRowInternalError) + "DSP0001\n");
-    }
-    // The read deletes the file whatever it finds.
-    juce::MemoryBlock text;
-    if (! XDevicePushSteps::XreadBackWorkingFile (file, text))
-        return fail (xkdspRow (XDevicePushSteps::C_rowCannotObtainCompiledData, deviceName));
-    schematic->XsetData (text.getData(), (juce::uint32) text.getSize());
-    schematic->XgenerateHash();
-    return true;
+    return XsaveDesignText (*design, file, *schematic, deviceName, "XKalimbreDSPDevice", message, status);
 }
 
 // ---- push ----
@@ -266,27 +232,6 @@ bool XKalimbreDSPDevice::XgenericPushProjectToPhysicalDevice (const juce::String
     return true;
 }
 
-// ---- validation and read-back ----
-
-bool XKalimbreDSPDevice::XvalidateDeviceForSave (VelmarResultStatus& status, juce::String& message)
-{
-    for (auto* schematic : XgetSchematics())
-        if (! schematic->XvalidateSchematic (this, status, message))
-            return false;
-    return true;
-}
-
-bool XKalimbreDSPDevice::XretreveDataFromPhysicalDevice (VelmarResultStatus&, juce::String&)
-{
-    auto* unit = xkdspUnit (mappedPhysicalDevice);
-    if (unit == nullptr || ! xkdspIsOnline (*unit))
-        return true;
-    for (auto* schematic : XgetSchematics())
-        if (! schematic->XsetCurrentValueFromPhysicalDevice ((juce::uint64) mappedDeviceID))
-            return false;
-    return true;
-}
-
 // ---- design files ----
 
 bool XKalimbreDSPDevice::XexportSchematic (const juce::File& file)
@@ -327,9 +272,7 @@ bool XKalimbreDSPDevice::XimportSchematic (const juce::File& file, juce::String&
         return false;
     }
     xupdateSchematicPhysicalIO();
-    thirdPartyCount = 0;
-    Xcheck3rdPartyControlConfigCount (thirdPartyCount);
-    Xregenerate3rdPartyControlNameChecker();
+    XrecountThirdPartyConfigs();
     if (auto* project = XgetProject())
         project->XregenerateMissingPresetEntry();
     return true;

@@ -1,4 +1,5 @@
 #include "devices/XKalimbreSMDevice.h"
+#include "devices/XDevicePushSteps.h"
 #include "containers/XControlPanelWebContainer.h"
 #include "containers/XPageGroupContainers.h"
 #include "containers/XProjectContainer.h"
@@ -147,15 +148,9 @@ bool XKalimbreSMDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& a
                                         VelmarDSPNetlistModifiedType& modified, juce::String& message, VelmarResultStatus& status)
 {
     auto* unit = mappedDeviceID != 0 ? xsiteMasterUnit (mappedPhysicalDevice) : nullptr;
-    if (unit == nullptr)
-    {
-        mapped = false;
-        status = VELMAR_RESULT_WARNING;
+    if (! XDevicePushSteps::XtakeCompileMapping (unit, mapped, physicalDeviceName, status))
         return true;
-    }
-    mapped = true;
     auto* proxy = unit->XgetDeviceProxy();
-    physicalDeviceName = proxy != nullptr ? proxy->XgetDeviceName() : juce::String();
 
     // The running upload reads the files this compile would rewrite.
     if (proxy != nullptr && proxy->XgetReadyStatus() == VELMAR_DEVICE_NO_DESIGN)

@@ -10,9 +10,10 @@
 #include "foundation/XUserPrompt.h"
 #include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"
+#include "live/XOrvaneDSPDeviceProxy.h"
+#include "live/XOrvanePhysicalDevices.h"
 #include "localisation/XTextTables.h"
 
-const juce::String XOrvaneDSPDevice::C_allowedXMLNode[1] = { "SCHEMATIC" };
 const juce::String XOrvaneDSPDevice::C_elementName ("ORVANE_DSP_DEVICE");
 const juce::String XOrvaneDSPDevice::C_webOptionTag (" WEB_OPTION=\"");
 const juce::String XOrvaneDSPDevice::C_scheduleOptionTag (" SCHEDULE_OPTION=\"");
@@ -79,8 +80,16 @@ namespace
 
 XOrvaneDSPDevice::XOrvaneDSPDevice (XPhysicalDevice* physicalDevice) : XOrvaneDevice (physicalDevice)
 {
-    allowedXMLNode = C_allowedXMLNode;
-    allowedXMLNodeCount = 1;
+}
+
+XPhysicalDevice* XOrvaneDSPDevice::xgetFamilyUnit() const
+{
+    return dynamic_cast<XOrvaneDSPPhysicalDevice*> (mappedPhysicalDevice);
+}
+
+XBaseProxy* XOrvaneDSPDevice::xgetFamilyProxy (XPhysicalDevice& unit) const
+{
+    return dynamic_cast<XOrvaneDSPDeviceProxy*> (unit.XgetDeviceProxy());
 }
 
 XOrvaneDSPDevice::~XOrvaneDSPDevice()
@@ -90,11 +99,7 @@ XOrvaneDSPDevice::~XOrvaneDSPDevice()
     canController.reset();
     associatedDeviceIDs.clear();
     associatedDevices.clear();
-    thirdPartyNames.names.clear();
-    thirdPartyImage = nullptr;
-    schematicImage = nullptr;
-    presetImage = nullptr;
-    netlistImage = nullptr;
+    XreleaseCompiledImages();
 }
 
 // ---- object ----
@@ -207,9 +212,7 @@ bool XOrvaneDSPDevice::XloadXML (juce::XmlElement* element)
     if (mapOnLoad && mappedDeviceID > 0)
         XmapPhysicalDevice (mappedDeviceID);
 
-    thirdPartyCount = 0;
-    Xcheck3rdPartyControlConfigCount (thirdPartyCount);
-    Xregenerate3rdPartyControlNameChecker();
+    XrecountThirdPartyConfigs();
 
     for (auto* child : element->getChildIterator())
         if (ownControlDevice == nullptr && xdspIsTagged (*child, C_dspControlDeviceElement))
@@ -389,57 +392,4 @@ bool XOrvaneDSPDevice::XupdatePropertyAttributes (VelmarPropertyID property, juc
     xoption (property) = enable;
     XpropagateParentModifiedState (true);
     return true;
-}
-
-// ---- requests travelling up ----
-
-bool XOrvaneDSPDevice::XpropagateParentCheck3rdPartyControlConfigNameRequest (juce::uint16, juce::String& name)
-{
-    auto* up = XgetParentComponent();
-    return up != nullptr && up->XpropagateParentCheck3rdPartyControlConfigNameRequest (XgetDeviceProjectPermID(), name);
-}
-
-int XOrvaneDSPDevice::XpropagateParentCheck3rdPartyControlConfigCountRequest (juce::uint16)
-{
-    auto* up = XgetParentComponent();
-    return up != nullptr ? up->XpropagateParentCheck3rdPartyControlConfigCountRequest (XgetDeviceProjectPermID()) : 0;
-}
-
-bool XOrvaneDSPDevice::XpropagateParentSet3rdPartyControlConfigRequest (int index, juce::uint16, juce::uint16 componentID,
-                                                                        juce::String& name)
-{
-    auto* up = XgetParentComponent();
-    return up != nullptr
-        && up->XpropagateParentSet3rdPartyControlConfigRequest (index, XgetDeviceProjectPermID(), componentID, name);
-}
-
-bool XOrvaneDSPDevice::XpropagateParentRemove3rdPartyControlConfigRequest (int index, juce::uint16, juce::uint16 componentID)
-{
-    auto* up = XgetParentComponent();
-    return up != nullptr
-        && up->XpropagateParentRemove3rdPartyControlConfigRequest (index, XgetDeviceProjectPermID(), componentID);
-}
-
-// ---- lookups ----
-
-XSchematicContainer* XOrvaneDSPDevice::XgetSchematic() const
-{
-    return children.isEmpty() ? nullptr : dynamic_cast<XSchematicContainer*> (children.getFirst());
-}
-
-juce::Array<XSchematicContainer*> XOrvaneDSPDevice::XgetSchematics() const
-{
-    juce::Array<XSchematicContainer*> schematics;
-    for (auto* child : children)
-        if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
-            schematics.add (schematic);
-    return schematics;
-}
-
-XProjectContainer* XOrvaneDSPDevice::XgetProject() const
-{
-    for (auto* up = parent; up != nullptr; up = up->parent)
-        if (auto* project = dynamic_cast<const XProjectContainer*> (up))
-            return const_cast<XProjectContainer*> (project);
-    return nullptr;
 }

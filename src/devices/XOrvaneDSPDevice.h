@@ -1,16 +1,12 @@
 #pragma once
 #include "devices/XOrvaneDevice.h"
-#include "devices/XDSPBaseDevice.h"
 #include "ids/XDSPOrvaneNetlist.h"
 #include "ids/XDSPOrvanePreset.h"
 #include "ids/XDSPVelmar3rdPartyControlConfig.h"
 #include "ids/XDSPVelmarSchematic.h"
-#include "ids/XUniqueName.h"
 
 class XCANControllerContainer;
 class XOrvaneControlDevice;
-class XSchematicContainer;
-class XProjectContainer;
 
 // The newer family's DSP processor of a design ("ORVANE_DSP_DEVICE"): its DSP schematic (its
 // only child), the three project-wide options a processor can carry (web server, scheduler
@@ -22,7 +18,6 @@ class XProjectContainer;
 // answers the project's preset and 3rd-party questions from its schematic and holds the
 // images a compile makes until the push. Message thread only.
 class XOrvaneDSPDevice : public XOrvaneDevice,
-                         public XDSPBaseDevice,
                          public XProjectRoleDevice
 {
 public:
@@ -30,7 +25,6 @@ public:
     ~XOrvaneDSPDevice() override;
 
     VelmarProjectDeviceKind XgetProjectDeviceKind() const override { return VELMAR_PROJECT_DEVICE_ORVANE_DSP; }
-    bool XisDSPDevice() override { return true; }
 
     // ---- object, XML and properties (XOrvaneDSPDevice.cpp) ----
     // Options off, fresh, no associations, no own control device; the family's
@@ -58,20 +52,12 @@ public:
     // The card part's properties; 165 and 166 move the option inside the project, asking
     // before it is taken from another processor.
     bool XupdatePropertyAttributes (VelmarPropertyID property, juce::var& value) override;
-    bool XpropagateParentCheck3rdPartyControlConfigNameRequest (juce::uint16 deviceKey, juce::String& name) override;
-    int XpropagateParentCheck3rdPartyControlConfigCountRequest (juce::uint16 deviceKey) override;
-    bool XpropagateParentSet3rdPartyControlConfigRequest (int index, juce::uint16 deviceKey, juce::uint16 componentID,
-                                                          juce::String& name) override;
-    bool XpropagateParentRemove3rdPartyControlConfigRequest (int index, juce::uint16 deviceKey,
-                                                             juce::uint16 componentID) override;
     // The family's propagation, then every child and the own control device.
     bool XpropagateChildModifiedState (bool modified) override;
     // The children, and the own control device's pages into the target's own control device.
     void XcontainerClone (XBaseContainer* target) override;
 
     // ---- schematic, cards and labels (XOrvaneDSPDeviceSchematic.cpp) ----
-    bool XtriggerConnectivityComponentLabelChange (bool propagate, XComponent* point, XComponent* other,
-                                                   bool byOrdinal, juce::String& label) override;
     // Labels the matching point of the card module that stands for the device point.
     bool XtriggerConnectivityComponentPostLabelChangeProcessing (bool propagate, XComponent* point, XComponent* other,
                                                                  juce::String& label) override;
@@ -81,33 +67,9 @@ public:
     // Dante card, the network GPIO cards and the preset-trigger card placed as the model
     // says; none (logged) when it cannot be made.
     XBaseObject* XcreateDefaultChild() override;
-    bool XvalidateDeviceForSave (VelmarResultStatus& status, juce::String& message) override;
-    // The schematic editor (220001); panel type 0.
-    bool XcreateObjectEditor (XBaseObject* owner, VelmarEditingPanelType& kind, juce::Array<XBaseObject*>& editors) override;
-    XBaseObject* XcreateObjectEditorForChild (XBaseObject* owner, XBaseObject* child) override;
     // Sets the schematics' panel name, fixed components, DSP type, cores and resources from
     // the model.
     void xupdateSchematicPhysicalIO();
-
-    // ---- presets and 3rd-party control configurations (XOrvaneDSPDevicePresets.cpp) ----
-    juce::String XgetDSPModuleName (juce::uint16 moduleID) override;
-    juce::String XgetDSPModuleParamName (juce::uint16 moduleID, juce::uint8 parameter) override;
-    void XgetDSPModuleParameterRange (juce::uint16 moduleID, juce::uint8 parameter, double& minimum, double& maximum,
-                                      int& rawMinimum, int& rawMaximum, juce::String& unit) override;
-    bool XactivateDevicePreset (bool online, juce::uint16 presetID) override;
-    bool XhasPresetDefined (juce::uint16 presetID) override;
-    bool Xhas3rdPartyConfigDefined() override;
-    bool XsetCurrentValueToPreset (juce::uint16 presetID) override;
-    bool XcopyPresetValues (juce::uint16 sourceID, juce::uint16 targetID) override;
-    bool XremovePresetValues (juce::uint16 presetID) override;
-    bool Xcheck3rdPartyControlConfigName (juce::String& name) override;
-    void Xcheck3rdPartyControlConfigCount (juce::uint32& count) override;
-    void Xregenerate3rdPartyControlNameChecker() override;
-    void XfillDevice3rdPartyControlConfigList (juce::Array<XDSP3rdPartyConfigData*>& list) override;
-    void XfillDevicePresetList (juce::Array<XModuleValue*>& list, juce::uint16 presetID) override;
-    juce::uint32 Xget3rdPartyControlConfigCount() override { return thirdPartyCount; }
-    bool Xset3rdPartyControlConfig (juce::int32 index, juce::uint16 moduleID, juce::String& name) override;
-    bool Xremove3rdPartyControlConfig (juce::int32 index, juce::uint16 moduleID) override;
 
     // ---- associated control devices (XOrvaneDSPDeviceAssociations.cpp) ----
     // Makes the 0xFFFF entry agree with the own control device (added first when missing).
@@ -166,8 +128,6 @@ public:
     // proxy refuses.
     bool XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice*>& devices, bool first, bool second,
                                        juce::String& message) override;
-    // Reads the online processor's current values into the schematics' modules.
-    bool XretreveDataFromPhysicalDevice (VelmarResultStatus& status, juce::String& message) override;
 
     // ---- design file (XOrvaneDSPDeviceExport.cpp) ----
     // The schematic without its card modules and the own control device, written through a
@@ -177,21 +137,11 @@ public:
     // device's card modules and fits the design to its sampling rate.
     bool XimportSchematic (const juce::File& file, juce::String& message) override;
 
-    // The first child when it is a schematic.
-    XSchematicContainer* XgetSchematic() const;
-    // The children that are schematics, in child order.
-    juce::Array<XSchematicContainer*> XgetSchematics() const;
-    // The project the device lies in, walking up the parents; null outside one.
-    XProjectContainer* XgetProject() const;
-
     // The images of the last compile, released by the push.
     XDSPOrvaneNetlist::Ptr netlistImage;
     XDSPOrvanePreset::Ptr presetImage;
     XDSPVelmarSchematic::Ptr schematicImage;
     XDSPOrvane3rdPartyControlConfig::Ptr thirdPartyImage;
-    // The names of the schematic's 3rd-party control configurations, and their number.
-    XUniqueName thirdPartyNames;
-    juce::uint32 thirdPartyCount = 0;
     // WEB_OPTION: the device serves web pages.
     bool webOption = false;
     // Project IDs of the associated control devices; 0xFFFF stands for the device's own.
@@ -203,7 +153,6 @@ public:
     // The CAN panel pages of a model with a CAN bus.
     std::unique_ptr<XCANControllerContainer> canController;
 
-    static const juce::String C_allowedXMLNode[1];
     static const juce::String C_elementName;
     static const juce::String C_webOptionTag;
     static const juce::String C_scheduleOptionTag;
@@ -213,9 +162,7 @@ public:
     static const juce::String C_protocolFileName;
     // The association ID of the device's own control device.
     static constexpr juce::uint16 C_ownControlDeviceID = 0xFFFF;
-    static constexpr VelmarObjectID C_schematicObjectID = 130005;
     static constexpr VelmarObjectID C_canControllerObjectID = 130025;
-    static constexpr VelmarObjectID C_schematicEditorObjectID = 220001;
     static constexpr VelmarObjectID C_presetTriggerCardModuleID = 65520;
     static constexpr VelmarPropertyID C_schedulerProperty = (VelmarPropertyID) 165;
     static constexpr VelmarPropertyID C_controllerProperty = (VelmarPropertyID) 166;
@@ -226,6 +173,9 @@ public:
     static constexpr int C_networkControlCardSlot = 34;
 
 protected:
+    // A newer-family DSP unit and its proxy.
+    XPhysicalDevice* xgetFamilyUnit() const override;
+    XBaseProxy* xgetFamilyProxy (XPhysicalDevice& unit) const override;
     void xpostCardSlotChangedAction (int slotNumber, VelmarObjectID cardModuleID, int count) override;
     void xpostDanteCardSlotChangedAction (VelmarObjectID cardModuleID, int count) override;
     void xpostNetworkLogicCardSlotChangedAction (VelmarObjectID cardModuleID, int count) override;

@@ -1,4 +1,5 @@
 #include "devices/XOrvaneDSPDevice.h"
+#include "devices/XDevicePushSteps.h"
 #include "devices/XOrvaneControlDevice.h"
 #include "compiler/XSchematicContainer.h"
 #include "containers/XControlPanelContainer.h"
@@ -92,15 +93,9 @@ bool XOrvaneDSPDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& al
     juce::ignoreUnused (deviceMap, genericMap, typeMap);
 
     auto* unit = mappedDeviceID != 0 ? dynamic_cast<XOrvaneDSPPhysicalDevice*> (mappedPhysicalDevice) : nullptr;
-    if (unit == nullptr)
-    {
-        mapped = false;
-        status = VELMAR_RESULT_WARNING;
+    if (! XDevicePushSteps::XtakeCompileMapping (unit, mapped, physicalDeviceName, status))
         return true;
-    }
-    mapped = true;
     auto* proxy = unit->XgetDeviceProxy();
-    physicalDeviceName = proxy != nullptr ? proxy->XgetDeviceName() : juce::String();
 
     auto* project = XgetProject();
     auto* model = XgetDeviceDefinition();

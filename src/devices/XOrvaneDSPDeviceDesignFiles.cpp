@@ -11,7 +11,6 @@ const juce::String XOrvaneDSPDevice::C_touchPanelFileName ("GlintaConfig.xml");
 
 namespace
 {
-    constexpr int C_literalInternalError = 71;
     // The replacement is written beside the touch-panel file under this suffix.
     const char* const C_replacementSuffix = ".new";
 }
@@ -27,43 +26,9 @@ juce::File XOrvaneDSPDevice::XgetCompileWorkingFile (const juce::String& fileNam
 
 bool XOrvaneDSPDevice::XsaveCompiledDesignText (XSchematicContainer& schematic, juce::String& message, VelmarResultStatus& status)
 {
-    const auto file = XgetCompileWorkingFile (C_schematicFileName);
-    if (file.existsAsFile())
-        file.deleteFile();
-    file.create();
-
-    if (! schematic.XsaveSchematicXML (file, false))
-    {
-        file.deleteFile();
-        message << XDevicePushSteps::XrowMessage (XDevicePushSteps::C_rowCannotSaveDesign, name);
-        status = VELMAR_RESULT_ERROR;
+    if (! XsaveDesignText (schematic, XgetCompileWorkingFile (C_schematicFileName), *schematicImage, name,
+                           "XOrvaneDSPDevice", message, status))
         return false;
-    }
-
-    // The length is taken whole: a design beyond what a unit keeps is refused, never cut.
-    juce::MemoryBlock bytes;
-    juce::int64 size = 0;
-    const auto read = XUtility::XreadRegularFile (file, XDSPVelmarSchematic::C_maxSchematicSize, bytes, size);
-    if (read == XUtility::XREAD_NOT_FOUND)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XOrvaneDSPDevice::XgenericPushProjectToPhysicalDevice: Schematic temp file not found. Abort!");
-        message << XLiteral::get (C_literalInternalError) << "DSP0001\n";
-        status = VELMAR_RESULT_ERROR;
-        return false;
-    }
-    file.deleteFile();
-    if (read != XUtility::XREAD_DONE)
-    {
-        if (read == XUtility::XREAD_TOO_LARGE)
-            XLogger::Xlog (XLOG_ERROR, "XOrvaneDSPDevice::XgenericCompileDSPDevice: Schematic too large: " + juce::String (size)
-                                           + " bytes, at most " + juce::String (XDSPVelmarSchematic::C_maxSchematicSize));
-        message << XDevicePushSteps::XrowMessage (XDevicePushSteps::C_rowCannotObtainCompiledData, name);
-        status = VELMAR_RESULT_ERROR;
-        return false;
-    }
-
-    schematicImage->XsetData (bytes.getData(), (juce::uint32) bytes.getSize());
-    schematicImage->XgenerateHash();
     touchPanelHash.clear();
     return true;
 }

@@ -53,12 +53,6 @@ namespace
                     protocols.addIfNotAlreadyThere ((VelmarObjectID) generic->protocolID);
         return protocols;
     }
-
-    bool xisOnline (XPhysicalDevice& unit)
-    {
-        auto* proxy = unit.XgetDeviceProxy();
-        return proxy != nullptr ? proxy->XgetProxyOnlineStatus() : unit.XgetOnlineStatus();
-    }
 }
 
 void XOrvaneDSPDevice::xfillNetworkTables (XDSPOrvaneNetlist& netlist)
@@ -175,16 +169,5 @@ bool XOrvaneDSPDevice::XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice
     }
 
     XOrvaneBaseDevice::XpushProjectToPhysicalDevice (devices, first, second, message);
-    return true;
-}
-
-bool XOrvaneDSPDevice::XretreveDataFromPhysicalDevice (VelmarResultStatus&, juce::String&)
-{
-    auto* unit = dynamic_cast<XOrvaneDSPPhysicalDevice*> (mappedPhysicalDevice);
-    if (unit == nullptr || ! xisOnline (*unit))
-        return true;
-    for (auto* schematic : XgetSchematics())
-        if (! schematic->XsetCurrentValueFromPhysicalDevice ((juce::uint64) mappedDeviceID))
-            return false;
     return true;
 }

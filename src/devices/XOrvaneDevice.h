@@ -1,9 +1,13 @@
 #pragma once
-#include "devices/XKalimbreDevice.h"
+#include "devices/XSchematicDSPDevice.h"
 
-// Base of the newer family's DSP processor; it adds nothing to the card-based device.
-class XOrvaneDevice : public XKalimbreDevice
+// Base of the newer family's DSP processor; it adds nothing to the schematic-holding DSP
+// device.
+class XOrvaneDevice : public XSchematicDSPDevice
 {
 public:
-    using XKalimbreDevice::XKalimbreDevice;
+    explicit XOrvaneDevice (XPhysicalDevice* physicalDevice = nullptr)
+        : XSchematicDSPDevice (physicalDevice, "XOrvaneDSPDevice")
+    {
+    }
 };

@@ -131,15 +131,9 @@ bool XTolvaDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& allDev
                                    VelmarDSPNetlistModifiedType& modified, juce::String& message, VelmarResultStatus& status)
 {
     auto* unit = mappedDeviceID != 0 ? dynamic_cast<XTolvaPhysicalDevice*> (mappedPhysicalDevice) : nullptr;
-    if (unit == nullptr)
-    {
-        mapped = false;
-        status = VELMAR_RESULT_WARNING;
+    if (! XDevicePushSteps::XtakeCompileMapping (unit, mapped, physicalDeviceName, status))
         return true;
-    }
-    mapped = true;
     auto* proxy = unit->XgetDeviceProxy();
-    physicalDeviceName = proxy != nullptr ? proxy->XgetDeviceName() : juce::String();
     modified = VELMAR_NETLIST_NOT_COMPARED;
 
     for (auto* page : xwallPages (XgetChildrenSnapshot()))

@@ -1,7 +1,6 @@
-#include "devices/XOrvaneDSPDevice.h"
+#include "devices/XSchematicDSPDevice.h"
 #include "compiler/XSchematicContainer.h"
-#include "live/XOrvaneDSPDeviceProxy.h"
-#include "live/XOrvanePhysicalDevices.h"
+#include "live/XBaseProxy.h"
 #include "modules/XDSPModuleComponent.h"
 
 // The project's questions about the processor's modules, presets and 3rd-party control
@@ -10,42 +9,42 @@
 namespace
 {
     // The module of that ID in the device's schematic, or null.
-    XDSPModuleComponent* xdspModuleOf (XSchematicContainer* schematic, juce::uint16 moduleID)
+    XDSPModuleComponent* xsdspModuleOf (XSchematicContainer* schematic, juce::uint16 moduleID)
     {
         return schematic != nullptr ? dynamic_cast<XDSPModuleComponent*> (schematic->XgetChildComponent (moduleID)) : nullptr;
     }
 }
 
-juce::String XOrvaneDSPDevice::XgetDSPModuleName (juce::uint16 moduleID)
+juce::String XSchematicDSPDevice::XgetDSPModuleName (juce::uint16 moduleID)
 {
     auto* schematic = XgetSchematic();
     return schematic != nullptr ? schematic->XgetChildComponentName (moduleID) : juce::String();
 }
 
-juce::String XOrvaneDSPDevice::XgetDSPModuleParamName (juce::uint16 moduleID, juce::uint8 parameter)
+juce::String XSchematicDSPDevice::XgetDSPModuleParamName (juce::uint16 moduleID, juce::uint8 parameter)
 {
-    auto* module = xdspModuleOf (XgetSchematic(), moduleID);
+    auto* module = xsdspModuleOf (XgetSchematic(), moduleID);
     auto* definition = module != nullptr ? module->XgetDSPModuleDefinition() : nullptr;
     auto* parameterDefinition = definition != nullptr ? definition->XgetParameterDefinition ((int) parameter) : nullptr;
     return parameterDefinition != nullptr ? parameterDefinition->name : juce::String();
 }
 
-void XOrvaneDSPDevice::XgetDSPModuleParameterRange (juce::uint16 moduleID, juce::uint8 parameter, double& minimum,
-                                                    double& maximum, int& rawMinimum, int& rawMaximum, juce::String& unit)
+void XSchematicDSPDevice::XgetDSPModuleParameterRange (juce::uint16 moduleID, juce::uint8 parameter, double& minimum,
+                                                     double& maximum, int& rawMinimum, int& rawMaximum, juce::String& unit)
 {
-    auto* module = xdspModuleOf (XgetSchematic(), moduleID);
+    auto* module = xsdspModuleOf (XgetSchematic(), moduleID);
     if (auto* definition = module != nullptr ? module->XgetDSPModuleDefinition() : nullptr)
         definition->XgetModuleParameterRange ((int) parameter, maximum, minimum, rawMaximum, rawMinimum, unit);
 }
 
-bool XOrvaneDSPDevice::XactivateDevicePreset (bool online, juce::uint16 presetID)
+bool XSchematicDSPDevice::XactivateDevicePreset (bool online, juce::uint16 presetID)
 {
     if (online)
     {
-        auto* device = dynamic_cast<XOrvaneDSPPhysicalDevice*> (mappedPhysicalDevice);
-        if (device == nullptr)
+        auto* unit = xgetFamilyUnit();
+        if (unit == nullptr)
             return true;
-        auto* proxy = dynamic_cast<XOrvaneDSPDeviceProxy*> (device->XgetDeviceProxy());
+        auto* proxy = xgetFamilyProxy (*unit);
         if (proxy == nullptr)
             return false;
         return proxy->XprocessRemoteCommand (XPROXY_MODE_POOLED, XPROXY_CMD_RECALL_PRESET, juce::var ((int) presetID));
@@ -55,7 +54,7 @@ bool XOrvaneDSPDevice::XactivateDevicePreset (bool online, juce::uint16 presetID
     return true;
 }
 
-bool XOrvaneDSPDevice::XhasPresetDefined (juce::uint16 presetID)
+bool XSchematicDSPDevice::XhasPresetDefined (juce::uint16 presetID)
 {
     for (auto* schematic : XgetSchematics())
         if (schematic->XhasPresetDefined (presetID))
@@ -63,7 +62,7 @@ bool XOrvaneDSPDevice::XhasPresetDefined (juce::uint16 presetID)
     return false;
 }
 
-bool XOrvaneDSPDevice::Xhas3rdPartyConfigDefined()
+bool XSchematicDSPDevice::Xhas3rdPartyConfigDefined()
 {
     for (auto* schematic : XgetSchematics())
         if (schematic->Xhas3rdPartyConfigDefined())
@@ -71,7 +70,7 @@ bool XOrvaneDSPDevice::Xhas3rdPartyConfigDefined()
     return false;
 }
 
-bool XOrvaneDSPDevice::XsetCurrentValueToPreset (juce::uint16 presetID)
+bool XSchematicDSPDevice::XsetCurrentValueToPreset (juce::uint16 presetID)
 {
     for (auto* schematic : XgetSchematics())
         if (! schematic->XsetCurrentValueToPreset (presetID))
@@ -79,7 +78,7 @@ bool XOrvaneDSPDevice::XsetCurrentValueToPreset (juce::uint16 presetID)
     return true;
 }
 
-bool XOrvaneDSPDevice::XcopyPresetValues (juce::uint16 sourceID, juce::uint16 targetID)
+bool XSchematicDSPDevice::XcopyPresetValues (juce::uint16 sourceID, juce::uint16 targetID)
 {
     for (auto* schematic : XgetSchematics())
         if (! schematic->XcopyPresetValues (sourceID, targetID))
@@ -87,7 +86,7 @@ bool XOrvaneDSPDevice::XcopyPresetValues (juce::uint16 sourceID, juce::uint16 ta
     return true;
 }
 
-bool XOrvaneDSPDevice::XremovePresetValues (juce::uint16 presetID)
+bool XSchematicDSPDevice::XremovePresetValues (juce::uint16 presetID)
 {
     for (auto* schematic : XgetSchematics())
         if (! schematic->XremovePresetValues (presetID))
@@ -95,38 +94,38 @@ bool XOrvaneDSPDevice::XremovePresetValues (juce::uint16 presetID)
     return true;
 }
 
-bool XOrvaneDSPDevice::Xcheck3rdPartyControlConfigName (juce::String& name)
+bool XSchematicDSPDevice::Xcheck3rdPartyControlConfigName (juce::String& name)
 {
     return ! thirdPartyNames.names.contains (XUniqueName::XgenerateNameKey (name));
 }
 
-void XOrvaneDSPDevice::Xcheck3rdPartyControlConfigCount (juce::uint32& count)
+void XSchematicDSPDevice::Xcheck3rdPartyControlConfigCount (juce::uint32& count)
 {
     for (auto* schematic : XgetSchematics())
         schematic->Xcheck3rdPartyControlConfigCount (count);
 }
 
-void XOrvaneDSPDevice::Xregenerate3rdPartyControlNameChecker()
+void XSchematicDSPDevice::Xregenerate3rdPartyControlNameChecker()
 {
     thirdPartyNames.names.clear();
     for (auto* schematic : XgetSchematics())
         schematic->Xregenerate3rdPartyControlNameChecker (thirdPartyNames);
 }
 
-void XOrvaneDSPDevice::XfillDevice3rdPartyControlConfigList (juce::Array<XDSP3rdPartyConfigData*>& list)
+void XSchematicDSPDevice::XfillDevice3rdPartyControlConfigList (juce::Array<XDSP3rdPartyConfigData*>& list)
 {
     juce::int32 index = 0;
     for (auto* schematic : XgetSchematics())
         schematic->XfillSchematic3rdPartyControlConfigList (list, index, XgetDeviceProjectPermID(), name);
 }
 
-void XOrvaneDSPDevice::XfillDevicePresetList (juce::Array<XModuleValue*>& list, juce::uint16 presetID)
+void XSchematicDSPDevice::XfillDevicePresetList (juce::Array<XModuleValue*>& list, juce::uint16 presetID)
 {
     for (auto* schematic : XgetSchematics())
         schematic->XfillSchematicPresetList (list, presetID, name);
 }
 
-bool XOrvaneDSPDevice::Xset3rdPartyControlConfig (juce::int32 index, juce::uint16 moduleID, juce::String& configName)
+bool XSchematicDSPDevice::Xset3rdPartyControlConfig (juce::int32 index, juce::uint16 moduleID, juce::String& configName)
 {
     for (auto* schematic : XgetSchematics())
         if (! schematic->Xset3rdPartyControlConfig (index, moduleID, configName, thirdPartyNames, thirdPartyCount))
@@ -134,7 +133,14 @@ bool XOrvaneDSPDevice::Xset3rdPartyControlConfig (juce::int32 index, juce::uint1
     return true;
 }
 
-bool XOrvaneDSPDevice::Xremove3rdPartyControlConfig (juce::int32 index, juce::uint16 moduleID)
+void XSchematicDSPDevice::XrecountThirdPartyConfigs()
+{
+    thirdPartyCount = 0;
+    Xcheck3rdPartyControlConfigCount (thirdPartyCount);
+    Xregenerate3rdPartyControlNameChecker();
+}
+
+bool XSchematicDSPDevice::Xremove3rdPartyControlConfig (juce::int32 index, juce::uint16 moduleID)
 {
     for (auto* schematic : XgetSchematics())
         if (! schematic->Xremove3rdPartyControlConfig (index, moduleID, thirdPartyNames, thirdPartyCount))
