@@ -6,7 +6,10 @@
 #include "live/XKalimbreDSPDeviceProxy.h"
 #include "live/XKalimbrePhysicalDevices.h"
 #include "live/XOrvaneDSPDeviceProxy.h"
+#include "model/ConnectivityTestSupport.h"
+#include "model/XDeviceIOCard.h"
 #include "model/XObjectFactory.h"
+#include "modules/XDSPIOModuleComponent.h"
 #include "modules/XDSPModuleComponent.h"
 
 // The older family's DSP processor as a design object: its element, mapping on load, the
@@ -58,6 +61,18 @@ namespace
 
         XOrvaneDeviceDefinition unitModel;
     };
+
+    // The schematic's IO module of a system IO type that carries the device's inputs (the
+    // module's outputs) or outputs (its inputs).
+    XDSPIOModuleComponent* ioModule (XSchematicContainer& schematic, VelmarIOType type, bool deviceInput)
+    {
+        for (auto* child : schematic.children)
+            if (auto* module = dynamic_cast<XDSPIOModuleComponent*> (child))
+                if (auto* definition = module->XgetDSPModuleDefinition();
+                    definition != nullptr && module->systemIOType == type && definition->isSignalSource == deviceInput)
+                    return module;
+        return nullptr;
+    }
 }
 
 TEST_F (XKalimbreDSPDeviceTest, SavedElementReadsBackWithItsSchematic)
@@ -337,4 +352,106 @@ TEST_F (XKalimbreDSPDeviceTest, ImportOfMutatedDesignFilesKeepsTheDeviceWhole)
     }
     // Some mutations leave a design that still loads.
     EXPECT_GT (imported, 0);
+}
+
+TEST_F (XKalimbreDSPDeviceTest, PointLabelsReachTheSchematicIOModules)
+{
+    auto device = makeDevice();
+    auto* schematic = dynamic_cast<XSchematicContainer*> (device->XcreateDefaultChild());
+    ASSERT_NE (schematic, nullptr);
+    // Audio (4) and logic (5) points interleaved: a point's place counts its own type only.
+    for (auto type : { 4, 5, 4, 5, 4 })
+        conntest::addPoint (*device, (VelmarIOType) type, VELMAR_IO_INPUT);
+    for (auto type : { 5, 4, 4 })
+        conntest::addPoint (*device, (VelmarIOType) type, VELMAR_IO_OUTPUT);
+
+    struct Case
+    {
+        VelmarIOBehavior behaviour;
+        int index;            // in the device's list
+        const char* label;
+        VelmarIOType type;    // the IO module reached
+        int modulePoint;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { VELMAR_IO_INPUT, 0, "Mic 1", 4, 0, "Mic 1" },
+        { VELMAR_IO_INPUT, 4, "Mic 3", 4, 2, "Mic 3" },
+        { VELMAR_IO_INPUT, 3, "Door", 5, 1, "Door" },
+        { VELMAR_IO_OUTPUT, 2, " Zone B ", 4, 1, " Zone B " },
+        { VELMAR_IO_OUTPUT, 0, "Lamp", 5, 0, "Lamp" },
+        // Blanks only clear the label.
+        { VELMAR_IO_INPUT, 4, "   ", 4, 2, "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.index) + " " + c.label);
+        const bool input = c.behaviour == VELMAR_IO_INPUT;
+        auto* point = (input ? device->inputPoints : device->outputPoints)[c.index];
+        juce::String label (c.label);
+        EXPECT_TRUE (device->XtriggerConnectivityComponentLabelChange (false, point, nullptr, false, label));
+        EXPECT_EQ (point->label, juce::String (c.expected));
+        EXPECT_TRUE (device->XtriggerConnectivityComponentPostLabelChangeProcessing (false, point, nullptr, label));
+        auto* module = ioModule (*schematic, c.type, input);
+        ASSERT_NE (module, nullptr);
+        const auto& modulePoints = input ? module->outputPoints : module->inputPoints;
+        ASSERT_GT (modulePoints.size(), c.modulePoint);
+        EXPECT_EQ (modulePoints[c.modulePoint]->label, juce::String (c.expected));
+    }
+
+    // A point that is not the device's labels nothing; a newer-type schematic refuses with a
+    // log line. Both still answer true.
+    std::unique_ptr<XIO> stranger (dynamic_cast<XIO*> (XBaseObject::XcreateObject (XIO::C_IOTypeToObjectID[4], nullptr, nullptr)));
+    ASSERT_NE (stranger, nullptr);
+    stranger->pointType = 4;
+    stranger->ioBehavior = VELMAR_IO_INPUT;
+    juce::String other ("Other");
+    EXPECT_TRUE (device->XtriggerConnectivityComponentPostLabelChangeProcessing (false, stranger.get(), nullptr, other));
+    schematic->dspType = VELMAR_DSP_TYPE_ORVANE;
+    EXPECT_TRUE (device->XtriggerConnectivityComponentPostLabelChangeProcessing (false, device->inputPoints[0], nullptr, other));
+    EXPECT_EQ (countInLog ("XSchematicContainer::XsetIOModulePointLabel: Invalid Schematic type"), 1);
+    for (auto* child : schematic->children)
+        if (auto* module = dynamic_cast<XDSPIOModuleComponent*> (child))
+            for (auto* list : { &module->inputPoints, &module->outputPoints })
+                for (auto* modulePoint : *list)
+                    EXPECT_NE (modulePoint->label, "Other");
+}
+
+TEST_F (XKalimbreDSPDeviceTest, OnlyAConfigurableMasterCardIsWrittenAfterThePoints)
+{
+    struct Case
+    {
+        const char* name;
+        bool card, ioFix, written;
+    };
+    const Case cases[] = {
+        { "no master card", false, false, false },
+        { "fixed master card", true, true, false },
+        { "configurable master card", true, false, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        XIOBoardDefinition board;
+        board.ioFix = c.ioFix;
+        auto device = makeDevice();
+        ASSERT_NE (device->XcreateDefaultChild(), nullptr);
+        conntest::addPoint (*device, 4, VELMAR_IO_INPUT);
+        conntest::addPoint (*device, 4, VELMAR_IO_OUTPUT);
+        if (c.card)
+        {
+            device->masterCard = std::make_unique<XDeviceIOCard> (&board);
+            device->masterCard->inputCounts[0] = 3;
+        }
+        const auto text = written (*device);
+        device->masterCard.reset();
+
+        EXPECT_EQ (text.indexOf ("<DEVICE_IO_CARD") >= 0, c.written);
+        EXPECT_EQ (text.indexOf ("<DEVICE_IO_CARD"), text.lastIndexOf ("<DEVICE_IO_CARD"));
+        EXPECT_TRUE (text.endsWith (c.written ? "</DEVICE_IO_CARD>\n</KALIMBRE_DEVICE>" : "\n</KALIMBRE_DEVICE>"));
+        // The card is the device element's last child: after the schematic and the points.
+        if (c.written)
+            EXPECT_GT (text.indexOf ("<DEVICE_IO_CARD"), text.lastIndexOf ("</SCHEMATIC>"));
+        EXPECT_TRUE (xmllintAccepts (juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8())));
+    }
 }

@@ -17,10 +17,12 @@
 #include "modules/XModulePreset.h"
 #include "definitions/XParameterDefinition.h"
 #include "ids/XDSPVelmarParameterID.h"
+#include "model/ConnectivityTestSupport.h"
 #include "support/XSchematicFixture.h"
 
 using namespace livetest;
 using namespace pushtest;
+using conntest::addPoint;
 
 namespace
 {
@@ -94,21 +96,6 @@ namespace
         for (int b = 0; b < 8; ++b)
             device = (device << 8) | table[i * 12 + b];
         return { device, (int) XDeviceImageFile::XgetBE32 (table + i * 12 + 8) };
-    }
-
-    // A point of a kind appended to the device's list of that behaviour.
-    XIO* addPoint (XConnectivityComponent& device, VelmarIOType type, VelmarIOBehavior behaviour)
-    {
-        auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (XIO::C_IOTypeToObjectID[type], &device, nullptr));
-        EXPECT_NE (point, nullptr);
-        if (point == nullptr)
-            return nullptr;
-        point->pointType = type;
-        point->ioBehavior = behaviour;
-        auto& list = behaviour == VELMAR_IO_INPUT ? device.inputPoints : device.outputPoints;
-        point->XsetPointIndex (list.size());
-        list.add (point);
-        return point;
     }
 
     // A processor made by the factory with a schematic child.

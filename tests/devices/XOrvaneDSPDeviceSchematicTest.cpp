@@ -8,6 +8,7 @@
 #include "model/XIO.h"
 
 using namespace compilertest;
+using conntest::addPoint;
 
 namespace
 {
@@ -75,18 +76,6 @@ protected:
         return schematic;
     }
 
-    // A device point of a type and behaviour appended to its list.
-    static XIO* addPoint (XOrvaneDSPDevice& device, VelmarIOType type, VelmarIOBehavior behaviour)
-    {
-        auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (XIO::C_IOTypeToObjectID[type], &device, nullptr));
-        EXPECT_NE (point, nullptr);
-        point->pointType = type;
-        point->ioBehavior = behaviour;
-        auto& list = behaviour == VELMAR_IO_INPUT ? device.inputPoints : device.outputPoints;
-        point->XsetPointIndex (list.size());
-        list.add (point);
-        return point;
-    }
 };
 
 TEST_F (XOrvaneDSPDeviceSchematicTest, PointLabelsReachTheCardModules)

@@ -160,6 +160,22 @@ namespace conntest
         return d;
     }
 
+    // A point of a kind appended to the component's list of that behaviour (inputs, else
+    // outputs), numbered by its place there.
+    inline XIO* addPoint (XConnectivityComponent& component, VelmarIOType type, VelmarIOBehavior behaviour)
+    {
+        auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (XIO::C_IOTypeToObjectID[type], &component, nullptr));
+        EXPECT_NE (point, nullptr);
+        if (point == nullptr)
+            return nullptr;
+        point->pointType = type;
+        point->ioBehavior = behaviour;
+        auto& list = behaviour == VELMAR_IO_INPUT ? component.inputPoints : component.outputPoints;
+        point->XsetPointIndex (list.size());
+        list.add (point);
+        return point;
+    }
+
     // An IO board whose counts are given per card kind: (kind, direction, count).
     inline XIOBoardDefinition* defineCard (juce::uint32 id, const juce::String& name,
                                            const std::vector<std::tuple<int, int, int>>& counts, bool ioFix = true,
