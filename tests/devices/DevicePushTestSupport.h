@@ -190,4 +190,77 @@ namespace pushtest
         XKalimbrePanelConfig::Ptr held;
         VelmarDeviceReadyStatus readyAtCall = VELMAR_DEVICE_NOT_READY;
     };
+
+    // What a recording proxy holds after the one push it took (command 19, pooled): the
+    // device's name and ID, a panel file of the XML type and the protocols' IDs (an empty
+    // protocol text for a design without controls).
+    template <typename Proxy>
+    void expectHandedOver (const RecordingProxy<Proxy>& recording, const juce::String& name, juce::int64 id, int xmlType,
+                           const juce::StringArray& protocols, bool withoutControls)
+    {
+        EXPECT_EQ (recording.commands, juce::Array<int> ({ 19 }));
+        EXPECT_EQ (recording.modes, juce::Array<int> ({ 0 }));
+        EXPECT_EQ (recording.deviceName, name);
+        EXPECT_EQ ((juce::int64) recording.imageDeviceID, id);
+        EXPECT_EQ (xmlTypeOf (recording.panel), xmlType);
+        EXPECT_EQ (protocolIDsIn (recording.protocol), protocols);
+        EXPECT_EQ (recording.protocol.isEmpty(), withoutControls);
+    }
+
+    // Pushes of panel designs to units whose proxies the test makes, on the design libraries.
+    class PanelPushTest : public livetest::LiveTest
+    {
+    protected:
+        void SetUp() override
+        {
+            LiveTest::SetUp();
+            ASSERT_TRUE (useDesignLibraries());
+        }
+
+        void TearDown() override
+        {
+            XPhysicalDeviceManager::XdeleteInstance();
+            LiveTest::TearDown();
+            XDefinitionLibraryManager::C_Singleton.XcleanupLibraries();
+        }
+
+        // The unit of that ID with the device mapped to it; null (the test failed) when either
+        // cannot be had.
+        template <typename Device>
+        static XPhysicalDevice* mapToUnit (Device& device, juce::int64 id)
+        {
+            auto* unit = XPhysicalDeviceManager::XgetInstance()->XgetDevice (id);
+            EXPECT_NE (unit, nullptr);
+            if (unit == nullptr || ! device.XmapPhysicalDevice (id))
+            {
+                ADD_FAILURE() << "the device is not mapped to unit " << id;
+                return nullptr;
+            }
+            return unit;
+        }
+
+        // The unit and its proxy after a push: ready 3 once the images were handed over,
+        // else 0.
+        static void expectReadyAfterPush (XPhysicalDevice& unit, XDeviceProxy& proxy, bool handedOver)
+        {
+            const auto ready = handedOver ? VELMAR_DEVICE_NO_DESIGN : VELMAR_DEVICE_NOT_READY;
+            EXPECT_EQ (unit.XgetReadyStatus(), ready);
+            EXPECT_EQ (proxy.XgetReadyStatus(), ready);
+        }
+
+        // The end of a case: the folder that blocked a working file removed, no working file
+        // left, then the device, the proxy and the physical devices dropped.
+        template <typename Device>
+        static void endCase (const juce::String& blocker, std::unique_ptr<Device>& device, XDeviceProxy::Ptr& proxy)
+        {
+            if (blocker.isNotEmpty())
+                dataFolder().getChildFile (blocker).deleteRecursively();
+            EXPECT_EQ (leftovers(), juce::StringArray());
+            device.reset();
+            proxy = nullptr;
+            XPhysicalDeviceManager::XdeleteInstance();
+        }
+
+        XOrvaneDeviceDefinition definition;
+    };
 }

@@ -58,24 +58,11 @@ namespace
     }
 
     // Pushes with proxies that record what they are handed.
-    class XControlDevicePushTest : public LiveTest
+    class XControlDevicePushTest : public PanelPushTest
     {
     protected:
         using ControlProxy = RecordingProxy<XOrvaneControlDeviceProxy>;
         using TouchProxy = RecordingProxy<XGlintaDeviceProxy>;
-
-        void SetUp() override
-        {
-            LiveTest::SetUp();
-            ASSERT_TRUE (useDesignLibraries());
-        }
-
-        void TearDown() override
-        {
-            XPhysicalDeviceManager::XdeleteInstance();
-            LiveTest::TearDown();
-            XDefinitionLibraryManager::C_Singleton.XcleanupLibraries();
-        }
 
         enum Unit { NONE, CONTROL, TOUCH, DSP };
 
@@ -89,8 +76,6 @@ namespace
                 return makeUnitProxy<ControlProxy, XKalimbreDeviceID> (id, name, 300009, definition);
             return makeUnitProxy<XKalimbreDSPDeviceProxy, XKalimbreDeviceID> (id, name, 300002, definition);
         }
-
-        XOrvaneDeviceDefinition definition;
     };
 }
 
@@ -143,9 +128,8 @@ TEST_F (XControlDevicePushTest, PushEdgeCases)
         if (c.unit != NONE)
         {
             proxy = unitProxy (c.unit, c.id);
-            unit = XPhysicalDeviceManager::XgetInstance()->XgetDevice (c.id);
+            unit = mapToUnit (*device, c.id);
             ASSERT_NE (unit, nullptr);
-            ASSERT_TRUE (device->XmapPhysicalDevice (c.id));
             if (auto* p = dynamic_cast<ControlProxy*> (proxy.get()))
                 p->accept = c.accept;
         }
@@ -181,15 +165,7 @@ TEST_F (XControlDevicePushTest, PushEdgeCases)
             const bool called = ! recording->commands.isEmpty();
             EXPECT_EQ (called, c.handedOver || (panelUnit && c.saved && ! c.accept));
             if (called)
-            {
-                EXPECT_EQ (recording->commands, juce::Array<int> ({ 19 }));
-                EXPECT_EQ (recording->modes, juce::Array<int> ({ 0 }));
-                EXPECT_EQ (recording->deviceName, name);
-                EXPECT_EQ ((juce::int64) recording->imageDeviceID, c.id);
-                EXPECT_EQ (xmlTypeOf (recording->panel), 3);
-                EXPECT_EQ (protocolIDsIn (recording->protocol), c.protocols);
-                EXPECT_EQ (recording->protocol.isEmpty(), c.controls.isEmpty());
-            }
+                expectHandedOver (*recording, name, c.id, 3, c.protocols, c.controls.isEmpty());
         }
         if (auto* recording = dynamic_cast<TouchProxy*> (proxy.get()))
         {
@@ -197,18 +173,8 @@ TEST_F (XControlDevicePushTest, PushEdgeCases)
             EXPECT_EQ (xmllintAccepts (recording->protocol), true);
         }
         if (unit != nullptr)
-        {
-            const auto ready = c.handedOver ? VELMAR_DEVICE_NO_DESIGN : VELMAR_DEVICE_NOT_READY;
-            EXPECT_EQ (unit->XgetReadyStatus(), ready);
-            EXPECT_EQ (proxy->XgetReadyStatus(), ready);
-        }
-
-        if (c.blocker.isNotEmpty())
-            dataFolder().getChildFile (c.blocker).deleteRecursively();
-        EXPECT_EQ (leftovers(), juce::StringArray());
-        device.reset();
-        proxy = nullptr;
-        XPhysicalDeviceManager::XdeleteInstance();
+            expectReadyAfterPush (*unit, *proxy, c.handedOver);
+        endCase (c.blocker, device, proxy);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "live/LiveTestSupport.h"
+#include "devices/DanteChannelTestSupport.h"
 #include "devices/XOrvaneControlDevice.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XIOBoardDefinition.h"
@@ -14,6 +15,7 @@
 #include "export/XDxfDocWriter.h"
 
 using namespace livetest;
+using namespace dantechannels;
 
 namespace
 {
@@ -25,50 +27,6 @@ namespace
         int status() const { return this->statusListeners.size(); }
         int dante() const { return this->danteListeners.size() + this->danteDetailListeners.size(); }
     };
-
-    // Records the Dante configuration calls a push makes.
-    struct RecordingDante : XDantePhysicalDevice
-    {
-        using XDantePhysicalDevice::XDantePhysicalDevice;
-        void XconfigSetDeviceTransmitChannelMute (unsigned int n, bool m) override { calls.add ("mute " + juce::String (n) + " " + juce::String ((int) m)); }
-        void XconfigSetDeviceTransmitChannelLabel (unsigned int n, const juce::String& t) override { calls.add ("tx " + juce::String (n) + " " + t); }
-        void XconfigSetDeviceReceiveChannelName (unsigned int n, const juce::String& t) override { calls.add ("rx " + juce::String (n) + " " + t); }
-        void XconfigConnectDeviceReceiveChannel (unsigned int n, const juce::String& d, const juce::String& c) override
-        {
-            calls.add ("connect " + juce::String (n) + " " + d + "@" + c);
-        }
-        void XconfigClearDeviceReceiveChannel (unsigned int n) override { calls.add ("clear " + juce::String (n)); }
-        juce::StringArray XgetDanteReceiveChannelNames() override { return receiveNames; }
-        juce::StringArray XgetDanteTransmitChannelNames() override { return transmitNames; }
-        juce::StringArray XgetDanteTransmitChannelLabels() override { return transmitLabels; }
-        juce::StringArray calls, receiveNames, transmitNames, transmitLabels;
-    };
-
-    // A network-audio point added to the component's list.
-    XSystemNetworkAudioIO* point (XConnectivityComponent& owner, VelmarIOBehavior behaviour, const char* label, const char* second)
-    {
-        auto* p = dynamic_cast<XSystemNetworkAudioIO*> (XBaseObject::XcreateObject (280002, &owner, nullptr));
-        p->ioBehavior = behaviour;
-        p->label = label;
-        p->baseLabel = second;
-        (behaviour == VELMAR_IO_INPUT ? owner.inputPoints : owner.outputPoints).add (p);
-        ++(behaviour == VELMAR_IO_INPUT ? owner.numInputs : owner.numOutputs);
-        return p;
-    }
-
-    XDanteDeviceProxy::Ptr danteProxy (const juce::String& name, int tx, int rx)
-    {
-        auto* identity = new XDanteDeviceID();
-        identity->deviceID = 0x77;
-        identity->name = name;
-        identity->numTransmitChannels = tx;
-        identity->numReceiveChannels = rx;
-        identity->numInterfaces = 1;
-        XDanteDeviceProxy::Ptr proxy (new XDanteDeviceProxy (identity));
-        proxy->objectID = 300006;
-        proxy->XobjectInitialize();
-        return proxy;
-    }
 
     class XDesignDeviceBaseTest : public LiveTest
     {
@@ -386,11 +344,11 @@ TEST_F (XDesignDeviceBaseTest, DantePushSetsChannelsAndSubscriptions)
     source.componentID = 7;
 
     // Two network-audio outputs, one input fed by a design device's Dante output, one not fed.
-    point (device, VELMAR_IO_OUTPUT, "Main L", "");
-    point (device, VELMAR_IO_OUTPUT, "", "Out 2");
-    auto* fed = point (device, VELMAR_IO_INPUT, "Mic", "");
-    point (device, VELMAR_IO_INPUT, "", "");
-    point (source, VELMAR_IO_OUTPUT, "", "Src 1");
+    networkPoint (device, VELMAR_IO_OUTPUT, "Main L", "");
+    networkPoint (device, VELMAR_IO_OUTPUT, "", "Out 2");
+    auto* fed = networkPoint (device, VELMAR_IO_INPUT, "Mic", "");
+    networkPoint (device, VELMAR_IO_INPUT, "", "");
+    networkPoint (source, VELMAR_IO_OUTPUT, "", "Src 1");
 
     XSystemNetworkAudioLink cable;
     cable.sourceComponent = &source;
@@ -404,7 +362,7 @@ TEST_F (XDesignDeviceBaseTest, DantePushSetsChannelsAndSubscriptions)
     // The source mapped to a Dante device: its Dante name.
     RecordingDante sourceUnit (danteProxy ("Rack", 2, 2).get());
     XOrvaneControlDevice mappedSource (&sourceUnit);
-    point (mappedSource, VELMAR_IO_OUTPUT, "Feed", "");
+    networkPoint (mappedSource, VELMAR_IO_OUTPUT, "Feed", "");
     cable.sourceComponent = &mappedSource;
 
     VelmarResultStatus status = VELMAR_RESULT_OK;
@@ -433,9 +391,9 @@ TEST_F (XDesignDeviceBaseTest, DantePushSetsChannelsAndSubscriptions)
 TEST_F (XDesignDeviceBaseTest, DanteOutputLabelsMustBeFilledAndUnique)
 {
     XOrvaneControlDevice device;
-    auto* a = point (device, VELMAR_IO_OUTPUT, "A", "");
-    auto* b = point (device, VELMAR_IO_OUTPUT, "", "B");
-    point (device, VELMAR_IO_INPUT, "In", "");
+    auto* a = networkPoint (device, VELMAR_IO_OUTPUT, "A", "");
+    auto* b = networkPoint (device, VELMAR_IO_OUTPUT, "", "B");
+    networkPoint (device, VELMAR_IO_INPUT, "In", "");
     struct Case
     {
         XIO* point;
@@ -488,7 +446,7 @@ TEST_F (XDesignDeviceBaseTest, DantePointsNamedAfterTheMappedDevice)
     juce::Array<XSystemNetworkAudioIO*> points;
     for (const auto& c : cases)
     {
-        points.add (point (device, c.behaviour, "keep", ""));
+        points.add (networkPoint (device, c.behaviour, "keep", ""));
         points.getLast()->danteIndex = c.channel;
     }
     int inputs = -1, outputs = -1;

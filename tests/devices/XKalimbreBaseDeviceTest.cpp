@@ -1,4 +1,5 @@
 #include "live/LiveTestSupport.h"
+#include "devices/DanteChannelTestSupport.h"
 #include "devices/XKalConsoleDevice.h"
 #include "compiler/XSchematicContainer.h"
 #include "containers/XControlPanelFamilies.h"
@@ -17,53 +18,10 @@
 // The older family's user-configured device base, through its console.
 
 using namespace livetest;
+using namespace dantechannels;
 
 namespace
 {
-    // The Dante configuration calls a push makes, in order.
-    struct DanteRecorder : XDantePhysicalDevice
-    {
-        using XDantePhysicalDevice::XDantePhysicalDevice;
-        void XconfigSetDeviceTransmitChannelMute (unsigned int n, bool m) override { calls.add ("mute " + juce::String (n) + " " + juce::String ((int) m)); }
-        void XconfigSetDeviceTransmitChannelLabel (unsigned int n, const juce::String& t) override { calls.add ("tx " + juce::String (n) + " " + t); }
-        void XconfigSetDeviceReceiveChannelName (unsigned int n, const juce::String& t) override { calls.add ("rx " + juce::String (n) + " " + t); }
-        void XconfigConnectDeviceReceiveChannel (unsigned int n, const juce::String& d, const juce::String& c) override
-        {
-            calls.add ("connect " + juce::String (n) + " " + d + "@" + c);
-        }
-        void XconfigClearDeviceReceiveChannel (unsigned int n) override { calls.add ("clear " + juce::String (n)); }
-        juce::StringArray XgetDanteReceiveChannelNames() override { return receiveNames; }
-        juce::StringArray XgetDanteTransmitChannelNames() override { return transmitNames; }
-        juce::StringArray XgetDanteTransmitChannelLabels() override { return transmitLabels; }
-        juce::StringArray calls, receiveNames, transmitNames, transmitLabels;
-    };
-
-    XDanteDeviceProxy::Ptr danteUnit (const juce::String& name, int tx, int rx)
-    {
-        auto* identity = new XDanteDeviceID();
-        identity->deviceID = 0x78;
-        identity->name = name;
-        identity->numTransmitChannels = tx;
-        identity->numReceiveChannels = rx;
-        identity->numInterfaces = 1;
-        XDanteDeviceProxy::Ptr proxy (new XDanteDeviceProxy (identity));
-        proxy->objectID = 300006;
-        proxy->XobjectInitialize();
-        return proxy;
-    }
-
-    XSystemNetworkAudioIO* networkPoint (XConnectivityComponent& owner, VelmarIOBehavior behaviour, const char* label,
-                                         const char* second)
-    {
-        auto* p = dynamic_cast<XSystemNetworkAudioIO*> (XBaseObject::XcreateObject (280002, &owner, nullptr));
-        p->ioBehavior = behaviour;
-        p->label = label;
-        p->baseLabel = second;
-        (behaviour == VELMAR_IO_INPUT ? owner.inputPoints : owner.outputPoints).add (p);
-        ++(behaviour == VELMAR_IO_INPUT ? owner.numInputs : owner.numOutputs);
-        return p;
-    }
-
     // A model of the older family with a distinct number in every field.
     std::unique_ptr<XKalimbreDeviceDefinition> olderModel()
     {
@@ -393,8 +351,8 @@ TEST_F (XKalimbreBaseDeviceTest, AnEditorForOneChild)
 
 TEST_F (XKalimbreBaseDeviceTest, DantePushSendsOnlySetAndChangedTexts)
 {
-    auto proxy = danteUnit ("Stage", 3, 3);
-    DanteRecorder unit (proxy.get());
+    auto proxy = danteProxy ("Stage", 3, 3, 0x78);
+    RecordingDante unit (proxy.get());
     unit.transmitNames = { "Main L", "tx1", "tx2" };
     unit.receiveNames = { "rx0", "rx1", "rx2" };
     XKalConsoleDevice device (&unit);
@@ -406,8 +364,8 @@ TEST_F (XKalimbreBaseDeviceTest, DantePushSendsOnlySetAndChangedTexts)
     auto* fed = networkPoint (device, VELMAR_IO_INPUT, "Mic", "");
     networkPoint (device, VELMAR_IO_INPUT, "rx1", "");
 
-    auto sourceProxy = danteUnit ("Rack", 2, 2);
-    DanteRecorder sourceUnit (sourceProxy.get());
+    auto sourceProxy = danteProxy ("Rack", 2, 2, 0x78);
+    RecordingDante sourceUnit (sourceProxy.get());
     XKalConsoleDevice mappedSource (&sourceUnit);
     networkPoint (mappedSource, VELMAR_IO_OUTPUT, "Feed", "");
     XSystemNetworkAudioLink cable;
@@ -439,8 +397,8 @@ TEST_F (XKalimbreBaseDeviceTest, DantePushSendsOnlySetAndChangedTexts)
 
 TEST_F (XKalimbreBaseDeviceTest, DantePointsNamedAfterTheMappedUnit)
 {
-    auto proxy = danteUnit ("Stage", 2, 2);
-    DanteRecorder unit (proxy.get());
+    auto proxy = danteProxy ("Stage", 2, 2, 0x78);
+    RecordingDante unit (proxy.get());
     unit.receiveNames = { "Mic A", "  " };
     unit.transmitNames = { "tx0", "tx1" };
     unit.transmitLabels = { "Lab0", "" };

@@ -46,23 +46,10 @@ namespace
         EXPECT_TRUE (xmllintAccepts (received));
     }
 
-    class XTolvaDeviceTest : public LiveTest
+    class XTolvaDeviceTest : public PanelPushTest
     {
     protected:
         using WallProxy = RecordingProxy<XTolvaDeviceProxy>;
-
-        void SetUp() override
-        {
-            LiveTest::SetUp();
-            ASSERT_TRUE (useDesignLibraries());
-        }
-
-        void TearDown() override
-        {
-            XPhysicalDeviceManager::XdeleteInstance();
-            LiveTest::TearDown();
-            XDefinitionLibraryManager::C_Singleton.XcleanupLibraries();
-        }
 
         enum Unit { NONE, WALL, DSP };
 
@@ -72,8 +59,6 @@ namespace
                 return makeUnitProxy<WallProxy, XOrvaneDeviceID> (id, "Wall " + juce::String (id), 300012, definition);
             return makeUnitProxy<XKalimbreDSPDeviceProxy, XKalimbreDeviceID> (id, {}, 300002, definition);
         }
-
-        XOrvaneDeviceDefinition definition;
     };
 }
 
@@ -120,9 +105,8 @@ TEST_F (XTolvaDeviceTest, PushEdgeCases)
         if (c.unit != NONE)
         {
             proxy = unitProxy (c.unit, c.id);
-            unit = XPhysicalDeviceManager::XgetInstance()->XgetDevice (c.id);
+            unit = mapToUnit (*device, c.id);
             ASSERT_NE (unit, nullptr);
-            ASSERT_TRUE (device->XmapPhysicalDevice (c.id));
             if (auto* p = dynamic_cast<WallProxy*> (proxy.get()))
                 p->accept = c.accept;
         }
@@ -156,30 +140,15 @@ TEST_F (XTolvaDeviceTest, PushEdgeCases)
             EXPECT_EQ (called, c.saved && c.blocker.isEmpty());
             if (called)
             {
-                EXPECT_EQ (recording->commands, juce::Array<int> ({ 19 }));
-                EXPECT_EQ (recording->modes, juce::Array<int> ({ 0 }));
-                EXPECT_EQ (recording->deviceName, C_name);
-                EXPECT_EQ ((juce::int64) recording->imageDeviceID, c.id);
-                EXPECT_EQ (xmlTypeOf (recording->panel), 13);
+                expectHandedOver (*recording, C_name, c.id, 13, c.protocols, c.controls.isEmpty());
                 EXPECT_EQ (recording->hash, XUtility::XgenerateFileHashCode (asFile (recording->panel, "panel.xml")));
-                EXPECT_EQ (protocolIDsIn (recording->protocol), c.protocols);
-                EXPECT_EQ (recording->protocol.isEmpty(), c.controls.isEmpty());
                 if (! recording->protocol.isEmpty())
                     EXPECT_TRUE (xmllintAccepts (recording->protocol));
             }
         }
         if (unit != nullptr)
-        {
-            const auto ready = c.handedOver ? VELMAR_DEVICE_NO_DESIGN : VELMAR_DEVICE_NOT_READY;
-            EXPECT_EQ (unit->XgetReadyStatus(), ready);
-            EXPECT_EQ (proxy->XgetReadyStatus(), ready);
-        }
-        if (c.blocker.isNotEmpty())
-            dataFolder().getChildFile (c.blocker).deleteRecursively();
-        EXPECT_EQ (leftovers(), juce::StringArray());
-        device.reset();
-        proxy = nullptr;
-        XPhysicalDeviceManager::XdeleteInstance();
+            expectReadyAfterPush (*unit, *proxy, c.handedOver);
+        endCase (c.blocker, device, proxy);
     }
 }
 
