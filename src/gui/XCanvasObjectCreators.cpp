@@ -2,6 +2,7 @@
 #include "gui/XControlDisplay.h"
 #include "gui/XGUIIO.h"
 #include "gui/XGUILink.h"
+#include "gui/XNVDeviceGUIComponent.h"
 #include "foundation/XLogger.h"
 
 // Classes of the canvas that the factory builds.
@@ -30,6 +31,12 @@ namespace
         return new XGUILink (xmodelFromExtra (extra, "XGUILink"));
     }
 
+    // The physical device the box shows.
+    XBaseObject* xcreateNVDeviceGUIComponent (const void* extra)
+    {
+        return new XNVDeviceGUIComponent (xmodelFromExtra (extra, "XNVDeviceGUIComponent"));
+    }
+
     // The page container to show.
     XBaseObject* xcreateControlDisplay (const void* extra)
     {
@@ -41,6 +48,7 @@ namespace
         { "XGUIIO", &xcreateGUIIO },
         { "XGUILink", &xcreateGUILink },
         { "XControlDisplay", &xcreateControlDisplay },
+        { "XNVDeviceGUIComponent", &xcreateNVDeviceGUIComponent },
     };
 }
 
