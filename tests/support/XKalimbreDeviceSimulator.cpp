@@ -217,6 +217,12 @@ XKalimbreDeviceSimulator::Bytes XKalimbreDeviceSimulator::deviceInfoData() const
     std::memcpy (d.data() + 173, dante1, 4);
     std::memcpy (d.data() + 181, mask, 4);
     d[185] = 1;
+    // Dante interface settings the device was given are what it reports from then on.
+    {
+        const juce::ScopedLock sl (lock);
+        if (ethernet.size() >= 39)
+            std::copy (ethernet.begin() + 13, ethernet.begin() + 39, d.begin() + 173);
+    }
     d[199] = 7;
     d[200] = 0xFF;
     return d;

@@ -124,7 +124,8 @@ public:
     juce::String getClock() const;
     // DNS server, time zone, NTP flag and the six texts of the information block.
     void setBastel (const juce::uint8* dns, const juce::String& timeZone, bool ntp, const juce::StringArray& texts);
-    // What name, password and network-settings requests left.
+    // What name, password and network-settings requests left. The Dante interfaces of the last
+    // network-settings request are reported in the device information from then on.
     juce::String getName() const;
     juce::String getPassword() const;
     Bytes getEthernetData() const;
