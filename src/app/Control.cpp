@@ -8,6 +8,9 @@
 #include "gui/XControlDisplay.h"
 #include "dialogs/XNetworkInterfaceSelectionDialog.h"
 #include "dialogs/XDeviceSetupDialog.h"
+#include "dialogs/XDeviceForceDanteSetupDialog.h"
+#include "dialogs/XDeviceCardConfigDialog.h"
+#include "dialogs/XDeviceCardConfigWarningDialog.h"
 #include "foundation/XLogger.h"
 #include "foundation/XOem.h"
 #include "foundation/XSystemSetting.h"
@@ -100,12 +103,15 @@ Control::~Control()
     XAsyncUserInputDialog::XdeleteInstance();
     XAsyncUserSelectionDialog::XdeleteInstance();
     XDeviceSetupDialog::XdeleteInstance();
+    XDeviceForceDanteSetupDialog::XdeleteInstance();
     XControlConfigDialog::XdeleteInstance();
     XControlNetworkConfigDialog::XdeleteInstance();
     XControlExitDialog::XdeleteInstance();
     XAboutDialog::XdeleteInstance();
     XControlScreenSelectDialog::XdeleteInstance();
     XNetworkInterfaceSelectionDialog::XdeleteInstance();
+    XDeviceCardConfigDialog::XdeleteInstance();
+    XDeviceCardConfigWarningDialog::XdeleteInstance();
     XCompilableComponent::C_globalModuleParamCopyBuffer.XclearBuffer();
 
     if (menuBar != nullptr)
