@@ -83,8 +83,9 @@ XBaseObject* XKalimbreMiniDevice::XcreateObjectEditorForChild (XBaseObject* owne
 // ---- PC and touch panels ----
 
 XKalimbrePagePanelDevice::XKalimbrePagePanelDevice (XPhysicalDevice* physicalDevice, const juce::String& element,
-                                                    const juce::String& kindName, VelmarObjectID pageID, VelmarObjectID editorID)
-    : XKalimbreDevice (physicalDevice), elementName (element), className (kindName), pageObjectID (pageID),
+                                                    const juce::String& kindName, VelmarObjectID pageID, VelmarObjectID editorID,
+                                                    const PanelKind& kind)
+    : XKalimbreDevice (physicalDevice), panelKind (kind), elementName (element), className (kindName), pageObjectID (pageID),
       editorObjectID (editorID)
 {
 }
@@ -172,7 +173,8 @@ XBaseObject* XKalimbrePagePanelDevice::XcreateObjectEditorForChild (XBaseObject*
 }
 
 XKalimbrePCDevice::XKalimbrePCDevice (XPhysicalDevice* physicalDevice)
-    : XKalimbrePagePanelDevice (physicalDevice, C_elementName, "XKalimbrePCDevice", 130007, 220004)
+    : XKalimbrePagePanelDevice (physicalDevice, C_elementName, "XKalimbrePCDevice", 130007, 220004,
+                                { C_panelFileName, "XKalimbrePCDevice::XsavePCDeviceXML: ", false, false })
 {
     allowedXMLNode = C_allowedXMLNode;
     allowedXMLNodeCount = 1;
@@ -184,7 +186,8 @@ bool XKalimbrePCDevice::XisOwnPage (XBaseObject* object) const
 }
 
 XKalimbreTouchDevice::XKalimbreTouchDevice (XPhysicalDevice* physicalDevice)
-    : XKalimbrePagePanelDevice (physicalDevice, C_elementName, "XKalimbreTouchDevice", 130013, 220011)
+    : XKalimbrePagePanelDevice (physicalDevice, C_elementName, "XKalimbreTouchDevice", 130013, 220011,
+                                { C_panelFileName, "XKalimbreTouchDevice::XsaveTouchDeviceXML: ", true, true })
 {
     allowedXMLNode = C_allowedXMLNode;
     allowedXMLNodeCount = 1;

@@ -46,7 +46,10 @@ bool XKalimbreMiniDeviceProxy::XperformRemoteCommand (XProxyCommandType command,
     auto* schematic = dynamic_cast<XDSPVelmarSchematic*> (a2.getObject());
     if (config == nullptr || schematic == nullptr)
         return false;
-    return xloadDeviceMiniPanelConfig (*config, *schematic, a3.toString(), (bool) a4);
+    // The transfer's outcome is the ready state the pushing side waits for.
+    const bool loaded = xloadDeviceMiniPanelConfig (*config, *schematic, a3.toString(), (bool) a4);
+    XsetReadyStatus (loaded ? VELMAR_DEVICE_READY : VELMAR_DEVICE_READ_FAILED);
+    return loaded;
 }
 
 juce::String XKalimbreMiniDeviceProxy::XgetConfigHash() const

@@ -8,7 +8,7 @@ class XKalimbrePanelImageConfig;
 class XKalimbreWebFileListConfig;
 
 // The older family's mini wall panel: command 18 pushes its configuration and schematic and
-// reads them back into the proxy's own images.
+// reads them back into the proxy's own images; it ends in ready state 1, or 2 when it failed.
 class XKalimbreMiniDeviceProxy : public XKalimbreDeviceProxy
 {
 public:
