@@ -3,6 +3,7 @@
 #include "gui/XGUIIO.h"
 #include "gui/XGUILink.h"
 #include "gui/XNVDeviceGUIComponent.h"
+#include "gui/XNVKalimbreDeviceGUIComponent.h"
 #include "foundation/XLogger.h"
 
 // Classes of the canvas that the factory builds.
@@ -37,6 +38,12 @@ namespace
         return new XNVDeviceGUIComponent (xmodelFromExtra (extra, "XNVDeviceGUIComponent"));
     }
 
+    template <typename Box>
+    XBaseObject* xcreateNVBox (const void* extra)
+    {
+        return new Box (xmodelFromExtra (extra, "XNVDeviceGUIComponent"));
+    }
+
     // The page container to show.
     XBaseObject* xcreateControlDisplay (const void* extra)
     {
@@ -49,6 +56,12 @@ namespace
         { "XGUILink", &xcreateGUILink },
         { "XControlDisplay", &xcreateControlDisplay },
         { "XNVDeviceGUIComponent", &xcreateNVDeviceGUIComponent },
+        { "XNVKalimbreDeviceGUIComponent", &xcreateNVBox<XNVKalimbreDeviceGUIComponent> },
+        { "XNVKalimbreDSPDeviceGUIComponent", &xcreateNVBox<XNVKalimbreDSPDeviceGUIComponent> },
+        { "XNVKalimbreMiniDeviceGUIComponent", &xcreateNVBox<XNVKalimbreMiniDeviceGUIComponent> },
+        { "XNVKalimbreTouchDeviceGUIComponent", &xcreateNVBox<XNVKalimbreTouchDeviceGUIComponent> },
+        { "XNVKalimbrePCDeviceGUIComponent", &xcreateNVBox<XNVKalimbrePCDeviceGUIComponent> },
+        { "XNVKalimbreSMDeviceGUIComponent", &xcreateNVBox<XNVKalimbreSMDeviceGUIComponent> },
     };
 }
 

@@ -1,0 +1,494 @@
+#include "gui/XNVKalimbreDeviceGUIComponent.h"
+#include "gui/XGUIConstant.h"
+#include "gui/XLookAndFeel.h"
+#include "live/XKalimbrePhysicalDevices.h"
+#include "live/XKalimbreDeviceProxy.h"
+#include "definitions/XOrvaneDeviceDefinition.h"
+#include "ids/XOrvaneDeviceID.h"
+#include "foundation/XUserPrompt.h"
+#include "foundation/XUtility.h"
+#include "foundation/XLogger.h"
+#include "localisation/XTextTables.h"
+#include "foundation/XListenerList.h"
+
+std::function<void (XPhysicalDevice*, XNVKalimbreDeviceGUIComponent::XSetupDialogKind)> XNVKalimbreDeviceGUIComponent::C_setupDialogOpener;
+std::function<void (XNVKalimbreDeviceGUIComponent*)> XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter;
+
+namespace
+{
+    // Menu items.
+    enum
+    {
+        C_kalLoginItem = 1, C_kalLogoutItem = 2, C_kalSetupItem = 3, C_kalFirmwareItem = 4,
+        C_kalMuteItem = 7, C_kalUnmuteItem = 8, C_kalExportItem = 11, C_kalFlashItem = 9, C_kalStopFlashItem = 10,
+        C_kalClearDataItem = 12, C_kalResetItem = 13, C_kalRemoveItem = 14, C_kalUsbRecoveryItem = 15,
+        C_kalClockItem = 16, C_kalResyncItem = 20
+    };
+    constexpr int C_kalFirmwareTypeImg = 1;
+    constexpr unsigned int C_kalStatusFlashing = 0x0002, C_kalStatusMuted = 0x0004;
+    constexpr unsigned int C_kalLocalClockOff = 0x0002, C_kalLocalFirmwareOlder = 0x0004, C_kalLocalFirmwareUnsupported = 0x0008;
+}
+
+XKalimbrePhysicalDevice* XNVKalimbreDeviceGUIComponent::xgetKalimbreDevice() const
+{
+    return dynamic_cast<XKalimbrePhysicalDevice*> (model);
+}
+
+XKalimbreDeviceProxy* XNVKalimbreDeviceGUIComponent::xgetKalimbreProxy() const
+{
+    auto* device = xgetKalimbreDevice();
+    return device != nullptr ? dynamic_cast<XKalimbreDeviceProxy*> (device->XgetDeviceProxy()) : nullptr;
+}
+
+const XOrvaneDeviceDefinition* XNVKalimbreDeviceGUIComponent::xgetDefinition() const
+{
+    auto* proxy = xgetKalimbreProxy();
+    return proxy != nullptr ? proxy->XgetDeviceDefinitionCache() : nullptr;
+}
+
+juce::String XNVKalimbreDeviceGUIComponent::xgetDeviceName() const
+{
+    auto* device = XgetPhysicalDevice();
+    auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
+    return proxy != nullptr ? proxy->XgetDeviceName() : juce::String();
+}
+
+// ---- model ----
+
+void XNVKalimbreDeviceGUIComponent::XobtainDataFromModel()
+{
+    auto* proxy = xgetKalimbreProxy();
+    firmwareUpgrading = proxy != nullptr && proxy->XisFirmwareUpgrading();
+    XNVDeviceGUIComponent::XobtainDataFromModel();
+}
+
+void XNVKalimbreDeviceGUIComponent::xupdateDeviceLocalStatusFlag (unsigned int flags)
+{
+    XNVDeviceGUIComponent::xupdateDeviceLocalStatusFlag (flags);
+    if (xgetKalimbreDevice() == nullptr)
+        return;
+
+    const auto* definition = xgetDefinition();
+    if (definition != nullptr && definition->checkClock)
+    {
+        const bool clockOff = (flags & C_kalLocalClockOff) != 0;
+        if (clockOff && clockErrorIcon == nullptr)
+            clockErrorIcon = xmakeIcon (XGUIConstant::C_deviceClockErrorImageData, XTooltips::get (31));
+        if (! clockOff && clockOKIcon == nullptr)
+            clockOKIcon = xmakeIcon (XGUIConstant::C_deviceClockOKImageData, XTooltips::get (30));
+        xshowChild (clockErrorIcon.get(), clockOff);
+        xshowChild (clockOKIcon.get(), ! clockOff);
+    }
+    const bool older = (flags & C_kalLocalFirmwareOlder) != 0;
+    if (older && warningIcon == nullptr)
+        warningIcon = xmakeIcon (XGUIConstant::C_warningIconImageData, XTooltips::get (24));
+    xshowChild (warningIcon.get(), older);
+    const bool unsupported = (flags & C_kalLocalFirmwareUnsupported) != 0;
+    if (unsupported && errorIcon == nullptr)
+        errorIcon = xmakeIcon (XGUIConstant::C_errorIconImageData, XTooltips::get (25));
+    xshowChild (errorIcon.get(), unsupported);
+    resized();
+}
+
+void XNVKalimbreDeviceGUIComponent::xupdateUIButtonState()
+{
+    auto* proxy = xgetKalimbreProxy();
+    if (proxy != nullptr && proxy->XisDeviceHasPassword())
+        setTooltip (XTooltips::get (proxy->XisDevicePasswordValid() ? 32 : 26));
+    else
+        setTooltip ({});
+}
+
+void XNVKalimbreDeviceGUIComponent::XmodalDialogResultCallback (int, int) {}
+
+// ---- painting ----
+
+void XNVKalimbreDeviceGUIComponent::paint (juce::Graphics& g)
+{
+    XNVDeviceGUIComponent::paint (g);
+    auto* proxy = xgetKalimbreProxy();
+    if (proxy != nullptr && proxy->XisDeviceHasPassword())
+    {
+        const auto& picture = proxy->XisDevicePasswordValid() ? XGUIConstant::C_unlockImageData : XGUIConstant::C_lockImageData;
+        if (picture.isValid())
+            g.drawImageAt (picture, width - 5 - picture.getWidth(), height - 5 - picture.getHeight());
+    }
+    if (firmwareUpgrading)
+    {
+        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xb3));
+        g.fillRect (g.getClipBounds());
+        g.setColour (juce::Colours::red);
+        g.setFont (XLookAndFeel::C_fontSizeTitle);
+        g.drawFittedText (XLabelText::get (624), 0, 0, width, height, juce::Justification::centred, 10);
+    }
+}
+
+// ---- popup ----
+
+void XNVKalimbreDeviceGUIComponent::xaddFamilyItems (juce::PopupMenu& menu)
+{
+    auto* device = xgetKalimbreDevice();
+    auto* proxy = xgetKalimbreProxy();
+    const bool online = XisDeviceOnline();
+    if (device == nullptr)
+    {
+        menu.addItem (C_kalSetupItem, XLabelText::get (29), true);
+        menu.addSeparator();
+        if (! online)
+        {
+            menu.addSeparator();
+            menu.addItem (C_kalRemoveItem, XLabelText::get (38), true);
+        }
+        return;
+    }
+    const auto* definition = xgetDefinition();
+    const bool password = proxy != nullptr && proxy->XisDeviceHasPassword();
+    const bool loggedIn = proxy != nullptr && proxy->XisDevicePasswordValid();
+    const unsigned int status = xreadStatusFlags();
+    const unsigned int local = xreadLocalStatusFlags();
+    const int ready = proxy != nullptr ? (int) proxy->XgetReadyStatus() : 0;
+    auto has = [definition] (bool XOrvaneDeviceDefinition::*flag) { return definition != nullptr && definition->*flag; };
+
+    if (password)
+    {
+        menu.addItem (C_kalLoginItem, XLabelText::get (27), online && ! loggedIn);
+        menu.addItem (C_kalLogoutItem, XLabelText::get (28), online && loggedIn);
+        menu.addSeparator();
+    }
+    menu.addItem (C_kalSetupItem, XLabelText::get (29), true);
+    menu.addSeparator();
+    if (has (&XOrvaneDeviceDefinition::mute))
+    {
+        menu.addItem (C_kalMuteItem, XLabelText::get (31), online && (status & C_kalStatusMuted) == 0);
+        menu.addItem (C_kalUnmuteItem, XLabelText::get (32), online && (status & C_kalStatusMuted) != 0);
+        menu.addSeparator();
+    }
+    if (has (&XOrvaneDeviceDefinition::flash))
+    {
+        menu.addItem (C_kalFlashItem, XLabelText::get (33), online && (status & C_kalStatusFlashing) == 0);
+        menu.addItem (C_kalStopFlashItem, XLabelText::get (34), online && (status & C_kalStatusFlashing) != 0);
+        menu.addSeparator();
+    }
+    if (has (&XOrvaneDeviceDefinition::clearData))
+        menu.addItem (C_kalClearDataItem, XLabelText::get (36), online);
+    if (has (&XOrvaneDeviceDefinition::checkClock) && (local & C_kalLocalClockOff) != 0)
+        menu.addItem (C_kalClockItem, XLabelText::get (684), online);
+    if (has (&XOrvaneDeviceDefinition::firmwareUpgrade))
+    {
+        menu.addItem (C_kalFirmwareItem, XLabelText::get (30), online);
+        if (! online && definition->firmwareType == C_kalFirmwareTypeImg)
+            menu.addItem (C_kalUsbRecoveryItem, XLabelText::get (678), true);
+    }
+    if (has (&XOrvaneDeviceDefinition::firmwareUpgrade) || has (&XOrvaneDeviceDefinition::clearData))
+        menu.addSeparator();
+    if (online && ready == VELMAR_DEVICE_READ_FAILED)
+    {
+        menu.addItem (C_kalResyncItem, XLabelText::get (783), true);
+        menu.addSeparator();
+    }
+    if (has (&XOrvaneDeviceDefinition::remoteReset))
+    {
+        menu.addItem (C_kalResetItem, XLabelText::get (37), online);
+        menu.addSeparator();
+    }
+    if (! online)
+    {
+        menu.addSeparator();
+        menu.addItem (C_kalRemoveItem, XLabelText::get (38), true);
+    }
+}
+
+bool XNVKalimbreDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
+{
+    if (menu == nullptr)
+        return false;
+    xaddFamilyItems (*menu);
+    return true;
+}
+
+// ---- actions ----
+
+void XNVKalimbreDeviceGUIComponent::xaskThen (const juce::String& message, std::function<void()> onOk)
+{
+    XUserPrompt::XgetInstance().XaskOkCancel (XUserPrompt::XICON_QUESTION, XLabelText::get (85), message,
+                                              XLabelText::get (79), XLabelText::get (80),
+                                              [onOk = std::move (onOk)] (bool ok) { if (ok && onOk) onOk(); });
+}
+
+void XNVKalimbreDeviceGUIComponent::xwarn (const juce::String& message)
+{
+    XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341), message,
+                                                     XLabelText::get (79), XLabelText::get (80));
+}
+
+void XNVKalimbreDeviceGUIComponent::xsendCommand (int command)
+{
+    if (auto* proxy = xgetKalimbreProxy())
+        proxy->XprocessRemoteCommand (XPROXY_MODE_POOLED, (XProxyCommandType) command);
+}
+
+void XNVKalimbreDeviceGUIComponent::xsendCommand (int command, bool value)
+{
+    if (auto* proxy = xgetKalimbreProxy())
+        proxy->XprocessRemoteCommand (XPROXY_MODE_POOLED, (XProxyCommandType) command, juce::var (value));
+}
+
+XNVKalimbreDeviceGUIComponent::XSetupDialogKind XNVKalimbreDeviceGUIComponent::XgetSetupDialogKind() const
+{
+    auto* device = XgetPhysicalDevice();
+    if (device != nullptr && device->XgetDanteAuxDeviceProxy() != nullptr)
+        return XSETUP_WITH_DANTE;
+    const auto* definition = xgetDefinition();
+    auto* proxy = xgetKalimbreProxy();
+    if (definition != nullptr && definition->dante && proxy != nullptr)
+    {
+        const auto card = proxy->XwithDeviceID ([] (XDeviceID* d)
+        {
+            auto* orvane = dynamic_cast<XOrvaneDeviceID*> (d);
+            return orvane != nullptr ? std::optional<int> (orvane->danteCard) : std::optional<int>();
+        });
+        if (! card.has_value() || (definition->danteOptionAvailable && *card != 0))
+            return XSETUP_FORCED_DANTE;
+    }
+    return XSETUP_PLAIN;
+}
+
+void XNVKalimbreDeviceGUIComponent::XperformPopupAction (int itemID)
+{
+    if (itemID == C_kalRemoveItem)
+    {
+        XNVDeviceGUIComponent::XperformPopupAction (itemID);
+        return;
+    }
+    auto* device = xgetKalimbreDevice();
+    const juce::Component::SafePointer<juce::Component> alive (this);
+    switch (itemID)
+    {
+        case C_kalLoginItem:
+        {
+            if (device == nullptr)
+                return;
+            juce::String typed;
+            if (! XUserPrompt::XgetInstance().XaskText (XLabelText::get (223), XLiteral::get (40), typed, true))
+                return;
+            if (! device->XloginToDevice (typed.toUpperCase(), false))
+                xwarn (XLiteral::get (47));
+            xupdateUIButtonState();
+            repaint();
+            return;
+        }
+        case C_kalLogoutItem:
+            if (device == nullptr)
+                return;
+            XUserPrompt::XgetInstance().XaskOkCancel (XUserPrompt::XICON_QUESTION, XLabelText::get (85), XLiteral::get (62),
+                                                      XLabelText::get (79), XLabelText::get (80), [this, alive] (bool ok)
+            {
+                if (alive == nullptr)
+                    return;
+                if (ok)
+                    if (auto* d = xgetKalimbreDevice())
+                        d->XloginToDevice ({}, false);
+                xupdateUIButtonState();
+                repaint();
+            });
+            return;
+        case C_kalSetupItem:
+            if (device == nullptr)
+                return;
+            if (C_setupDialogOpener)
+                C_setupDialogOpener (device, XgetSetupDialogKind());
+            else
+                XLogger::Xlog (XLOG_ERROR, "XNVKalimbreDeviceGUIComponent->XperformPopupAction : no setup dialog to open");
+            return;
+        case C_kalFirmwareItem:
+            if (device == nullptr)
+                return;
+            xaskThen (XLiteral::get (207), [this, alive]
+            {
+                if (alive == nullptr)
+                    return;
+                if (C_firmwareUpgradeStarter)
+                    C_firmwareUpgradeStarter (this);
+                else
+                    XLogger::Xlog (XLOG_ERROR, "XNVKalimbreDeviceGUIComponent->XperformPopupAction : no firmware upgrade available");
+            });
+            return;
+        case C_kalFlashItem:
+        case C_kalStopFlashItem:
+            if (device != nullptr)
+                xsendCommand (XPROXY_CMD_FLASH, itemID == C_kalFlashItem);
+            return;
+        case C_kalClearDataItem:
+            if (device == nullptr)
+                return;
+            xaskThen (XLiteral::get (73) + xgetDeviceName() + XLiteral::get (36), [this, alive]
+            {
+                if (alive != nullptr)
+                    xsendCommand (XPROXY_CMD_CLEAR_USER_DATA);
+            });
+            return;
+        case C_kalResetItem:
+            if (device == nullptr)
+                return;
+            xaskThen (XLiteral::get (31) + xgetDeviceName() + XLiteral::get (36), [this, alive]
+            {
+                if (alive != nullptr)
+                    xsendCommand (XPROXY_CMD_REMOTE_RESET);
+            });
+            return;
+        case C_kalUsbRecoveryItem:
+            return;
+        case C_kalClockItem:
+        {
+            if (device == nullptr || (xreadLocalStatusFlags() & C_kalLocalClockOff) == 0)
+                return;
+            const auto now = juce::Time::getCurrentTime().formatted (XUtility::C_timeFormat);
+            xaskThen (XLiteral::get (397) + xgetDeviceName() + " -> " + now + XLiteral::get (398), [this, alive]
+            {
+                if (alive == nullptr)
+                    return;
+                xsendCommand (XPROXY_CMD_SET_CLOCK);
+                xsendCommand (XPROXY_CMD_REMOTE_RESET);
+            });
+            return;
+        }
+        case C_kalResyncItem:
+            if (auto* proxy = xgetKalimbreProxy())
+                proxy->XsetProxyOnlineStatus (false);
+            return;
+        default:
+            break;
+    }
+    XNVDeviceGUIComponent::XperformPopupAction (itemID);
+}
+
+// ---- DSP processor ----
+
+XNVKalimbreDSPDeviceGUIComponent::XNVKalimbreDSPDeviceGUIComponent (XComponent* modelObject)
+    : XNVKalimbreDeviceGUIComponent (modelObject)
+{
+    openButton.setButtonText (XLabelText::get (570));
+    openButton.setEnabled (false);
+    openButton.addListener (this);
+    addAndMakeVisible (openButton);
+}
+
+XNVKalimbreDSPDeviceGUIComponent::~XNVKalimbreDSPDeviceGUIComponent()
+{
+    openButton.removeListener (this);
+}
+
+void XNVKalimbreDSPDeviceGUIComponent::XsetSelectState (bool isSelected)
+{
+    XNVKalimbreDeviceGUIComponent::XsetSelectState (isSelected);
+    xupdateUIButtonState();
+}
+
+void XNVKalimbreDSPDeviceGUIComponent::resized()
+{
+    XNVKalimbreDeviceGUIComponent::resized();
+    openButton.setBounds (50, getHeight() - 30, getWidth() - 100, 20);
+}
+
+void XNVKalimbreDSPDeviceGUIComponent::XdeviceOnlineStatusChangedHandler (XComponent* device, bool online)
+{
+    XNVKalimbreDeviceGUIComponent::XdeviceOnlineStatusChangedHandler (device, online);
+    xupdateUIButtonState();
+}
+
+void XNVKalimbreDSPDeviceGUIComponent::XdeviceReadyStatusChangedHandler (XComponent* device, VelmarDeviceReadyStatus status)
+{
+    XNVKalimbreDeviceGUIComponent::XdeviceReadyStatusChangedHandler (device, status);
+    xupdateUIButtonState();
+}
+
+void XNVKalimbreDSPDeviceGUIComponent::xupdateUIButtonState()
+{
+    XNVKalimbreDeviceGUIComponent::xupdateUIButtonState();
+    auto* proxy = xgetKalimbreProxy();
+    const bool supported = (xreadLocalStatusFlags() & C_kalLocalFirmwareUnsupported) == 0;
+    const bool loggedIn = proxy != nullptr && proxy->XisDevicePasswordValid();
+    const bool online = XisDeviceOnline();
+    const bool ready = proxy != nullptr && proxy->XgetReadyStatus() == VELMAR_DEVICE_READY;
+    openButton.setEnabled (supported && loggedIn && online && ready);
+    int row = 4;
+    if (! online)
+        row = 0;
+    else if (! ready)
+        row = 1;
+    else if (! supported)
+        row = 2;
+    else if (! loggedIn)
+        row = 3;
+    openButton.setTooltip (XTooltips::get (row));
+}
+
+void XNVKalimbreDSPDeviceGUIComponent::buttonClicked (juce::Button* button)
+{
+    if (button != &openButton)
+        return;
+    auto* device = dynamic_cast<XKalimbreDSPPhysicalDevice*> (model);
+    if (device == nullptr)
+        return;
+    const int atX = getX(), atY = getY();
+    XListenerList::XcallReverse (boxListeners, [device, atX, atY] (XNVDeviceGUIComponentListener& l)
+    {
+        l.XdeviceOpenRequestHandler (device, atX, atY);
+    });
+}
+
+bool XNVKalimbreDSPDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
+{
+    if (menu == nullptr)
+        return false;
+    if (dynamic_cast<XKalimbreDSPPhysicalDevice*> (model) != nullptr)
+    {
+        auto* proxy = xgetKalimbreProxy();
+        const bool exportable = proxy != nullptr && proxy->XgetProxyOnlineStatus() && proxy->XgetReadyStatus() == VELMAR_DEVICE_READY;
+        menu->addItem (C_kalExportItem, XLabelText::get (250), exportable);
+        menu->addSeparator();
+    }
+    xaddFamilyItems (*menu);
+    return true;
+}
+
+void XNVKalimbreDSPDeviceGUIComponent::XperformPopupAction (int itemID)
+{
+    auto* device = dynamic_cast<XKalimbreDSPPhysicalDevice*> (model);
+    const juce::Component::SafePointer<juce::Component> alive (this);
+    switch (itemID)
+    {
+        case C_kalMuteItem:
+        case C_kalUnmuteItem:
+        {
+            if (device == nullptr)
+                return;
+            const bool mute = itemID == C_kalMuteItem;
+            xaskThen (XLiteral::get (mute ? 32 : 33) + xgetDeviceName() + XLiteral::get (36), [this, alive, mute]
+            {
+                if (alive != nullptr)
+                    xsendCommand (XPROXY_CMD_MUTE, mute);
+            });
+            return;
+        }
+        case C_kalExportItem:
+            if (device == nullptr)
+                return;
+            XUserPrompt::XgetInstance().XchooseFileToSave (XLiteral::get (135), juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+                                                           "*.sxml", [this, alive] (const juce::File& chosen)
+            {
+                auto* dsp = alive != nullptr ? dynamic_cast<XKalimbreDSPPhysicalDevice*> (model) : nullptr;
+                if (dsp == nullptr || chosen == juce::File())
+                    return;
+                juce::File file (chosen);
+                if (! dsp->XexportDeviceSchamaticAndPresetToFile (file))
+                    xwarn (XLiteral::get (136));
+                else
+                    XUserPrompt::XgetInstance().XshowMessage (XUserPrompt::XICON_INFO, XLabelText::get (83), XLiteral::get (137));
+            });
+            return;
+        default:
+            break;
+    }
+    XNVKalimbreDeviceGUIComponent::XperformPopupAction (itemID);
+}

@@ -1,0 +1,109 @@
+#pragma once
+#include "gui/XNVDeviceGUIComponent.h"
+#include "gui/XModalDialog.h"
+#include <functional>
+
+class XKalimbrePhysicalDevice;
+class XKalimbreDeviceProxy;
+class XOrvaneDeviceDefinition;
+
+// The network-view box of an older-family device: the device operations in its menu (login
+// and logout, setup, front-panel flashing, clearing user data, clock synchronisation,
+// re-synchronisation, remote reset, firmware upgrade), a lock picture for a device with a
+// password, clock, warning and error icons from the local status flags, and a full-box notice
+// while a firmware upgrade runs. Every question goes through XUserPrompt.
+class XNVKalimbreDeviceGUIComponent : public XNVDeviceGUIComponent,
+                                      public XModalDialogResultListener
+{
+public:
+    explicit XNVKalimbreDeviceGUIComponent (XComponent* modelObject) : XNVDeviceGUIComponent (modelObject) {}
+
+    bool XpreparePopup (juce::PopupMenu* menu) override;
+    void XperformPopupAction (int itemID) override;
+    void XobtainDataFromModel() override;
+    void paint (juce::Graphics& g) override;
+    void resized() override { XNVDeviceGUIComponent::resized(); }
+    void xupdateDeviceLocalStatusFlag (unsigned int flags) override;
+
+    void XmodalDialogResultCallback (int dialogID, int result) override;
+    // The box's tooltip from the device's password state.
+    virtual void xupdateUIButtonState();
+
+    // Which setup dialog a device gets.
+    enum XSetupDialogKind { XSETUP_PLAIN, XSETUP_FORCED_DANTE, XSETUP_WITH_DANTE };
+    // Opens the setup dialog of a kind for a device; set by whatever can show the dialogs
+    // (the box's layer cannot reach them). Without one the request is logged.
+    static std::function<void (XPhysicalDevice*, XSetupDialogKind)> C_setupDialogOpener;
+    // Starts the firmware flow after the user confirmed it; without one the request is logged.
+    static std::function<void (XNVKalimbreDeviceGUIComponent*)> C_firmwareUpgradeStarter;
+
+    // The setup dialog the device gets.
+    XSetupDialogKind XgetSetupDialogKind() const;
+
+    bool firmwareUpgrading = false;
+
+protected:
+    XKalimbrePhysicalDevice* xgetKalimbreDevice() const;
+    XKalimbreDeviceProxy* xgetKalimbreProxy() const;
+    const XOrvaneDeviceDefinition* xgetDefinition() const;
+    // The name of the proxy's identity; empty without one.
+    juce::String xgetDeviceName() const;
+    // A question (Ok/Cancel) whose Ok runs the action.
+    static void xaskThen (const juce::String& message, std::function<void()> onOk);
+    static void xwarn (const juce::String& message);
+    // A pooled proxy command; nothing without proxy.
+    void xsendCommand (int command);
+    void xsendCommand (int command, bool value);
+    // Adds the family's items (after what a kind put first).
+    void xaddFamilyItems (juce::PopupMenu& menu);
+
+    JUCE_DECLARE_NON_COPYABLE (XNVKalimbreDeviceGUIComponent)
+};
+
+// The older-family kinds that differ only in the device they show.
+class XNVKalimbreMiniDeviceGUIComponent : public XNVKalimbreDeviceGUIComponent
+{
+public:
+    using XNVKalimbreDeviceGUIComponent::XNVKalimbreDeviceGUIComponent;
+};
+
+class XNVKalimbreTouchDeviceGUIComponent : public XNVKalimbreDeviceGUIComponent
+{
+public:
+    using XNVKalimbreDeviceGUIComponent::XNVKalimbreDeviceGUIComponent;
+};
+
+class XNVKalimbrePCDeviceGUIComponent : public XNVKalimbreDeviceGUIComponent
+{
+public:
+    using XNVKalimbreDeviceGUIComponent::XNVKalimbreDeviceGUIComponent;
+};
+
+class XNVKalimbreSMDeviceGUIComponent : public XNVKalimbreDeviceGUIComponent
+{
+public:
+    using XNVKalimbreDeviceGUIComponent::XNVKalimbreDeviceGUIComponent;
+};
+
+// The older-family DSP processor's box: an open button that asks the holder to open the device
+// for control, mute and unmute, and the export of the device's design to a file.
+class XNVKalimbreDSPDeviceGUIComponent : public XNVKalimbreDeviceGUIComponent,
+                                         public juce::Button::Listener
+{
+public:
+    explicit XNVKalimbreDSPDeviceGUIComponent (XComponent* modelObject);
+    ~XNVKalimbreDSPDeviceGUIComponent() override;
+
+    void XsetSelectState (bool isSelected) override;
+    bool XpreparePopup (juce::PopupMenu* menu) override;
+    void XperformPopupAction (int itemID) override;
+    void resized() override;
+    void XdeviceOnlineStatusChangedHandler (XComponent* device, bool online) override;
+    void XdeviceReadyStatusChangedHandler (XComponent* device, VelmarDeviceReadyStatus status) override;
+    void xupdateUIButtonState() override;
+    void buttonClicked (juce::Button* button) override;
+
+    juce::TextButton openButton;
+
+    JUCE_DECLARE_NON_COPYABLE (XNVKalimbreDSPDeviceGUIComponent)
+};
