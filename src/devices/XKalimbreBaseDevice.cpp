@@ -4,38 +4,15 @@
 #include "containers/XControlPanelMiniContainer.h"
 #include "containers/XControlPanelWebContainer.h"
 #include "definitions/XKalimbreDeviceDefinition.h"
-#include "export/XDxfDocWriter.h"
 #include "foundation/XLogger.h"
-#include "foundation/XPropertyDataList.h"
-#include "foundation/XUtility.h"
-#include "foundation/XXMLUtility.h"
-#include "localisation/XTextTables.h"
 #include "model/XIOKinds.h"
 
 namespace
 {
-    const auto C_kalManufacturerProperty = static_cast<VelmarPropertyID> (20);
-    const auto C_kalModelProperty = static_cast<VelmarPropertyID> (42);
-    constexpr int C_kalLiteralEmptyDanteLabel = 224;
-    constexpr int C_kalLiteralDuplicateDanteLabel = 225;
-    constexpr int C_kalLiteralConfigIP = 233;
-    constexpr int C_kalLiteralUsedByDevice = 234;
-    constexpr int C_kalLiteralEnterAnotherIP = 235;
     // IO types counted from the definition.
     constexpr VelmarIOType C_kalDanteIO = 2;
     constexpr VelmarIOType C_kalAudioIO = 4;
     constexpr VelmarIOType C_kalLogicIO = 5;
-
-    // The text a point shows: its label, or its second label when the label is empty.
-    const juce::String& xkalShownLabel (const XIO& point)
-    {
-        return point.label.isNotEmpty() ? point.label : point.baseLabel;
-    }
-
-    juce::String xkalBlankToEmpty (const juce::String& text)
-    {
-        return text.trim().isEmpty() ? juce::String() : text;
-    }
 
     // The page kind of a child that gets a page editor, and that editor's object ID; 0 for
     // any other child.
@@ -57,86 +34,11 @@ namespace
 
 // ---- object and component ----
 
-void XKalimbreBaseDevice::XobjectInitialize()
-{
-    XModuleConnectivityComponent::XobjectInitialize();
-    allowedInputIO = XIO::C_DeviceAllowedInputIO;
-    allowedOutputIO = XIO::C_DeviceAllowedOutputIO;
-    allowedInputOutputIO = XIO::C_DeviceAllowedInputOutputIO;
-    allowedIOCount = (juce::int32) std::size (XIO::C_DeviceAllowedInputIO);
-    pasteMask |= 1u;
-}
-
 void XKalimbreBaseDevice::XobjectClone (XBaseObject* target, bool flag)
 {
     XModuleConnectivityComponent::XobjectClone (target, flag);
     if (dynamic_cast<XKalimbreBaseDevice*> (target) == nullptr)
         XLogger::Xlog (XLOG_ERROR, "XKalimbreBaseDevice::XobjectClone: Invalid object type!");
-}
-
-bool XKalimbreBaseDevice::XloadXMLAttribute (juce::XmlElement* element)
-{
-    if (element == nullptr)
-        return false;
-    XModuleConnectivityComponent::XloadXMLAttribute (element);
-    mappedDeviceID = XUtility::XparseLeadingInt64 (element->getStringAttribute ("MAPPED_DEVICE_ID"));
-    controlIPText = element->getStringAttribute ("MAPPED_CONTROL_IP");
-    controlDeviceID = xcontrolDeviceIDFromText (controlIPText);
-    return true;
-}
-
-bool XKalimbreBaseDevice::XupdateXMLAttribute (juce::FileOutputStream* stream, bool second, bool third)
-{
-    if (! XModuleConnectivityComponent::XupdateXMLAttribute (stream, second, third))
-        return false;
-    if (mappedDeviceID != 0 && ! XXMLUtility::XappendAttribute (stream, "MAPPED_DEVICE_ID", juce::String (mappedDeviceID)))
-        return false;
-    // Free text from the property sheet or a file: escaped like every value.
-    return controlIPText.isEmpty() || XXMLUtility::XappendEscapedAttribute (stream, "MAPPED_CONTROL_IP", controlIPText);
-}
-
-bool XKalimbreBaseDevice::XloadPropertyAttributes (XPropertyDataList& list, bool first, bool second)
-{
-    XModuleConnectivityComponent::XloadPropertyAttributes (list, first, second);
-    juce::String manufacturer = manufacturerOverride;
-    juce::String model = modelOverride;
-    bool readOnly = false;
-    if (auto* device = XgetKalimbreDefinition())
-    {
-        if (device->manufacturer == C_3rdPartyVendorName)
-        {
-            manufacturer = manufacturerOverride.isNotEmpty() ? manufacturerOverride : device->manufacturer;
-            model = modelOverride.isNotEmpty() ? modelOverride : device->description;
-        }
-        else
-        {
-            manufacturer = device->manufacturer;
-            model = device->description;
-            readOnly = true;
-        }
-    }
-    list.XaddPropertyData (C_kalManufacturerProperty, readOnly, juce::var (manufacturer));
-    list.XaddPropertyData (C_kalModelProperty, readOnly, juce::var (model));
-    return true;
-}
-
-bool XKalimbreBaseDevice::XpropagateChildModifiedState (bool modified)
-{
-    XModuleConnectivityComponent::XpropagateChildModifiedState (modified);
-    for (auto* child : XgetChildrenSnapshot())
-        if (auto* component = dynamic_cast<XComponent*> (child))
-            component->XpropagateChildModifiedState (modified);
-    return true;
-}
-
-bool XKalimbreBaseDevice::XprintDXFAttribute (juce::FileOutputStream* stream, juce::Point<int>* origin,
-                                              juce::Point<int>* size, juce::uint32& handle, juce::uint32 colour)
-{
-    if (! XModuleConnectivityComponent::XprintDXFAttribute (stream, origin, size, handle, colour))
-        return false;
-    if (auto* picture = XDxfDocWriter::XaddImage (XgetDeviceImageName(), handle))
-        XDxfDocWriter::XwriteImage (stream, handle, { origin->x + x + 3, origin->y - y - 19 }, width - 4, 0, *picture);
-    return true;
 }
 
 void XKalimbreBaseDevice::XfillBOMList (XBOMData* row, bool add, bool& added, juce::Array<XBOMData*>& rows,
@@ -147,36 +49,8 @@ void XKalimbreBaseDevice::XfillBOMList (XBOMData* row, bool add, bool& added, ju
         XLogger::Xlog (XLOG_ERROR, "XKalimbreBaseDevice::XfillBOMList: null bomData");
         return;
     }
-    auto* device = XgetKalimbreDefinition();
-    row->manufacturer = manufacturerOverride.isNotEmpty() || device == nullptr ? manufacturerOverride : device->manufacturer;
-    row->model = modelOverride.isNotEmpty() || device == nullptr ? modelOverride : device->description;
+    xfillMakerAndModel (*row);
     XModuleConnectivityComponent::XfillBOMList (row, add, added, rows, newItem, itemNumber, subNumber);
-}
-
-bool XKalimbreBaseDevice::XtriggerConnectivityComponentCheckLabelName (bool propagate, XComponent* origin, XComponent* source,
-                                                                       juce::String& name, juce::String& refusal)
-{
-    auto* point = dynamic_cast<XIO*> (origin);
-    if (point != nullptr && point->pointType == XSystemNetworkAudioIO::C_ioType && point->ioBehavior == VELMAR_IO_OUTPUT)
-    {
-        if (name.isEmpty())
-        {
-            refusal = XLiteral::get (C_kalLiteralEmptyDanteLabel);
-            return false;
-        }
-        for (int i = 0; i < numOutputs && i < outputPoints.size(); ++i)
-        {
-            auto* other = outputPoints.getUnchecked (i);
-            if (other == nullptr || other == point || other->pointType != XSystemNetworkAudioIO::C_ioType)
-                continue;
-            if (xkalShownLabel (*other) == name)
-            {
-                refusal = XLiteral::get (C_kalLiteralDuplicateDanteLabel) + name;
-                return false;
-            }
-        }
-    }
-    return XModuleConnectivityComponent::XtriggerConnectivityComponentCheckLabelName (propagate, origin, source, name, refusal);
 }
 
 // ---- design device: answers of the definition ----
@@ -184,6 +58,11 @@ bool XKalimbreBaseDevice::XtriggerConnectivityComponentCheckLabelName (bool prop
 XKalimbreDeviceDefinition* XKalimbreBaseDevice::XgetKalimbreDefinition() const
 {
     return dynamic_cast<XKalimbreDeviceDefinition*> (definition);
+}
+
+const XManufacturerDefinition* XKalimbreBaseDevice::xmodelDefinition() const
+{
+    return XgetKalimbreDefinition();
 }
 
 VelmarDSPType XKalimbreBaseDevice::XgetDSPDeviceType()
@@ -277,151 +156,12 @@ XKALIMBRE_FIELD (XgetDeviceMaxSysChannel, maxSysChannels)
 XKALIMBRE_FIELD (XgetDeviceSysModuleID, sysModuleID)
 #undef XKALIMBRE_FIELD
 
-// ---- design device: mapping and control address ----
-
-bool XKalimbreBaseDevice::XcheckConfigIPUsed (juce::String& ipAddress, juce::String& message)
-{
-    if (ipAddress != controlIPText)
-        return false;
-    message = XLiteral::get (C_kalLiteralConfigIP) + ipAddress + XLiteral::get (C_kalLiteralUsedByDevice) + name
-            + XLiteral::get (C_kalLiteralEnterAnotherIP);
-    return true;
-}
-
-bool XKalimbreBaseDevice::XmapPhysicalDevice (juce::int64 deviceID)
-{
-    if (! XBaseDevice::XmapPhysicalDevice (deviceID))
-        return false;
-    XpropagateParentModifiedState (true);
-    return true;
-}
-
-bool XKalimbreBaseDevice::XunMapPhysicalDevice()
-{
-    XBaseDevice::XunMapPhysicalDevice();
-    XpropagateParentModifiedState (true);
-    return true;
-}
-
-bool XKalimbreBaseDevice::XsetControlDeviceID (const juce::String& ipAddress)
-{
-    XBaseDevice::XsetControlDeviceID (ipAddress);
-    XpropagateParentModifiedState (true);
-    return true;
-}
-
-bool XKalimbreBaseDevice::XclearControlDeviceID()
-{
-    XBaseDevice::XclearControlDeviceID();
-    XpropagateParentModifiedState (true);
-    return true;
-}
-
 // ---- Dante channels of the mapped unit ----
-
-XPhysicalDevice* XKalimbreBaseDevice::xdanteDevice() const
-{
-    return XisDanteCapable (mappedPhysicalDevice) ? mappedPhysicalDevice : nullptr;
-}
-
-juce::Array<XSystemNetworkAudioIO*> XKalimbreBaseDevice::xnetworkAudioPoints (const juce::Array<XIO*>& list, int count)
-{
-    juce::Array<XSystemNetworkAudioIO*> points;
-    for (int i = 0; i < count && i < list.size(); ++i)
-        if (auto* point = dynamic_cast<XSystemNetworkAudioIO*> (list.getUnchecked (i)))
-            points.add (point);
-    return points;
-}
-
-void XKalimbreBaseDevice::XupdateDanteIONamesFromPhysicalDevice (int& inputs, int& outputs)
-{
-    auto* device = xdanteDevice();
-    if (device == nullptr)
-        return;
-
-    // A channel index is used directly; one above the count or past the list is skipped.
-    inputs = device->XgetDanteNumOfInput();
-    const auto receiveNames = device->XgetDanteReceiveChannelNames();
-    if (! receiveNames.isEmpty())
-        for (auto* point : xnetworkAudioPoints (inputPoints, numInputs))
-            if (point->danteIndex >= 0 && point->danteIndex <= inputs && point->danteIndex < receiveNames.size())
-                point->label = xkalBlankToEmpty (receiveNames[point->danteIndex]);
-
-    outputs = device->XgetDanteNumOfOutput();
-    const auto transmitNames = device->XgetDanteTransmitChannelNames();
-    const auto transmitLabels = device->XgetDanteTransmitChannelLabels();
-    if (transmitNames.isEmpty() || transmitLabels.isEmpty())
-        return;
-    for (auto* point : xnetworkAudioPoints (outputPoints, numOutputs))
-    {
-        const int n = point->danteIndex;
-        if (n < 0 || n > outputs || n >= transmitNames.size())
-            continue;
-        const auto label = n < transmitLabels.size() ? transmitLabels[n] : juce::String();
-        point->label = xkalBlankToEmpty (label.isNotEmpty() ? label : transmitNames[n]);
-    }
-}
-
-void XKalimbreBaseDevice::xsetTransmitMute (bool muted)
-{
-    auto* device = xdanteDevice();
-    if (device == nullptr)
-        return;
-    const int count = xnetworkAudioPoints (outputPoints, numOutputs).size();
-    for (int channel = 0; channel < count; ++channel)
-        device->XconfigSetDeviceTransmitChannelMute ((unsigned int) channel, muted);
-}
-
-bool XKalimbreBaseDevice::XpushProjectPreProcessing (VelmarResultStatus&, juce::String&)
-{
-    xsetTransmitMute (true);
-    return true;
-}
-
-bool XKalimbreBaseDevice::XpushProjectPostProcessing (VelmarResultStatus&, juce::String&)
-{
-    xsetTransmitMute (false);
-    return true;
-}
 
 bool XKalimbreBaseDevice::XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice*>&, bool, bool, juce::String&)
 {
-    auto* device = xdanteDevice();
-    if (device == nullptr)
-        return true;
-
-    // Transmit channels after the output points (a label only when it is set and differs);
-    // the unit's further transmit channels lose theirs.
-    const auto transmitNames = device->XgetDanteTransmitChannelNames();
-    int channel = 0;
-    for (auto* point : xnetworkAudioPoints (outputPoints, numOutputs))
-    {
-        const auto& text = xkalShownLabel (*point);
-        if (text.isNotEmpty() && channel < transmitNames.size() && text != transmitNames[channel])
-            device->XconfigSetDeviceTransmitChannelLabel ((unsigned int) channel, text);
-        ++channel;
-    }
-    for (const int count = device->XgetDanteNumOfOutput(); channel < count; ++channel)
-        device->XconfigSetDeviceTransmitChannelLabel ((unsigned int) channel, {});
-
-    // Receive channels after the input points, subscribed to their sources; the rest cleared.
-    const auto receiveNames = device->XgetDanteReceiveChannelNames();
-    channel = 0;
-    for (auto* point : xnetworkAudioPoints (inputPoints, numInputs))
-    {
-        const auto& text = xkalShownLabel (*point);
-        if (text.isNotEmpty() && channel < receiveNames.size() && text != receiveNames[channel])
-            device->XconfigSetDeviceReceiveChannelName ((unsigned int) channel, text);
-        juce::String sourceDevice, sourceChannel;
-        point->XgetConnectedDanteSourceInfo (sourceDevice, sourceChannel);
-        if (sourceDevice.isNotEmpty())
-            device->XconfigConnectDeviceReceiveChannel ((unsigned int) channel, sourceDevice, sourceChannel);
-        else
-            device->XconfigClearDeviceReceiveChannel ((unsigned int) channel);
-        ++channel;
-    }
-    for (const int count = device->XgetDanteNumOfInput(); channel < count; ++channel)
-        device->XconfigClearDeviceReceiveChannel ((unsigned int) channel);
+    if (auto* device = xdanteDevice())
+        xpushDanteChannels (*device, true);
     return true;
 }
 
