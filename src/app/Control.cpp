@@ -11,6 +11,7 @@
 #include "dialogs/XDeviceForceDanteSetupDialog.h"
 #include "dialogs/XDeviceCardConfigDialog.h"
 #include "dialogs/XDeviceCardConfigWarningDialog.h"
+#include "dialogs/XIP232DeviceSetupDialog.h"
 #include "foundation/XLogger.h"
 #include "foundation/XOem.h"
 #include "foundation/XSystemSetting.h"
@@ -112,6 +113,7 @@ Control::~Control()
     XNetworkInterfaceSelectionDialog::XdeleteInstance();
     XDeviceCardConfigDialog::XdeleteInstance();
     XDeviceCardConfigWarningDialog::XdeleteInstance();
+    XIP232DeviceSetupDialog::XdeleteInstance();
     XCompilableComponent::C_globalModuleParamCopyBuffer.XclearBuffer();
 
     if (menuBar != nullptr)
