@@ -1,6 +1,7 @@
 #include "model/XObjectFactory.h"
 #include "devices/XDanteConnectionDetailDevice.h"
 #include "devices/XGenericDevice.h"
+#include "devices/XKalConsoleDevice.h"
 #include "devices/XKalimbreDSPDevice.h"
 #include "devices/XKalimbrePanelDevices.h"
 #include "devices/XKalimbreSMDevice.h"
@@ -35,6 +36,7 @@ namespace
         { "XKalimbrePCDevice", &xcreateMappedDevice<XKalimbrePCDevice> },
         { "XKalimbreTouchDevice", &xcreateMappedDevice<XKalimbreTouchDevice> },
         { "XKalimbreSMDevice", &xcreateMappedDevice<XKalimbreSMDevice> },
+        { "XKalConsoleDevice", &xcreateMappedDevice<XKalConsoleDevice> },
     };
 }
 

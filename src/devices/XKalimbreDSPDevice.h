@@ -5,6 +5,8 @@
 #include "ids/XDSPVelmar3rdPartyControlConfig.h"
 #include "ids/XDSPVelmarSchematic.h"
 
+class XProjectPresetContainer;
+
 // The older family's DSP processor of a design ("KALIMBRE_DEVICE"): a DSP device whose only
 // child is its schematic. It keeps the schematic's fixed components and available IO in step
 // with its model, carries its point labels to the schematic's IO modules, answers the
@@ -74,6 +76,14 @@ public:
                                                      XDSPVelmarSchematic* schematic,
                                                      XDSPKalimbre3rdPartyControlConfig* configuration,
                                                      juce::Array<XPhysicalDevice*>& devices, bool full, juce::String& message);
+
+    // Enables in the image each of the project's presets 0 to 69 that has a name and its
+    // preset object; clears the others.
+    static void XfillDevicePresets (XDSPKalimbrePreset& image, const XProjectPresetContainer& presets);
+    // Compares the compiled images with the hashes the unit's identity reports: netlist,
+    // design text, then presets 0 to 69. Same (1) or modified (2).
+    static VelmarDSPNetlistModifiedType XcompareWithUnit (XPhysicalDevice& unit, XDSPKalimbreNetlist& netlist,
+                                                          XDSPVelmarSchematic& schematic, XDSPKalimbrePreset& presets);
 
     // Releases the four images.
     void XreleaseImages();

@@ -50,7 +50,6 @@ bool XKalimbreDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XGenericP
     auto* unit = mappedDeviceID != 0 ? xkdspUnit (mappedPhysicalDevice) : nullptr;
     if (! XDevicePushSteps::XtakeCompileMapping (unit, mapped, physicalDeviceName, status))
         return true;
-    auto* proxy = unit->XgetDeviceProxy();
 
     auto* project = XgetProject();
     if (project == nullptr || project->presetList == nullptr)
@@ -70,8 +69,25 @@ bool XKalimbreDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XGenericP
     thirdPartyImage->XinitializeBuffer();
     thirdPartyImage->XsetDeviceID ((juce::uint64) mappedDeviceID);
 
-    // The project's presets 0 to 69: a named preset with its preset object is enabled.
-    auto& presets = *project->presetList;
+    XfillDevicePresets (*presetImage, *project->presetList);
+
+    if (! XgenericCompileDSPDevice (this, XgetChildrenSnapshot(), deviceName, unit, netlistImage.get(), presetImage.get(),
+                                    schematicImage.get(), thirdPartyImage.get(), status, message))
+    {
+        XreleaseImages();
+        return false;
+    }
+
+    if (! xisUnitOnline (*unit))
+        return true;
+    online = true;
+    modified = XcompareWithUnit (*unit, *netlistImage, *schematicImage, *presetImage);
+    return true;
+}
+
+void XKalimbreDSPDevice::XfillDevicePresets (XDSPKalimbrePreset& image, const XProjectPresetContainer& presets)
+{
+    // A named preset with its preset object is enabled.
     for (int n = 0; n < C_numDevicePresets; ++n)
     {
         const auto& presetName = presets.XgetPresetSlotName ((juce::uint16) n);
@@ -84,46 +100,33 @@ bool XKalimbreDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XGenericP
                     break;
                 }
         if (preset != nullptr)
-            presetImage->XenablePreset ((juce::uint16) n, presetName, preset->noMute);
+            image.XenablePreset ((juce::uint16) n, presetName, preset->noMute);
         else
-            presetImage->XclearPreset ((juce::uint16) n);
+            image.XclearPreset ((juce::uint16) n);
     }
+}
 
-    if (! XgenericCompileDSPDevice (this, XgetChildrenSnapshot(), deviceName, unit, netlistImage.get(), presetImage.get(),
-                                    schematicImage.get(), thirdPartyImage.get(), status, message))
-    {
-        XreleaseImages();
-        return false;
-    }
-
-    if (! xisUnitOnline (*unit))
-        return true;
-    online = true;
-
+VelmarDSPNetlistModifiedType XKalimbreDSPDevice::XcompareWithUnit (XPhysicalDevice& unit, XDSPKalimbreNetlist& netlist,
+                                                                   XDSPVelmarSchematic& schematic, XDSPKalimbrePreset& presets)
+{
+    auto* proxy = unit.XgetDeviceProxy();
     std::unique_ptr<XDeviceID> identity (proxy != nullptr ? proxy->XcopyDeviceID() : nullptr);
     auto* reported = dynamic_cast<XKalimbreDeviceID*> (identity.get());
     const juce::String none;
-    if (netlistImage->XgetNetlistHash() != (reported != nullptr ? reported->netlistHash : none)
-        || schematicImage->XgetHash() != (reported != nullptr ? reported->schematicHash : none))
-    {
-        modified = VELMAR_NETLIST_MODIFIED;
-        return true;
-    }
-    for (juce::uint32 n = 0; n < presetImage->XgetCount(); ++n)
-        presetImage->XgenerateHash ((juce::uint16) n);
+    if (netlist.XgetNetlistHash() != (reported != nullptr ? reported->netlistHash : none)
+        || schematic.XgetHash() != (reported != nullptr ? reported->schematicHash : none))
+        return VELMAR_NETLIST_MODIFIED;
+    for (juce::uint32 n = 0; n < presets.XgetCount(); ++n)
+        presets.XgenerateHash ((juce::uint16) n);
     // Every preset the unit keeps is compared, whatever the kind read before.
     for (int n = 0; n < C_numDevicePresets; ++n)
     {
         const auto key = (juce::int16) n;
         const auto theirs = reported != nullptr && reported->presetHashes.contains (key) ? reported->presetHashes[key] : none;
-        if (presetImage->XgetHash ((juce::uint16) n) != theirs)
-        {
-            modified = VELMAR_NETLIST_MODIFIED;
-            return true;
-        }
+        if (presets.XgetHash ((juce::uint16) n) != theirs)
+            return VELMAR_NETLIST_MODIFIED;
     }
-    modified = VELMAR_NETLIST_SAME;
-    return true;
+    return VELMAR_NETLIST_SAME;
 }
 
 bool XKalimbreDSPDevice::XgenericCompileDSPDevice (XSchematicDeviceIO* device, const juce::Array<XBaseObject*>& children,

@@ -26,6 +26,8 @@ namespace
 TEST (XDesignDevices, KindsAndAnswersOfEveryDeviceClass)
 {
     registerDeviceClasses();
+    // A console is a DSP device when its model compiles it as one.
+    defineConsoleModel (C_consoleID, 1);
     struct Case
     {
         VelmarObjectID id;
@@ -60,8 +62,9 @@ TEST (XDesignDevices, KindsAndAnswersOfEveryDeviceClass)
             juce::String name ("any");
             EXPECT_TRUE (dsp->Xcheck3rdPartyControlConfigName (name));
             EXPECT_EQ (dsp->Xget3rdPartyControlConfigCount(), 0u);
-            // A processor of either family without a schematic has nothing to fail.
-            const bool processor = c.kind == VELMAR_PROJECT_DEVICE_ORVANE_DSP || c.kind == VELMAR_PROJECT_DEVICE_KALIMBRE_DSP;
+            // A DSP device of either family without a schematic has nothing to fail.
+            const bool processor = c.kind == VELMAR_PROJECT_DEVICE_ORVANE_DSP || c.kind == VELMAR_PROJECT_DEVICE_KALIMBRE_DSP
+                                || c.kind == VELMAR_PROJECT_DEVICE_KAL_CONSOLE;
             EXPECT_EQ (dsp->Xset3rdPartyControlConfig (0, 1, name), processor);
             EXPECT_EQ (dsp->Xremove3rdPartyControlConfig (0, 1), processor);
             EXPECT_FALSE (dsp->XhasPresetDefined (0));

@@ -377,7 +377,7 @@ TEST_F (XKalimbreBaseDeviceTest, DantePushSendsOnlySetAndChangedTexts)
     juce::String message;
     juce::Array<XPhysicalDevice*> devices;
     EXPECT_TRUE (device.XpushProjectPreProcessing (status, message));
-    EXPECT_TRUE (device.XpushProjectToPhysicalDevice (devices, true, true, message));   // neither flag counts
+    EXPECT_TRUE (device.XKalimbreBaseDevice::XpushProjectToPhysicalDevice (devices, true, true, message));   // neither flag counts
     EXPECT_TRUE (device.XpushProjectPostProcessing (status, message));
     EXPECT_EQ (unit.calls, juce::StringArray ({ "mute 0 1", "mute 1 1", "mute 2 1",
                                                 "tx 2 Out 3",
@@ -391,7 +391,7 @@ TEST_F (XKalimbreBaseDeviceTest, DantePushSendsOnlySetAndChangedTexts)
     XKalConsoleDevice alone;
     networkPoint (alone, VELMAR_IO_OUTPUT, "A", "");
     EXPECT_TRUE (alone.XpushProjectPreProcessing (status, message));
-    EXPECT_TRUE (alone.XpushProjectToPhysicalDevice (devices, false, false, message));
+    EXPECT_TRUE (alone.XKalimbreBaseDevice::XpushProjectToPhysicalDevice (devices, false, false, message));
     EXPECT_TRUE (alone.XpushProjectPostProcessing (status, message));
 }
 

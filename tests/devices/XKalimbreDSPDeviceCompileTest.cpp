@@ -1,3 +1,4 @@
+#include "devices/KalimbreDSPCompileTestSupport.h"
 #include "live/KalimbreProxyTestSupport.h"
 #include "devices/DevicePushTestSupport.h"
 #include "devices/XKalimbreDSPDevice.h"
@@ -19,164 +20,19 @@ using namespace livetest;
 
 namespace
 {
-    using Sim = XKalimbreDeviceSimulator;
+    using namespace dspcompiletest;
     constexpr VelmarObjectID C_olderDSPModel = 700000;
 
-    class XKalimbreDSPDeviceCompileTest : public KalimbreDSPProxyTest
+    class XKalimbreDSPDeviceCompileTest : public KalimbreDSPCompileFixture<XKalimbreDSPDevice>
     {
     protected:
-        void SetUp() override
+        XKalimbreDSPDevice* makeDevice (XProjectContainer& owner) override
         {
-            KalimbreDSPProxyTest::SetUp();
-            ASSERT_TRUE (schematictest::XdefineTestKinds());
-            proxy = dspProxy();
-            ASSERT_NE (proxy, nullptr);
-            ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 20000));
-            unit = dynamic_cast<XKalimbreDSPPhysicalDevice*> (pushtest::physicalFor (*proxy));
-            ASSERT_NE (unit, nullptr);
-
-            project.reset (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr, nullptr)));
-            ASSERT_NE (project, nullptr);
-            for (const auto& p : { std::make_pair (0, "Show"), std::make_pair (5, "Five"), std::make_pair (69, "Last"),
-                                   std::make_pair (70, "Beyond") })
-            {
-                juce::String presetName (p.second);
-                ASSERT_TRUE (project->presetList->XaddProjectPresetData ((juce::uint16) p.first, presetName, p.first == 5));
-            }
-            // Set once the preset exists: the list drops a power-on preset it does not hold.
-            project->powerOnPreset = 5;
-
-            device = dynamic_cast<XKalimbreDSPDevice*> (XBaseObject::XcreateObject (C_olderDSPModel, project.get(), nullptr));
-            ASSERT_NE (device, nullptr);
-            device->name = "Rack";
-            ASSERT_TRUE (project->XaddChild (device));
-
-            // A design of the compiler tests' module kinds: two chains behind sources.
-            XSchematicFixture fixture (VELMAR_DSP_TYPE_KALIMBRE);
-            fixture.XaddFixedModules();
-            fixture.XbuildChains (6, 7);
-            // Module 12 is the first of a chain: a channel parameter on channel 0.
-            auto* chained = dynamic_cast<XCompilableComponent*> (fixture.schematic->XgetChildComponent (12));
-            ASSERT_NE (chained, nullptr);
-            ASSERT_TRUE (chained->XsetCurrentValue (0, 0, 0, 0, juce::var (42)));
-            fixture.schematic->parent = device;
-            ASSERT_TRUE (device->XaddChild (fixture.schematic.release()));
-            // As after a load: the model's fixed components, DSP type and resources.
-            device->xupdateSchematicPhysicalIO();
-            ASSERT_TRUE (device->XsetCurrentValueToPreset (0));
-            ASSERT_TRUE (device->XsetCurrentValueToPreset (69));
-            juce::String configName ("Level");
-            ASSERT_TRUE (device->Xset3rdPartyControlConfig (XModuleValue::XpackKey (0, 0, 0, 0), 12, configName));
-            ASSERT_TRUE (device->XmapPhysicalDevice ((juce::int64) simulator->deviceID()));
-        }
-
-        void TearDown() override
-        {
-            project.reset();
-            XPhysicalDeviceManager::XdeleteInstance();
-            KalimbreDSPProxyTest::TearDown();
-        }
-
-        struct Outcome
-        {
-            bool result = false;
-            bool mapped = false, online = false;
-            juce::String unitName, message;
-            VelmarDSPNetlistModifiedType modified = VELMAR_NETLIST_NOT_COMPARED;
-            VelmarResultStatus status = VELMAR_RESULT_OK;
-        };
-
-        Outcome compile (VelmarDSPNetlistModifiedType incoming = VELMAR_NETLIST_NOT_COMPARED)
-        {
-            XDeviceIDMap a, b;
-            XGenericParameterMap generic;
-            XDSPTypeMap types;
-            Outcome o;
-            o.modified = incoming;
-            o.result = device->XcompileDevice (a, b, generic, types, o.mapped, o.unitName, o.online, o.modified, o.message, o.status);
-            return o;
-        }
-
-        bool push (bool full, juce::String& message)
-        {
-            juce::Array<XPhysicalDevice*> pushed;
-            const bool ok = device->XpushProjectToPhysicalDevice (pushed, full, false, message);
-            EXPECT_EQ (pushed.size(), ok ? 1 : pushed.size());
-            return ok;
-        }
-
-        // Sets what the unit's identity reports.
-        void report (const juce::String& netlist, const juce::String& schematic, const std::map<int, juce::String>& presets)
-        {
-            proxy->XwithDeviceID ([&] (XDeviceID* d)
-            {
-                if (auto* k = dynamic_cast<XKalimbreDeviceID*> (d))
-                {
-                    k->netlistHash = netlist;
-                    k->schematicHash = schematic;
-                    k->presetHashes.clear();
-                    for (const auto& p : presets)
-                        k->presetHashes.set ((juce::int16) p.first, p.second);
-                }
-                return 0;
-            });
-        }
-
-        // The hashes of the device's current images: netlist, schematic, presets 0-69.
-        struct Hashes
-        {
-            juce::String netlist, schematic;
-            std::map<int, juce::String> presets;
-        };
-        Hashes currentHashes() const
-        {
-            Hashes h;
-            h.netlist = device->netlistImage->XgetNetlistHash();
-            h.schematic = device->schematicImage->XgetHash();
-            for (int n = 0; n < 200; ++n)
-            {
-                const auto hash = device->presetImage->XgenerateHash ((juce::uint16) n);
-                if (hash.isNotEmpty())
-                    h.presets[n] = hash;
-            }
-            return h;
-        }
-
-        struct Images
-        {
-            juce::MemoryBlock netlist, schematic, thirdParty;
-            std::map<int, juce::MemoryBlock> presets;
-        };
-        Images imageBytes() const
-        {
-            Images i;
-            i.netlist = { device->netlistImage->XgetBuffer(), device->netlistImage->XgetNetlistSize() };
-            i.schematic = { device->schematicImage->XgetData(), device->schematicImage->XgetSize() };
-            i.thirdParty = { device->thirdPartyImage->XgetBuffer(), device->thirdPartyImage->XgetBufferSize() };
-            for (int n : { 0, 5, 69 })
-            {
-                // The hash goes into the image before it is sent.
-                device->presetImage->XgenerateHash ((juce::uint16) n);
-                juce::uint32 size = 0;
-                auto* bytes = device->presetImage->XgetFilledPresetBuffer ((juce::uint16) n, size);
-                i.presets[n] = juce::MemoryBlock (bytes, size);
-            }
-            return i;
-        }
-
-        // The proxy's state, and the physical device's too once a push has set it.
-        bool waitReady (VelmarDeviceReadyStatus status, bool unitToo = true)
-        {
-            return XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == status
-                                                       && (! unitToo || unit->XgetReadyStatus() == status); }, 30000);
-        }
-
-        juce::File write (const juce::String& fileName, const void* data, size_t size) const
-        {
-            const auto file = XTestEnvironment::home().getChildFile (fileName);
-            file.deleteFile();
-            file.replaceWithData (data, size);
-            return file;
+            auto* made = dynamic_cast<XKalimbreDSPDevice*> (XBaseObject::XcreateObject (C_olderDSPModel, &owner, nullptr));
+            if (made == nullptr)
+                return nullptr;
+            made->name = "Rack";
+            return owner.XaddChild (made) ? made : nullptr;
         }
 
         struct FaultCase
@@ -189,19 +45,6 @@ namespace
         };
         void faultyPush (const FaultCase& c, bool recover);
 
-        static juce::String kalimbreLines()
-        {
-            juce::StringArray lines;
-            for (const auto& line : juce::StringArray::fromLines (readLog()))
-                if (line.contains ("Kalimbre"))
-                    lines.add (line);
-            return lines.joinIntoString ("\n");
-        }
-
-        XKalimbreDSPDeviceProxy::Ptr proxy;
-        XKalimbreDSPPhysicalDevice* unit = nullptr;
-        std::unique_ptr<XProjectContainer> project;
-        XKalimbreDSPDevice* device = nullptr;   // owned by the project
     };
 }
 
