@@ -4,6 +4,7 @@
 #include "gui/XGUILink.h"
 #include "gui/XNVDeviceGUIComponent.h"
 #include "gui/XNVKalimbreDeviceGUIComponent.h"
+#include "gui/XNVOrvaneDeviceGUIComponent.h"
 #include "foundation/XLogger.h"
 
 // Classes of the canvas that the factory builds.
@@ -62,6 +63,9 @@ namespace
         { "XNVKalimbreTouchDeviceGUIComponent", &xcreateNVBox<XNVKalimbreTouchDeviceGUIComponent> },
         { "XNVKalimbrePCDeviceGUIComponent", &xcreateNVBox<XNVKalimbrePCDeviceGUIComponent> },
         { "XNVKalimbreSMDeviceGUIComponent", &xcreateNVBox<XNVKalimbreSMDeviceGUIComponent> },
+        { "XNVOrvaneDSPDeviceGUIComponent", &xcreateNVBox<XNVOrvaneDSPDeviceGUIComponent> },
+        { "XNVOrvaneControlDeviceGUIComponent", &xcreateNVBox<XNVOrvaneControlDeviceGUIComponent> },
+        { "XNVTolvaDeviceGUIComponent", &xcreateNVBox<XNVTolvaDeviceGUIComponent> },
     };
 }
 

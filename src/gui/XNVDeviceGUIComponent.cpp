@@ -8,6 +8,7 @@
 #include "foundation/XUtility.h"
 #include "foundation/XListenerList.h"
 #include "localisation/XTextTables.h"
+#include "foundation/XUserPrompt.h"
 #include "BinaryData.h"
 
 namespace
@@ -463,4 +464,54 @@ void XNVDeviceGUIComponent::resized()
         readyStatusLabel->setBounds (6, 19, 61, 13);
     if (progressBar != nullptr)
         progressBar->setBounds (37, 2, W - 40, 15);
+}
+
+// ---- helpers of the kinds ----
+
+void XNVDeviceGUIComponent::xaskThen (const juce::String& message, std::function<void()> onOk)
+{
+    const juce::Component::SafePointer<juce::Component> alive (this);
+    XUserPrompt::XgetInstance().XaskOkCancel (XUserPrompt::XICON_QUESTION, XLabelText::get (85), message,
+                                              XLabelText::get (79), XLabelText::get (80),
+                                              [alive, onOk = std::move (onOk)] (bool ok)
+    {
+        if (ok && alive != nullptr && onOk)
+            onOk();
+    });
+}
+
+void XNVDeviceGUIComponent::xwarn (const juce::String& message)
+{
+    XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341), message,
+                                                     XLabelText::get (79), XLabelText::get (80));
+}
+
+void XNVDeviceGUIComponent::xsendCommand (int command)
+{
+    auto* device = XgetPhysicalDevice();
+    if (auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr)
+        proxy->XprocessRemoteCommand (XPROXY_MODE_POOLED, (XProxyCommandType) command);
+}
+
+void XNVDeviceGUIComponent::xsendCommand (int command, bool value)
+{
+    auto* device = XgetPhysicalDevice();
+    if (auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr)
+        proxy->XprocessRemoteCommand (XPROXY_MODE_POOLED, (XProxyCommandType) command, juce::var (value));
+}
+
+juce::String XNVDeviceGUIComponent::xgetDeviceName() const
+{
+    auto* device = XgetPhysicalDevice();
+    auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
+    return proxy != nullptr ? proxy->XgetDeviceName() : juce::String();
+}
+
+void XNVDeviceGUIComponent::xpaintUpgradeNotice (juce::Graphics& g)
+{
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xb3));
+    g.fillRect (g.getClipBounds());
+    g.setColour (juce::Colours::red);
+    g.setFont (XLookAndFeel::C_fontSizeTitle);
+    g.drawFittedText (XLabelText::get (624), 0, 0, width, height, juce::Justification::centred, 10);
 }

@@ -2,6 +2,7 @@
 #include "gui/XGUINamedComponent.h"
 #include "gui/XNVDeviceGUIComponentListener.h"
 #include "live/XPhysicalDeviceStatusListener.h"
+#include <functional>
 
 class XPhysicalDevice;
 
@@ -82,6 +83,16 @@ protected:
     static std::unique_ptr<juce::ImageComponent> xmakeIcon (const juce::Image& image, const juce::String& tooltip);
     // Whether any host address lies in the device's subnet.
     bool xdeviceInHostSubnet() const;
+    // A question (Ok/Cancel) whose Ok runs the action, if the box still exists then.
+    void xaskThen (const juce::String& message, std::function<void()> onOk);
+    static void xwarn (const juce::String& message);
+    // A pooled command to the device's proxy; nothing without proxy.
+    void xsendCommand (int command);
+    void xsendCommand (int command, bool value);
+    // The name of the proxy's identity; empty without one.
+    juce::String xgetDeviceName() const;
+    // The full-box notice shown while a firmware upgrade runs.
+    void xpaintUpgradeNotice (juce::Graphics& g);
 
 private:
     static std::unique_ptr<juce::Label> xmakeFullBoxLabel (const juce::String& text);

@@ -12,7 +12,7 @@
 #include "foundation/XListenerList.h"
 
 std::function<void (XPhysicalDevice*, XNVKalimbreDeviceGUIComponent::XSetupDialogKind)> XNVKalimbreDeviceGUIComponent::C_setupDialogOpener;
-std::function<void (XNVKalimbreDeviceGUIComponent*)> XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter;
+std::function<void (XNVDeviceGUIComponent*)> XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter;
 
 namespace
 {
@@ -44,13 +44,6 @@ const XOrvaneDeviceDefinition* XNVKalimbreDeviceGUIComponent::xgetDefinition() c
 {
     auto* proxy = xgetKalimbreProxy();
     return proxy != nullptr ? proxy->XgetDeviceDefinitionCache() : nullptr;
-}
-
-juce::String XNVKalimbreDeviceGUIComponent::xgetDeviceName() const
-{
-    auto* device = XgetPhysicalDevice();
-    auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
-    return proxy != nullptr ? proxy->XgetDeviceName() : juce::String();
 }
 
 // ---- model ----
@@ -114,13 +107,7 @@ void XNVKalimbreDeviceGUIComponent::paint (juce::Graphics& g)
             g.drawImageAt (picture, width - 5 - picture.getWidth(), height - 5 - picture.getHeight());
     }
     if (firmwareUpgrading)
-    {
-        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xb3));
-        g.fillRect (g.getClipBounds());
-        g.setColour (juce::Colours::red);
-        g.setFont (XLookAndFeel::C_fontSizeTitle);
-        g.drawFittedText (XLabelText::get (624), 0, 0, width, height, juce::Justification::centred, 10);
-    }
+        xpaintUpgradeNotice (g);
 }
 
 // ---- popup ----
@@ -207,31 +194,6 @@ bool XNVKalimbreDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 }
 
 // ---- actions ----
-
-void XNVKalimbreDeviceGUIComponent::xaskThen (const juce::String& message, std::function<void()> onOk)
-{
-    XUserPrompt::XgetInstance().XaskOkCancel (XUserPrompt::XICON_QUESTION, XLabelText::get (85), message,
-                                              XLabelText::get (79), XLabelText::get (80),
-                                              [onOk = std::move (onOk)] (bool ok) { if (ok && onOk) onOk(); });
-}
-
-void XNVKalimbreDeviceGUIComponent::xwarn (const juce::String& message)
-{
-    XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341), message,
-                                                     XLabelText::get (79), XLabelText::get (80));
-}
-
-void XNVKalimbreDeviceGUIComponent::xsendCommand (int command)
-{
-    if (auto* proxy = xgetKalimbreProxy())
-        proxy->XprocessRemoteCommand (XPROXY_MODE_POOLED, (XProxyCommandType) command);
-}
-
-void XNVKalimbreDeviceGUIComponent::xsendCommand (int command, bool value)
-{
-    if (auto* proxy = xgetKalimbreProxy())
-        proxy->XprocessRemoteCommand (XPROXY_MODE_POOLED, (XProxyCommandType) command, juce::var (value));
-}
 
 XNVKalimbreDeviceGUIComponent::XSetupDialogKind XNVKalimbreDeviceGUIComponent::XgetSetupDialogKind() const
 {
@@ -405,12 +367,59 @@ void XNVKalimbreDSPDeviceGUIComponent::XdeviceReadyStatusChangedHandler (XCompon
 void XNVKalimbreDSPDeviceGUIComponent::xupdateUIButtonState()
 {
     XNVKalimbreDeviceGUIComponent::xupdateUIButtonState();
+    xupdateOpenButton (openButton);
+}
+
+void XNVKalimbreDSPDeviceGUIComponent::buttonClicked (juce::Button* button)
+{
+    if (button == &openButton)
+        xrequestOpen (dynamic_cast<XKalimbreDSPPhysicalDevice*> (model));
+}
+
+bool XNVKalimbreDSPDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
+{
+    if (menu == nullptr)
+        return false;
+    if (dynamic_cast<XKalimbreDSPPhysicalDevice*> (model) != nullptr)
+        xaddExportItem (*menu);
+    xaddFamilyItems (*menu);
+    return true;
+}
+
+void XNVKalimbreDSPDeviceGUIComponent::XperformPopupAction (int itemID)
+{
+    auto* device = dynamic_cast<XKalimbreDSPPhysicalDevice*> (model);
+    switch (itemID)
+    {
+        case C_kalMuteItem:
+        case C_kalUnmuteItem:
+            if (device != nullptr)
+                xaskMute (itemID == C_kalMuteItem);
+            return;
+        case C_kalExportItem:
+            if (device != nullptr)
+                xexportDesign ([this] (juce::File& file)
+                {
+                    auto* dsp = dynamic_cast<XKalimbreDSPPhysicalDevice*> (model);
+                    return dsp != nullptr && dsp->XexportDeviceSchamaticAndPresetToFile (file);
+                });
+            return;
+        default:
+            break;
+    }
+    XNVKalimbreDeviceGUIComponent::XperformPopupAction (itemID);
+}
+
+// ---- what both processors' boxes share ----
+
+void XNVKalimbreDeviceGUIComponent::xupdateOpenButton (juce::TextButton& button)
+{
     auto* proxy = xgetKalimbreProxy();
     const bool supported = (xreadLocalStatusFlags() & C_kalLocalFirmwareUnsupported) == 0;
     const bool loggedIn = proxy != nullptr && proxy->XisDevicePasswordValid();
     const bool online = XisDeviceOnline();
     const bool ready = proxy != nullptr && proxy->XgetReadyStatus() == VELMAR_DEVICE_READY;
-    openButton.setEnabled (supported && loggedIn && online && ready);
+    button.setEnabled (supported && loggedIn && online && ready);
     int row = 4;
     if (! online)
         row = 0;
@@ -420,14 +429,11 @@ void XNVKalimbreDSPDeviceGUIComponent::xupdateUIButtonState()
         row = 2;
     else if (! loggedIn)
         row = 3;
-    openButton.setTooltip (XTooltips::get (row));
+    button.setTooltip (XTooltips::get (row));
 }
 
-void XNVKalimbreDSPDeviceGUIComponent::buttonClicked (juce::Button* button)
+void XNVKalimbreDeviceGUIComponent::xrequestOpen (XPhysicalDevice* device)
 {
-    if (button != &openButton)
-        return;
-    auto* device = dynamic_cast<XKalimbreDSPPhysicalDevice*> (model);
     if (device == nullptr)
         return;
     const int atX = getX(), atY = getY();
@@ -437,58 +443,36 @@ void XNVKalimbreDSPDeviceGUIComponent::buttonClicked (juce::Button* button)
     });
 }
 
-bool XNVKalimbreDSPDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
+void XNVKalimbreDeviceGUIComponent::xaddExportItem (juce::PopupMenu& menu)
 {
-    if (menu == nullptr)
-        return false;
-    if (dynamic_cast<XKalimbreDSPPhysicalDevice*> (model) != nullptr)
-    {
-        auto* proxy = xgetKalimbreProxy();
-        const bool exportable = proxy != nullptr && proxy->XgetProxyOnlineStatus() && proxy->XgetReadyStatus() == VELMAR_DEVICE_READY;
-        menu->addItem (C_kalExportItem, XLabelText::get (250), exportable);
-        menu->addSeparator();
-    }
-    xaddFamilyItems (*menu);
-    return true;
+    auto* proxy = xgetKalimbreProxy();
+    const bool exportable = proxy != nullptr && proxy->XgetProxyOnlineStatus() && proxy->XgetReadyStatus() == VELMAR_DEVICE_READY;
+    menu.addItem (C_kalExportItem, XLabelText::get (250), exportable);
+    menu.addSeparator();
 }
 
-void XNVKalimbreDSPDeviceGUIComponent::XperformPopupAction (int itemID)
+void XNVKalimbreDeviceGUIComponent::xaskMute (bool mute)
 {
-    auto* device = dynamic_cast<XKalimbreDSPPhysicalDevice*> (model);
     const juce::Component::SafePointer<juce::Component> alive (this);
-    switch (itemID)
+    xaskThen (XLiteral::get (mute ? 32 : 33) + xgetDeviceName() + XLiteral::get (36), [this, alive, mute]
     {
-        case C_kalMuteItem:
-        case C_kalUnmuteItem:
-        {
-            if (device == nullptr)
-                return;
-            const bool mute = itemID == C_kalMuteItem;
-            xaskThen (XLiteral::get (mute ? 32 : 33) + xgetDeviceName() + XLiteral::get (36), [this, alive, mute]
-            {
-                if (alive != nullptr)
-                    xsendCommand (XPROXY_CMD_MUTE, mute);
-            });
+        if (alive != nullptr)
+            xsendCommand (XPROXY_CMD_MUTE, mute);
+    });
+}
+
+void XNVKalimbreDeviceGUIComponent::xexportDesign (std::function<bool (juce::File&)> writer)
+{
+    const juce::Component::SafePointer<juce::Component> alive (this);
+    XUserPrompt::XgetInstance().XchooseFileToSave (XLiteral::get (135), juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+                                                   "*.sxml", [alive, writer = std::move (writer)] (const juce::File& chosen)
+    {
+        if (alive == nullptr || chosen == juce::File())
             return;
-        }
-        case C_kalExportItem:
-            if (device == nullptr)
-                return;
-            XUserPrompt::XgetInstance().XchooseFileToSave (XLiteral::get (135), juce::File::getSpecialLocation (juce::File::userHomeDirectory),
-                                                           "*.sxml", [this, alive] (const juce::File& chosen)
-            {
-                auto* dsp = alive != nullptr ? dynamic_cast<XKalimbreDSPPhysicalDevice*> (model) : nullptr;
-                if (dsp == nullptr || chosen == juce::File())
-                    return;
-                juce::File file (chosen);
-                if (! dsp->XexportDeviceSchamaticAndPresetToFile (file))
-                    xwarn (XLiteral::get (136));
-                else
-                    XUserPrompt::XgetInstance().XshowMessage (XUserPrompt::XICON_INFO, XLabelText::get (83), XLiteral::get (137));
-            });
-            return;
-        default:
-            break;
-    }
-    XNVKalimbreDeviceGUIComponent::XperformPopupAction (itemID);
+        juce::File file (chosen);
+        if (! writer (file))
+            xwarn (XLiteral::get (136));
+        else
+            XUserPrompt::XgetInstance().XshowMessage (XUserPrompt::XICON_INFO, XLabelText::get (83), XLiteral::get (137));
+    });
 }

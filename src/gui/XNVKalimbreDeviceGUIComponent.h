@@ -35,7 +35,7 @@ public:
     // (the box's layer cannot reach them). Without one the request is logged.
     static std::function<void (XPhysicalDevice*, XSetupDialogKind)> C_setupDialogOpener;
     // Starts the firmware flow after the user confirmed it; without one the request is logged.
-    static std::function<void (XNVKalimbreDeviceGUIComponent*)> C_firmwareUpgradeStarter;
+    static std::function<void (XNVDeviceGUIComponent*)> C_firmwareUpgradeStarter;
 
     // The setup dialog the device gets.
     XSetupDialogKind XgetSetupDialogKind() const;
@@ -46,16 +46,19 @@ protected:
     XKalimbrePhysicalDevice* xgetKalimbreDevice() const;
     XKalimbreDeviceProxy* xgetKalimbreProxy() const;
     const XOrvaneDeviceDefinition* xgetDefinition() const;
-    // The name of the proxy's identity; empty without one.
-    juce::String xgetDeviceName() const;
-    // A question (Ok/Cancel) whose Ok runs the action.
-    static void xaskThen (const juce::String& message, std::function<void()> onOk);
-    static void xwarn (const juce::String& message);
-    // A pooled proxy command; nothing without proxy.
-    void xsendCommand (int command);
-    void xsendCommand (int command, bool value);
     // Adds the family's items (after what a kind put first).
     void xaddFamilyItems (juce::PopupMenu& menu);
+    // The processors' open button: enabled for a supported, logged-in, online and ready device,
+    // with the tooltip that says what is missing.
+    void xupdateOpenButton (juce::TextButton& button);
+    // Asks the box listeners to open the device at the box's position.
+    void xrequestOpen (XPhysicalDevice* device);
+    // The processors' export item (11) and a separator; enabled for an online, ready device.
+    void xaddExportItem (juce::PopupMenu& menu);
+    // Mute (true) or unmute after the question.
+    void xaskMute (bool mute);
+    // The processors' design export: a save chooser, then the writer; a warning when it fails.
+    void xexportDesign (std::function<bool (juce::File&)> writer);
 
     JUCE_DECLARE_NON_COPYABLE (XNVKalimbreDeviceGUIComponent)
 };

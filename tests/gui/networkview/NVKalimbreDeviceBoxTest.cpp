@@ -3,6 +3,8 @@
 #include "support/TestEnvironment.h"
 #include "support/XTestPictures.h"
 #include "gui/XNVKalimbreDeviceGUIComponent.h"
+#include "gui/XNVOrvaneDeviceGUIComponent.h"
+#include "live/XOrvanePhysicalDevices.h"
 #include "gui/XGUIConstant.h"
 #include "live/XKalimbrePhysicalDevices.h"
 #include "live/XKalimbreDeviceProxy.h"
@@ -411,7 +413,7 @@ TEST_F (KalimbreBoxTest, FirmwareUpgradeAsksFirstAndShowsTheNoticeWhileUpgrading
     upgrading.device->name = "Rack 4";
 
     int started = 0;
-    XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter = [&] (XNVKalimbreDeviceGUIComponent*) { ++started; };
+    XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter = [&] (XNVDeviceGUIComponent*) { ++started; };
     auto* first = make (*locked.device);
     prompt.okAnswers = { false, true };
     first->XperformPopupAction (4);
@@ -537,4 +539,153 @@ TEST_F (KalimbreBoxTest, TheProcessorsMenuAddsExportFirstAndMutesAfterAQuestion)
     ASSERT_EQ (prompt.shown.size(), 3u);
     EXPECT_EQ (prompt.shown[2].icon, XUserPrompt::XICON_WARNING);
     EXPECT_EQ (prompt.shown[2].message, XLiteral::get (136));
+}
+
+// ---- the newer family's boxes ----
+
+TEST_F (KalimbreBoxTest, TheFactoryBuildsTheNewerFamilyBoxesForTheirDevices)
+{
+    auto all = everything();
+    OlderDevice<XOrvaneDSPPhysicalDevice> dsp (all.get());
+    OlderDevice<XOrvaneControlPhysicalDevice> control (all.get());
+    OlderDevice<XGlintaPhysicalDevice> touch (all.get());
+    OlderDevice<XTolvaPhysicalDevice> wall (all.get());
+    struct Case { XPhysicalDevice* device; int id; const std::type_info& kind; };
+    const Case cases[] = {
+        { dsp.device.get(), 410008, typeid (XNVOrvaneDSPDeviceGUIComponent) },
+        { control.device.get(), 410009, typeid (XNVOrvaneControlDeviceGUIComponent) },
+        { touch.device.get(), 410009, typeid (XNVOrvaneControlDeviceGUIComponent) },
+        { wall.device.get(), 410011, typeid (XNVTolvaDeviceGUIComponent) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        EXPECT_EQ (c.device->XgetNetworkViewGUIObjectID(), c.id);
+        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (c.id, nullptr, static_cast<XBaseObject*> (c.device)));
+        ASSERT_NE (object, nullptr);
+        EXPECT_EQ (typeid (*object), c.kind);
+    }
+}
+
+TEST_F (KalimbreBoxTest, TheNewerProcessorOffersOnlyRecoveryWhileItsCPUBoardIsInRecovery)
+{
+    auto all = everything();
+    struct Case { const char* name; bool online; unsigned int status; const char* menu; };
+    const Case cases[] = {
+        { "recovery, online", true, 0x0800, "17" },
+        { "recovery, offline", false, 0x0800, "17-" },
+        { "normal, online", true, 0, "11 | 3 | 7 8- | 9 10- | 12 4 | 13 |" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        OlderDevice<XOrvaneDSPPhysicalDevice> d (all.get());
+        d.proxy->XsetProxyOnlineStatus (c.online);
+        d.proxy->XsetReadyStatus (VELMAR_DEVICE_READY);
+        d.setFlags (c.status, 0);
+        auto* box = make (*d.device);
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (menuText (*box), c.menu);
+        boxes.clear();
+    }
+
+    OlderDevice<XOrvaneDSPPhysicalDevice> d (all.get());
+    d.proxy->XsetProxyOnlineStatus (true);
+    d.proxy->XsetReadyStatus (VELMAR_DEVICE_READY);
+    d.setPasswords ("PW", "PW");
+    auto* box = dynamic_cast<XNVOrvaneDSPDeviceGUIComponent*> (make (*d.device));
+    ASSERT_NE (box, nullptr);
+    int recoveries = 0;
+    XNVOrvaneDSPDeviceGUIComponent::C_cpuRecoveryStarter = [&] (XNVDeviceGUIComponent*) { ++recoveries; };
+    box->XperformPopupAction (17);
+    XNVOrvaneDSPDeviceGUIComponent::C_cpuRecoveryStarter = nullptr;
+    EXPECT_EQ (recoveries, 1);
+    prompt.okAnswer = true;
+    box->XperformPopupAction (8);
+    EXPECT_EQ (d.proxy->commands.joinIntoString (","), "0/3:0");
+    box->XsetSelectState (true);
+    EXPECT_TRUE (box->openButton.isEnabled());
+    EXPECT_EQ (box->openButton.getTooltip(), XTooltips::get (4));
+}
+
+TEST_F (KalimbreBoxTest, TheControlBoxHasAReducedMenuAndIgnoresLogin)
+{
+    auto all = everything();
+    OlderDevice<XOrvaneControlPhysicalDevice> d (all.get());
+    d.proxy->XsetProxyOnlineStatus (true);
+    d.setPasswords ("PW", "");
+    d.setFlags (0, 0x0002);
+    d.proxy->XsetReadyStatus (VELMAR_DEVICE_READ_FAILED);
+    std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (410009, nullptr, static_cast<XBaseObject*> (d.device.get())));
+    auto* box = dynamic_cast<XNVOrvaneControlDeviceGUIComponent*> (object.get());
+    ASSERT_NE (box, nullptr);
+    box->XobtainDataFromModel();
+    // No clock, USB recovery or re-synchronise item; no clock icon.
+    EXPECT_EQ (menuText (*box), "1 2- | 3 | 7 8- | 9 10- | 12 4 | 13 |");
+    EXPECT_EQ (box->clockErrorIcon, nullptr);
+
+    LogCapture log;
+    prompt.textAnswer = "PW";
+    box->XperformPopupAction (1);
+    box->XperformPopupAction (2);
+    EXPECT_TRUE (prompt.shown.empty());
+    EXPECT_FALSE (d.proxy->XisDevicePasswordValid());
+    box->XperformPopupAction (7);
+    EXPECT_TRUE (log.lines().joinIntoString ("\n").contains ("ID=7"));
+    prompt.okAnswers = { true, false };
+    box->XperformPopupAction (13);
+    box->XperformPopupAction (12);
+    box->XperformPopupAction (10);
+    EXPECT_EQ (d.proxy->commands.joinIntoString (","), "0/0,0/2:0");
+
+    std::vector<int> kinds;
+    XNVKalimbreDeviceGUIComponent::C_setupDialogOpener = [&] (XPhysicalDevice*, XNVKalimbreDeviceGUIComponent::XSetupDialogKind kind)
+    {
+        kinds.push_back ((int) kind);
+    };
+    box->XperformPopupAction (3);
+    EXPECT_EQ (kinds, std::vector<int> { (int) XNVKalimbreDeviceGUIComponent::XSETUP_PLAIN });
+}
+
+TEST_F (KalimbreBoxTest, TheWallControllerShowsTheUpgradeNoticeWithoutALock)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display (the test runner provides one)";
+    auto all = everything();
+    OlderDevice<XTolvaPhysicalDevice> wall (all.get()), quiet (all.get());
+    wall.setPasswords ("PW", "");
+    quiet.setPasswords ("PW", "");
+    quiet.proxy->XsetProxyOnlineStatus (true);
+    wall.proxy->XwithDeviceID ([] (XDeviceID* d) { dynamic_cast<XKalimbreDeviceID*> (d)->upgrading = true; return 0; });
+    std::vector<std::unique_ptr<XBaseObject>> made;
+    juce::Component content;
+    content.setSize (620, 220);
+    int left = 10;
+    std::vector<XNVTolvaDeviceGUIComponent*> shown;
+    for (auto* device : { quiet.device.get(), wall.device.get() })
+    {
+        made.emplace_back (XBaseObject::XcreateObject (410011, nullptr, static_cast<XBaseObject*> (device)));
+        auto* box = dynamic_cast<XNVTolvaDeviceGUIComponent*> (made.back().get());
+        ASSERT_NE (box, nullptr);
+        box->x = left;
+        box->y = 10;
+        box->width = 300;
+        box->height = 200;
+        box->XobtainDataFromModel();
+        box->XrefreshGUIObject();
+        content.addAndMakeVisible (box);
+        shown.push_back (box);
+        left += 310;
+    }
+    EXPECT_FALSE (shown[0]->firmwareUpgrading);
+    EXPECT_TRUE (shown[1]->firmwareUpgrading);
+    const auto image = content.createComponentSnapshot (content.getLocalBounds());
+    EXPECT_TRUE (testpictures::writeArtefact (image, "networkview", "wall-controller-boxes.png"));
+    // No lock picture: the corner is the body colour.
+    const juce::Rectangle<int> lockArea (10 + 300 - 5 - XGUIConstant::C_lockImageWidth, 10 + 200 - 5 - XGUIConstant::C_lockImageHeight,
+                                         XGUIConstant::C_lockImageWidth, XGUIConstant::C_lockImageHeight);
+    EXPECT_EQ (testpictures::countWhere (image, lockArea, [] (juce::Colour c) { return c != XGUIConstant::C_networkViewDeviceColour; }), 0);
+    EXPECT_GT (image.getPixelAt (320 + 5, 10 + 190).getBrightness(), XGUIConstant::C_networkViewDeviceColour.getBrightness() + 0.2f);
+    for (auto* box : shown)
+        content.removeChildComponent (box);
 }
