@@ -12,6 +12,7 @@
 #include "dialogs/XDeviceCardConfigDialog.h"
 #include "dialogs/XDeviceCardConfigWarningDialog.h"
 #include "dialogs/XIP232DeviceSetupDialog.h"
+#include "dialogs/XDanteDeviceSetupDialog.h"
 #include "foundation/XLogger.h"
 #include "foundation/XOem.h"
 #include "foundation/XSystemSetting.h"
@@ -105,6 +106,7 @@ Control::~Control()
     XAsyncUserSelectionDialog::XdeleteInstance();
     XDeviceSetupDialog::XdeleteInstance();
     XDeviceForceDanteSetupDialog::XdeleteInstance();
+    XDanteDeviceSetupDialog::XdeleteInstance();
     XControlConfigDialog::XdeleteInstance();
     XControlNetworkConfigDialog::XdeleteInstance();
     XControlExitDialog::XdeleteInstance();

@@ -39,6 +39,7 @@ XDanteNodeFixture::XDanteNodeFixture (juce::uint64 deviceID, const juce::String&
     danteProxy->XobjectInitialize();
     physical = std::make_unique<Device> (danteProxy.get());
     physical->XobjectInitialize();
+    physical->node = this;
 }
 
 XDanteNodeFixture::~XDanteNodeFixture()
@@ -123,4 +124,153 @@ juce::String XDanteNodeFixture::channelText (ChannelEvent event, bool second, in
 void XDanteNodeFixture::reportChannel (ChannelEvent event, bool second, int channel)
 {
     report (channelText (event, second, channel));
+}
+
+void XDanteNodeFixture::changeIdentity (const std::function<void (XDanteDeviceID&)>& change)
+{
+    xchangeIdentity ([&] (XDanteDeviceID& d) { change (d); });
+}
+
+void XDanteNodeFixture::setInterfaceNetwork (int n, std::array<juce::uint8, 4> ip, std::array<juce::uint8, 4> mask,
+                                             std::array<juce::uint8, 4> gateway, bool dhcp)
+{
+    if (n < 0 || n >= XDanteDeviceID::C_numInterfaces)
+        return;
+    xchangeIdentity ([&] (XDanteDeviceID& d)
+    {
+        std::memcpy (d.interfaces[n].ip, ip.data(), ip.size());
+        std::memcpy (d.interfaces[n].subnetMask, mask.data(), mask.size());
+        std::memcpy (d.interfaces[n].gateway, gateway.data(), gateway.size());
+        d.interfaces[n].dhcp = dhcp;
+    });
+}
+
+// ---- the node's side of the requests ----
+
+namespace
+{
+    std::array<juce::uint8, 4> xbytes (int value)
+    {
+        const auto v = (juce::uint32) value;
+        return { (juce::uint8) (v >> 24), (juce::uint8) (v >> 16), (juce::uint8) (v >> 8), (juce::uint8) v };
+    }
+
+    juce::String xdotted (const std::array<juce::uint8, 4>& a)
+    {
+        return juce::String (a[0]) + "." + juce::String (a[1]) + "." + juce::String (a[2]) + "." + juce::String (a[3]);
+    }
+}
+
+void XDanteNodeFixture::Device::XsendDeviceIfstatClearError()
+{
+    requests.add ("clearErrors");
+    if (answers)
+    {
+        for (auto& s : statistics)
+            s.txErrors = s.rxErrors = 0;
+        node->reportDetail();
+    }
+}
+
+void XDanteNodeFixture::Device::XconfigDeviceClockingPerferredMaster (bool on)
+{
+    requests.add ("preferredMaster " + juce::String (on ? 1 : 0));
+    if (answers)
+    {
+        node->changeIdentity ([on] (XDanteDeviceID& d) { d.preferredMaster = on; });
+        node->reportDetail();
+    }
+}
+
+void XDanteNodeFixture::Device::XconfigDeviceSamplingRate (juce::uint64 rate)
+{
+    requests.add ("rate " + juce::String (rate));
+    if (answers)
+    {
+        node->changeIdentity ([rate] (XDanteDeviceID& d) { d.samplingRate = rate; });
+        node->reportDetail();
+    }
+}
+
+void XDanteNodeFixture::Device::XconfigDeviceEncodingFormat (juce::uint64 encoding)
+{
+    requests.add ("encoding " + juce::String (encoding));
+    if (answers)
+    {
+        node->changeIdentity ([encoding] (XDanteDeviceID& d) { d.encoding = encoding; });
+        node->reportDetail();
+    }
+}
+
+void XDanteNodeFixture::Device::XconfigDeviceInterfaceDynamic (int n)
+{
+    requests.add ("dynamic " + juce::String (n));
+    if (answers && xinRange (n))
+    {
+        node->changeIdentity ([n] (XDanteDeviceID& d) { d.interfaces[n].dhcp = true; });
+        node->reportInterfaces();
+        node->reportDetail();
+    }
+}
+
+void XDanteNodeFixture::Device::XconfigDeviceInterfaceStatic (int n, int ip, int mask, int dns, int gateway)
+{
+    requests.add ("static " + juce::String (n) + " " + xdotted (xbytes (ip)) + " " + xdotted (xbytes (mask)) + " "
+                  + xdotted (xbytes (gateway)) + (dns != 0 ? " dns " + xdotted (xbytes (dns)) : juce::String()));
+    if (answers && xinRange (n))
+    {
+        node->setInterfaceNetwork (n, xbytes (ip), xbytes (mask), xbytes (gateway), false);
+        node->reportInterfaces();
+        node->reportDetail();
+    }
+}
+
+void XDanteNodeFixture::Device::XconfigDeviceUnicastPerformance (juce::uint64 latency, juce::uint64 fpp)
+{
+    requests.add ("latency " + juce::String (latency) + " " + juce::String (fpp));
+    if (answers)
+    {
+        unicastLatency = latency;
+        node->reportDetail();
+    }
+}
+
+void XDanteNodeFixture::Device::XconfigSetDeviceReceiveChannelName (unsigned int channel, const juce::String& name)
+{
+    requests.add ("receiveName " + juce::String (channel) + " " + name);
+    if (answers && (int) channel < receiveNames.size())
+    {
+        receiveNames.set ((int) channel, name);
+        node->reportChannel (ReceiveName, false, (int) channel);
+    }
+}
+
+void XDanteNodeFixture::Device::XconfigSetDeviceTransmitChannelLabel (unsigned int channel, const juce::String& label)
+{
+    requests.add ("transmitLabel " + juce::String (channel) + " " + label);
+    if (answers && (int) channel < transmitLabels.size())
+    {
+        transmitLabels.set ((int) channel, label);
+        node->reportChannel (TransmitLabel, false, (int) channel);
+    }
+}
+
+void XDanteNodeFixture::Device::XconfigSetDeviceTransmitChannelMute (unsigned int channel, bool mute)
+{
+    requests.add ("transmitMute " + juce::String (channel) + " " + juce::String (mute ? 1 : 0));
+    if (answers && (int) channel < transmitMutes.size())
+    {
+        transmitMutes.set ((int) channel, mute);
+        node->reportChannel (TransmitMute, false, (int) channel);
+    }
+}
+
+void XDanteNodeFixture::Device::XconfigSetDeviceName (const juce::String& name)
+{
+    requests.add ("name " + name);
+    if (answers)
+    {
+        node->changeIdentity ([&name] (XDanteDeviceID& d) { d.name = name; });
+        node->reportIdentity();
+    }
 }
