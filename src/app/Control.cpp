@@ -9,6 +9,7 @@
 #include "dialogs/XNetworkInterfaceSelectionDialog.h"
 #include "dialogs/XDeviceSetupDialog.h"
 #include "dialogs/XDeviceForceDanteSetupDialog.h"
+#include "dialogs/XDeviceWithDanteSetupDialog.h"
 #include "dialogs/XDeviceCardConfigDialog.h"
 #include "dialogs/XDeviceCardConfigWarningDialog.h"
 #include "dialogs/XIP232DeviceSetupDialog.h"
@@ -106,6 +107,7 @@ Control::~Control()
     XAsyncUserSelectionDialog::XdeleteInstance();
     XDeviceSetupDialog::XdeleteInstance();
     XDeviceForceDanteSetupDialog::XdeleteInstance();
+    XDeviceWithDanteSetupDialog::XdeleteInstance();
     XDanteDeviceSetupDialog::XdeleteInstance();
     XControlConfigDialog::XdeleteInstance();
     XControlNetworkConfigDialog::XdeleteInstance();
