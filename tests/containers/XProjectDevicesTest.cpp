@@ -78,10 +78,12 @@ TEST (XProjectDevices, ASiteManagerConsoleHoldsTheSchedulerAnotherConsoleDoesNot
 
 TEST (XProjectDevices, RequestsGoToTheDSPDeviceWithThatComponentID)
 {
+    // Only a console whose model compiles it as a DSP processor is a DSP device.
+    defineConsoleModel (C_consoleID + 1, 1);
     auto project = makeProject();
     auto* orvane = addChild<TestOrvaneDSP> (*project, C_orvaneDSPID, [] (TestOrvaneDSP& d) { d.componentID = 10; });
     auto* kalimbre = addChild<TestKalimbreDSP> (*project, C_kalimbreDSPID, [] (TestKalimbreDSP& d) { d.componentID = 11; });
-    auto* console = addChild<TestConsole> (*project, C_consoleID, [] (TestConsole& d) { d.componentID = 12; });
+    auto* console = addChild<TestConsole> (*project, C_consoleID + 1, [] (TestConsole& d) { d.componentID = 12; });
     addChild<TestDesignDevice> (*project, C_miniID, [] (TestDesignDevice& d) { d.componentID = 13; });
     orvane->usedNames.add ("Taken");
     orvane->configCount = 4;
