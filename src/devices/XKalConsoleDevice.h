@@ -143,14 +143,14 @@ public:
 
     // The file, element, XML type and writing flag a panel console of that kind pushes
     // itself as; false for the other kinds.
-    struct XPanelFileSpec
+    struct XPanelFileLayout
     {
         const char* fileName;
         const char* elementName;
         VelmarXMLType xmlType;
         bool second;
     };
-    static bool XgetPanelFileSpec (XConsoleKind kind, XPanelFileSpec& spec);
+    static bool XgetPanelFileLayout (XConsoleKind kind, XPanelFileLayout& layout);
 
     // ---- lookups ----
     // The first child when it is a schematic.
@@ -202,5 +202,5 @@ private:
     bool xpushPanel (XConsoleKind kind, juce::Array<XPhysicalDevice*>& devices, juce::String& message);
     // Writes the console as the kind's panel file and reads its bytes back; false with the
     // message line (row 70 or 68). No file stays.
-    bool xwritePanelFile (const XPanelFileSpec& spec, juce::MemoryBlock& bytes, juce::String& message);
+    bool xwritePanelFile (const XPanelFileLayout& layout, juce::MemoryBlock& bytes, juce::String& message);
 };

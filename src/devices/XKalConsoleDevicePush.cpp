@@ -25,21 +25,21 @@ namespace
     }
 }
 
-bool XKalConsoleDevice::XgetPanelFileSpec (XConsoleKind kind, XPanelFileSpec& spec)
+bool XKalConsoleDevice::XgetPanelFileLayout (XConsoleKind kind, XPanelFileLayout& layout)
 {
     switch (kind)
     {
         case XCONSOLE_TOUCH:
-            spec = { "PanelDevice.xml", "KALPANEL_TOUCH_DEVICE", VELMAR_XML_CONTROL_PANEL, true };
+            layout = { "PanelDevice.xml", "KALPANEL_TOUCH_DEVICE", VELMAR_XML_CONTROL_PANEL, true };
             return true;
         case XCONSOLE_MINI:
-            spec = { "PanelSchematic.xml", "KALPANEL_MINI_DEVICE", VELMAR_XML_SMALL_PANEL, false };
+            layout = { "PanelSchematic.xml", "KALPANEL_MINI_DEVICE", VELMAR_XML_SMALL_PANEL, false };
             return true;
         case XCONSOLE_PC:
-            spec = { "PCPanelDevice.xml", "KALPANEL_PC_DEVICE", VELMAR_XML_CONTROL_PANEL, false };
+            layout = { "PCPanelDevice.xml", "KALPANEL_PC_DEVICE", VELMAR_XML_CONTROL_PANEL, false };
             return true;
         case XCONSOLE_ORVANE_CONTROL:
-            spec = { "OrvaneControlDevice.xml", "ORVANE_CONTROL_DEVICE", VELMAR_XML_CONTROL_PANEL, true };
+            layout = { "OrvaneControlDevice.xml", "ORVANE_CONTROL_DEVICE", VELMAR_XML_CONTROL_PANEL, true };
             return true;
         case XCONSOLE_NONE:
         case XCONSOLE_DSP:
@@ -128,10 +128,10 @@ bool XKalConsoleDevice::xpushPanel (XConsoleKind kind, juce::Array<XPhysicalDevi
     if (! complete)
         return missing();
 
-    XPanelFileSpec spec {};
-    XgetPanelFileSpec (kind, spec);
+    XPanelFileLayout layout {};
+    XgetPanelFileLayout (kind, layout);
     juce::MemoryBlock bytes;
-    if (! xwritePanelFile (spec, bytes, message))
+    if (! xwritePanelFile (layout, bytes, message))
         return false;
     // The file's bytes replace the panel configuration, or the mini panel's design text.
     if (kind == XCONSOLE_MINI)
@@ -165,17 +165,17 @@ bool XKalConsoleDevice::xpushPanel (XConsoleKind kind, juce::Array<XPhysicalDevi
     }
 }
 
-bool XKalConsoleDevice::xwritePanelFile (const XPanelFileSpec& spec, juce::MemoryBlock& bytes, juce::String& message)
+bool XKalConsoleDevice::xwritePanelFile (const XPanelFileLayout& layout, juce::MemoryBlock& bytes, juce::String& message)
 {
-    const auto target = XDevicePushSteps::XgetDeviceWorkingFile (mappedDeviceID, spec.fileName);
-    const auto temporary = XDevicePushSteps::XgetDeviceWorkingFile (mappedDeviceID, juce::String ("part_") + spec.fileName);
+    const auto target = XDevicePushSteps::XgetDeviceWorkingFile (mappedDeviceID, layout.fileName);
+    const auto temporary = XDevicePushSteps::XgetDeviceWorkingFile (mappedDeviceID, juce::String ("part_") + layout.fileName);
     if (target.existsAsFile())
         target.deleteFile();
     // The pages may hold passwords: the file is its owner's only.
-    const juce::String elementName (spec.elementName);
-    const bool second = spec.second;
+    const juce::String elementName (layout.elementName);
+    const bool second = layout.second;
     if (! XDevicePushSteps::XwriteDocumentFile (
-            target, temporary, spec.xmlType,
+            target, temporary, layout.xmlType,
             [&] (juce::FileOutputStream& out) { return XupdateXMLWithNodeName (&out, elementName, second, false, false); },
             "XKalConsoleDevice::XpushProjectToPhysicalDevice: ", true))
     {

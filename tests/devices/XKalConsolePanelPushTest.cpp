@@ -124,12 +124,12 @@ TEST_P (XKalConsolePanelPushTest, TheUnitReceivesThePanelFileOfItsKind)
     const auto& c = GetParam();
     if (c.kind == XKalConsoleDevice::XCONSOLE_MINI)
         GTEST_SKIP() << "the simulated mini panel does not report the end of this transfer";
-    XKalConsoleDevice::XPanelFileSpec spec {};
-    ASSERT_TRUE (XKalConsoleDevice::XgetPanelFileSpec (c.kind, spec));
-    EXPECT_STREQ (spec.fileName, c.fileName);
-    EXPECT_STREQ (spec.elementName, c.elementName);
-    EXPECT_EQ ((int) spec.xmlType, c.xmlType);
-    EXPECT_EQ (spec.second, c.second);
+    XKalConsoleDevice::XPanelFileLayout layout {};
+    ASSERT_TRUE (XKalConsoleDevice::XgetPanelFileLayout (c.kind, layout));
+    EXPECT_STREQ (layout.fileName, c.fileName);
+    EXPECT_STREQ (layout.elementName, c.elementName);
+    EXPECT_EQ ((int) layout.xmlType, c.xmlType);
+    EXPECT_EQ (layout.second, c.second);
 
     juce::String message;
     bool online = false;
