@@ -1,6 +1,5 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include <atomic>
 
 class XDeviceID;
 
@@ -51,8 +50,7 @@ public:
     bool networkInterfaceMissing = false;
     bool displayStartup = false;
     bool skipDante = false;
-    // Read by every thread that logs, changed by the settings dialog.
-    std::atomic<bool> logToFile { false };
+    bool logToFile = false;
     bool logDSPDebug = false;
     bool nativeControlStringEnabled = false;
     int language = 0;
@@ -74,8 +72,7 @@ public:
     juce::StringArray hostIPAddressList;
     bool advanceProperty = false;
     int consoleEditingSimplifyCount = 0;
-    // Read by the services' and proxies' threads, changed by the settings dialog.
-    std::atomic<int> offlineTorance { 0 };
+    int offlineTorance = 0;
     bool fullParamRead = false;
     int dspPeriodicRead = 0;
     int dsp3rdPartyPeriodicRead = 0;
