@@ -76,6 +76,16 @@ namespace
                                           chosen (fc.getResult());
                                   });
         }
+
+        void XchooseMenuItem (const juce::PopupMenu& menu, std::function<void (int)> chosen) override
+        {
+            juce::PopupMenu shown (menu);
+            shown.showMenuAsync (juce::PopupMenu::Options(), [chosen] (int result)
+                                 {
+                                     if (chosen)
+                                         chosen (result);
+                                 });
+        }
     };
 
     XFrameworkPrompt frameworkPrompt;

@@ -33,6 +33,9 @@ public:
     // A file to save to, with a warning before an existing file is chosen; as above.
     virtual void XchooseFileToSave (const juce::String& title, const juce::File& start,
                                     const juce::String& pattern, std::function<void (const juce::File&)> chosen) = 0;
+    // A popup menu at the mouse; the chosen item ID (0 when dismissed) arrives through the
+    // callback.
+    virtual void XchooseMenuItem (const juce::PopupMenu& menu, std::function<void (int)> chosen) = 0;
 
     // The prompt in use.
     static XUserPrompt& XgetInstance();

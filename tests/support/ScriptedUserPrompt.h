@@ -87,6 +87,25 @@ public:
             chosen (file);
     }
 
+    // Records the menu (a copy in menus), runs whileWaiting, then answers with the next queued
+    // item ID, else menuAnswer (0: dismissed).
+    void XchooseMenuItem (const juce::PopupMenu& menu, std::function<void (int)> chosen) override
+    {
+        shown.push_back ({ XICON_QUESTION, {}, "menu" });
+        menus.push_back (menu);
+        // What happens while the real menu is open.
+        if (whileWaiting)
+            whileWaiting();
+        int result = menuAnswer;
+        if (! menuAnswers.empty())
+        {
+            result = menuAnswers.front();
+            menuAnswers.pop_front();
+        }
+        if (chosen)
+            chosen (result);
+    }
+
     std::vector<Shown> shown;
     bool okAnswer = true;
     std::function<void()> whileWaiting;
@@ -97,6 +116,9 @@ public:
     std::deque<bool> okAnswers;
     std::deque<std::optional<juce::String>> textAnswers;
     std::deque<juce::File> fileAnswers;
+    std::deque<int> menuAnswers;
+    int menuAnswer = 0;
+    std::vector<juce::PopupMenu> menus;
 
 private:
     bool nextOk()
