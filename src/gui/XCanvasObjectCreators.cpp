@@ -3,6 +3,7 @@
 #include "gui/XGUIIO.h"
 #include "gui/XGUILink.h"
 #include "gui/XNVDeviceGUIComponent.h"
+#include "gui/XPlainDeviceGUIComponents.h"
 #include "gui/XNVKalimbreDeviceGUIComponent.h"
 #include "gui/XNVOrvaneDeviceGUIComponent.h"
 #include "foundation/XLogger.h"
@@ -45,6 +46,13 @@ namespace
         return new Box (xmodelFromExtra (extra, "XNVDeviceGUIComponent"));
     }
 
+    // The design device (or physical device) the block shows.
+    template <typename Block>
+    XBaseObject* xcreateDeviceBlock (const void* extra)
+    {
+        return new Block (xmodelFromExtra (extra, "XDeviceGUIComponent"));
+    }
+
     // The page container to show.
     XBaseObject* xcreateControlDisplay (const void* extra)
     {
@@ -66,6 +74,10 @@ namespace
         { "XNVOrvaneDSPDeviceGUIComponent", &xcreateNVBox<XNVOrvaneDSPDeviceGUIComponent> },
         { "XNVOrvaneControlDeviceGUIComponent", &xcreateNVBox<XNVOrvaneControlDeviceGUIComponent> },
         { "XNVTolvaDeviceGUIComponent", &xcreateNVBox<XNVTolvaDeviceGUIComponent> },
+        { "XDeviceGUIComponent", &xcreateDeviceBlock<XDeviceGUIComponent> },
+        { "X3rdPartyDeviceGUIComponent", &xcreateDeviceBlock<X3rdPartyDeviceGUIComponent> },
+        { "XGenericDeviceGUIComponent", &xcreateDeviceBlock<XGenericDeviceGUIComponent> },
+        { "XIP232DeviceGUIComponent", &xcreateDeviceBlock<XIP232DeviceGUIComponent> },
     };
 }
 
