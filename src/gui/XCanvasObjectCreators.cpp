@@ -4,6 +4,7 @@
 #include "gui/XGUILink.h"
 #include "gui/XNVDeviceGUIComponent.h"
 #include "gui/XPlainDeviceGUIComponents.h"
+#include "gui/XKalimbreDeviceGUIComponent.h"
 #include "gui/XNVKalimbreDeviceGUIComponent.h"
 #include "gui/XNVOrvaneDeviceGUIComponent.h"
 #include "foundation/XLogger.h"
@@ -78,6 +79,12 @@ namespace
         { "X3rdPartyDeviceGUIComponent", &xcreateDeviceBlock<X3rdPartyDeviceGUIComponent> },
         { "XGenericDeviceGUIComponent", &xcreateDeviceBlock<XGenericDeviceGUIComponent> },
         { "XIP232DeviceGUIComponent", &xcreateDeviceBlock<XIP232DeviceGUIComponent> },
+        { "XKalimbreDeviceGUIComponent", &xcreateDeviceBlock<XKalimbreDeviceGUIComponent> },
+        { "XKalimbreDSPDeviceGUIComponent", &xcreateDeviceBlock<XKalimbreDSPDeviceGUIComponent> },
+        { "XKalimbreMiniDeviceGUIComponent", &xcreateDeviceBlock<XKalimbreMiniDeviceGUIComponent> },
+        { "XKalimbreTouchDeviceGUIComponent", &xcreateDeviceBlock<XKalimbreTouchDeviceGUIComponent> },
+        { "XKalimbrePCDeviceGUIComponent", &xcreateDeviceBlock<XKalimbrePCDeviceGUIComponent> },
+        { "XKalimbreSMDeviceGUIComponent", &xcreateDeviceBlock<XKalimbreSMDeviceGUIComponent> },
     };
 }
 
