@@ -223,3 +223,42 @@ TEST_F (KalimbreBlockTest, TheDSPBlockDrawsTheThirdPartyMarkerOnlyWhenHighlighte
     block->XsetGUIOperatingMode (VELMAR_GUI_CONTROL_MODE, false);
     EXPECT_NE (redAtMarker(), juce::Colours::red);
 }
+
+namespace
+{
+    // A container above the device that records the 3rd-party removal requests passed up.
+    struct RemovalRecorder : modeltest::Element<XSizableComponent>
+    {
+        RemovalRecorder() : modeltest::Element<XSizableComponent> ("RECORDER") {}
+        bool XpropagateParentRemove3rdPartyControlConfigRequest (int index, juce::uint16 device, juce::uint16 value) override
+        {
+            requests.add (juce::String (index) + " " + juce::String (device) + " " + juce::String (value));
+            return true;
+        }
+        juce::StringArray requests;
+    };
+}
+
+TEST_F (KalimbreBlockTest, RemovingThirdPartyConfigurationsGoesUpWithTheDevicesID)
+{
+    RemovalRecorder above;
+    auto* design = makeDesign (false);
+    design->parent = &above;
+    design->componentID = 37;
+    auto* block = blockOf (design);
+    EXPECT_EQ (block->XBaseObject::componentID, 37);
+    block->XperformPopupAction (51);
+    EXPECT_EQ (above.requests, juce::StringArray ("-1 37 0"));
+
+    // The disabled and separator IDs and the import message's result do nothing else.
+    block->XperformPopupAction (52);
+    block->XperformPopupAction (1000);
+    EXPECT_EQ (above.requests.size(), 1);
+    EXPECT_TRUE (recorder.calls.isEmpty());
+    XModalDialog::XaddDialogResultListener (block);
+    XModalDialog::XdialogExitCallback (0, 3);
+    EXPECT_FALSE (registered (block));
+    ASSERT_EQ (prompt.shown.size(), 1u);
+    EXPECT_EQ (prompt.shown[0].message, XLiteral::get (141));
+    design->parent = nullptr;
+}
