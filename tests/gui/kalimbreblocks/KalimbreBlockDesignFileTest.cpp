@@ -96,6 +96,27 @@ TEST (DesignFileSignature, TheDigestIsOnlyTakenInsideTheText)
     EXPECT_EQ (XDesignFileSignature::XfindSignatureStart ("<X/>"), -1);
 }
 
+TEST (DesignFileSignature, AMarkerAnywhereIsSignedExactlyWhenItsDigitsFitTheText)
+{
+    // Seeded random texts with the marker at every kind of position, up to the very end.
+    juce::Random random (4711);
+    for (int round = 0; round < 300; ++round)
+    {
+        juce::String text;
+        const int length = random.nextInt (120);
+        for (int i = 0; i < length; ++i)
+            text << juce::String::charToString ((juce::juce_wchar) (0x20 + random.nextInt (0x5e)));
+        const int position = random.nextInt (text.length() + 1);
+        text = text.substring (0, position) + XUtility::C_signatureHashName + text.substring (position);
+        if (text.indexOf (XUtility::C_signatureHashName) != position)
+            continue;
+        SCOPED_TRACE (text);
+        const bool fits = position + XDesignFileSignature::C_hashOffset + XDesignFileSignature::C_hashLength <= text.length();
+        EXPECT_FALSE (XDesignFileSignature::XisSignatureValid (text));
+        EXPECT_EQ (XDesignFileSignature::XisSignatureValid (sign (text)), fits);
+    }
+}
+
 TEST_F (KalimbreDesignFileTest, AFixedArchitectureDeviceImportsOnlySignedFiles)
 {
     auto* design = makeDesign();

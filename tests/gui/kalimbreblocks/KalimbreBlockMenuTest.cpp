@@ -1,5 +1,6 @@
 #include "gui/kalimbreblocks/KalimbreBlockTestSupport.h"
 #include "support/FoundationTestSupport.h"
+#include "support/XTestPictures.h"
 
 using namespace kalimbreblocks;
 
@@ -220,6 +221,8 @@ TEST_F (KalimbreBlockTest, TheDSPBlockDrawsTheThirdPartyMarkerOnlyWhenHighlighte
     };
     block->Xset3rdPartyControlHighlightState (true);
     EXPECT_EQ (redAtMarker(), juce::Colours::red);
+    EXPECT_TRUE (testpictures::writeArtefact (block->createComponentSnapshot (block->getLocalBounds(), true, 1.0f),
+                                              "kalimbreblocks", "older-dsp-block-3rd-party-marker.png"));
     block->XsetGUIOperatingMode (VELMAR_GUI_CONTROL_MODE, false);
     EXPECT_NE (redAtMarker(), juce::Colours::red);
 }
