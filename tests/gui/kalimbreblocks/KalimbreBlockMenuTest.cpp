@@ -44,6 +44,15 @@ TEST_F (KalimbreBlockTest, TheFactoryBuildsEachOlderFamilyKind)
         EXPECT_EQ (typeid (*block), c.kind);
         EXPECT_EQ (block->model, design);
         EXPECT_EQ (block->objectID, c.id);
+        // The device block's construction values.
+        EXPECT_EQ (block->baseMinimumWidth, 100);
+        EXPECT_EQ (block->baseMinimumHeight, 70);
+        EXPECT_EQ (block->maximumWidth, 300);
+        EXPECT_EQ (block->maximumHeight, 800);
+        EXPECT_EQ (block->bottomExtraBase, 0);
+        EXPECT_TRUE (block->mappingCandidates.isEmpty());
+        EXPECT_TRUE (block->importCandidates.isEmpty());
+        EXPECT_TRUE (block->initialised);
     }
     EXPECT_EQ (design->guiObjectID, 400002);
 }
