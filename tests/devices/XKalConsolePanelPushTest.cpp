@@ -68,7 +68,17 @@ namespace
             device->name = "Desk \"A\"";
             device->parent = project.get();
             ASSERT_TRUE (project->XaddChild (device));
-            ASSERT_NE (device->XcreateDefaultChild(), nullptr);
+            auto* page = device->XcreateDefaultChild();
+            ASSERT_NE (page, nullptr);
+            // The template has no controls: keys and a knob without bindings give the mini
+            // panel a record each.
+            if (GetParam().kind == XKalConsoleDevice::XCONSOLE_MINI)
+                for (VelmarObjectID id : { 113000, 113001, 113000 })
+                {
+                    auto* control = XBaseObject::XcreateObject (id, page, nullptr);
+                    ASSERT_NE (control, nullptr);
+                    ASSERT_TRUE (dynamic_cast<XBaseContainer*> (page)->XaddChild (control));
+                }
             ASSERT_TRUE (device->XmapPhysicalDevice ((juce::int64) simulator->deviceID()));
         }
 
@@ -122,8 +132,6 @@ namespace
 TEST_P (XKalConsolePanelPushTest, TheUnitReceivesThePanelFileOfItsKind)
 {
     const auto& c = GetParam();
-    if (c.kind == XKalConsoleDevice::XCONSOLE_MINI)
-        GTEST_SKIP() << "the simulated mini panel does not report the end of this transfer";
     XKalConsoleDevice::XPanelFileLayout layout {};
     ASSERT_TRUE (XKalConsoleDevice::XgetPanelFileLayout (c.kind, layout));
     EXPECT_STREQ (layout.fileName, c.fileName);
@@ -147,7 +155,8 @@ TEST_P (XKalConsolePanelPushTest, TheUnitReceivesThePanelFileOfItsKind)
     EXPECT_EQ (device->miniPanelImage, nullptr);
     EXPECT_EQ (device->panelImageList, nullptr);
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY
-                                                     && unit->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 60000));
+                                                     && unit->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 60000))
+        << "ready states: proxy " << (int) proxy->XgetReadyStatus() << ", unit " << (int) unit->XgetReadyStatus();
     EXPECT_EQ (leftovers(), juce::StringArray());
 
     // The file as the panel device of the kind would write it.
@@ -181,7 +190,7 @@ TEST_P (XKalConsolePanelPushTest, TheUnitReceivesThePanelFileOfItsKind)
         ASSERT_NE (mini, nullptr);
         EXPECT_EQ (juce::MemoryBlock (text->XgetData(), text->XgetSize()), expected);
         arrived = simulator->getImage (Sim::SCHEMATIC);
-        // A record per control of the template, sent in whole 1024-byte blocks.
+        // A record per control of the page, sent in whole 1024-byte blocks.
         ASSERT_GT (mini->usedSize, 0u);
         const auto covered = (mini->usedSize + 1023) / 1024 * 1024;
         EXPECT_EQ (simulator->getImage (Sim::MINI_PANEL), juce::MemoryBlock (mini->XgetBuffer(), covered));

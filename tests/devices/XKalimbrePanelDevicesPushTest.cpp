@@ -358,7 +358,8 @@ TEST_P (XKalimbrePanelDevicesPushTest, PushesThatCannotHandOverSendNothing)
         miniSizeLimits();
 }
 
-// What the mini panel cannot store is not sent: the shared step checks the sizes first.
+// What the mini panel cannot store is not sent: the shared step checks the sizes first. A
+// panel without controls has an empty configuration, which the unit cannot take.
 void XKalimbrePanelDevicesPushTest::miniSizeLimits()
 {
     struct Case
@@ -367,10 +368,12 @@ void XKalimbrePanelDevicesPushTest::miniSizeLimits()
         juce::uint32 usedSize;
         juce::uint32 textSize;
         bool sent;
+        const char* line = "Panel data too large";
     };
     const Case cases[] = {
         { "configuration of 15361 bytes", 15361, 10, false },
         { "design text above 65535 blocks of 512 bytes", 100, 65535u * 512u + 1u, false },
+        { "empty configuration", 0, 10, false, "Panel configuration empty: no control to send" },
         { "a full configuration", 15360, 10, true },
     };
     for (const auto& c : cases)
@@ -383,7 +386,7 @@ void XKalimbrePanelDevicesPushTest::miniSizeLimits()
         text->XsetData (bytes.get(), c.textSize);
         text->XgenerateHash();
         simulator->clearRecords();
-        const juce::String line ("XKalimbreMiniDevice::XgenericPushProjectToPhysicalDevice: Panel data too large");
+        const auto line = juce::String ("XKalimbreMiniDevice::XgenericPushProjectToPhysicalDevice: ") + c.line;
         const int logged = countInLog (line);
         juce::String message;
         juce::Array<XPhysicalDevice*> pushed;
