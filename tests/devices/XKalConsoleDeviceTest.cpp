@@ -2,6 +2,8 @@
 #include "devices/XKalConsoleDevice.h"
 #include "compiler/XSchematicContainer.h"
 #include "containers/XControlPanelContainer.h"
+#include "containers/XControlPanelWebContainer.h"
+#include "containers/XPageGroupContainers.h"
 #include "containers/XProjectContainer.h"
 #include "live/XKalimbrePhysicalDevices.h"
 #include "definitions/XKalimbreDeviceDefinition.h"
@@ -407,6 +409,34 @@ TEST_F (XKalConsoleDeviceTest, ASiteManagerConsoleBuildsItsSiteButSendsNothing)
     EXPECT_NE (device->panelImageList, nullptr);
     EXPECT_TRUE (data.getChildFile ("scheduler.conf").existsAsFile());
     EXPECT_TRUE (data.getChildFile ("translator.conf").existsAsFile());
+
+    // The home page has a button for the web server's page: its name HTML-escaped, its file's
+    // stem percent-encoded. The web server's default page keeps the default name, "Name";
+    // renamed, the page is named anew on the next compile.
+    auto* server = dynamic_cast<XProjectWebServerContainer*> (device->children.getFirst());
+    ASSERT_NE (server, nullptr);
+    ASSERT_EQ (server->children.size(), 1);
+    auto* webPage = dynamic_cast<XControlPanelWebContainer*> (server->children.getFirst());
+    ASSERT_NE (webPage, nullptr);
+    const struct
+    {
+        const char* rename;     // null: the name as made
+        const char* button;
+    } pages[] = {
+        { nullptr, "value=\"Name\" onClick=\"window.location='cgi/XLogin.php?PAGE=Name.html'\"" },
+        { "Page 1 & \"B\"", "value=\"Page 1 &amp; &quot;B&quot;\" onClick=\"window.location='cgi/XLogin.php?PAGE=Page_1_%26_%22B%22.html'\"" },
+    };
+    for (const auto& page : pages)
+    {
+        SCOPED_TRACE (page.button);
+        if (page.rename != nullptr)
+        {
+            webPage->name = page.rename;
+            ASSERT_TRUE (compile (message, status)) << message;
+        }
+        const auto home = data.getChildFile ("web/index.html").loadFileAsString();
+        EXPECT_TRUE (home.contains (page.button)) << home;
+    }
 
     // The console uploads no site: false, no line, both lists dropped; then nothing to drop.
     juce::Array<XPhysicalDevice*> pushed;
