@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "support/TestEnvironment.h"
+#include "support/XFactoryCreatorRestore.h"
 
 namespace juce
 {
@@ -18,5 +19,6 @@ int main (int argc, char** argv)
     XTestEnvironment::useTemporaryHome();
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new XTestEnvironment());
+    ::testing::UnitTest::GetInstance()->listeners().Append (new XFactoryCreatorRestore());
     return RUN_ALL_TESTS();
 }
