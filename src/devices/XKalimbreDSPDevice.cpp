@@ -65,14 +65,10 @@ bool XKalimbreDSPDevice::XloadXML (juce::XmlElement* element)
 bool XKalimbreDSPDevice::XtriggerConnectivityComponentPostLabelChangeProcessing (bool, XComponent* point, XComponent*,
                                                                                  juce::String& label)
 {
-    auto* io = dynamic_cast<XIO*> (point);
-    auto* schematic = XgetSchematic();
-    if (io == nullptr || schematic == nullptr)
-        return true;
-    if (io->ioBehavior != VELMAR_IO_INPUT && io->ioBehavior != VELMAR_IO_OUTPUT)
-        return true;
-    const int ordinal = xordinalOf (io->ioBehavior == VELMAR_IO_INPUT ? inputPoints : outputPoints, *io);
-    if (ordinal >= 0)
+    XIO* io = nullptr;
+    XSchematicContainer* schematic = nullptr;
+    int ordinal = -1;
+    if (xlabelTarget (point, io, schematic, ordinal))
         schematic->XsetIOModulePointLabel (io->pointType, io->ioBehavior, ordinal, label);
     return true;
 }

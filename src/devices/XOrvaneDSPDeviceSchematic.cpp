@@ -37,16 +37,12 @@ namespace
 bool XOrvaneDSPDevice::XtriggerConnectivityComponentPostLabelChangeProcessing (bool, XComponent* point, XComponent*,
                                                                                juce::String& label)
 {
-    auto* io = dynamic_cast<XIO*> (point);
-    auto* schematic = XgetSchematic();
-    if (io == nullptr || schematic == nullptr)
-        return true;
-    if (io->ioBehavior != VELMAR_IO_INPUT && io->ioBehavior != VELMAR_IO_OUTPUT)
+    XIO* io = nullptr;
+    XSchematicContainer* schematic = nullptr;
+    int ordinal = -1;
+    if (! xlabelTarget (point, io, schematic, ordinal))
         return true;
     const bool deviceInput = io->ioBehavior == VELMAR_IO_INPUT;
-    const int ordinal = xordinalOf (deviceInput ? inputPoints : outputPoints, *io);
-    if (ordinal < 0)
-        return true;
     if (schematic->dspType != VELMAR_DSP_TYPE_ORVANE)
     {
         XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::XsetPhysicalIOCardModulePointLabel: Invalid Schematic type");

@@ -87,6 +87,16 @@ int XSchematicDSPDevice::xordinalOf (const juce::Array<XIO*>& list, const XIO& p
     return -1;
 }
 
+bool XSchematicDSPDevice::xlabelTarget (XComponent* point, XIO*& io, XSchematicContainer*& schematic, int& ordinal) const
+{
+    io = dynamic_cast<XIO*> (point);
+    schematic = XgetSchematic();
+    if (io == nullptr || schematic == nullptr || (io->ioBehavior != VELMAR_IO_INPUT && io->ioBehavior != VELMAR_IO_OUTPUT))
+        return false;
+    ordinal = xordinalOf (io->ioBehavior == VELMAR_IO_INPUT ? inputPoints : outputPoints, *io);
+    return ordinal >= 0;
+}
+
 bool XSchematicDSPDevice::XtriggerConnectivityComponentLabelChange (bool, XComponent* point, XComponent*, bool byOrdinal,
                                                                     juce::String& label)
 {

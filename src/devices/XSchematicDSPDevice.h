@@ -112,6 +112,10 @@ protected:
     // The device point's place among the list's points of its IO type and behaviour; -1 when
     // the point is not in the list.
     static int xordinalOf (const juce::Array<XIO*>& list, const XIO& point);
+    // For a label change of a point: the device input or output point, the schematic and the
+    // point's place among the device's points of its type and behaviour; false when there is
+    // nothing to label (not a device input or output, no schematic, not one of the points).
+    bool xlabelTarget (XComponent* point, XIO*& io, XSchematicContainer*& schematic, int& ordinal) const;
     // The label a point takes: none for a text of blanks only.
     static juce::String xstoredLabel (const juce::String& label);
 
