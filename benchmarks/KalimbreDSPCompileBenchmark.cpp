@@ -1,13 +1,10 @@
-#include <benchmark/benchmark.h>
-#include "support/XSchematicFixture.h"
+#include "DSPCompileBenchmarkSupport.h"
 #include "containers/XProjectContainer.h"
 #include "definitions/XDefinitionLibraryManager.h"
-#include "definitions/XOrvaneDeviceDefinition.h"
 #include "devices/XKalimbreDSPDevice.h"
 #include "foundation/XSystemSetting.h"
 #include "ids/XKalimbreDeviceID.h"
 #include "live/XKalimbreDSPDeviceProxy.h"
-#include "live/XPhysicalDeviceManager.h"
 
 // The whole compile of an older-family processor: 200 DSP modules (20 chains of ten) into
 // fresh netlist, preset, design-text and 3rd-party images, with the project's 70 unit presets
@@ -45,22 +42,9 @@ namespace
             device->name = "Rack";
             project->XaddChild (device);
 
-            XSchematicFixture fixture (VELMAR_DSP_TYPE_KALIMBRE, 1, 1000000);
-            fixture.XaddFixedModules();
-            fixture.XbuildChains (C_modules, C_modules);
-            auto* schematic = fixture.schematic.release();
-            schematic->parent = device;
-            device->XaddChild (schematic);
-
-            auto* identity = new XKalimbreDeviceID();
-            identity->deviceID = (juce::uint64) C_unitID;
-            identity->name = "Unit";
-            auto* unit = new XKalimbreDSPDeviceProxy (identity);
-            unit->objectID = 300002;
-            unit->XobjectInitialize();
-            unit->XsetDeviceDefinitionCache (&unitDefinition);
-            proxy = unit;
-            XPhysicalDeviceManager::XgetInstance()->XproxyAddedHandler (proxy.get());
+            dspcompilebench::addChainedSchematic (*device, VELMAR_DSP_TYPE_KALIMBRE, C_modules);
+            proxy = dspcompilebench::addStandInUnit<XKalimbreDSPDeviceProxy, XKalimbreDeviceID> (C_unitID, "Unit", 300002,
+                                                                                                unitDefinition);
             ready = device->XmapPhysicalDevice (C_unitID);
         }
 
@@ -90,23 +74,6 @@ static void BM_KalimbreDSPCompile200Modules (benchmark::State& state)
         state.SkipWithError ("the project could not be built");
         return;
     }
-    XDeviceIDMap deviceMap, allDevices;
-    XGenericParameterMap genericMap;
-    XDSPTypeMap typeMap;
-    for (auto _ : state)
-    {
-        bool mapped = false, online = false;
-        juce::String name, message;
-        auto modified = VELMAR_NETLIST_NOT_COMPARED;
-        auto status = VELMAR_RESULT_OK;
-        if (! fixture.device->XcompileDevice (deviceMap, allDevices, genericMap, typeMap, mapped, name, online, modified, message,
-                                              status))
-        {
-            state.SkipWithError (message.toRawUTF8());
-            break;
-        }
-        benchmark::DoNotOptimize (fixture.device->netlistImage->XgetNetlistHash());
-    }
-    state.SetItemsProcessed (state.iterations() * C_modules);
+    dspcompilebench::compileEachIteration (state, *fixture.device, C_modules);
 }
 BENCHMARK (BM_KalimbreDSPCompile200Modules)->Unit (benchmark::kMillisecond);

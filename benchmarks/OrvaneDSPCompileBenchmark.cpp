@@ -1,10 +1,8 @@
-#include <benchmark/benchmark.h>
-#include "support/XSchematicFixture.h"
+#include "DSPCompileBenchmarkSupport.h"
 #include "containers/XControlSchematicContainer.h"
 #include "containers/XProjectContainer.h"
 #include "definitions/XDefinitionLibraries.h"
 #include "definitions/XDefinitionLibraryManager.h"
-#include "definitions/XOrvaneDeviceDefinition.h"
 #include "devices/XOrvaneDSPDevice.h"
 #include "foundation/XSystemSetting.h"
 #include "ids/XOrvaneDeviceID.h"
@@ -55,12 +53,7 @@ namespace
             project->XaddChild (device);
             device->controllerOption = true;
 
-            XSchematicFixture fixture (VELMAR_DSP_TYPE_ORVANE, 1, 1000000);
-            fixture.XaddFixedModules();
-            fixture.XbuildChains (C_modules, C_modules);
-            auto* schematic = fixture.schematic.release();
-            schematic->parent = device;
-            device->XaddChild (schematic);
+            dspcompilebench::addChainedSchematic (*device, VELMAR_DSP_TYPE_ORVANE, C_modules);
 
             auto* logic = project->controlSchematic.get();
             for (int i = 0; i < C_modules; ++i)
@@ -79,18 +72,11 @@ namespace
             }
 
             proxy = unitProxy;
-            if (proxy == nullptr)
-            {
-                auto* identity = new XOrvaneDeviceID();
-                identity->deviceID = (juce::uint64) unitID;
-                identity->name = "Rack";
-                auto* unit = new XOrvaneDSPDeviceProxy (identity);
-                unit->objectID = 300007;
-                unit->XobjectInitialize();
-                unit->XsetDeviceDefinitionCache (&unitDefinition);
-                proxy = unit;
-            }
-            XPhysicalDeviceManager::XgetInstance()->XproxyAddedHandler (proxy.get());
+            if (proxy != nullptr)
+                XPhysicalDeviceManager::XgetInstance()->XproxyAddedHandler (proxy.get());
+            else
+                proxy = dspcompilebench::addStandInUnit<XOrvaneDSPDeviceProxy, XOrvaneDeviceID> (unitID, "Rack", 300007,
+                                                                                                 unitDefinition);
             ready = device->XmapPhysicalDevice (unitID);
         }
 
@@ -150,24 +136,7 @@ static void BM_OrvaneDSPCompile200DSPAnd200LogicModules (benchmark::State& state
         state.SkipWithError ("the project could not be built");
         return;
     }
-    XDeviceIDMap deviceMap, allDevices;
-    XGenericParameterMap genericMap;
-    XDSPTypeMap typeMap;
-    for (auto _ : state)
-    {
-        bool mapped = false, online = false;
-        juce::String name, message;
-        auto modified = VELMAR_NETLIST_NOT_COMPARED;
-        auto status = VELMAR_RESULT_OK;
-        if (! fixture.device->XcompileDevice (deviceMap, allDevices, genericMap, typeMap, mapped, name, online, modified, message,
-                                              status))
-        {
-            state.SkipWithError (message.toRawUTF8());
-            break;
-        }
-        benchmark::DoNotOptimize (fixture.device->netlistImage->XgetNetlistHash());
-    }
-    state.SetItemsProcessed (state.iterations() * 2 * C_modules);
+    dspcompilebench::compileEachIteration (state, *fixture.device, 2 * C_modules);
 }
 BENCHMARK (BM_OrvaneDSPCompile200DSPAnd200LogicModules)->Unit (benchmark::kMillisecond);
 
