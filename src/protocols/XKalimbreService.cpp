@@ -145,8 +145,19 @@ void XKalimbreService::xstopServers()
     udpExtraServer.reset();
 }
 
+namespace
+{
+    // Keeps the prepared messages from being rebuilt while the stopping service drops them.
+    juce::CriticalSection& xpreparedMessagesLock()
+    {
+        static juce::CriticalSection lock;
+        return lock;
+    }
+}
+
 void XKalimbreService::xbuildPreparedMessages()
 {
+    const juce::ScopedLock sl (xpreparedMessagesLock());
     XKalimbreCPUCommandMessage heartbeat;
     heartbeat.XinitializeMessage();
     heartbeat.XloadCommand (XKALIMBRE_REPLY_FLAG | XKALIMBRE_CMD_HEARTBEAT, 0, (juce::uint16) lastStatus.load());
@@ -196,6 +207,10 @@ bool XKalimbreService::XstopService()
     // The identity belongs to the owner, which may delete it once the service has stopped.
     auto* device = ownDevice.exchange (nullptr);
     XKalimbreMessage::C_systemDevice.compare_exchange_strong (device, nullptr);
+    // The prepared messages describe that identity: they go with it (the next start makes them).
+    const juce::ScopedLock sl (xpreparedMessagesLock());
+    std::atomic_store (&heartbeatBytes, XKalimbreSharedBytes());
+    std::atomic_store (&deviceInfoBytes, XKalimbreSharedBytes());
     return true;
 }
 
@@ -256,7 +271,9 @@ void XKalimbreService::xsendSystemHeartBeat()
     if (status != lastStatus.load())
     {
         lastStatus = status;
-        xbuildPreparedMessages();
+        const juce::ScopedLock sl (xpreparedMessagesLock());
+        if (ownDevice.load() != nullptr)
+            xbuildPreparedMessages();
     }
     XKalimbreCPUCommandMessage heartbeat;
     if (! xsendPrepared (XgetHeartBeatMessage(), heartbeat, false))
