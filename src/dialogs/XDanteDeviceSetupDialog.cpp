@@ -4,10 +4,6 @@
 #include "dialogs/XDanteDeviceSetupConfigScreen.h"
 #include "dialogs/XDanteDeviceSetupChannelScreen.h"
 #include "devices/XDanteConnectionDetailDevice.h"
-#include "live/XPhysicalDevice.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XModalDialog.h"
-#include "localisation/XTextTables.h"
 
 XDanteDeviceSetupDialog* XDanteDeviceSetupDialog::C_Singleton = nullptr;
 XDanteDeviceSetupGeneralScreen* XDanteDeviceSetupDialog::C_generalScreen = nullptr;
@@ -19,31 +15,11 @@ XScrollWindow* XDanteDeviceSetupDialog::C_configScroll = nullptr;
 XDanteDeviceSetupChannelScreen* XDanteDeviceSetupDialog::C_channelScreen = nullptr;
 XScrollWindow* XDanteDeviceSetupDialog::C_channelScroll = nullptr;
 
-namespace
+namespace dantesetupdialog
 {
-    constexpr int C_danteTabLabelRows[XDanteDeviceSetupDialog::C_numScreens] = { 186, 187, 354, 190 };
-    constexpr int C_danteDoneLabelRow = 219;
-    constexpr int C_danteTitleLabelRow = 185;
-    constexpr int C_danteNarrowestScreen = 480;
-    constexpr VelmarObjectID C_detailDeviceID = 702000;
-
-    template <typename Screen>
-    void xmakeDanteTab (Screen*& screen, XScrollWindow*& scroll)
-    {
-        screen = new Screen();
-        scroll = new XScrollWindow();
-        scroll->setViewedComponent (screen, true);
-    }
-
-    // The screen goes before its scroll window, so the viewport never deletes it.
-    template <typename Screen>
-    void xdeleteDanteTab (Screen*& screen, XScrollWindow*& scroll)
-    {
-        delete screen;
-        screen = nullptr;
-        delete scroll;
-        scroll = nullptr;
-    }
+    constexpr int C_titleLabelRow = 185;
+    // The window closed without "Done" reports nothing either.
+    constexpr int C_closedWindowResult = 0;
 }
 
 XDanteDeviceSetupDialog* XDanteDeviceSetupDialog::XgetInstance()
@@ -53,66 +29,26 @@ XDanteDeviceSetupDialog* XDanteDeviceSetupDialog::XgetInstance()
     return C_Singleton;
 }
 
-void XDanteDeviceSetupDialog::XdeleteInstance()
+void XDanteDeviceSetupDialog::XdeleteInstance() { xdeleteSingleton (C_Singleton); }
+
+// The Dante screens here show a Dante device of its own, not a device's Dante module.
+XDanteDeviceSetupDialog::XDanteDeviceSetupDialog() : XTabbedSetupDialog (true)
 {
-    delete C_Singleton;
-    C_Singleton = nullptr;
-}
-
-XDanteDeviceSetupDialog::XDanteDeviceSetupDialog() : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
-{
-    xmakeDanteTab (C_generalScreen, C_generalScroll);
-    xmakeDanteTab (C_networkScreen, C_networkScroll);
-    xmakeDanteTab (C_configScreen, C_configScroll);
-    xmakeDanteTab (C_channelScreen, C_channelScroll);
-
-    doneButton.setButtonText (XLabelText::get (C_danteDoneLabelRow));
-    doneButton.addListener (this);
-    addAndMakeVisible (doneButton);
-
-    for (int i = 0; i < C_numScreens; ++i)
-        addTab (XLabelText::get (C_danteTabLabelRows[i]), XGUIConstant::C_dialogScreenBackgroundColour, xgetScroll (i), true);
-
-    setTabBarDepth (25);
-    setBounds (0, 0, 600, 460);
+    xmakeDanteTabs (C_generalScreen, C_generalScroll, C_networkScreen, C_networkScroll,
+                    C_configScreen, C_configScroll, C_channelScreen, C_channelScroll);
+    xshowTabs (460);
 }
 
 XDanteDeviceSetupDialog::~XDanteDeviceSetupDialog()
 {
-    xdeactivateCurrent();
-    xsetDesignDevice (nullptr);
-    xsetPhysicalDevice (nullptr);
-    xdeleteDanteTab (C_generalScreen, C_generalScroll);
-    xdeleteDanteTab (C_networkScreen, C_networkScroll);
-    xdeleteDanteTab (C_configScreen, C_configScroll);
-    xdeleteDanteTab (C_channelScreen, C_channelScroll);
-    ownedDevice = nullptr;
+    xcloseFrame();
     if (C_Singleton == this)
         C_Singleton = nullptr;
 }
 
 XDanteDeviceSetupScreen* XDanteDeviceSetupDialog::XgetScreen (int index)
 {
-    switch (index)
-    {
-        case 0: return C_generalScreen;
-        case 1: return C_networkScreen;
-        case 2: return C_configScreen;
-        case 3: return C_channelScreen;
-        default: return nullptr;
-    }
-}
-
-XScrollWindow* XDanteDeviceSetupDialog::xgetScroll (int index)
-{
-    switch (index)
-    {
-        case 0: return C_generalScroll;
-        case 1: return C_networkScroll;
-        case 2: return C_configScroll;
-        case 3: return C_channelScroll;
-        default: return nullptr;
-    }
+    return xpickScreen<XDanteDeviceSetupScreen> (index, { C_generalScreen, C_networkScreen, C_configScreen, C_channelScreen });
 }
 
 XDanteConnectionDetailDevice* XDanteDeviceSetupDialog::XgetShownDevice() const
@@ -120,39 +56,11 @@ XDanteConnectionDetailDevice* XDanteDeviceSetupDialog::XgetShownDevice() const
     return designDevice != nullptr ? designDevice : ownedDevice.get();
 }
 
-void XDanteDeviceSetupDialog::xdeactivateCurrent()
-{
-    if (auto* screen = XgetScreen (screenIndex))
-        screen->XdeActivateScreen();
-}
-
-void XDanteDeviceSetupDialog::xactivateShownTab()
-{
-    screenIndex = getCurrentTabIndex();
-    if (auto* screen = XgetScreen (screenIndex))
-        screen->XactivateScreen (XgetShownDevice(), true);
-}
-
 void XDanteDeviceSetupDialog::xsetDesignDevice (XDanteConnectionDetailDevice* device)
 {
-    if (designDevice == device)
-        return;
-    if (designDevice != nullptr)
-        designDevice->XremoveComponentDestroyedListener (&designWatch);
-    designDevice = device;
-    if (designDevice != nullptr)
-        designDevice->XaddComponentDestroyedListener (&designWatch);
-}
-
-void XDanteDeviceSetupDialog::xsetPhysicalDevice (XPhysicalDevice* device)
-{
-    if (physicalDevice == device)
-        return;
-    if (physicalDevice != nullptr)
-        physicalDevice->XremoveOnlineStatusChangedListener (&physicalWatch);
-    physicalDevice = device;
-    if (physicalDevice != nullptr)
-        physicalDevice->XaddOnlineStatusChangedListener (&physicalWatch);
+    xmoveWatch (designDevice, device,
+                [this] (XDanteConnectionDetailDevice& held) { held.XremoveComponentDestroyedListener (&designWatch); },
+                [this] (XDanteConnectionDetailDevice& next) { next.XaddComponentDestroyedListener (&designWatch); });
 }
 
 // A screen still showing the owned device lets go of it before it is deleted.
@@ -166,45 +74,46 @@ void XDanteDeviceSetupDialog::xdeleteOwnedDevice()
     ownedDevice = nullptr;
 }
 
+void XDanteDeviceSetupDialog::xreleaseDevices()
+{
+    xsetDesignDevice (nullptr);
+    xbindPhysicalDevice (nullptr);
+    xdeleteOwnedDevice();
+}
+
 void XDanteDeviceSetupDialog::XsetupPhysicalDevice (XPhysicalDevice* device)
 {
     xsetDesignDevice (nullptr);
-    xsetPhysicalDevice (device);
-    std::unique_ptr<XDanteConnectionDetailDevice> made (
-        dynamic_cast<XDanteConnectionDetailDevice*> (XBaseObject::XcreateObject (C_detailDeviceID, nullptr, device)));
+    xbindPhysicalDevice (device);
+    auto made = xmakeDanteDetailDevice (device);
     // Whatever was attached before (the window closed without "Done") lets go first.
-    xdeactivateCurrent();
-    screenIndex = -1;
+    xdetachAttachedTab();
     xdeleteOwnedDevice();
     ownedDevice = std::move (made);
-    if (ownedDevice == nullptr)
-        return;
-    xactivateShownTab();
+    if (ownedDevice != nullptr)
+        xattachShownTab();
 }
 
 void XDanteDeviceSetupDialog::XsetupDesignDevice (XDanteConnectionDetailDevice* device)
 {
-    xdeactivateCurrent();
-    screenIndex = -1;
+    xdetachAttachedTab();
     xsetDesignDevice (device);
-    xsetPhysicalDevice (nullptr);
+    xbindPhysicalDevice (nullptr);
     xdeleteOwnedDevice();
     if (device != nullptr)
-        xactivateShownTab();
+        xattachShownTab();
 }
 
 void XDanteDeviceSetupDialog::XopenForPhysicalDevice (XPhysicalDevice* device)
 {
-    auto* dialog = XgetInstance();
-    dialog->XsetupPhysicalDevice (device);
-    XModalDialog::XdisplayModalDialog (dialog, XLabelText::get (C_danteTitleLabelRow), true, false, 0, 0);
+    XgetInstance()->XsetupPhysicalDevice (device);
+    C_Singleton->xshowModal (dantesetupdialog::C_titleLabelRow, dantesetupdialog::C_closedWindowResult);
 }
 
 void XDanteDeviceSetupDialog::XopenForDesignDevice (XDanteConnectionDetailDevice* device)
 {
-    auto* dialog = XgetInstance();
-    dialog->XsetupDesignDevice (device);
-    XModalDialog::XdisplayModalDialog (dialog, XLabelText::get (C_danteTitleLabelRow), true, false, 0, 0);
+    XgetInstance()->XsetupDesignDevice (device);
+    C_Singleton->xshowModal (dantesetupdialog::C_titleLabelRow, dantesetupdialog::C_closedWindowResult);
 }
 
 void XDanteDeviceSetupDialog::DesignWatch::XcomponentDestroyedHandler (XBaseObject* component)
@@ -214,61 +123,4 @@ void XDanteDeviceSetupDialog::DesignWatch::XcomponentDestroyedHandler (XBaseObje
     // The screens showing it detach through their own destroyed listener.
     dialog.designDevice = nullptr;
     dialog.screenIndex = -1;
-}
-
-void XDanteDeviceSetupDialog::PhysicalWatch::XdeviceDestroyedHandler (XComponent* device)
-{
-    if (device == nullptr || device != static_cast<XComponent*> (dialog.physicalDevice))
-        return;
-    dialog.xdeactivateCurrent();
-    dialog.screenIndex = -1;
-    dialog.physicalDevice = nullptr;   // the device is going: its list no longer matters
-}
-
-void XDanteDeviceSetupDialog::currentTabChanged (int newCurrentTabIndex, const juce::String&)
-{
-    auto* shown = XgetShownDevice();
-    if (shown == nullptr)
-        return;
-    xdeactivateCurrent();
-    screenIndex = newCurrentTabIndex;
-    if (auto* screen = XgetScreen (screenIndex))
-        screen->XactivateScreen (shown, true);
-}
-
-void XDanteDeviceSetupDialog::paint (juce::Graphics& g)
-{
-    juce::TabbedComponent::paint (g);
-    g.setColour (juce::Colours::grey);
-    g.drawRect (getLocalBounds(), 1);
-}
-
-void XDanteDeviceSetupDialog::resized()
-{
-    juce::TabbedComponent::resized();
-    const int w = getWidth();
-    const int h = getHeight();
-    doneButton.setBounds ((w - 74) / 2, h - 44, 70, 30);
-    const int screenWidth = w - 4 >= 500 ? w - 24 : C_danteNarrowestScreen;
-    for (int i = 0; i < C_numScreens; ++i)
-    {
-        if (auto* scroll = xgetScroll (i))
-            scroll->setSize (w - 4, h - 79);
-        if (auto* screen = XgetScreen (i))
-            screen->setSize (screenWidth, screen->getHeight());
-    }
-}
-
-void XDanteDeviceSetupDialog::buttonClicked (juce::Button* button)
-{
-    if (button != &doneButton)
-        return;
-    if (auto* screen = XgetScreen (getCurrentTabIndex()))
-        screen->XdeActivateScreen();
-    xdeactivateCurrent();
-    screenIndex = -1;
-    xsetDesignDevice (nullptr);
-    xsetPhysicalDevice (nullptr);
-    xdeleteOwnedDevice();
-    XreportDialogButton (*this, 0);
 }

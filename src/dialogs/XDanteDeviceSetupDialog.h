@@ -1,13 +1,8 @@
 #pragma once
-#include "foundation/XJuceHeaders.h"
-#include "gui/XBaseDialog.h"
-#include "gui/XWindows.h"
+#include "dialogs/XTabbedSetupDialog.h"
 #include "model/XComponent.h"
-#include "live/XPhysicalDeviceStatusListener.h"
+#include <memory>
 
-class XPhysicalDevice;
-class XDanteConnectionDetailDevice;
-class XDanteDeviceSetupScreen;
 class XDanteDeviceSetupGeneralScreen;
 class XDanteDeviceSetupNetworkScreen;
 class XDanteDeviceSetupConfigScreen;
@@ -17,7 +12,7 @@ class XDanteDeviceSetupChannelScreen;
 // device (the dialog makes a connection-detail device for it and owns that) or a design
 // device of the Dante view. Only the shown tab's screen is attached to the device; "Done"
 // detaches it and closes the dialog.
-class XDanteDeviceSetupDialog : public XBaseDialog, public juce::TabbedComponent, public juce::Button::Listener
+class XDanteDeviceSetupDialog : public XTabbedSetupDialog
 {
 public:
     static constexpr int C_numScreens = 4;
@@ -38,20 +33,11 @@ public:
     void XsetupDesignDevice (XDanteConnectionDetailDevice* device);
 
     XDanteConnectionDetailDevice* XgetDesignDevice() const { return designDevice; }
-    XPhysicalDevice* XgetPhysicalDevice() const { return physicalDevice; }
     XDanteConnectionDetailDevice* XgetOwnedDevice() const { return ownedDevice.get(); }
     // The design device when set, else the own one.
     XDanteConnectionDetailDevice* XgetShownDevice() const;
-    int XgetScreenIndex() const { return screenIndex; }
     // The screen of a tab; null outside the dialog's tabs.
     static XDanteDeviceSetupScreen* XgetScreen (int index);
-
-    void currentTabChanged (int newCurrentTabIndex, const juce::String& newCurrentTabName) override;
-    void paint (juce::Graphics& g) override;
-    void resized() override;
-    void buttonClicked (juce::Button* button) override;
-
-    juce::TextButton doneButton;
 
     static XDanteDeviceSetupDialog* C_Singleton;
     static XDanteDeviceSetupGeneralScreen* C_generalScreen;
@@ -66,34 +52,24 @@ public:
 private:
     XDanteDeviceSetupDialog();
 
-    // Forgets the design device, or the physical device, when it is destroyed while set, so
-    // that a later tab change cannot hand a dead device to a screen.
+    // Forgets the design device, with the screen index, when it is destroyed while set, so that
+    // a later tab change cannot hand a dead device to a screen.
     struct DesignWatch : XComponentDestroyedListener
     {
         explicit DesignWatch (XDanteDeviceSetupDialog& d) : dialog (d) {}
         void XcomponentDestroyedHandler (XBaseObject* component) override;
         XDanteDeviceSetupDialog& dialog;
     };
-    struct PhysicalWatch : XPhysicalDeviceStatusListener
-    {
-        explicit PhysicalWatch (XDanteDeviceSetupDialog& d) : dialog (d) {}
-        void XdeviceDestroyedHandler (XComponent* device) override;
-        XDanteDeviceSetupDialog& dialog;
-    };
 
-    void xdeactivateCurrent();
-    void xactivateShownTab();
+    bool xcanAttach() const override { return XgetShownDevice() != nullptr; }
+    XDanteConnectionDetailDevice* xgetDanteDevice() const override { return XgetShownDevice(); }
+    void xreleaseDevices() override;
     void xsetDesignDevice (XDanteConnectionDetailDevice* device);
-    void xsetPhysicalDevice (XPhysicalDevice* device);
     void xdeleteOwnedDevice();
-    static XScrollWindow* xgetScroll (int index);
 
     XDanteConnectionDetailDevice* designDevice = nullptr;
-    XPhysicalDevice* physicalDevice = nullptr;
     std::unique_ptr<XDanteConnectionDetailDevice> ownedDevice;
-    int screenIndex = -1;
     DesignWatch designWatch { *this };
-    PhysicalWatch physicalWatch { *this };
 
     JUCE_DECLARE_NON_COPYABLE (XDanteDeviceSetupDialog)
 };

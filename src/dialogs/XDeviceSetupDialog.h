@@ -1,74 +1,22 @@
 #pragma once
-#include "foundation/XJuceHeaders.h"
-#include "gui/XBaseDialog.h"
-#include "gui/XWindows.h"
-#include "live/XPhysicalDeviceStatusListener.h"
+#include "dialogs/XDeviceTabsSetupDialog.h"
 
-class XPhysicalDevice;
-class XDeviceSetupScreen;
-class XDeviceSetupGeneralScreen;
-class XDeviceSetupNetworkScreen;
-class XDeviceSetupCardConfigScreen;
-class XDeviceSetupResourceScreen;
-
-// The process-wide tabbed dialog that sets up one physical device at a time. Each tab shows
-// one screen in its own scroll window; only the shown tab's screen is attached to the device.
-// "Done" detaches it and closes the dialog. The dialog writes nothing to the device itself.
-class XDeviceSetupDialog : public XBaseDialog, public juce::TabbedComponent, public juce::Button::Listener
+// The process-wide tabbed dialog that sets up one physical device at a time with the four
+// device tabs. Only the shown tab's screen is attached to the device; "Done" detaches it and
+// closes the dialog. The dialog writes nothing to the device itself.
+class XDeviceSetupDialog : public XDeviceTabsSetupDialog<XDeviceSetupDialog>
 {
 public:
     static constexpr int C_numScreens = 4;
 
-    static XDeviceSetupDialog* XgetInstance();
-    static void XdeleteInstance();
     ~XDeviceSetupDialog() override;
 
-    // What an opener does: attaches the dialog and the shown tab's screen to the device and
-    // shows the dialog in a modal window titled "Device Setup" that Escape closes.
-    static void XopenDialog (XPhysicalDevice* device);
-
-    // Binds the dialog to the device and attaches the shown tab's screen; null unbinds.
-    void XsetPhysicalDevice (XPhysicalDevice* device);
-    XPhysicalDevice* XgetPhysicalDevice() const { return physicalDevice; }
-    int XgetScreenIndex() const { return screenIndex; }
     // The screen of a tab; null outside the dialog's tabs.
     static XDeviceSetupScreen* XgetScreen (int index);
 
-    void currentTabChanged (int newCurrentTabIndex, const juce::String& newCurrentTabName) override;
-    void paint (juce::Graphics& g) override;
-    void resized() override;
-    void buttonClicked (juce::Button* button) override;
-
-    juce::TextButton doneButton;
-
-    static XDeviceSetupDialog* C_Singleton;
-    static XDeviceSetupGeneralScreen* C_generalScreen;
-    static XScrollWindow* C_generalScroll;
-    static XDeviceSetupNetworkScreen* C_networkScreen;
-    static XScrollWindow* C_networkScroll;
-    static XDeviceSetupCardConfigScreen* C_cardConfigScreen;
-    static XScrollWindow* C_cardConfigScroll;
-    static XDeviceSetupResourceScreen* C_resourceScreen;
-    static XScrollWindow* C_resourceScroll;
-
 private:
+    friend class XDeviceTabsSetupDialog<XDeviceSetupDialog>;
     XDeviceSetupDialog();
-
-    // Forgets the device (and the attached tab) when the device is destroyed while bound, so a
-    // later tab change cannot hand a dead device to a screen.
-    struct DeviceWatch : XPhysicalDeviceStatusListener
-    {
-        explicit DeviceWatch (XDeviceSetupDialog& d) : dialog (d) {}
-        void XdeviceDestroyedHandler (XComponent* device) override;
-        XDeviceSetupDialog& dialog;
-    };
-
-    void xbindDevice (XPhysicalDevice* device);
-    static XScrollWindow* xgetScroll (int index);
-
-    XPhysicalDevice* physicalDevice = nullptr;
-    int screenIndex = -1;
-    DeviceWatch deviceWatch { *this };
 
     JUCE_DECLARE_NON_COPYABLE (XDeviceSetupDialog)
 };
