@@ -5,6 +5,7 @@
 #include "gui/XNVDeviceGUIComponent.h"
 #include "gui/XPlainDeviceGUIComponents.h"
 #include "gui/XKalimbreDeviceGUIComponent.h"
+#include "gui/XOrvaneDSPDeviceGUIComponent.h"
 #include "gui/XNVKalimbreDeviceGUIComponent.h"
 #include "gui/XNVOrvaneDeviceGUIComponent.h"
 #include "foundation/XLogger.h"
@@ -85,6 +86,7 @@ namespace
         { "XKalimbreTouchDeviceGUIComponent", &xcreateDeviceBlock<XKalimbreTouchDeviceGUIComponent> },
         { "XKalimbrePCDeviceGUIComponent", &xcreateDeviceBlock<XKalimbrePCDeviceGUIComponent> },
         { "XKalimbreSMDeviceGUIComponent", &xcreateDeviceBlock<XKalimbreSMDeviceGUIComponent> },
+        { "XOrvaneDSPDeviceGUIComponent", &xcreateDeviceBlock<XOrvaneDSPDeviceGUIComponent> },
     };
 }
 
