@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 #include "support/XSchematicFixture.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
+#include "devices/XBaseDevice.h"
 #include "live/XPhysicalDeviceManager.h"
 
 // The set-up and the measured loop that the processor compile benchmarks share.
