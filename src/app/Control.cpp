@@ -14,6 +14,7 @@
 #include "dialogs/XDeviceCardConfigWarningDialog.h"
 #include "dialogs/XIP232DeviceSetupDialog.h"
 #include "dialogs/XDanteDeviceSetupDialog.h"
+#include "dialogs/XNetworkViewDialogOpeners.h"
 #include "foundation/XLogger.h"
 #include "foundation/XOem.h"
 #include "foundation/XSystemSetting.h"
@@ -414,6 +415,7 @@ void Control::xstartupEvent()
     if (interfaceTries == 0)
     {
         XGUIConstant::XinitializeConstant();
+        XNetworkViewDialogOpeners::Xinstall();
         repaint();
         environment.services->XinitializeSharedResources();
         XDefinitionLibraryManager::C_Singleton.XinitLibraries (VELMAR_LIBRARY_MODE_CONTROL);

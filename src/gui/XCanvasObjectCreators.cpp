@@ -8,6 +8,8 @@
 #include "gui/XOrvaneDSPDeviceGUIComponent.h"
 #include "gui/XNVKalimbreDeviceGUIComponent.h"
 #include "gui/XNVOrvaneDeviceGUIComponent.h"
+#include "gui/XNVDanteDeviceGUIComponent.h"
+#include "gui/XNVIP232DeviceGUIComponent.h"
 #include "foundation/XLogger.h"
 
 // Classes of the canvas that the factory builds.
@@ -87,6 +89,8 @@ namespace
         { "XKalimbrePCDeviceGUIComponent", &xcreateDeviceBlock<XKalimbrePCDeviceGUIComponent> },
         { "XKalimbreSMDeviceGUIComponent", &xcreateDeviceBlock<XKalimbreSMDeviceGUIComponent> },
         { "XOrvaneDSPDeviceGUIComponent", &xcreateDeviceBlock<XOrvaneDSPDeviceGUIComponent> },
+        { "XNVDanteDeviceGUIComponent", &xcreateNVBox<XNVDanteDeviceGUIComponent> },
+        { "XNVIP232DeviceGUIComponent", &xcreateNVBox<XNVIP232DeviceGUIComponent> },
     };
 }
 

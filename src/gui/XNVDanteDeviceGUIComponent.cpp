@@ -1,0 +1,34 @@
+#include "gui/XNVDanteDeviceGUIComponent.h"
+#include "live/XDantePhysicalDevice.h"
+#include "foundation/XLogger.h"
+#include "localisation/XTextTables.h"
+
+std::function<void (XPhysicalDevice*)> XNVDanteDeviceGUIComponent::C_setupDialogOpener;
+
+namespace
+{
+    constexpr int C_danteSetupLabelRow = 29;
+}
+
+bool XNVDanteDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
+{
+    if (menu == nullptr)
+        return false;
+    menu->addItem (C_setupItem, XLabelText::get (C_danteSetupLabelRow), true);
+    menu->addSeparator();
+    XNVDeviceGUIComponent::XpreparePopup (menu);
+    return true;
+}
+
+void XNVDanteDeviceGUIComponent::XperformPopupAction (int itemID)
+{
+    if (itemID != C_setupItem)
+    {
+        XNVDeviceGUIComponent::XperformPopupAction (itemID);
+        return;
+    }
+    if (C_setupDialogOpener)
+        C_setupDialogOpener (dynamic_cast<XDantePhysicalDevice*> (model));
+    else
+        XLogger::Xlog (XLOG_ERROR, "XNVDanteDeviceGUIComponent->XperformPopupAction : no setup dialog to open");
+}
