@@ -10,9 +10,10 @@
 #include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
 #include "foundation/XListenerList.h"
+#include "gui/XNVFirmwareFlow.h"
 
 std::function<void (XPhysicalDevice*, XNVKalimbreDeviceGUIComponent::XSetupDialogKind)> XNVKalimbreDeviceGUIComponent::C_setupDialogOpener;
-std::function<void (XNVDeviceGUIComponent*)> XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter;
+std::function<void (XNVDeviceGUIComponent*)> XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter = &XNVFirmwareFlow::XstartUpgrade;
 
 namespace
 {
@@ -92,7 +93,11 @@ void XNVKalimbreDeviceGUIComponent::xupdateUIButtonState()
         setTooltip ({});
 }
 
-void XNVKalimbreDeviceGUIComponent::XmodalDialogResultCallback (int, int) {}
+void XNVKalimbreDeviceGUIComponent::XmodalDialogResultCallback (int dialogID, int result)
+{
+    XModalDialog::XremoveDialogResultListener (this);
+    XNVFirmwareFlow::XcontinueUpgrade (this, dialogID, result);
+}
 
 // ---- painting ----
 

@@ -4,8 +4,9 @@
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
+#include "gui/XNVFirmwareFlow.h"
 
-std::function<void (XNVDeviceGUIComponent*)> XNVOrvaneDSPDeviceGUIComponent::C_cpuRecoveryStarter;
+std::function<void (XNVDeviceGUIComponent*)> XNVOrvaneDSPDeviceGUIComponent::C_cpuRecoveryStarter = &XNVFirmwareFlow::XstartRecovery;
 
 namespace
 {
@@ -234,7 +235,11 @@ void XNVOrvaneControlDeviceGUIComponent::XperformPopupAction (int itemID)
     XNVDeviceGUIComponent::XperformPopupAction (itemID);
 }
 
-void XNVOrvaneControlDeviceGUIComponent::XmodalDialogResultCallback (int, int) {}
+void XNVOrvaneControlDeviceGUIComponent::XmodalDialogResultCallback (int dialogID, int result)
+{
+    XModalDialog::XremoveDialogResultListener (this);
+    XNVFirmwareFlow::XcontinueUpgrade (this, dialogID, result);
+}
 
 // ---- wall controller ----
 

@@ -42,10 +42,12 @@ TEST (XGUIConstant, InitialisationFillsColoursShapesImagesAndTheCursor)
     EXPECT_EQ (XGUIConstant::C_deviceBusyImageWidth, 100);
     EXPECT_EQ (XGUIConstant::C_danteLogoImageData.getWidth(), 52);
     EXPECT_EQ (XGUIConstant::C_editorTileImageData.getWidth(), 50);
-    for (auto* missing : { &XGUIConstant::C_unlockImageData, &XGUIConstant::C_warningIconImageData, &XGUIConstant::C_errorIconImageData })
-        EXPECT_FALSE (missing->isValid());
+    EXPECT_FALSE (XGUIConstant::C_unlockImageData.isValid());
     EXPECT_EQ (XGUIConstant::C_unlockImageWidth, 0);
-    EXPECT_EQ (XGUIConstant::C_errorIconImageHeight, 0);
+    // The firmware warning and error icons are the system's own small pictures.
+    for (auto* icon : { &XGUIConstant::C_warningIconImageData, &XGUIConstant::C_errorIconImageData })
+        EXPECT_EQ (icon->getBounds(), juce::Rectangle<int> (0, 0, 30, 30));
+    EXPECT_EQ (XGUIConstant::C_errorIconImageHeight, 30);
     ASSERT_NE (XGUIConstant::C_customStopCursorPtr, nullptr);
 
     // A second initialisation replaces the shapes; releasing empties them again.

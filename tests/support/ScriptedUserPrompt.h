@@ -14,6 +14,7 @@ public:
         juce::String title, message;
         juce::String okText {}, cancelText {};   // of the Ok/Cancel boxes
         bool masked = false;                     // of the text prompts
+        juce::String pattern {};                 // of the file choosers
     };
 
     XScriptedUserPrompt()  { XUserPrompt::XsetInstance (this); }
@@ -69,19 +70,19 @@ public:
         return true;
     }
 
-    void XchooseFileToOpen (const juce::String& title, const juce::File&, const juce::String&,
+    void XchooseFileToOpen (const juce::String& title, const juce::File&, const juce::String& pattern,
                             std::function<void (const juce::File&)> chosen) override
     {
-        shown.push_back ({ XICON_QUESTION, title, {} });
+        shown.push_back ({ XICON_QUESTION, title, {}, {}, {}, false, pattern });
         const auto file = nextFile();
         if (chosen)
             chosen (file);
     }
 
-    void XchooseFileToSave (const juce::String& title, const juce::File&, const juce::String&,
+    void XchooseFileToSave (const juce::String& title, const juce::File&, const juce::String& pattern,
                             std::function<void (const juce::File&)> chosen) override
     {
-        shown.push_back ({ XICON_QUESTION, title, "save" });
+        shown.push_back ({ XICON_QUESTION, title, "save", {}, {}, false, pattern });
         const auto file = nextFile();
         if (chosen)
             chosen (file);

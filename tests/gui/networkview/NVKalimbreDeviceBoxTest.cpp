@@ -115,9 +115,13 @@ namespace
         {
             boxes.clear();
             XNVKalimbreDeviceGUIComponent::C_setupDialogOpener = nullptr;
-            XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter = nullptr;
+            XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter = upgradeStarter;
+            XNVOrvaneDSPDeviceGUIComponent::C_cpuRecoveryStarter = recoveryStarter;
             XGUIConstant::XreleaseConstant();
         }
+        // The real flows, put back after each test.
+        const std::function<void (XNVDeviceGUIComponent*)> upgradeStarter = XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter;
+        const std::function<void (XNVDeviceGUIComponent*)> recoveryStarter = XNVOrvaneDSPDeviceGUIComponent::C_cpuRecoveryStarter;
         XNVKalimbreDeviceGUIComponent* make (XPhysicalDevice& device, int w = 300, int h = 200)
         {
             std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (device.XgetNetworkViewGUIObjectID(), nullptr,
