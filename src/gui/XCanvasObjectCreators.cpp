@@ -10,6 +10,9 @@
 #include "gui/XNVOrvaneDeviceGUIComponent.h"
 #include "gui/XNVDanteDeviceGUIComponent.h"
 #include "gui/XNVIP232DeviceGUIComponent.h"
+#include "gui/XDVDanteOverviewGUIComponent.h"
+#include "gui/XDVDanteDetailGUIComponent.h"
+#include "gui/XDVDanteIOLabelGUIComponent.h"
 #include "foundation/XLogger.h"
 
 // Classes of the canvas that the factory builds.
@@ -91,6 +94,11 @@ namespace
         { "XOrvaneDSPDeviceGUIComponent", &xcreateDeviceBlock<XOrvaneDSPDeviceGUIComponent> },
         { "XNVDanteDeviceGUIComponent", &xcreateNVBox<XNVDanteDeviceGUIComponent> },
         { "XNVIP232DeviceGUIComponent", &xcreateNVBox<XNVIP232DeviceGUIComponent> },
+        { "XDanteDeviceGUIComponent", &xcreateDeviceBlock<XDanteDeviceGUIComponent> },
+        { "XDVDanteOverviewGUIComponent", &xcreateDeviceBlock<XDVDanteOverviewGUIComponent> },
+        { "XDVDanteDetailGUIComponent", &xcreateDeviceBlock<XDVDanteDetailGUIComponent> },
+        { "XDVDanteHorTransmitterGUIComponent", &xcreateDeviceBlock<XDVDanteHorTransmitterGUIComponent> },
+        { "XDVDanteVerReceiverGUIComponent", &xcreateDeviceBlock<XDVDanteVerReceiverGUIComponent> },
     };
 }
 
