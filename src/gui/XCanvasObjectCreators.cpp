@@ -6,6 +6,8 @@
 #include "gui/XPlainDeviceGUIComponents.h"
 #include "gui/XKalimbreDeviceGUIComponent.h"
 #include "gui/XOrvaneDSPDeviceGUIComponent.h"
+#include "gui/XOrvaneControlDeviceGUIComponent.h"
+#include "gui/XTolvaDeviceGUIComponent.h"
 #include "gui/XNVKalimbreDeviceGUIComponent.h"
 #include "gui/XNVOrvaneDeviceGUIComponent.h"
 #include "gui/XNVDanteDeviceGUIComponent.h"
@@ -99,6 +101,8 @@ namespace
         { "XDVDanteDetailGUIComponent", &xcreateDeviceBlock<XDVDanteDetailGUIComponent> },
         { "XDVDanteHorTransmitterGUIComponent", &xcreateDeviceBlock<XDVDanteHorTransmitterGUIComponent> },
         { "XDVDanteVerReceiverGUIComponent", &xcreateDeviceBlock<XDVDanteVerReceiverGUIComponent> },
+        { "XOrvaneControlDeviceGUIComponent", &xcreateDeviceBlock<XOrvaneControlDeviceGUIComponent> },
+        { "XTolvaDeviceGUIComponent", &xcreateDeviceBlock<XTolvaDeviceGUIComponent> },
     };
 }
 
