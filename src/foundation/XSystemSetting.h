@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include <atomic>
 
 class XDeviceID;
 
@@ -50,7 +51,8 @@ public:
     bool networkInterfaceMissing = false;
     bool displayStartup = false;
     bool skipDante = false;
-    bool logToFile = false;
+    // Read by every thread that logs, changed by the settings dialog.
+    std::atomic<bool> logToFile { false };
     bool logDSPDebug = false;
     bool nativeControlStringEnabled = false;
     int language = 0;
@@ -72,7 +74,8 @@ public:
     juce::StringArray hostIPAddressList;
     bool advanceProperty = false;
     int consoleEditingSimplifyCount = 0;
-    int offlineTorance = 0;
+    // Read by the services' and proxies' threads, changed by the settings dialog.
+    std::atomic<int> offlineTorance { 0 };
     bool fullParamRead = false;
     int dspPeriodicRead = 0;
     int dsp3rdPartyPeriodicRead = 0;
