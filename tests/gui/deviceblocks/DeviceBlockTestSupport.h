@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include "gui/CanvasTestSupport.h"
+#include "gui/BlockTestSupport.h"
 #include "support/TestEnvironment.h"
 #include "gui/XDeviceGUIComponent.h"
 #include "gui/XGUIConstant.h"
@@ -72,20 +73,10 @@ namespace deviceblocks
                 sizable->width = w;
                 sizable->height = h;
             }
-            std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (guiID, nullptr, asModel (model)));
-            auto* block = dynamic_cast<Block*> (object.get());
-            if (block == nullptr)
-                return nullptr;
-            object.release();
-            blocks.emplace_back (block);
-            block->x = 10;
-            block->y = 10;
-            block->width = w;
-            block->height = h;
-            block->XinstantiateGUIChildObject();
-            block->setBounds (block->x, block->y, block->width, block->height);
-            block->XaddGUIComponentEditListener (&edits);
-            addAndMakeVisible (block);
+            auto made = canvastest::makeBlockOnSurface<Block> (guiID, asModel (model), w, h, *this, edits);
+            auto* block = made.get();
+            if (block != nullptr)
+                blocks.emplace_back (made.release());
             return block;
         }
         ~Surface() override { blocks.clear(); }

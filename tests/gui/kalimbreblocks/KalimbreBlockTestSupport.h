@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include "gui/CanvasTestSupport.h"
+#include "gui/BlockTestSupport.h"
 #include "support/TestEnvironment.h"
 #include "support/ScriptedUserPrompt.h"
 #include "gui/XKalimbreDeviceGUIComponent.h"
@@ -72,20 +73,7 @@ namespace kalimbreblocks
         XObjectCreator original = nullptr;
     };
 
-    // The new-preset dialog, recording how it was asked to show.
-    struct FakeNewPresetDialog : XNewPresetDialogAccess
-    {
-        FakeNewPresetDialog() { XNewPresetDialogAccess::XsetInstance (this); }
-        ~FakeNewPresetDialog() override { XNewPresetDialogAccess::XsetInstance (nullptr); }
-        void XshowNewPresetDialog (XProjectPresetContainer& presets, int slotCount, const juce::String& caption,
-                                   const juce::String& title, int dialogID) override
-        {
-            shown.add (juce::String (slotCount) + " | " + caption + " | " + title + " | " + juce::String (dialogID));
-            list = &presets;
-        }
-        juce::StringArray shown;
-        XProjectPresetContainer* list = nullptr;
-    };
+    using canvastest::FakeNewPresetDialog;
 
     // Records the display requests with the preset numbers they carry.
     struct PresetRecorder : canvastest::RecordingListener
@@ -211,21 +199,11 @@ namespace kalimbreblocks
         template <typename Block = XKalimbreDeviceGUIComponent>
         Block* blockOf (XComponent* design, int guiID = 400002, int w = 200, int h = 150)
         {
-            std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (guiID, nullptr, static_cast<XBaseObject*> (design)));
-            auto* block = dynamic_cast<Block*> (object.get());
+            auto made = canvastest::makeBlockOnSurface<Block> (guiID, static_cast<XBaseObject*> (design), w, h, surface, recorder);
+            auto* block = made.get();
             EXPECT_NE (block, nullptr) << guiID;
-            if (block == nullptr)
-                return nullptr;
-            object.release();
-            blocks.emplace_back (block);
-            block->x = 10;
-            block->y = 10;
-            block->width = w;
-            block->height = h;
-            block->XinstantiateGUIChildObject();
-            block->setBounds (block->x, block->y, block->width, block->height);
-            block->XaddGUIComponentEditListener (&recorder);
-            surface.addAndMakeVisible (block);
+            if (block != nullptr)
+                blocks.emplace_back (made.release());
             return block;
         }
 

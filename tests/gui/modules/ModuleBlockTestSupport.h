@@ -3,6 +3,7 @@
 #include "gui/modules/XGUIDSPIOModuleComponent.h"
 #include "gui/modules/XGUIDSPPhysicalIOCardComponent.h"
 #include "gui/CanvasTestSupport.h"
+#include "gui/BlockTestSupport.h"
 #include "gui/XNewPresetDialogAccess.h"
 #include "gui/XSelectableDisplay.h"
 #include "containers/XProjectContainer.h"
@@ -10,22 +11,7 @@
 
 namespace dspguitest
 {
-    // Records the new-preset dialogs the blocks ask for.
-    struct FakeNewPresetDialog : XNewPresetDialogAccess
-    {
-        FakeNewPresetDialog() { XNewPresetDialogAccess::XsetInstance (this); }
-        ~FakeNewPresetDialog() override { XNewPresetDialogAccess::XsetInstance (nullptr); }
-
-        void XshowNewPresetDialog (XProjectPresetContainer& presets, int slotCount, const juce::String& caption,
-                                   const juce::String& title, int dialogID) override
-        {
-            shown.add (juce::String (slotCount) + " | " + caption + " | " + title + " | " + juce::String (dialogID));
-            list = &presets;
-        }
-
-        juce::StringArray shown;
-        XProjectPresetContainer* list = nullptr;
-    };
+    using canvastest::FakeNewPresetDialog;
 
     // A component above the modules that records the 3rd-party removal requests passed up.
     struct RequestRecorder : modeltest::Element<XSizableComponent>
