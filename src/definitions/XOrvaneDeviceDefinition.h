@@ -53,6 +53,9 @@ public:
 
     juce::String processorName;
     juce::String physicalModel;
+    // The physical models a design of this model maps to; empty: physicalModel alone. No
+    // definition attribute carries the list; whoever builds a definition may fill it.
+    juce::StringArray acceptedPhysicalModels;
     juce::uint16 bootID = 0;
     juce::String childResource;
     juce::uint16 numIn = 0;

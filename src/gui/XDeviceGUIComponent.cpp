@@ -3,6 +3,8 @@
 #include "gui/XLookAndFeel.h"
 #include "devices/XBaseDevice.h"
 #include "devices/XDSPBaseDevice.h"
+#include "devices/XOrvaneBaseDevice.h"
+#include "definitions/XOrvaneDeviceDefinition.h"
 #include "live/XPhysicalDevice.h"
 #include "live/XPhysicalDeviceManager.h"
 #include "foundation/XUtility.h"
@@ -221,6 +223,10 @@ juce::StringArray XDeviceGUIComponent::XgetAcceptedPhysicalModels() const
     auto* device = XgetDevice();
     if (device == nullptr)
         return {};
+    if (auto* family = dynamic_cast<XOrvaneBaseDevice*> (device))
+        if (auto* definition = family->XgetDeviceDefinition())
+            if (! definition->acceptedPhysicalModels.isEmpty())
+                return definition->acceptedPhysicalModels;
     return juce::StringArray (device->XgetDevicePhysicalModelName());
 }
 

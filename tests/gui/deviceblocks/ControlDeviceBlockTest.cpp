@@ -194,6 +194,33 @@ TEST_F (ControlDeviceBlockTest, AWallControllerListsTheDevicesOfItsModelAndMapsA
     EXPECT_TRUE (surface.edits.calls.isEmpty());
 }
 
+TEST_F (ControlDeviceBlockTest, ADefinitionAcceptingTwoPhysicalModelsListsTheDevicesOfBothInItsOrder)
+{
+    ASSERT_NE (discover (true), nullptr);
+    const auto simulatedID = (juce::int64) simulator->deviceID();
+    const auto wall = report ("TOLVA_WALL_4", "Lobby Wall", 0x31, false);
+    const auto panel = report ("GLINTA_PANEL_7", "Lobby Panel", 0x32, true);
+    report ("ORVANE_DSP_16", "Rack", 0x33, true);
+
+    auto* tolva = design<XTolvaDevice> (701021);
+    ASSERT_NE (tolva, nullptr);
+    mappable (*tolva);
+    tolva->XgetDeviceDefinition()->acceptedPhysicalModels = { "GLINTA_PANEL_7", "TOLVA_WALL_4" };
+    auto* block = surface.make<XTolvaDeviceGUIComponent> (tolva, 400013);
+    ASSERT_NE (block, nullptr);
+
+    const auto menu = menuOf (*block);
+    EXPECT_EQ (block->mappingCandidates, (juce::Array<juce::int64> { panel, simulatedID, wall })) << text (menu);
+    EXPECT_TRUE (menu[1].startsWith ("  1000001 Lobby Panel (")) << text (menu);
+    block->XperformPopupAction (1000001);
+    EXPECT_EQ (tolva->mappedDeviceID, panel);
+
+    // An empty list falls back to the definition's one physical model.
+    tolva->XgetDeviceDefinition()->acceptedPhysicalModels.clear();
+    menuOf (*block);
+    EXPECT_EQ (block->mappingCandidates, (juce::Array<juce::int64> { simulatedID, wall }));
+}
+
 TEST_F (ControlDeviceBlockTest, AWallControllerThatCannotBeMappedOrIsInControlModeOffersLess)
 {
     auto* tolva = design<XTolvaDevice> (701021);
