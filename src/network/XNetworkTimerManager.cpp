@@ -46,15 +46,22 @@ XNetworkTimerManager* XNetworkTimerManager::XgetInstance()
 
 void XNetworkTimerManager::XshutdownInstance()
 {
-    const juce::ScopedLock sl (C_createLock);
-    if (C_Singleton == nullptr)
+    // Taken out under the creation lock, stopped and deleted outside it: a listener called
+    // under the list lock may ask for the instance, so the two locks are never held the other
+    // way round.
+    XNetworkTimerManager* manager = nullptr;
+    {
+        const juce::ScopedLock sl (C_createLock);
+        manager = C_Singleton;
+        C_Singleton = nullptr;
+    }
+    if (manager == nullptr)
         return;
-    C_Singleton->stopped = true;
-    C_Singleton->signalThreadShouldExit();
-    C_Singleton->notify();
-    C_Singleton->waitForThreadToExit (2000);
-    delete C_Singleton;
-    C_Singleton = nullptr;
+    manager->stopped = true;
+    manager->signalThreadShouldExit();
+    manager->notify();
+    manager->waitForThreadToExit (2000);
+    delete manager;
 }
 
 void XNetworkTimerManager::XremoveFromExistingInstance (XNetworkTimerListener* listener)
