@@ -16,6 +16,7 @@ namespace
         { "PleaseWait_png", 100, 100 }, { "Ready_png", 100, 100 }, { "Stop_png", 100, 100 }, { "Warning_png", 50, 50 },
         { "ReadyIcon_png", 15, 15 }, { "ClockOkIcon_png", 30, 30 }, { "ClockWarningIcon_png", 30, 30 },
         { "ModifiedIcon_png", 30, 30 }, { "MuteIcon_png", 30, 30 }, { "DanteIcon_png", 20, 20 },
+        { "WarningIcon_png", 30, 30 }, { "ErrorIcon_png", 30, 30 },
         { "Tile_png", 50, 50 }, { "TransparentTileBlack_png", 50, 50 }, { "StopCursor_png", 20, 20 },
         { "device_velmar_png", 66, 20 }, { "device_default_png", 150, 15 }, { "device_dante_png", 52, 15 },
         { "device_ip232_png", 50, 20 }, { "device_generic_png", 70, 15 },
@@ -109,7 +110,7 @@ TEST (XResources, SystemDeviceDefault)
 TEST (XResources, UnknownNamesFindNothing)
 {
     const char* const missing[] = {
-        "NetworkConfigIcon_png", "UnlockIcon_png", "WarningIcon_png", "ErrorIcon_png", "device_karray_png",
+        "NetworkConfigIcon_png", "UnlockIcon_png", "device_karray_png",
         "VelmarIOConf_xml", "VelmarLinkConf_xml", "VelmarDeviceProcessorConf_xml", "VelmarIOBoardConf_xml",
         "VelmarEditorConf_xml", "VelmarMiniPanelConf_xml", "VelmarKalimbreDeviceComponentConf_xml",
         "SystemDevice.xml", "systemdevice_xml", "", "placeholder_txt",
