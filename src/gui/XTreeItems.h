@@ -26,6 +26,8 @@ public:
     void XremoveTreeItemListener (XTreeItemListener* listener);
 
     juce::String text;
+    // Where the branch sorts among its siblings (lower first).
+    juce::int32 displayOrder = 0;
     int level = 0;
     bool acceptsDrops = false;
 
