@@ -321,3 +321,23 @@ TEST (LibraryComparators, MixedBranchesAndLeavesSortWithinBounds)
     EXPECT_EQ (children (&root), "c|A|a2|b");
     root.clearSubItems();
 }
+
+// Texts are taken in the language of construction (English where a cell is empty); the default
+// open state names English texts, so in another language it opens nothing.
+TEST_F (LibraryFixture, LibraryTreeTakesItsTextsInTheLanguageOfConstruction)
+{
+    add ({ { S, 71200, "Wedge", "SPEAKER" }, { S, 71201, "Rack", "Velmar" } });
+    struct Case { int language; const char* devices; const char* speakers; bool devicesOpen; };
+    const Case cases[] = { { 0, "Devices", "Speakers", true }, { 3, "Ger\xc3\xa4te", "Lautsprecher", false },
+                           { 4, "Devices", "Speakers", true } };
+    for (const auto& c : cases)
+    {
+        XTextTables::XsetCurrentLanguage ((juce::uint32) c.language);
+        make();
+        XTextTables::XsetCurrentLanguage (0);
+        const auto devicesText = juce::String::fromUTF8 (c.devices);
+        EXPECT_EQ (display->devicesBranch->text, devicesText) << c.language;
+        EXPECT_NE (find (display->systemByManufacturerRoot.get(), devicesText + "/" + c.speakers + "/Wedge"), nullptr) << c.language;
+        EXPECT_EQ (display->devicesBranch->isOpen(), c.devicesOpen) << c.language;
+    }
+}
