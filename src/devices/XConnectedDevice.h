@@ -6,7 +6,7 @@
 #include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"
 #include "localisation/XTextTables.h"
-#include "model/XIOKinds.h"
+#include "model/XNetworkAudioPoint.h"
 
 // The design-device part joined with a connectivity component of the kind given (cards for
 // the card-based devices, modules for the older console): what both kinds do alike with the
@@ -111,7 +111,7 @@ public:
                                                       juce::String& name, juce::String& refusal) override
     {
         auto* point = dynamic_cast<XIO*> (origin);
-        if (point != nullptr && point->pointType == XSystemNetworkAudioIO::C_ioType && point->ioBehavior == VELMAR_IO_OUTPUT)
+        if (point != nullptr && point->pointType == XNetworkAudioPoint::C_ioType && point->ioBehavior == VELMAR_IO_OUTPUT)
         {
             if (name.isEmpty())
             {
@@ -122,7 +122,7 @@ public:
             for (int i = 0; i < this->numOutputs && i < outputs.size(); ++i)
             {
                 auto* other = outputs.getUnchecked (i);
-                if (other == nullptr || other == point || other->pointType != XSystemNetworkAudioIO::C_ioType)
+                if (other == nullptr || other == point || other->pointType != XNetworkAudioPoint::C_ioType)
                     continue;
                 if (xshownLabel (*other) == name)
                 {
@@ -191,7 +191,7 @@ public:
         if (! receiveNames.isEmpty())
             for (auto* point : xnetworkAudioPoints (this->inputPoints, this->numInputs))
                 if (point->danteIndex >= 0 && point->danteIndex <= inputs && point->danteIndex < receiveNames.size())
-                    point->label = blankToEmpty (receiveNames[point->danteIndex]);
+                    point->XgetPoint().label = blankToEmpty (receiveNames[point->danteIndex]);
 
         outputs = device->XgetDanteNumOfOutput();
         const auto transmitNames = device->XgetDanteTransmitChannelNames();
@@ -204,7 +204,7 @@ public:
             if (n < 0 || n > outputs || n >= transmitNames.size())
                 continue;
             const auto label = n < transmitLabels.size() ? transmitLabels[n] : juce::String();
-            point->label = blankToEmpty (label.isNotEmpty() ? label : transmitNames[n]);
+            point->XgetPoint().label = blankToEmpty (label.isNotEmpty() ? label : transmitNames[n]);
         }
     }
 
@@ -239,11 +239,11 @@ protected:
     XPhysicalDevice* xdanteDevice() const { return XisDanteCapable (mappedPhysicalDevice) ? mappedPhysicalDevice : nullptr; }
 
     // The network-audio points among the first count entries of a point list, in order.
-    static juce::Array<XSystemNetworkAudioIO*> xnetworkAudioPoints (const juce::Array<XIO*>& list, int count)
+    static juce::Array<XNetworkAudioPoint*> xnetworkAudioPoints (const juce::Array<XIO*>& list, int count)
     {
-        juce::Array<XSystemNetworkAudioIO*> points;
+        juce::Array<XNetworkAudioPoint*> points;
         for (int i = 0; i < count && i < list.size(); ++i)
-            if (auto* point = dynamic_cast<XSystemNetworkAudioIO*> (list.getUnchecked (i)))
+            if (auto* point = dynamic_cast<XNetworkAudioPoint*> (list.getUnchecked (i)))
                 points.add (point);
         return points;
     }
@@ -274,7 +274,7 @@ protected:
         int channel = 0;
         for (auto* point : xnetworkAudioPoints (this->outputPoints, this->numOutputs))
         {
-            const auto& text = xshownLabel (*point);
+            const auto& text = xshownLabel (point->XgetPoint());
             if (differs (text, transmitNames, channel))
                 device.XconfigSetDeviceTransmitChannelLabel ((unsigned int) channel, text);
             ++channel;
@@ -286,7 +286,7 @@ protected:
         channel = 0;
         for (auto* point : xnetworkAudioPoints (this->inputPoints, this->numInputs))
         {
-            const auto& text = xshownLabel (*point);
+            const auto& text = xshownLabel (point->XgetPoint());
             if (differs (text, receiveNames, channel))
                 device.XconfigSetDeviceReceiveChannelName ((unsigned int) channel, text);
             juce::String sourceDevice, sourceChannel;

@@ -6,8 +6,7 @@
 #include "ids/XDSPGenericParameterID.h"
 #include "live/XOrvaneDSPDeviceProxy.h"
 #include "live/XOrvanePhysicalDevices.h"
-#include "model/XIOKinds.h"
-#include "model/XLinkKinds.h"
+#include "model/XLink.h"
 #include "modules/XCTLIOModuleComponent.h"
 
 // The push of a compiled design to the mapped processor, and the read-back of its values.
@@ -17,25 +16,27 @@ const juce::String XOrvaneDSPDevice::C_protocolFileName ("ControlGenericProtocol
 namespace
 {
     constexpr int C_rowCannotLocateDesign = 69;
+    // The element codes of the network logic and network control points.
+    constexpr const char* C_networkLogicCode = "NL";
+    constexpr const char* C_networkControlCode = "NC";
 
-    // What drives a network input point: the mapped ID of the design device the source
-    // point belongs to, and the source point's number. (0, 0) for an unlinked point, a link
-    // of another kind, a source index beyond the source's list or a source that is not a
-    // network point of a design device.
-    template <typename Point, typename Link>
-    std::pair<juce::uint64, int> xnetworkSourceOf (const XIO& point)
+    // What drives a network input point of the given element code ("NL", "NC"): the mapped ID
+    // of the design device the source point belongs to, and the source point's number. (0, 0)
+    // for an unlinked point, a link of another kind, a source index beyond the source's list
+    // or a source that is not a network point of that kind on a design device.
+    std::pair<juce::uint64, int> xnetworkSourceOf (const XIO& point, const juce::String& code)
     {
         if (! point.XisInput())
             return { 0, 0 };
-        auto* link = dynamic_cast<Link*> (point.inputLink);
-        if (link == nullptr || link->sourceComponent == nullptr)
+        auto* link = point.inputLink;
+        if (link == nullptr || link->XgetElementName() != code + "_LNK" || link->sourceComponent == nullptr)
             return { 0, 0 };
         const auto* source = link->sourceComponent;
         const auto& list = link->linkBehavior != VELMAR_LINK_OUTPUT ? source->inputPoints : source->outputPoints;
         if (link->sourceOutIndex < 0 || link->sourceOutIndex >= list.size())
             return { 0, 0 };
-        auto* driver = dynamic_cast<Point*> (list.getUnchecked (link->sourceOutIndex));
-        if (driver == nullptr)
+        auto* driver = list.getUnchecked (link->sourceOutIndex);
+        if (driver == nullptr || driver->XgetElementCode() != code)
             return { 0, 0 };
         auto* device = dynamic_cast<XBaseDevice*> (const_cast<XBaseObject*> (driver->parent));
         if (device == nullptr)
@@ -63,20 +64,21 @@ void XOrvaneDSPDevice::xfillNetworkTables (XDSPOrvaneNetlist& netlist)
     {
         if (point == nullptr)
             continue;
-        if (dynamic_cast<XSystemNetworkLogicIO*> (point) != nullptr)
+        const auto code = point->XgetElementCode();
+        if (code == C_networkLogicCode)
         {
             if (logic < entries)
             {
-                const auto source = xnetworkSourceOf<XSystemNetworkLogicIO, XSystemNetworkLogicLink> (*point);
+                const auto source = xnetworkSourceOf (*point, code);
                 netlist.XsetNetworkLogicConfig (logic, source.first, source.second);
             }
             ++logic;
         }
-        else if (dynamic_cast<XSystemNetworkControlIO*> (point) != nullptr)
+        else if (code == C_networkControlCode)
         {
             if (control < entries)
             {
-                const auto source = xnetworkSourceOf<XSystemNetworkControlIO, XSystemNetworkControlLink> (*point);
+                const auto source = xnetworkSourceOf (*point, code);
                 netlist.XsetNetworkVoltageConfig (control, source.first, source.second);
             }
             ++control;

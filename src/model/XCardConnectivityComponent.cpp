@@ -1,5 +1,6 @@
 #include "model/XCardConnectivityComponent.h"
 #include "model/XIOKinds.h"
+#include "model/XNetworkAudioPoint.h"
 #include "foundation/XUserPrompt.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XIOBoardDefinition.h"
@@ -353,7 +354,7 @@ bool XCardConnectivityComponent::XreConstructIOPointsFromDefinition()
             auto* previous = i > 0 ? list->getUnchecked (i - 1) : nullptr;
             point->typeOrdinal = (previous == nullptr || previous->pointType != point->pointType) ? 0
                                                                                                : previous->typeOrdinal + 1;
-            if (auto* dante = dynamic_cast<XSystemNetworkAudioIO*> (point))
+            if (auto* dante = dynamic_cast<XNetworkAudioPoint*> (point))
                 dante->danteIndex = danteChannel++;
         }
     }

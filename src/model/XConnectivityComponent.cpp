@@ -1,5 +1,6 @@
 #include "model/XConnectivityComponent.h"
 #include "model/XIOKinds.h"
+#include "model/XNetworkAudioPoint.h"
 #include "model/XLink.h"
 #include "containers/XUndoableContainer.h"
 #include "definitions/XConnectivityObjectDefinition.h"
@@ -254,7 +255,7 @@ void XConnectivityComponent::xrenumberDanteChannels()
             auto* point = list->getUnchecked (i);
             if (point == nullptr)
                 break;
-            if (auto* dante = dynamic_cast<XSystemNetworkAudioIO*> (point))
+            if (auto* dante = dynamic_cast<XNetworkAudioPoint*> (point))
                 dante->danteIndex = channel++;
         }
     }

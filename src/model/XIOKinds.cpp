@@ -1,7 +1,6 @@
 #include "model/XIOKinds.h"
 #include "model/XConnectivityComponent.h"
 #include "model/XLinkKinds.h"
-#include "model/XDanteSourceDevice.h"
 #include "export/XDxfDocWriter.h"
 #include "foundation/XLogger.h"
 #include "foundation/XXMLUtility.h"
@@ -15,17 +14,7 @@
 
 XDEFINE_IO_KIND (XLocalAudioIO, XCompilableIO)
 XDEFINE_IO_KIND (XLocalLogicIO, XCompilableIO)
-XDEFINE_IO_KIND (XSystemNetworkLogicIO, XSystemIO)
-XDEFINE_IO_KIND (XSystemAudioIO, XSystemIO)
-XDEFINE_IO_KIND (XSystemLogicIO, XSystemIO)
 XDEFINE_IO_KIND (XLocalControlIO, XCompilableIO)
-XDEFINE_IO_KIND (XSystemNetworkControlIO, XSystemIO)
-XDEFINE_IO_KIND (XSystemControlIO, XSystemIO)
-XDEFINE_IO_KIND (XSystemEthernetIO, XSystemIO)
-XDEFINE_IO_KIND (XSystemRS232IO, XSystemIO)
-XDEFINE_IO_KIND (XSystemRS485IO, XSystemIO)
-XDEFINE_IO_KIND (XSystemPotIO, XSystemIO)
-XDEFINE_IO_KIND (XSystemDanteConnectionDetailIO, XSystemIO)
 XDEFINE_IO_KIND (XDSPPhysicalAudioIO, XDSPPhysicalIO)
 XDEFINE_IO_KIND (XDSPPhysicalLogicIO, XDSPPhysicalIO)
 XDEFINE_IO_KIND (XDSPPhysicalControlIO, XDSPPhysicalIO)
@@ -34,58 +23,6 @@ XDEFINE_IO_KIND (XCtlNumericIO, XCompilableIO)
 XDEFINE_IO_KIND (XCtlByteStreamIO, XCompilableIO)
 
 #undef XDEFINE_IO_KIND
-
-const juce::String XSystemNetworkAudioIO::C_danteIndexTag (" DANTE_IDX=\"");
-
-void XSystemNetworkAudioIO::XobjectInitialize()
-{
-    danteIndex = 0;
-    XSystemIO::XobjectInitialize();
-    pointType = C_ioType;
-}
-
-bool XSystemNetworkAudioIO::XloadXMLAttribute (juce::XmlElement* element)
-{
-    if (element == nullptr)
-        return false;
-    XSystemIO::XloadXMLAttribute (element);
-    danteIndex = XreadDecimalAttribute (*element, "DANTE_IDX", 0);
-    return true;
-}
-
-bool XSystemNetworkAudioIO::XupdateXMLAttribute (juce::FileOutputStream* stream, bool second, bool third)
-{
-    if (! XSystemIO::XupdateXMLAttribute (stream, second, third))
-        return false;
-    if (danteIndex == 0)
-        return true;
-    return XXMLUtility::XappendText (stream, C_danteIndexTag + juce::String (danteIndex) + C_endQuote);
-}
-
-void XSystemNetworkAudioIO::XgetConnectedDanteSourceInfo (juce::String& deviceName, juce::String& channelName)
-{
-    deviceName.clear();
-    channelName.clear();
-    if (ioBehavior != VELMAR_IO_INPUT)
-        return;
-    auto* cable = dynamic_cast<XSystemNetworkAudioLink*> (inputLink);
-    if (cable == nullptr || cable->sourceComponent == nullptr)
-        return;
-    const auto* source = cable->sourceComponent;
-    const bool fromInputs = cable->linkBehavior != 0;
-    const auto& list = fromInputs ? source->inputPoints : source->outputPoints;
-    const int index = cable->sourceOutIndex;
-    if (index < 0 || index >= list.size())
-        return;
-    auto* point = dynamic_cast<XSystemNetworkAudioIO*> (list.getUnchecked (index));
-    if (point == nullptr)
-        return;
-    auto* device = dynamic_cast<XDanteSourceDevice*> (const_cast<XBaseObject*> (point->parent));
-    if (device == nullptr)
-        return;
-    deviceName = device->XgetMappedDanteDeviceName();
-    channelName = point->label.isNotEmpty() ? point->label : point->baseLabel;
-}
 
 //==============================================================================
 namespace

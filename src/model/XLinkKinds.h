@@ -18,11 +18,6 @@ public:
     juce::uint16 ioBuffer = 0xFFFF;
 };
 
-// Generic link of the system-view kinds (object ID 90002).
-class XSystemLink : public XLink
-{
-};
-
 #define XDECLARE_LINK_KIND(ClassName, BaseClass, elementName)                          \
     class ClassName : public BaseClass                                                 \
     {                                                                                  \
@@ -32,18 +27,7 @@ class XSystemLink : public XLink
 
 XDECLARE_LINK_KIND (XLocalAudioLink, XCompilableLink, "LA_LNK")
 XDECLARE_LINK_KIND (XLocalLogicLink, XCompilableLink, "LL_LNK")
-XDECLARE_LINK_KIND (XSystemNetworkAudioLink, XSystemLink, "NA_LNK")
-XDECLARE_LINK_KIND (XSystemNetworkLogicLink, XSystemLink, "NL_LNK")
-XDECLARE_LINK_KIND (XSystemAudioLink, XSystemLink, "SA_LNK")
-XDECLARE_LINK_KIND (XSystemLogicLink, XSystemLink, "SL_LNK")
 XDECLARE_LINK_KIND (XLocalControlLink, XCompilableLink, "LC_LNK")
-XDECLARE_LINK_KIND (XSystemNetworkControlLink, XSystemLink, "NC_LNK")
-XDECLARE_LINK_KIND (XSystemControlLink, XSystemLink, "SC_LNK")
-XDECLARE_LINK_KIND (XSystemEthernetLink, XSystemLink, "SE_LNK")
-XDECLARE_LINK_KIND (XSystemRS232Link, XSystemLink, "S232_LNK")
-XDECLARE_LINK_KIND (XSystemRS485Link, XSystemLink, "S485_LNK")
-XDECLARE_LINK_KIND (XSystemPotLink, XSystemLink, "SPOT_LNK")
-XDECLARE_LINK_KIND (XSystemDanteConnectionDetailLink, XSystemLink, "DD_LNK")
 XDECLARE_LINK_KIND (XCtlLogicLink, XCompilableLink, "CL_LNK")
 XDECLARE_LINK_KIND (XCtlNumericLink, XCompilableLink, "CN_LNK")
 XDECLARE_LINK_KIND (XCtlByteStreamLink, XCompilableLink, "CB_LNK")

@@ -14,6 +14,7 @@ extern const XObjectCreatorTable C_drawingObjectCreators;
 extern const XObjectCreatorTable C_dspModuleGUIObjectCreators;
 extern const XObjectCreatorTable C_logicModuleGUIObjectCreators;
 extern const XObjectCreatorTable C_controlGUIObjectCreators;
+extern const XObjectCreatorTable C_systemViewObjectCreators;
 
 const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
 {
@@ -30,6 +31,7 @@ const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
     &C_dspModuleGUIObjectCreators,
     &C_logicModuleGUIObjectCreators,
     &C_controlGUIObjectCreators,
+    &C_systemViewObjectCreators,
 };
 
 const int XObjectFactory::C_numSubsystemTables =

@@ -3,6 +3,8 @@
 #include "live/XDantePhysicalDevice.h"
 #include "model/XConnectivityComponent.h"
 #include "model/XIOKinds.h"
+#include "systemview/XSystemIO.h"
+#include "systemview/XSystemLink.h"
 
 // The Dante unit a design device's channels are set up on, and the network-audio points that
 // carry the channel texts.

@@ -3,6 +3,8 @@
 #include "model/XCardConnectivityComponent.h"
 #include "model/XIOKinds.h"
 #include "model/XLinkKinds.h"
+#include "systemview/XSystemIO.h"
+#include "systemview/XSystemLink.h"
 #include "model/XModuleConnectivityComponent.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XIOBoardDefinition.h"

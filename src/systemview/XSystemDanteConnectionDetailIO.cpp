@@ -1,0 +1,7 @@
+#include "systemview/XSystemDanteConnectionDetailIO.h"
+
+void XSystemDanteConnectionDetailIO::XobjectInitialize()
+{
+    XSystemIO::XobjectInitialize();
+    pointType = C_ioType;
+}

@@ -1,0 +1,76 @@
+#include "systemview/XSystemIO.h"
+#include "systemview/XSystemLink.h"
+#include "model/XConnectivityComponent.h"
+#include "model/XDanteSourceDevice.h"
+#include "foundation/XXMLUtility.h"
+
+#define XDEFINE_SYSTEM_IO_KIND(ClassName)       \
+    void ClassName::XobjectInitialize()         \
+    {                                           \
+        XSystemIO::XobjectInitialize();         \
+        pointType = C_ioType;                   \
+    }
+
+XDEFINE_SYSTEM_IO_KIND (XSystemNetworkLogicIO)
+XDEFINE_SYSTEM_IO_KIND (XSystemAudioIO)
+XDEFINE_SYSTEM_IO_KIND (XSystemLogicIO)
+XDEFINE_SYSTEM_IO_KIND (XSystemNetworkControlIO)
+XDEFINE_SYSTEM_IO_KIND (XSystemControlIO)
+XDEFINE_SYSTEM_IO_KIND (XSystemEthernetIO)
+XDEFINE_SYSTEM_IO_KIND (XSystemRS232IO)
+XDEFINE_SYSTEM_IO_KIND (XSystemRS485IO)
+XDEFINE_SYSTEM_IO_KIND (XSystemPotIO)
+
+#undef XDEFINE_SYSTEM_IO_KIND
+
+const juce::String XSystemNetworkAudioIO::C_danteIndexTag (" DANTE_IDX=\"");
+
+void XSystemNetworkAudioIO::XobjectInitialize()
+{
+    danteIndex = 0;
+    XSystemIO::XobjectInitialize();
+    pointType = C_ioType;
+}
+
+bool XSystemNetworkAudioIO::XloadXMLAttribute (juce::XmlElement* element)
+{
+    if (element == nullptr)
+        return false;
+    XSystemIO::XloadXMLAttribute (element);
+    danteIndex = XreadDecimalAttribute (*element, "DANTE_IDX", 0);
+    return true;
+}
+
+bool XSystemNetworkAudioIO::XupdateXMLAttribute (juce::FileOutputStream* stream, bool second, bool third)
+{
+    if (! XSystemIO::XupdateXMLAttribute (stream, second, third))
+        return false;
+    if (danteIndex == 0)
+        return true;
+    return XXMLUtility::XappendText (stream, C_danteIndexTag + juce::String (danteIndex) + C_endQuote);
+}
+
+void XSystemNetworkAudioIO::XgetConnectedDanteSourceInfo (juce::String& deviceName, juce::String& channelName)
+{
+    deviceName.clear();
+    channelName.clear();
+    if (ioBehavior != VELMAR_IO_INPUT)
+        return;
+    auto* cable = dynamic_cast<XSystemNetworkAudioLink*> (inputLink);
+    if (cable == nullptr || cable->sourceComponent == nullptr)
+        return;
+    const auto* source = cable->sourceComponent;
+    const bool fromInputs = cable->linkBehavior != 0;
+    const auto& list = fromInputs ? source->inputPoints : source->outputPoints;
+    const int index = cable->sourceOutIndex;
+    if (index < 0 || index >= list.size())
+        return;
+    auto* point = dynamic_cast<XSystemNetworkAudioIO*> (list.getUnchecked (index));
+    if (point == nullptr)
+        return;
+    auto* device = dynamic_cast<XDanteSourceDevice*> (const_cast<XBaseObject*> (point->parent));
+    if (device == nullptr)
+        return;
+    deviceName = device->XgetMappedDanteDeviceName();
+    channelName = point->label.isNotEmpty() ? point->label : point->baseLabel;
+}
