@@ -51,8 +51,19 @@ void XComboBoxTableComponent::comboBoxChanged (juce::ComboBox*)
         comboBox.setSelectedId (lastID, juce::sendNotificationAsync);
         return;
     }
-    if (screen == nullptr || id == lastID || screen->XupdateComboBoxValue (row, column, id))
+    if (screen == nullptr || id == lastID)
+    {
         lastID = id;
+        return;
+    }
+    juce::Component::SafePointer<XComboBoxTableComponent> self (this);
+    const bool accepted = screen->XupdateComboBoxValue (row, column, id);
+    if (self == nullptr)
+        return;
+    // The screen may have shown a corrected item meanwhile (a normalised date): that one is
+    // the accepted one.
+    if (accepted)
+        lastID = comboBox.getSelectedId();
     else
         comboBox.setSelectedId (lastID, juce::sendNotificationAsync);
 }
@@ -73,6 +84,7 @@ XButtonTableComponent::~XButtonTableComponent()
 
 void XButtonTableComponent::buttonClicked (juce::Button* clicked)
 {
+    // The screen's answer is not needed here; the cell may be gone when it returns.
     if (clicked == &button && screen != nullptr)
         screen->XperformAction (row, column, action);
 }
@@ -94,11 +106,27 @@ XTextEditorTableComponent::~XTextEditorTableComponent()
 
 void XTextEditorTableComponent::xcommit()
 {
-    juce::String text = editor.getText();
-    if (screen == nullptr || screen->XupdateStringValue (row, column, text))
+    if (committing)
+        return;
+    const juce::String committed = editor.getText();
+    juce::String text = committed;
+    if (screen == nullptr)
+    {
+        value = text;
+        return;
+    }
+    juce::Component::SafePointer<XTextEditorTableComponent> self (this);
+    committing = true;
+    const bool accepted = screen->XupdateStringValue (row, column, text);
+    if (self == nullptr)
+        return;
+    committing = false;
+    if (! accepted)
+        editor.setText (value, true);
+    else if (editor.getText() == committed)
         value = text;
     else
-        editor.setText (value, true);
+        value = editor.getText();   // the screen refilled the cell meanwhile
 }
 
 void XTextEditorTableComponent::textEditorEscapeKeyPressed (juce::TextEditor&)

@@ -5,13 +5,15 @@
 // What a button cell asks its screen for; the system's cells carry 0 (delete the row).
 using VelmarTableAction = juce::int32;
 
-// Base of the table screens: accepts or refuses what the cells report.
+// Base of the table screens: accepts or refuses what the cells report. A screen may refresh
+// its table inside these calls, which can delete the calling cell: the cells check that they
+// still exist before they touch themselves again.
 class XBaseTableScreen : public juce::Component, public juce::TableListBoxModel
 {
 public:
     virtual bool XupdateStringValue (int row, int column, juce::String& text) = 0;
     virtual bool XupdateComboBoxValue (int row, int column, int itemID);
-    virtual void XperformAction (int row, int column, VelmarTableAction action) = 0;
+    virtual bool XperformAction (int row, int column, VelmarTableAction action) = 0;
 };
 
 // A table cell: its row, column and screen (not owned, may be null).
@@ -77,4 +79,8 @@ public:
 
 private:
     void xcommit();
+
+    // Set while the screen decides on a text: a focus loss caused by its message box does
+    // not ask a second time.
+    bool committing = false;
 };

@@ -125,7 +125,7 @@ namespace
         void paintRowBackground (juce::Graphics&, int, int, int, bool) override {}
         void paintCell (juce::Graphics&, int, int, int, int, bool) override {}
         bool XupdateStringValue (int, int, juce::String& text) override { return text != "bad"; }
-        void XperformAction (int row, int column, VelmarTableAction action) override { actions.push_back ({ row, column, action }); }
+        bool XperformAction (int row, int column, VelmarTableAction action) override { actions.push_back ({ row, column, action }); return true; }
         std::vector<std::array<int, 3>> actions;
     };
 }
