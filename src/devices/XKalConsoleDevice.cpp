@@ -1,4 +1,5 @@
 #include "devices/XKalConsoleDevice.h"
+#include "devices/XPointLabelTarget.h"
 #include "compiler/XSchematicContainer.h"
 #include "containers/XControlPanelContainer.h"
 #include "containers/XProjectContainer.h"
@@ -149,29 +150,9 @@ bool XKalConsoleDevice::XtriggerConnectivityComponentLabelChange (bool, XCompone
                                                                   juce::String& label)
 {
     auto* io = dynamic_cast<XIO*> (point);
-    if (! XisDSPDevice() || io == nullptr || (io->ioBehavior != VELMAR_IO_INPUT && io->ioBehavior != VELMAR_IO_OUTPUT))
+    if (! XisDSPDevice() || io == nullptr)
         return false;
-    const auto& list = io->ioBehavior == VELMAR_IO_INPUT ? inputPoints : outputPoints;
-
-    XIO* match = nullptr;
-    if (! byOrdinal)
-    {
-        match = juce::isPositiveAndBelow (io->pointNumber, list.size()) ? list[io->pointNumber] : nullptr;
-    }
-    else
-    {
-        int ordinal = 0;
-        for (auto* entry : list)
-        {
-            if (entry == nullptr || entry->pointType != io->pointType || entry->ioBehavior != io->ioBehavior)
-                continue;
-            if (ordinal++ == io->pointNumber)
-            {
-                match = entry;
-                break;
-            }
-        }
-    }
+    auto* match = XfindPointLabelTarget (inputPoints, outputPoints, *io, byOrdinal);
     if (match == nullptr)
         return false;
     match->label = xconsoleStoredLabel (label);

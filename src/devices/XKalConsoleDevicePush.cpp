@@ -1,5 +1,6 @@
 #include "devices/XKalConsoleDevice.h"
 #include "devices/XDevicePushSteps.h"
+#include "devices/XDesignFileImport.h"
 #include "devices/XKalimbreDSPDevice.h"
 #include "devices/XKalimbrePanelDevices.h"
 #include "devices/XOrvaneControlDevice.h"
@@ -14,9 +15,6 @@
 namespace
 {
     constexpr int C_consolePushRowInternalError = 71;
-    constexpr int C_consoleRowErrorLoadingDesignFile = 140;
-    constexpr int C_consoleRowErrorLoadingDesign = 260;
-    constexpr int C_consoleRowDesignNotSuitable = 261;
 
     bool xconsolePushUnitOnline (XPhysicalDevice& device)
     {
@@ -212,34 +210,8 @@ bool XKalConsoleDevice::XexportSchematic (const juce::File& file)
 
 bool XKalConsoleDevice::XimportSchematic (const juce::File& file, juce::String& message)
 {
-    auto* object = XisDSPDevice() ? XBaseObject::XcreateObject (C_schematicObjectID, this, nullptr) : nullptr;
-    std::unique_ptr<XSchematicContainer> loaded (dynamic_cast<XSchematicContainer*> (object));
-    if (loaded == nullptr)
-    {
-        delete object;
-        message = XLiteral::get (C_consoleRowErrorLoadingDesignFile);
+    if (! XDesignFileImport::XreplaceSchematic (*this, *this, XisDSPDevice(), file, 0, message))
         return false;
-    }
-    if (! loaded->XloadSchematicXML (file))
-    {
-        message = XLiteral::get (C_consoleRowErrorLoadingDesign);
-        return false;
-    }
-    if ((int) loaded->dspType != 0)
-    {
-        message = XLiteral::get (C_consoleRowDesignNotSuitable);
-        return false;
-    }
-
-    for (auto* child : XgetChildrenSnapshot())
-        XremoveChild (child);
-    auto* schematic = loaded.release();
-    if (! XaddChild (schematic))
-    {
-        delete schematic;
-        message = XLiteral::get (C_consoleRowErrorLoadingDesign);
-        return false;
-    }
     xupdateSchematicPhysicalIO();
     thirdPartyCount = 0;
     Xcheck3rdPartyControlConfigCount (thirdPartyCount);

@@ -1,5 +1,6 @@
 #include "devices/XKalimbreDSPDevice.h"
 #include "devices/XDevicePushSteps.h"
+#include "devices/XDesignFileImport.h"
 #include "compiler/XSchematicContainer.h"
 #include "containers/XProjectContainer.h"
 #include "containers/XProjectPreset.h"
@@ -16,9 +17,6 @@
 namespace
 {
     constexpr int C_kdspRowCannotLocateDesign = 69;
-    constexpr int C_kdspRowErrorLoadingDesignFile = 140;
-    constexpr int C_kdspRowErrorLoadingDesign = 260;
-    constexpr int C_kdspRowDesignNotSuitable = 261;
 
     XKalimbreDSPPhysicalDevice* xkdspUnit (XPhysicalDevice* device)
     {
@@ -246,34 +244,9 @@ bool XKalimbreDSPDevice::XexportSchematic (const juce::File& file)
 bool XKalimbreDSPDevice::XimportSchematic (const juce::File& file, juce::String& message)
 {
     auto* model = XgetDeviceDefinition();
-    auto* object = model != nullptr ? XBaseObject::XcreateObject (C_schematicObjectID, this, nullptr) : nullptr;
-    std::unique_ptr<XSchematicContainer> loaded (dynamic_cast<XSchematicContainer*> (object));
-    if (loaded == nullptr)
-    {
-        delete object;
-        message = XLiteral::get (C_kdspRowErrorLoadingDesignFile);
+    if (! XDesignFileImport::XreplaceSchematic (*this, *this, model != nullptr, file, model != nullptr ? model->dspDeviceType : 0,
+                                                message))
         return false;
-    }
-    if (! loaded->XloadSchematicXML (file))
-    {
-        message = XLiteral::get (C_kdspRowErrorLoadingDesign);
-        return false;
-    }
-    if ((int) loaded->dspType != model->dspDeviceType)
-    {
-        message = XLiteral::get (C_kdspRowDesignNotSuitable);
-        return false;
-    }
-
-    for (auto* child : XgetChildrenSnapshot())
-        XremoveChild (child);
-    auto* schematic = loaded.release();
-    if (! XaddChild (schematic))
-    {
-        delete schematic;
-        message = XLiteral::get (C_kdspRowErrorLoadingDesign);
-        return false;
-    }
     xupdateSchematicPhysicalIO();
     XrecountThirdPartyConfigs();
     if (auto* project = XgetProject())

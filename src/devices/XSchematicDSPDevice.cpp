@@ -1,4 +1,5 @@
 #include "devices/XSchematicDSPDevice.h"
+#include "devices/XPointLabelTarget.h"
 #include "devices/XDevicePushSteps.h"
 #include "compiler/XSchematicContainer.h"
 #include "containers/XProjectContainer.h"
@@ -101,29 +102,9 @@ bool XSchematicDSPDevice::XtriggerConnectivityComponentLabelChange (bool, XCompo
                                                                     juce::String& label)
 {
     auto* io = dynamic_cast<XIO*> (point);
-    if (io == nullptr || (io->ioBehavior != VELMAR_IO_INPUT && io->ioBehavior != VELMAR_IO_OUTPUT))
+    if (io == nullptr)
         return false;
-    const auto& list = io->ioBehavior == VELMAR_IO_INPUT ? inputPoints : outputPoints;
-
-    XIO* match = nullptr;
-    if (! byOrdinal)
-    {
-        match = juce::isPositiveAndBelow (io->pointNumber, list.size()) ? list[io->pointNumber] : nullptr;
-    }
-    else
-    {
-        int ordinal = 0;
-        for (auto* entry : list)
-        {
-            if (entry == nullptr || entry->pointType != io->pointType || entry->ioBehavior != io->ioBehavior)
-                continue;
-            if (ordinal++ == io->pointNumber)
-            {
-                match = entry;
-                break;
-            }
-        }
-    }
+    auto* match = XfindPointLabelTarget (inputPoints, outputPoints, *io, byOrdinal);
     if (match == nullptr)
         return false;
     match->label = xstoredLabel (label);
