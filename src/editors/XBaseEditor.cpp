@@ -2,6 +2,8 @@
 #include "gui/XGUIConnectivityComponent.h"
 #include "gui/XGUILink.h"
 #include "containers/XUndoableContainer.h"
+#include "systemview/XDantePinLocator.h"
+#include "systemview/XGUISystemDanteConnectionDetailIO.h"
 
 XBaseEditor::XBaseEditor (XBaseContainer* container)
     : XSelectableDisplay (container)
@@ -71,6 +73,11 @@ void XBaseEditor::XmouseFilterEventHandler (VelmarMouseEventType type, int v1, i
         return;
     }
     XSelectableDisplay::XmouseFilterEventHandler (type, v1, v2, v3, v4);
+}
+
+void XBaseEditor::XguiComponentDanteLocateIOObjectRequestHandler (XBaseObject* asking, int x, int y, XBaseObject*& result)
+{
+    result = XDantePinLocator::XlocatePin (*this, asking, x, y);
 }
 
 void XBaseEditor::xapplyMove (int dx, int dy, int dw, int dh)

@@ -19,6 +19,8 @@ public:
     // Deletes the selected links and objects (not the non-editable ones) in one undo step.
     void XguiComponentDeleteRequestHandler() override;
     void XmouseFilterEventHandler (VelmarMouseEventType type, int v1, int v2, int v3, int v4) override;
+    // The Dante channel pin at a canvas position (XDantePinLocator), or null.
+    void XguiComponentDanteLocateIOObjectRequestHandler (XBaseObject* asking, int x, int y, XBaseObject*& result) override;
 
     bool moveActive = false;
 

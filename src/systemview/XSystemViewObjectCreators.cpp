@@ -3,12 +3,22 @@
 #include "systemview/XSystemLink.h"
 #include "systemview/XSystemDanteConnectionDetailIO.h"
 #include "systemview/XSystemDanteConnectionDetailLink.h"
+#include "systemview/XGUISystemDanteConnectionDetailIO.h"
+#include "systemview/XGUISystemDanteConnectionDetailLink.h"
 
 // Classes of the system view that the factory builds: points, cables and their GUI objects.
 namespace
 {
     template <typename T>
     XBaseObject* xcreate (const void*) { return new T(); }
+
+    // A GUI object of the model handed as the extra pointer.
+    template <typename T>
+    XBaseObject* xcreateGUI (const void* extra)
+    {
+        auto* object = const_cast<XBaseObject*> (static_cast<const XBaseObject*> (extra));
+        return new T (dynamic_cast<XComponent*> (object));
+    }
 
 #define XROW(ClassName) { #ClassName, &xcreate<ClassName> }
     const XObjectCreatorRow C_rows[] =
@@ -22,6 +32,8 @@ namespace
         XROW (XSystemLogicLink), XROW (XSystemNetworkControlLink), XROW (XSystemControlLink),
         XROW (XSystemEthernetLink), XROW (XSystemRS232Link), XROW (XSystemRS485Link), XROW (XSystemPotLink),
         XROW (XSystemDanteConnectionDetailLink),
+        { "XGUISystemDanteConnectionDetailIO", &xcreateGUI<XGUISystemDanteConnectionDetailIO> },
+        { "XGUISystemDanteConnectionDetailLink", &xcreateGUI<XGUISystemDanteConnectionDetailLink> },
     };
 #undef XROW
 }
