@@ -34,7 +34,7 @@ namespace
 }
 
 XGUISystemDanteConnectionDetailIO::XGUISystemDanteConnectionDetailIO (XComponent* modelObject)
-    : XGUISystemIO (modelObject)
+    : XGUIIO (modelObject)
 {
     width = 15;
     height = 10;
@@ -90,7 +90,7 @@ juce::Point<int> XGUISystemDanteConnectionDetailIO::XgetCanvasPosition (juce::Po
 void XGUISystemDanteConnectionDetailIO::XobtainDataFromModel()
 {
     xrefreshPendingMarker();
-    XGUISystemIO::XobtainDataFromModel();
+    XGUIIO::XobtainDataFromModel();
 }
 
 void XGUISystemDanteConnectionDetailIO::xrefreshPendingMarker()
@@ -161,7 +161,7 @@ void XGUISystemDanteConnectionDetailIO::XIONewInputAndOutputSourceLinkCreatedHan
                                                                                       int destNumber)
 {
     if (XgetPlacementKind() == C_rowPlacement)
-        XGUISystemIO::XIONewInputAndOutputSourceLinkCreatedHandler (link, sourceID, sourceNumber, destID, destNumber);
+        XGUIIO::XIONewInputAndOutputSourceLinkCreatedHandler (link, sourceID, sourceNumber, destID, destNumber);
 }
 
 void XGUISystemDanteConnectionDetailIO::XIONewOutputSourceLinkCreatedHandler (XBaseObject* link, juce::uint16 sourceID,
@@ -169,26 +169,26 @@ void XGUISystemDanteConnectionDetailIO::XIONewOutputSourceLinkCreatedHandler (XB
                                                                               int destNumber)
 {
     if (XgetPlacementKind() == C_rowPlacement)
-        XGUISystemIO::XIONewOutputSourceLinkCreatedHandler (link, sourceID, sourceNumber, destID, destNumber);
+        XGUIIO::XIONewOutputSourceLinkCreatedHandler (link, sourceID, sourceNumber, destID, destNumber);
 }
 
 void XGUISystemDanteConnectionDetailIO::XIOInputAndOutputSourceLinkDeletedHandler (XBaseObject* link)
 {
     if (XgetPlacementKind() == C_rowPlacement)
-        XGUISystemIO::XIOInputAndOutputSourceLinkDeletedHandler (link);
+        XGUIIO::XIOInputAndOutputSourceLinkDeletedHandler (link);
 }
 
 void XGUISystemDanteConnectionDetailIO::XIOOutputSourceLinkDeletedHandler (XBaseObject* link)
 {
     if (XgetPlacementKind() == C_rowPlacement)
-        XGUISystemIO::XIOOutputSourceLinkDeletedHandler (link);
+        XGUIIO::XIOOutputSourceLinkDeletedHandler (link);
 }
 
 // ---- subscription ----
 
 bool XGUISystemDanteConnectionDetailIO::XisDropOkay (XIODescription* other)
 {
-    if (! XGUISystemIO::XisDropOkay (other))
+    if (! XGUIIO::XisDropOkay (other))
         return false;
     return behaviour != VELMAR_IO_INPUT || connectionNames.isEmpty();
 }
@@ -259,20 +259,20 @@ bool XGUISystemDanteConnectionDetailIO::isInterestedInDragSource (const juce::Dr
 {
     if (XgetPlacementKind() == C_rowPlacement)
         return false;
-    return XGUISystemIO::isInterestedInDragSource (details);
+    return XGUIIO::isInterestedInDragSource (details);
 }
 
 void XGUISystemDanteConnectionDetailIO::mouseDrag (const juce::MouseEvent& e)
 {
     if (XgetPlacementKind() != C_rowPlacement)
-        XGUISystemIO::mouseDrag (e);
+        XGUIIO::mouseDrag (e);
 }
 
 void XGUISystemDanteConnectionDetailIO::mouseDown (const juce::MouseEvent& e)
 {
     if (XgetPlacementKind() != C_rowPlacement)
     {
-        XGUISystemIO::mouseDown (e);
+        XGUIIO::mouseDown (e);
         return;
     }
     if (XgetDantePoint() == nullptr)

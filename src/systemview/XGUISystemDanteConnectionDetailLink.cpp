@@ -28,8 +28,9 @@ namespace
 }
 
 XGUISystemDanteConnectionDetailLink::XGUISystemDanteConnectionDetailLink (XComponent* modelObject)
-    : XGUISystemLink (modelObject)
+    : XGUILink (modelObject)
 {
+    setStrokeFill (juce::FillType (XGUIConstant::C_systemLinkColour));
 }
 
 XGUISystemDanteConnectionDetailLink::~XGUISystemDanteConnectionDetailLink() = default;
@@ -61,7 +62,7 @@ void XGUISystemDanteConnectionDetailLink::XrefreshGUIObject()
 void XGUISystemDanteConnectionDetailLink::XsetSelectState (bool isSelected)
 {
     const bool wasSelected = selected;
-    XGUISystemLink::XsetSelectState (isSelected);
+    XGUILink::XsetSelectState (isSelected);
     if (isSelected == wasSelected)
         return;
     setStrokeFill (juce::FillType (wholeSelected ? XGUIConstant::C_highlightedLinkColour : XGUIConstant::C_networkLinkColour));
