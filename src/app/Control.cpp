@@ -15,6 +15,8 @@
 #include "dialogs/XIP232DeviceSetupDialog.h"
 #include "dialogs/XDanteDeviceSetupDialog.h"
 #include "dialogs/XNetworkViewDialogOpeners.h"
+#include "editors/XBaseEditor.h"
+#include "editors/XEditorSidePanels.h"
 #include "foundation/XLogger.h"
 #include "foundation/XOem.h"
 #include "foundation/XSystemSetting.h"
@@ -120,6 +122,8 @@ Control::~Control()
     XDeviceCardConfigWarningDialog::XdeleteInstance();
     XIP232DeviceSetupDialog::XdeleteInstance();
     XCompilableComponent::C_globalModuleParamCopyBuffer.XclearBuffer();
+    XBaseEditor::XclearCopyBuffer();
+    XEditorSidePanels::XdeletePanels();
 
     if (menuBar != nullptr)
         menuBar->XremoveMenuBarListener (this);

@@ -95,6 +95,9 @@ public:
     bool XisChild (const XBaseObject* object) const { return childSet.count (object) != 0; }
     // This container's own XBaseObject part (null for a bare container part).
     XBaseObject* XgetContainerObject();
+    // Gives the children the display orders 0 ... n-1 by their current orders (equal orders
+    // in list order) and makes n-1 the highest order.
+    void XrenumberDisplayOrders() { xrenumberDisplayOrders(); }
 
     // Owned, in insertion order: the order of saving, copying, printing and reconnecting.
     // Children come and go through XaddChild and XremoveChild only.

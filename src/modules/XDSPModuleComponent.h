@@ -48,6 +48,8 @@ public:
     void XfillModule3rdPartyControlConfigList (juce::Array<XDSP3rdPartyConfigData*>& list, juce::int32& sequenceNumber,
                                                juce::uint16 deviceComponentID, const juce::String& deviceName);
     XDSP3rdPartyControlList* XgetThirdPartyList() const { return thirdPartyList.get(); }
+    // Deletes the module's 3rd-party control assignments.
+    void XdropThirdPartyList() { thirdPartyList.reset(); }
 
     // Sets both band counts.
     void XsetBandCount (juce::int32 count);

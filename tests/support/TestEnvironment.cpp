@@ -1,4 +1,6 @@
 #include "support/TestEnvironment.h"
+#include "editors/XBaseEditor.h"
+#include "editors/XEditorSidePanels.h"
 #include <cstdlib>
 #include <filesystem>
 
@@ -45,6 +47,9 @@ void XTestEnvironment::SetUp()
 
 void XTestEnvironment::TearDown()
 {
+    // What the runtime's shut-down releases before the framework goes.
+    XBaseEditor::XclearCopyBuffer();
+    XEditorSidePanels::XdeletePanels();
     juce.reset();
 }
 
