@@ -1,6 +1,8 @@
 #include "editors/LibraryTestSupport.h"
 #include "support/XEditorHostWindow.h"
+#include "containers/XDocumentContainer.h"
 #include "containers/XUndoableContainer.h"
+#include "editors/XBaseEditor.h"
 #include "editors/XComponentSelectionPanel.h"
 #include "editors/XEditorSidePanels.h"
 #include "editors/XObjectPropertyDisplay.h"
@@ -330,4 +332,36 @@ TEST_F (SidePanelFixture, SidePanelHostPlacesThePanelsBesideTheEditorAndNarrowsM
     // The host gives the panels back.
     EXPECT_EQ (XComponentSelectionPanel::C_Singleton->getParentComponent(), nullptr);
     EXPECT_EQ (XObjectPropertyPanel::C_Singleton->getParentComponent(), nullptr);
+}
+
+// With nothing selected the sheet shows the edited container's own properties, and an edit
+// made there reaches the container through the editor.
+TEST_F (SidePanelFixture, SidePanelAnEditorWithNothingSelectedShowsAndEditsItsContainer)
+{
+    constexpr auto title = (VelmarPropertyID) 155;
+    auto* document = dynamic_cast<XDocumentContainer*> (containerOf (project));
+    ASSERT_NE (document, nullptr);
+    document->title = "Before";
+    XBaseEditor editor (containerOf (project));
+    editor.xupdatePropertyEditor (true);
+    auto& s = sheet();
+    EXPECT_EQ (s.ownPropertiesObject, static_cast<XBaseObject*> (&editor));
+    ASSERT_TRUE (s.propertyList.slots[title].present);
+    EXPECT_EQ (s.propertyList.slots[title].value.toString(), "Before");
+    EXPECT_TRUE (s.shownProperties.contains ((int) title));
+    EXPECT_EQ (library().shownTreeKind, VELMAR_TREE_PROJECT);
+
+    juce::var value ("After");
+    EXPECT_TRUE (editor.XupdatePropertyAttributes (title, value));
+    EXPECT_EQ (document->title, "After");
+    editor.xupdatePropertyEditor (true);
+    EXPECT_EQ (s.propertyList.slots[title].value.toString(), "After");
+
+    // A second editor's refresh reuses the panels and switches the library to its kind.
+    auto* sheetPanel = XObjectPropertyPanel::C_Singleton;
+    XBaseEditor pageEditor (containerOf (page));
+    pageEditor.xupdatePropertyEditor (false);
+    EXPECT_EQ (XObjectPropertyPanel::C_Singleton, sheetPanel);
+    EXPECT_EQ (library().shownTreeKind, VELMAR_TREE_CONTROL_PANEL);
+    EXPECT_FALSE (s.editingState);
 }
