@@ -15,6 +15,7 @@ extern const XObjectCreatorTable C_dspModuleGUIObjectCreators;
 extern const XObjectCreatorTable C_logicModuleGUIObjectCreators;
 extern const XObjectCreatorTable C_controlGUIObjectCreators;
 extern const XObjectCreatorTable C_systemViewObjectCreators;
+extern const XObjectCreatorTable C_editorObjectCreators;
 
 const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
 {
@@ -32,6 +33,7 @@ const XObjectCreatorTable* const XObjectFactory::C_subsystemTables[] =
     &C_logicModuleGUIObjectCreators,
     &C_controlGUIObjectCreators,
     &C_systemViewObjectCreators,
+    &C_editorObjectCreators,
 };
 
 const int XObjectFactory::C_numSubsystemTables =

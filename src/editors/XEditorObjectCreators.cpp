@@ -1,0 +1,23 @@
+#include "model/XObjectFactory.h"
+#include "editors/XSM3rdPartyControlEditor.h"
+#include "editors/XSchedulerEditor.h"
+
+// Editor kinds that the factory builds; the extra pointer is the container to edit.
+namespace
+{
+    template <typename Editor>
+    XBaseObject* xcreateEditor (const void* extra)
+    {
+        auto* container = const_cast<XBaseContainer*> (static_cast<const XBaseContainer*> (extra));
+        return new Editor (container);
+    }
+
+    const XObjectCreatorRow C_editorRows[] =
+    {
+        { "XSM3rdPartyControlEditor", &xcreateEditor<XSM3rdPartyControlEditor> },
+        { "XSchedulerEditor", &xcreateEditor<XSchedulerEditor> },
+    };
+}
+
+extern const XObjectCreatorTable C_editorObjectCreators;
+const XObjectCreatorTable C_editorObjectCreators { C_editorRows, (int) std::size (C_editorRows) };
