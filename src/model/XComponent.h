@@ -24,6 +24,11 @@ struct XBOMData
     juce::String cable;
     juce::String manufacturer;     // a device's maker
     juce::String configuration;    // a device's IO cards, "2 x (A), 1 x (B)"
+    // A system cable's texts.
+    juce::String cableType;
+    juce::String cableID;
+    juce::String cableLength;
+    juce::String cableDescription;
 };
 
 // Base of every object placed in a container: its definition, its container, a modified flag

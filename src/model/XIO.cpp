@@ -23,12 +23,12 @@ const juce::String XIO::C_DSPAllowedInputOutputIO[9] = { "LA_INOUT", "LL_INOUT",
 const juce::String XIO::C_CTLAllowedInputIO[3] = { "CL_IN", "CN_IN", "CB_IN" };
 const juce::String XIO::C_CTLAllowedOutputIO[3] = { "CL_OUT", "CN_OUT", "CB_OUT" };
 const juce::String XIO::C_CTLAllowedInputOutputIO[3] = { "CL_INOUT", "CN_INOUT", "CB_INOUT" };
-const juce::String XIO::C_SystemAllowedInputIO[7] = { "SA_IN", "SL_IN", "SC_IN", "NA_IN", "NL_IN", "NC_IN", "SE_IN" };
-const juce::String XIO::C_SystemAllowedOutputIO[7] = { "SA_OUT", "SL_OUT", "SC_OUT", "NA_OUT", "NL_OUT", "NC_OUT", "SE_OUT" };
-const juce::String XIO::C_SystemAllowedInputOutputIO[7] = { "SA_INOUT", "SL_INOUT", "SC_INOUT", "NA_INOUT", "NL_INOUT", "NC_INOUT", "SE_INOUT" };
-const juce::String XIO::C_DeviceAllowedInputIO[7] = { "SA_IN", "SL_IN", "SC_IN", "NA_IN", "NL_IN", "NC_IN", "SE_IN" };
-const juce::String XIO::C_DeviceAllowedOutputIO[7] = { "SA_OUT", "SL_OUT", "SC_OUT", "NA_OUT", "NL_OUT", "NC_OUT", "SE_OUT" };
-const juce::String XIO::C_DeviceAllowedInputOutputIO[7] = { "SA_INOUT", "SL_INOUT", "SC_INOUT", "NA_INOUT", "NL_INOUT", "NC_INOUT", "SE_INOUT" };
+const juce::String XIO::C_SystemAllowedInputIO[10] = { "SA_IN", "SL_IN", "SC_IN", "NA_IN", "NL_IN", "NC_IN", "SE_IN", "SPOT_IN", "S232_IN", "S485_IN" };
+const juce::String XIO::C_SystemAllowedOutputIO[10] = { "SA_OUT", "SL_OUT", "SC_OUT", "NA_OUT", "NL_OUT", "NC_OUT", "SE_OUT", "SPOT_OUT", "S232_OUT", "S485_OUT" };
+const juce::String XIO::C_SystemAllowedInputOutputIO[10] = { "SA_INOUT", "SL_INOUT", "SC_INOUT", "NA_INOUT", "NL_INOUT", "NC_INOUT", "SE_INOUT", "SPOT_INOUT", "S232_INOUT", "S485_INOUT" };
+const juce::String XIO::C_DeviceAllowedInputIO[10] = { "SA_IN", "SL_IN", "SC_IN", "NA_IN", "NL_IN", "NC_IN", "SE_IN", "SPOT_IN", "S232_IN", "S485_IN" };
+const juce::String XIO::C_DeviceAllowedOutputIO[10] = { "SA_OUT", "SL_OUT", "SC_OUT", "NA_OUT", "NL_OUT", "NC_OUT", "SE_OUT", "SPOT_OUT", "S232_OUT", "S485_OUT" };
+const juce::String XIO::C_DeviceAllowedInputOutputIO[10] = { "SA_INOUT", "SL_INOUT", "SC_INOUT", "NA_INOUT", "NL_INOUT", "NC_INOUT", "SE_INOUT", "SPOT_INOUT", "S232_INOUT", "S485_INOUT" };
 
 const juce::String XIO::C_ioLabelTag (" LBL=\"");
 const juce::String XIO::C_ioBaseLabelTag (" BLBL=\"");
@@ -248,7 +248,7 @@ bool XIO::xloadKindLinks (juce::XmlElement* element)
         const bool added = XisOutput() ? XaddOutputLink (link) : XaddInOutSourceLink (link);
         if (! added)
         {
-            XLogger::Xlog (XLOG_ERROR, XgetKindName() + "::XloadXML: Error Adding OLD Link.");
+            XLogger::Xlog (XLOG_ERROR, xlinkAddFailureText());
             return false;
         }
         object.release();

@@ -135,12 +135,13 @@ public:
     static const juce::String C_CTLAllowedInputIO[3];
     static const juce::String C_CTLAllowedOutputIO[3];
     static const juce::String C_CTLAllowedInputOutputIO[3];
-    static const juce::String C_SystemAllowedInputIO[7];
-    static const juce::String C_SystemAllowedOutputIO[7];
-    static const juce::String C_SystemAllowedInputOutputIO[7];
-    static const juce::String C_DeviceAllowedInputIO[7];
-    static const juce::String C_DeviceAllowedOutputIO[7];
-    static const juce::String C_DeviceAllowedInputOutputIO[7];
+    // The system and device point elements: SA, SL, SC, NA, NL, NC, SE, SPOT, S232, S485.
+    static const juce::String C_SystemAllowedInputIO[10];
+    static const juce::String C_SystemAllowedOutputIO[10];
+    static const juce::String C_SystemAllowedInputOutputIO[10];
+    static const juce::String C_DeviceAllowedInputIO[10];
+    static const juce::String C_DeviceAllowedOutputIO[10];
+    static const juce::String C_DeviceAllowedInputOutputIO[10];
 
     static const juce::String C_ioLabelTag;
     static const juce::String C_ioBaseLabelTag;
@@ -158,6 +159,8 @@ protected:
     virtual bool xendTagOnNewLine() const { return false; }
     // Reads the kind's own link children (code + "_LNK").
     bool xloadKindLinks (juce::XmlElement* element);
+    // The log line of a link child that could not be attached.
+    virtual juce::String xlinkAddFailureText() const { return XgetKindName() + "::XloadXML: Error Adding OLD Link."; }
 
 private:
     friend class XLink;

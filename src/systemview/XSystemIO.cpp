@@ -2,6 +2,7 @@
 #include "systemview/XSystemLink.h"
 #include "model/XConnectivityComponent.h"
 #include "model/XDanteSourceDevice.h"
+#include "export/XDxfDocWriter.h"
 #include "foundation/XXMLUtility.h"
 
 #define XDEFINE_SYSTEM_IO_KIND(ClassName)       \
@@ -73,4 +74,47 @@ void XSystemNetworkAudioIO::XgetConnectedDanteSourceInfo (juce::String& deviceNa
         return;
     deviceName = device->XgetMappedDanteDeviceName();
     channelName = point->label.isNotEmpty() ? point->label : point->baseLabel;
+}
+
+bool XSystemIO::XprintDXFAttribute (juce::FileOutputStream* stream, juce::Point<int>* position, juce::Point<int>* size,
+                                    juce::uint32& handle, juce::uint32)
+{
+    if (! XIO::XprintDXFAttribute (stream, position, size, handle, 0xFF000000u))
+        return false;
+    const auto at = *position;
+    const juce::uint32 systemColour = isConnected ? 0x2020A0u : 0x8F8FD1u;
+    switch (xdxfPin())
+    {
+        case XDxfPin::bar:
+            XDxfDocWriter::XwriteFillRectangle (stream, handle, at, 13, 6, 0, systemColour);
+            break;
+        case XDxfPin::networkBar:
+            XDxfDocWriter::XwriteFillRectangle (stream, handle, at, 13, 6, 0, isConnected ? 0x202020u : 0x787878u);
+            break;
+        case XDxfPin::control:
+            if (XisInput())
+            {
+                XDxfDocWriter::XwriteFillRectangle (stream, handle, at, 9, 6, 0, systemColour);
+                XDxfDocWriter::XwriteFillTriangle (stream, handle, { at.x + 9, at.y }, 4, 6, false, systemColour);
+            }
+            else if (XisOutput())
+            {
+                XDxfDocWriter::XwriteFillTriangle (stream, handle, at, 4, 6, true, systemColour);
+                XDxfDocWriter::XwriteFillRectangle (stream, handle, { at.x + 4, at.y }, 9, 6, 0, systemColour);
+            }
+            break;
+        case XDxfPin::arrow:
+            if (XisInput() || XisOutput())
+                XDxfDocWriter::XwriteFillTriangle (stream, handle, at, 13, 6, XisOutput(), systemColour);
+            break;
+        case XDxfPin::picture:
+        {
+            auto* image = XDxfDocWriter::XaddImage (xdxfPicture(), handle);
+            XDxfDocWriter::XwriteImage (stream, handle, at, 13, 0, *image);
+            break;
+        }
+        case XDxfPin::none:
+            break;
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 #include "systemview/XSystemDanteConnectionDetailLink.h"
 #include "systemview/XGUISystemDanteConnectionDetailIO.h"
 #include "systemview/XGUISystemDanteConnectionDetailLink.h"
+#include "systemview/XSystemComponent.h"
 
 // Classes of the system view that the factory builds: points, cables and their GUI objects.
 namespace
@@ -23,6 +24,7 @@ namespace
 #define XROW(ClassName) { #ClassName, &xcreate<ClassName> }
     const XObjectCreatorRow C_rows[] =
     {
+        XROW (XSystemComponent),
         XROW (XSystemIO),
         XROW (XSystemNetworkAudioIO), XROW (XSystemNetworkLogicIO), XROW (XSystemAudioIO), XROW (XSystemLogicIO),
         XROW (XSystemNetworkControlIO), XROW (XSystemControlIO), XROW (XSystemEthernetIO), XROW (XSystemRS232IO),

@@ -43,7 +43,7 @@ namespace conntest
             allowedInputIO = XIO::C_SystemAllowedInputIO;
             allowedOutputIO = XIO::C_SystemAllowedOutputIO;
             allowedInputOutputIO = XIO::C_SystemAllowedInputOutputIO;
-            allowedIOCount = 7;
+            allowedIOCount = (juce::int32) std::size (XIO::C_SystemAllowedInputIO);
         }
     };
 
@@ -58,7 +58,7 @@ namespace conntest
             allowedInputIO = XIO::C_DeviceAllowedInputIO;
             allowedOutputIO = XIO::C_DeviceAllowedOutputIO;
             allowedInputOutputIO = XIO::C_DeviceAllowedInputOutputIO;
-            allowedIOCount = 7;
+            allowedIOCount = (juce::int32) std::size (XIO::C_DeviceAllowedInputIO);
         }
         VelmarDSPSamplingRate XgetComponentSamplingRate() override { return rate; }
 

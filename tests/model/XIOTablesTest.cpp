@@ -82,14 +82,14 @@ TEST (XIOTables, AllowedIOListsDecideSideAndAcceptance)
           { "LA_OUT", "LL_OUT", "SA_OUT", "SL_OUT", "LC_OUT", "SC_OUT", "PA_OUT", "PL_OUT", "PC_OUT" } },
         { XIO::C_CTLAllowedInputIO, XIO::C_CTLAllowedOutputIO, XIO::C_CTLAllowedInputOutputIO, 3,
           { "CL_IN", "CL_INOUT", "CN_IN", "CN_INOUT", "CB_IN", "CB_INOUT" }, { "CL_OUT", "CN_OUT", "CB_OUT" } },
-        { XIO::C_SystemAllowedInputIO, XIO::C_SystemAllowedOutputIO, XIO::C_SystemAllowedInputOutputIO, 7,
+        { XIO::C_SystemAllowedInputIO, XIO::C_SystemAllowedOutputIO, XIO::C_SystemAllowedInputOutputIO, 10,
           { "NA_IN", "NA_INOUT", "NL_IN", "NL_INOUT", "SA_IN", "SA_INOUT", "SL_IN", "SL_INOUT", "NC_IN", "NC_INOUT",
-            "SC_IN", "SC_INOUT", "SE_IN", "SE_INOUT" },
-          { "NA_OUT", "NL_OUT", "SA_OUT", "SL_OUT", "NC_OUT", "SC_OUT", "SE_OUT" } },
-        { XIO::C_DeviceAllowedInputIO, XIO::C_DeviceAllowedOutputIO, XIO::C_DeviceAllowedInputOutputIO, 7,
+            "SC_IN", "SC_INOUT", "SE_IN", "SE_INOUT", "S232_IN", "S232_INOUT", "S485_IN", "S485_INOUT", "SPOT_IN", "SPOT_INOUT" },
+          { "NA_OUT", "NL_OUT", "SA_OUT", "SL_OUT", "NC_OUT", "SC_OUT", "SE_OUT", "S232_OUT", "S485_OUT", "SPOT_OUT" } },
+        { XIO::C_DeviceAllowedInputIO, XIO::C_DeviceAllowedOutputIO, XIO::C_DeviceAllowedInputOutputIO, 10,
           { "NA_IN", "NA_INOUT", "NL_IN", "NL_INOUT", "SA_IN", "SA_INOUT", "SL_IN", "SL_INOUT", "NC_IN", "NC_INOUT",
-            "SC_IN", "SC_INOUT", "SE_IN", "SE_INOUT" },
-          { "NA_OUT", "NL_OUT", "SA_OUT", "SL_OUT", "NC_OUT", "SC_OUT", "SE_OUT" } },
+            "SC_IN", "SC_INOUT", "SE_IN", "SE_INOUT", "S232_IN", "S232_INOUT", "S485_IN", "S485_INOUT", "SPOT_IN", "SPOT_INOUT" },
+          { "NA_OUT", "NL_OUT", "SA_OUT", "SL_OUT", "NC_OUT", "SC_OUT", "SE_OUT", "S232_OUT", "S485_OUT", "SPOT_OUT" } },
     };
     auto element = juce::XmlDocument::parse (everyPointElement());
     for (const auto& row : rows)
