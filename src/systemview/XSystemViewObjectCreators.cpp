@@ -6,6 +6,9 @@
 #include "systemview/XGUISystemDanteConnectionDetailIO.h"
 #include "systemview/XGUISystemDanteConnectionDetailLink.h"
 #include "systemview/XSystemComponent.h"
+#include "systemview/XGUISystemIO.h"
+#include "systemview/XGUISystemLink.h"
+#include "foundation/XLogger.h"
 
 // Classes of the system view that the factory builds: points, cables and their GUI objects.
 namespace
@@ -13,15 +16,19 @@ namespace
     template <typename T>
     XBaseObject* xcreate (const void*) { return new T(); }
 
-    // A GUI object of the model handed as the extra pointer.
-    template <typename T>
-    XBaseObject* xcreateGUI (const void* extra)
+    // The model a GUI object shows, handed over as the factory's extra object.
+    XComponent* xguiModel (const void* extra, const char* className)
     {
-        auto* object = const_cast<XBaseObject*> (static_cast<const XBaseObject*> (extra));
-        return new T (dynamic_cast<XComponent*> (object));
+        if (extra == nullptr)
+            return nullptr;
+        auto* model = dynamic_cast<XComponent*> (const_cast<XBaseObject*> (static_cast<const XBaseObject*> (extra)));
+        if (model == nullptr)
+            XLogger::Xlog (XLOG_ERROR, juce::String (className) + ": extra object is not a component, made without model");
+        return model;
     }
 
 #define XROW(ClassName) { #ClassName, &xcreate<ClassName> }
+#define XGUIROW(ClassName) { #ClassName, [] (const void* e) -> XBaseObject* { return new ClassName (xguiModel (e, #ClassName)); } }
     const XObjectCreatorRow C_rows[] =
     {
         XROW (XSystemComponent),
@@ -34,9 +41,15 @@ namespace
         XROW (XSystemLogicLink), XROW (XSystemNetworkControlLink), XROW (XSystemControlLink),
         XROW (XSystemEthernetLink), XROW (XSystemRS232Link), XROW (XSystemRS485Link), XROW (XSystemPotLink),
         XROW (XSystemDanteConnectionDetailLink),
-        { "XGUISystemDanteConnectionDetailIO", &xcreateGUI<XGUISystemDanteConnectionDetailIO> },
-        { "XGUISystemDanteConnectionDetailLink", &xcreateGUI<XGUISystemDanteConnectionDetailLink> },
+        XGUIROW (XGUISystemDanteConnectionDetailIO), XGUIROW (XGUISystemDanteConnectionDetailLink),
+        XGUIROW (XGUISystemIO),
+        XGUIROW (XGUISystemAudioIO), XGUIROW (XGUISystemLogicIO), XGUIROW (XGUISystemControlIO),
+        XGUIROW (XGUISystemNetworkAudioIO), XGUIROW (XGUISystemNetworkLogicIO), XGUIROW (XGUISystemNetworkControlIO),
+        XGUIROW (XGUISystemRS232IO), XGUIROW (XGUISystemRS485IO), XGUIROW (XGUISystemPotIO),
+        XGUIROW (XGUISystemEthernetIO),
+        XGUIROW (XGUISystemLink), XGUIROW (XGUISystemNetworkLink),
     };
+#undef XGUIROW
 #undef XROW
 }
 
