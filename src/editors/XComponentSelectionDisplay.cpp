@@ -390,11 +390,7 @@ XComponentSelectionDisplay::XComponentSelectionDisplay()
 
 XComponentSelectionDisplay::~XComponentSelectionDisplay()
 {
-    if (presetContainer != nullptr)
-    {
-        presetContainer->XremovePresetListener (this);
-        presetContainer = nullptr;
-    }
+    xleavePresetContainer();
     treeView->setRootItem (nullptr);
     xclearSearchResult();
     for (auto* list : { &systemSearchList, &dspSearchList, &controllerControlSearchList, &panelControlSearchList,
@@ -738,13 +734,33 @@ void XComponentSelectionDisplay::XsetPresetContainer (XProjectPresetContainer* p
 {
     if (presetContainer != presetList)
     {
-        if (presetContainer != nullptr)
-            presetContainer->XremovePresetListener (this);
+        xleavePresetContainer();
         presetContainer = presetList;
         if (presetContainer != nullptr)
+        {
             presetContainer->XaddPresetListener (this);
+            presetContainer->XaddComponentDestroyedListener (this);
+        }
     }
     XpresetModified (presetList);
+}
+
+void XComponentSelectionDisplay::xleavePresetContainer()
+{
+    if (presetContainer == nullptr)
+        return;
+    presetContainer->XremovePresetListener (this);
+    presetContainer->XremoveComponentDestroyedListener (this);
+    presetContainer = nullptr;
+}
+
+void XComponentSelectionDisplay::XcomponentDestroyedHandler (XBaseObject* component)
+{
+    if (presetContainer == nullptr || component != static_cast<XBaseObject*> (presetContainer))
+        return;
+    // Only the list's base parts are left: drop it without calling it, and the leaves naming it.
+    presetContainer = nullptr;
+    XpresetModified (nullptr);
 }
 
 void XComponentSelectionDisplay::xemptyPresetBranch (XTreeBranchItem* branch)

@@ -2,6 +2,7 @@
 #include "foundation/XJuceHeaders.h"
 #include "containers/XBaseContainer.h"
 #include "containers/XProjectPresetContainerListener.h"
+#include "model/XComponent.h"
 #include "gui/XTreeItems.h"
 
 class XObjectDefinition;
@@ -50,6 +51,7 @@ public:
 // branches saved in the settings, and the project's presets. Leaves hand the editors an
 // XDragAndDropData when dragged. Message thread only.
 class XComponentSelectionDisplay : public XProjectPresetContainerListener,
+                                   public XComponentDestroyedListener,
                                    public juce::Component,
                                    public juce::DragAndDropContainer,
                                    public juce::Button::Listener,
@@ -61,6 +63,8 @@ public:
 
     // Rebuilds both preset branches from the project's preset list (anything else: none).
     void XpresetModified (XBaseObject* object) override;
+    // The project's preset list going first: forget it and its leaves.
+    void XcomponentDestroyedHandler (XBaseObject* component) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
     void buttonClicked (juce::Button* button) override;
@@ -144,6 +148,7 @@ private:
     void xstartSearch (const juce::String& text);
     void xclearSearchResult();
     void xemptyPresetBranch (XTreeBranchItem* branch);
+    void xleavePresetContainer();
 
     JUCE_DECLARE_NON_COPYABLE (XComponentSelectionDisplay)
 };

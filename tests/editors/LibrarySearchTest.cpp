@@ -445,6 +445,26 @@ TEST_F (LibraryPresetFixture, LibraryPresetsTheDisplayLeavesItsListWhenItGoes)
     addPreset (3, "After");
 }
 
+// The list may go first (its project is closed while the process-wide library stays): the
+// display forgets it and its leaves, and leaving or switching later touches nothing freed.
+TEST_F (LibraryPresetFixture, LibraryPresetsTheListGoingFirstLeavesNoLeafNamingIt)
+{
+    display->XsetPresetContainer (presets.get());
+    addPreset (2, "Morning");
+    ASSERT_EQ (children (presetRoot()), "Morning");
+    presets.reset();
+    EXPECT_EQ (children (panelBranch()), "No Preset Defined");
+    EXPECT_EQ (children (presetRoot()), "No Preset Defined");
+    juce::var keep;
+    EXPECT_EQ (dragOf (presetRoot()->getSubItem (0), keep)->data, nullptr);
+
+    std::unique_ptr<XProjectPresetContainer> next (dynamic_cast<XProjectPresetContainer*> (XBaseObject::XcreateObject (78100, nullptr, nullptr)));
+    display->XsetPresetContainer (next.get());
+    EXPECT_EQ (next->presetListeners.size(), 1);
+    display.reset();
+    EXPECT_EQ (next->presetListeners.size(), 0);
+}
+
 TEST_F (LibraryPresetFixture, LibraryPresetsSwitchingListsMovesTheRegistration)
 {
     std::unique_ptr<XProjectPresetContainer> other (dynamic_cast<XProjectPresetContainer*> (XBaseObject::XcreateObject (78100, nullptr, nullptr)));
