@@ -20,12 +20,6 @@ namespace
         return point != nullptr ? dynamic_cast<XDanteConnectionDetailDevice*> (point->XgetParentComponent()) : nullptr;
     }
 
-    void xfillFallbackBar (juce::Graphics& g, bool selected, int width, int height)
-    {
-        g.setColour (selected ? juce::Colours::red : juce::Colours::white);
-        g.fillRoundedRectangle (0.0f, 0.0f, (float) width, (float) height, 2.0f);
-    }
-
     void xfillPath (juce::Graphics& g, const juce::Path* path)
     {
         if (path != nullptr)
@@ -34,7 +28,7 @@ namespace
 }
 
 XGUISystemDanteConnectionDetailIO::XGUISystemDanteConnectionDetailIO (XComponent* modelObject)
-    : XGUIIO (modelObject)
+    : XGUISystemIO (modelObject)
 {
     width = 15;
     height = 10;
@@ -90,7 +84,7 @@ juce::Point<int> XGUISystemDanteConnectionDetailIO::XgetCanvasPosition (juce::Po
 void XGUISystemDanteConnectionDetailIO::XobtainDataFromModel()
 {
     xrefreshPendingMarker();
-    XGUIIO::XobtainDataFromModel();
+    XGUISystemIO::XobtainDataFromModel();
 }
 
 void XGUISystemDanteConnectionDetailIO::xrefreshPendingMarker()
@@ -161,7 +155,7 @@ void XGUISystemDanteConnectionDetailIO::XIONewInputAndOutputSourceLinkCreatedHan
                                                                                       int destNumber)
 {
     if (XgetPlacementKind() == C_rowPlacement)
-        XGUIIO::XIONewInputAndOutputSourceLinkCreatedHandler (link, sourceID, sourceNumber, destID, destNumber);
+        XGUISystemIO::XIONewInputAndOutputSourceLinkCreatedHandler (link, sourceID, sourceNumber, destID, destNumber);
 }
 
 void XGUISystemDanteConnectionDetailIO::XIONewOutputSourceLinkCreatedHandler (XBaseObject* link, juce::uint16 sourceID,
@@ -169,26 +163,26 @@ void XGUISystemDanteConnectionDetailIO::XIONewOutputSourceLinkCreatedHandler (XB
                                                                               int destNumber)
 {
     if (XgetPlacementKind() == C_rowPlacement)
-        XGUIIO::XIONewOutputSourceLinkCreatedHandler (link, sourceID, sourceNumber, destID, destNumber);
+        XGUISystemIO::XIONewOutputSourceLinkCreatedHandler (link, sourceID, sourceNumber, destID, destNumber);
 }
 
 void XGUISystemDanteConnectionDetailIO::XIOInputAndOutputSourceLinkDeletedHandler (XBaseObject* link)
 {
     if (XgetPlacementKind() == C_rowPlacement)
-        XGUIIO::XIOInputAndOutputSourceLinkDeletedHandler (link);
+        XGUISystemIO::XIOInputAndOutputSourceLinkDeletedHandler (link);
 }
 
 void XGUISystemDanteConnectionDetailIO::XIOOutputSourceLinkDeletedHandler (XBaseObject* link)
 {
     if (XgetPlacementKind() == C_rowPlacement)
-        XGUIIO::XIOOutputSourceLinkDeletedHandler (link);
+        XGUISystemIO::XIOOutputSourceLinkDeletedHandler (link);
 }
 
 // ---- subscription ----
 
 bool XGUISystemDanteConnectionDetailIO::XisDropOkay (XIODescription* other)
 {
-    if (! XGUIIO::XisDropOkay (other))
+    if (! XGUISystemIO::XisDropOkay (other))
         return false;
     return behaviour != VELMAR_IO_INPUT || connectionNames.isEmpty();
 }
@@ -259,20 +253,20 @@ bool XGUISystemDanteConnectionDetailIO::isInterestedInDragSource (const juce::Dr
 {
     if (XgetPlacementKind() == C_rowPlacement)
         return false;
-    return XGUIIO::isInterestedInDragSource (details);
+    return XGUISystemIO::isInterestedInDragSource (details);
 }
 
 void XGUISystemDanteConnectionDetailIO::mouseDrag (const juce::MouseEvent& e)
 {
     if (XgetPlacementKind() != C_rowPlacement)
-        XGUIIO::mouseDrag (e);
+        XGUISystemIO::mouseDrag (e);
 }
 
 void XGUISystemDanteConnectionDetailIO::mouseDown (const juce::MouseEvent& e)
 {
     if (XgetPlacementKind() != C_rowPlacement)
     {
-        XGUIIO::mouseDown (e);
+        XGUISystemIO::mouseDown (e);
         return;
     }
     if (XgetDantePoint() == nullptr)
@@ -376,7 +370,7 @@ void XGUISystemDanteConnectionDetailIO::paint (juce::Graphics& g)
     auto* point = XgetDantePoint();
     if (point == nullptr)
     {
-        xfillFallbackBar (g, selected, width, height);
+        xpaintFallbackBar (g);
         return;
     }
 
@@ -396,7 +390,7 @@ void XGUISystemDanteConnectionDetailIO::paint (juce::Graphics& g)
     else if (point->ioBehavior == VELMAR_IO_INPUT)
         xfillPath (g, XGUIConstant::C_danteDetailReceivePath);
     else
-        xfillFallbackBar (g, selected, width, height);
+        xpaintFallbackBar (g);
 
     if (connectionNames.isNotEmpty())
     {

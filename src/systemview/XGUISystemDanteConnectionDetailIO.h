@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/XGUIIO.h"
+#include "systemview/XGUISystemIO.h"
 #include "gui/XMouseMoveEventFilter.h"
 
 class XSystemDanteConnectionDetailIO;
@@ -13,7 +13,7 @@ class XSystemDanteConnectionDetailIO;
 // column. Rows also highlight the channel the mouse is over, through the mouse-move filter.
 // The channel's connection names are shown as an arrow and, for pins along the bottom edge, as
 // the tooltip. Message thread only.
-class XGUISystemDanteConnectionDetailIO : public XGUIIO,
+class XGUISystemDanteConnectionDetailIO : public XGUISystemIO,
                                           public XMouseFilterEventListener,
                                           public juce::TooltipClient
 {

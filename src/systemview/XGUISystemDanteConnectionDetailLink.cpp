@@ -28,9 +28,8 @@ namespace
 }
 
 XGUISystemDanteConnectionDetailLink::XGUISystemDanteConnectionDetailLink (XComponent* modelObject)
-    : XGUILink (modelObject)
+    : XGUISystemLink (modelObject)
 {
-    setStrokeFill (juce::FillType (XGUIConstant::C_systemLinkColour));
 }
 
 XGUISystemDanteConnectionDetailLink::~XGUISystemDanteConnectionDetailLink() = default;
@@ -44,7 +43,7 @@ void XGUISystemDanteConnectionDetailLink::xapplyModelFill()
 
 void XGUISystemDanteConnectionDetailLink::XobjectInitialize()
 {
-    XGUILink::XobjectInitialize();
+    XGUISystemLink::XobjectInitialize();
     xapplyModelFill();
     setStrokeThickness (1.0f);
     setInterceptsMouseClicks (true, false);
@@ -56,13 +55,13 @@ void XGUISystemDanteConnectionDetailLink::XobjectInitialize()
 void XGUISystemDanteConnectionDetailLink::XrefreshGUIObject()
 {
     xapplyModelFill();
-    XGUILink::XrefreshGUIObject();
+    XGUISystemLink::XrefreshGUIObject();
 }
 
 void XGUISystemDanteConnectionDetailLink::XsetSelectState (bool isSelected)
 {
     const bool wasSelected = selected;
-    XGUILink::XsetSelectState (isSelected);
+    XGUISystemLink::XsetSelectState (isSelected);
     if (isSelected == wasSelected)
         return;
     setStrokeFill (juce::FillType (wholeSelected ? XGUIConstant::C_highlightedLinkColour : XGUIConstant::C_networkLinkColour));
@@ -72,7 +71,7 @@ void XGUISystemDanteConnectionDetailLink::XsetSelectState (bool isSelected)
 
 bool XGUISystemDanteConnectionDetailLink::XreConnectGUILinks()
 {
-    if (! XGUILink::XreConnectGUILinks())
+    if (! XGUISystemLink::XreConnectGUILinks())
         return false;
     // The square needs both blocks; an editor built with its subscriptions knows them only now.
     XupdatePathPosition();

@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/XGUILink.h"
+#include "systemview/XGUISystemLink.h"
 
 class XSystemDanteConnectionDetailIO;
 
@@ -9,7 +9,7 @@ class XSystemDanteConnectionDetailIO;
 // left click asks the receiving device to drop the subscription and turns the square to the
 // in-progress colour until its link goes. Reconnecting the square to its receive pin clears
 // that pin's pending-subscription marker. Message thread only.
-class XGUISystemDanteConnectionDetailLink : public XGUILink
+class XGUISystemDanteConnectionDetailLink : public XGUISystemLink
 {
 public:
     explicit XGUISystemDanteConnectionDetailLink (XComponent* modelObject);

@@ -49,8 +49,12 @@ void XGUISystemLink::xsetStroke (juce::Colour colour, float thickness)
 void XGUISystemLink::XobtainDataFromModel()
 {
     XGUILink::XobtainDataFromModel();
-    if (dynamic_cast<XSystemLink*> (model) == nullptr)
+    auto* cable = dynamic_cast<XSystemLink*> (model);
+    if (cable == nullptr)
         return;
+    labelText = XmakeLabelText (cable->cableType, cable->cableID);
+    // An unknown colour name draws in the kind's colour (logged once by the cable).
+    lineColour = juce::Colour (cable->XresolveCableColour (defaultColour.getARGB()));
     setStrokeFill (juce::FillType (lineColour));
 }
 

@@ -15,7 +15,8 @@ public:
 
     void XinstantiateGUIChildObject() override;
     void XsetSelectState (bool isSelected) override;
-    // The base link data; a system cable is then stroked in its line colour.
+    // The base link data; from a system cable also the label text of its type and ID and the
+    // line colour of its colour name, which it is then stroked in.
     void XobtainDataFromModel() override;
     void XshowLinkLoop (bool show) override;
     void XupdatePathPosition() override;
