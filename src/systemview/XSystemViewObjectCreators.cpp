@@ -6,11 +6,12 @@
 #include "systemview/XGUISystemDanteConnectionDetailIO.h"
 #include "systemview/XGUISystemDanteConnectionDetailLink.h"
 #include "systemview/XSystemComponent.h"
+#include "systemview/XGUISystemComponent.h"
 #include "systemview/XGUISystemIO.h"
 #include "systemview/XGUISystemLink.h"
 #include "foundation/XLogger.h"
 
-// Classes of the system view that the factory builds: points, cables and their GUI objects.
+// Classes of the system view that the factory builds: blocks, points, cables and their GUI objects.
 namespace
 {
     template <typename T>
@@ -41,6 +42,7 @@ namespace
         XROW (XSystemLogicLink), XROW (XSystemNetworkControlLink), XROW (XSystemControlLink),
         XROW (XSystemEthernetLink), XROW (XSystemRS232Link), XROW (XSystemRS485Link), XROW (XSystemPotLink),
         XROW (XSystemDanteConnectionDetailLink),
+        XGUIROW (XGUISystemComponent),
         XGUIROW (XGUISystemDanteConnectionDetailIO), XGUIROW (XGUISystemDanteConnectionDetailLink),
         XGUIROW (XGUISystemIO),
         XGUIROW (XGUISystemAudioIO), XGUIROW (XGUISystemLogicIO), XGUIROW (XGUISystemControlIO),
