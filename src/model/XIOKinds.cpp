@@ -5,13 +5,6 @@
 #include "foundation/XLogger.h"
 #include "foundation/XXMLUtility.h"
 
-#define XDEFINE_IO_KIND(ClassName, BaseClass)   \
-    void ClassName::XobjectInitialize()         \
-    {                                           \
-        BaseClass::XobjectInitialize();         \
-        pointType = C_ioType;                   \
-    }
-
 XDEFINE_IO_KIND (XLocalAudioIO, XCompilableIO)
 XDEFINE_IO_KIND (XLocalLogicIO, XCompilableIO)
 XDEFINE_IO_KIND (XLocalControlIO, XCompilableIO)
@@ -21,8 +14,6 @@ XDEFINE_IO_KIND (XDSPPhysicalControlIO, XDSPPhysicalIO)
 XDEFINE_IO_KIND (XCtlLogicIO, XCompilableIO)
 XDEFINE_IO_KIND (XCtlNumericIO, XCompilableIO)
 XDEFINE_IO_KIND (XCtlByteStreamIO, XCompilableIO)
-
-#undef XDEFINE_IO_KIND
 
 //==============================================================================
 namespace

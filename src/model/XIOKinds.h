@@ -1,5 +1,6 @@
 #pragma once
 #include "model/XIO.h"
+#include "model/XKindDeclarations.h"
 
 // The generic module point (object IDs 80001, 80003): base of the schematic and logic kinds.
 // It carries what a compile fills in (hop count, IO buffer, release state); none of it is
@@ -47,12 +48,7 @@ public:
 #define XDECLARE_IO_KIND(ClassName, BaseClass, ioType, linkObjectID, elementCode, endTagOnNewLine) \
     class ClassName : public BaseClass                                                              \
     {                                                                                               \
-    public:                                                                                         \
-        void XobjectInitialize() override;                                                          \
-        VelmarObjectID XgetLinkObjectID() override { return linkObjectID; }                         \
-        juce::String XgetElementCode() const override { return elementCode; }                       \
-        juce::String XgetKindName() const override { return #ClassName; }                            \
-        static constexpr VelmarIOType C_ioType = ioType;                                            \
+        XDECLARE_IO_KIND_MEMBERS (ClassName, ioType, linkObjectID, elementCode)                     \
     protected:                                                                                      \
         bool xendTagOnNewLine() const override { return endTagOnNewLine; }                          \
     };
@@ -70,13 +66,8 @@ XDECLARE_IO_KIND (XCtlByteStreamIO, XCompilableIO, 19, 290016, "CB", false)
 #define XDECLARE_PHYSICAL_IO_KIND(ClassName, ioType, linkObjectID, elementCode, linkElementName)     \
     class ClassName : public XDSPPhysicalIO                                                          \
     {                                                                                                \
-    public:                                                                                          \
-        void XobjectInitialize() override;                                                           \
-        VelmarObjectID XgetLinkObjectID() override { return linkObjectID; }                          \
-        juce::String XgetElementCode() const override { return elementCode; }                        \
+        XDECLARE_IO_KIND_MEMBERS (ClassName, ioType, linkObjectID, elementCode)                      \
         juce::String XgetLinkElementName() const override { return linkElementName; }                \
-        juce::String XgetKindName() const override { return #ClassName; }                             \
-        static constexpr VelmarIOType C_ioType = ioType;                                             \
     };
 
 XDECLARE_PHYSICAL_IO_KIND (XDSPPhysicalAudioIO, 14, 290000, "PA", "LA_LNK")

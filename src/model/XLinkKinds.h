@@ -1,5 +1,6 @@
 #pragma once
 #include "model/XLink.h"
+#include "model/XKindDeclarations.h"
 
 // Generic link of the schematic and logic kinds (object IDs 90001, 90003). It carries the
 // IO buffer of its source point while a compile runs; neither field is saved or cloned.
@@ -18,18 +19,9 @@ public:
     juce::uint16 ioBuffer = 0xFFFF;
 };
 
-#define XDECLARE_LINK_KIND(ClassName, BaseClass, elementName)                          \
-    class ClassName : public BaseClass                                                 \
-    {                                                                                  \
-    public:                                                                            \
-        juce::String XgetElementName() const override { return elementName; }          \
-    };
-
 XDECLARE_LINK_KIND (XLocalAudioLink, XCompilableLink, "LA_LNK")
 XDECLARE_LINK_KIND (XLocalLogicLink, XCompilableLink, "LL_LNK")
 XDECLARE_LINK_KIND (XLocalControlLink, XCompilableLink, "LC_LNK")
 XDECLARE_LINK_KIND (XCtlLogicLink, XCompilableLink, "CL_LNK")
 XDECLARE_LINK_KIND (XCtlNumericLink, XCompilableLink, "CN_LNK")
 XDECLARE_LINK_KIND (XCtlByteStreamLink, XCompilableLink, "CB_LNK")
-
-#undef XDECLARE_LINK_KIND

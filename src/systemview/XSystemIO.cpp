@@ -5,24 +5,15 @@
 #include "export/XDxfDocWriter.h"
 #include "foundation/XXMLUtility.h"
 
-#define XDEFINE_SYSTEM_IO_KIND(ClassName)       \
-    void ClassName::XobjectInitialize()         \
-    {                                           \
-        XSystemIO::XobjectInitialize();         \
-        pointType = C_ioType;                   \
-    }
-
-XDEFINE_SYSTEM_IO_KIND (XSystemNetworkLogicIO)
-XDEFINE_SYSTEM_IO_KIND (XSystemAudioIO)
-XDEFINE_SYSTEM_IO_KIND (XSystemLogicIO)
-XDEFINE_SYSTEM_IO_KIND (XSystemNetworkControlIO)
-XDEFINE_SYSTEM_IO_KIND (XSystemControlIO)
-XDEFINE_SYSTEM_IO_KIND (XSystemEthernetIO)
-XDEFINE_SYSTEM_IO_KIND (XSystemRS232IO)
-XDEFINE_SYSTEM_IO_KIND (XSystemRS485IO)
-XDEFINE_SYSTEM_IO_KIND (XSystemPotIO)
-
-#undef XDEFINE_SYSTEM_IO_KIND
+XDEFINE_IO_KIND (XSystemNetworkLogicIO, XSystemIO)
+XDEFINE_IO_KIND (XSystemAudioIO, XSystemIO)
+XDEFINE_IO_KIND (XSystemLogicIO, XSystemIO)
+XDEFINE_IO_KIND (XSystemNetworkControlIO, XSystemIO)
+XDEFINE_IO_KIND (XSystemControlIO, XSystemIO)
+XDEFINE_IO_KIND (XSystemEthernetIO, XSystemIO)
+XDEFINE_IO_KIND (XSystemRS232IO, XSystemIO)
+XDEFINE_IO_KIND (XSystemRS485IO, XSystemIO)
+XDEFINE_IO_KIND (XSystemPotIO, XSystemIO)
 
 const juce::String XSystemNetworkAudioIO::C_danteIndexTag (" DANTE_IDX=\"");
 

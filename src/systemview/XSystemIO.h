@@ -1,5 +1,6 @@
 #pragma once
 #include "model/XIO.h"
+#include "model/XKindDeclarations.h"
 #include "model/XNetworkAudioPoint.h"
 
 // The generic system point (object ID 80002): base of the system-view point kinds. It keeps
@@ -26,12 +27,7 @@ protected:
 #define XDECLARE_SYSTEM_IO_KIND(ClassName, ioType, linkObjectID, elementCode, endTagOnNewLine, pin, picture) \
     class ClassName : public XSystemIO                                                          \
     {                                                                                           \
-    public:                                                                                     \
-        void XobjectInitialize() override;                                                      \
-        VelmarObjectID XgetLinkObjectID() override { return linkObjectID; }                     \
-        juce::String XgetElementCode() const override { return elementCode; }                   \
-        juce::String XgetKindName() const override { return #ClassName; }                        \
-        static constexpr VelmarIOType C_ioType = ioType;                                        \
+        XDECLARE_IO_KIND_MEMBERS (ClassName, ioType, linkObjectID, elementCode)                 \
     protected:                                                                                  \
         bool xendTagOnNewLine() const override { return endTagOnNewLine; }                      \
         XDxfPin xdxfPin() const override { return XDxfPin::pin; }                               \

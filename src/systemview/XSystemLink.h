@@ -1,5 +1,6 @@
 #pragma once
 #include "model/XLink.h"
+#include "model/XKindDeclarations.h"
 #include "foundation/XPropertyDataList.h"
 
 // A cable of the system view (the generic kind is object ID 90002): a link with five texts a
@@ -57,22 +58,13 @@ private:
     JUCE_DECLARE_NON_COPYABLE (XSystemLink)
 };
 
-#define XDECLARE_SYSTEM_LINK_KIND(ClassName, elementName)                              \
-    class ClassName : public XSystemLink                                               \
-    {                                                                                  \
-    public:                                                                            \
-        juce::String XgetElementName() const override { return elementName; }          \
-    };
-
-XDECLARE_SYSTEM_LINK_KIND (XSystemNetworkAudioLink, "NA_LNK")
-XDECLARE_SYSTEM_LINK_KIND (XSystemNetworkLogicLink, "NL_LNK")
-XDECLARE_SYSTEM_LINK_KIND (XSystemAudioLink, "SA_LNK")
-XDECLARE_SYSTEM_LINK_KIND (XSystemLogicLink, "SL_LNK")
-XDECLARE_SYSTEM_LINK_KIND (XSystemNetworkControlLink, "NC_LNK")
-XDECLARE_SYSTEM_LINK_KIND (XSystemControlLink, "SC_LNK")
-XDECLARE_SYSTEM_LINK_KIND (XSystemEthernetLink, "SE_LNK")
-XDECLARE_SYSTEM_LINK_KIND (XSystemRS232Link, "S232_LNK")
-XDECLARE_SYSTEM_LINK_KIND (XSystemRS485Link, "S485_LNK")
-XDECLARE_SYSTEM_LINK_KIND (XSystemPotLink, "SPOT_LNK")
-
-#undef XDECLARE_SYSTEM_LINK_KIND
+XDECLARE_LINK_KIND (XSystemNetworkAudioLink, XSystemLink, "NA_LNK")
+XDECLARE_LINK_KIND (XSystemNetworkLogicLink, XSystemLink, "NL_LNK")
+XDECLARE_LINK_KIND (XSystemAudioLink, XSystemLink, "SA_LNK")
+XDECLARE_LINK_KIND (XSystemLogicLink, XSystemLink, "SL_LNK")
+XDECLARE_LINK_KIND (XSystemNetworkControlLink, XSystemLink, "NC_LNK")
+XDECLARE_LINK_KIND (XSystemControlLink, XSystemLink, "SC_LNK")
+XDECLARE_LINK_KIND (XSystemEthernetLink, XSystemLink, "SE_LNK")
+XDECLARE_LINK_KIND (XSystemRS232Link, XSystemLink, "S232_LNK")
+XDECLARE_LINK_KIND (XSystemRS485Link, XSystemLink, "S485_LNK")
+XDECLARE_LINK_KIND (XSystemPotLink, XSystemLink, "SPOT_LNK")
