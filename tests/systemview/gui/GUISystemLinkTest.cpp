@@ -245,9 +245,7 @@ TEST_F (LinkFixture, GUISystemLinkLabelPlacement)
 // The label goes with the cable.
 TEST_F (LinkFixture, GUISystemLinkLabelLeavesTheSurfaceWithItsCable)
 {
-    auto& a = addSystemBlock (C_audio, 0, 1, 100, 0);
-    auto& b = addSystemBlock (C_audio, 1, 0, 400, 100);
-    auto* model = cable (a, 0, b, 0);
+    auto* model = addCabledBlocks (C_audio);
     model->cableType = "CAT6";
     makeEditor();
     auto* gui = guiOf (model);
@@ -267,9 +265,7 @@ TEST_F (LinkFixture, GUISystemLinkLabelLeavesTheSurfaceWithItsCable)
 // gets no label, and every label update says so.
 TEST_F (LinkFixture, GUISystemLinkOnANonEditorLogsAndHasNoLabel)
 {
-    auto& a = addSystemBlock (C_audio, 0, 1, 100, 0);
-    auto& b = addSystemBlock (C_audio, 1, 0, 400, 100);
-    auto* model = cable (a, 0, b, 0);
+    auto* model = addCabledBlocks (C_audio);
     model->cableType = "CAT6";
     model->cableID = "7";
 
@@ -278,7 +274,7 @@ TEST_F (LinkFixture, GUISystemLinkOnANonEditorLogsAndHasNoLabel)
     display.setBounds (0, 0, 600, 400);
     display.XinstantiateContainerGUIComponent();
     // The source pin owns the GUI cable.
-    auto* block = dynamic_cast<XGUIConnectivityComponent*> (display.XgetChildComponent (a.componentID));
+    auto* block = dynamic_cast<XGUIConnectivityComponent*> (display.XgetChildComponent (model->sourceCompID));
     ASSERT_NE (block, nullptr);
     ASSERT_EQ (block->outputPins[0]->outputLinks.size(), 1);
     auto* gui = dynamic_cast<XGUISystemLink*> (block->outputPins[0]->outputLinks[0]);
@@ -302,9 +298,7 @@ TEST_F (LinkFixture, GUISystemLinkOnANonEditorLogsAndHasNoLabel)
 // while the handles show; deselecting clears every corner.
 TEST_F (LinkFixture, GUISystemLinkSelectionStrokes)
 {
-    auto& a = addSystemBlock (C_audio, 0, 1, 100, 0);
-    auto& b = addSystemBlock (C_audio, 1, 0, 400, 100);
-    auto* model = cable (a, 0, b, 0);
+    auto* model = addCabledBlocks (C_audio);
     model->cableColour = "green";
     makeEditor();
     auto* gui = guiOf (model);
@@ -348,9 +342,7 @@ TEST_F (LinkFixture, GUISystemLinkSelectionStrokes)
 // A loop shown: red and 4 wide; cleared: the line colour at 1, also when the cable is selected.
 TEST_F (LinkFixture, GUISystemLinkLoopStrokes)
 {
-    auto& a = addSystemBlock (C_networkControl, 0, 1, 100, 0);
-    auto& b = addSystemBlock (C_networkControl, 1, 0, 400, 100);
-    auto* model = cable (a, 0, b, 0);
+    auto* model = addCabledBlocks (C_networkControl);
     makeEditor();
     auto* gui = guiOf (model);
     ASSERT_NE (gui, nullptr);

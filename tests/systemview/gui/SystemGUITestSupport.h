@@ -86,6 +86,14 @@ namespace systemguitest
             return dynamic_cast<XSystemLink*> (made);
         }
 
+        // Two blocks with one point of a kind each, the first's output cabled to the second's input.
+        XSystemLink* addCabledBlocks (VelmarIOType type)
+        {
+            auto& from = addSystemBlock (type, 0, 1, 100, 0);
+            auto& to = addSystemBlock (type, 1, 0, 400, 100);
+            return cable (from, 0, to, 0);
+        }
+
         // The GUI cable of a model cable on the editor, or null.
         XGUISystemLink* guiOf (XLink* model) const
         {
