@@ -108,6 +108,8 @@ void XGUISystemLink::xupdateCableLabel()
     {
         label = std::make_unique<juce::Label>();
         label->setColour (juce::Label::backgroundColourId, juce::Colours::yellow);
+        // The look's light label text would not read on yellow.
+        label->setColour (juce::Label::textColourId, juce::Colours::black);
         label->setJustificationType (juce::Justification::left);
         label->setBorderSize (juce::BorderSize<int> (0, 4, 0, 0));
         label->setFont (juce::Font (XLookAndFeel::C_fontSizeSmall));

@@ -199,6 +199,7 @@ TEST_F (LinkFixture, GUISystemLinkLabelPlacement)
     EXPECT_LT (surface->getIndexOfChildComponent (blockOf (a)), labelIndex);
     EXPECT_TRUE (gui->label->isVisible());
     EXPECT_EQ (gui->label->findColour (juce::Label::backgroundColourId), juce::Colours::yellow);
+    EXPECT_EQ (gui->label->findColour (juce::Label::textColourId), juce::Colours::black);
     EXPECT_EQ (gui->label->getBorderSize(), juce::BorderSize<int> (0, 4, 0, 0));
     EXPECT_EQ (gui->label->getJustificationType(), juce::Justification (juce::Justification::left));
 

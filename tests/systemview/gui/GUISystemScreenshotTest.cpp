@@ -221,6 +221,8 @@ TEST_F (GUISystemScreenshotTest, GUISystemScreenshotOfBlocksAndCablesOnAnEditor)
     const auto labelBounds = labelledGUI->label->getBounds();
     EXPECT_EQ (labelBounds.getX(), labelledGUI->startX + 3);
     EXPECT_EQ (image.getPixelAt (labelBounds.getRight() - 2, labelBounds.getY() + 1), juce::Colours::yellow);
+    // Its text is dark on the yellow.
+    EXPECT_LT (closest (image, labelBounds.withWidth (30).withTrimmedLeft (4), juce::Colours::black), 150);
     // Halfway along each cable: orange (selected), red (loop), magenta, and the default blue for
     // the unknown colour and the plain cable. The path is in the editor's coordinates.
     auto run = [&] (XSystemLink* model)
