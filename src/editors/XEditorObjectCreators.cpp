@@ -1,6 +1,9 @@
 #include "model/XObjectFactory.h"
+#include "editors/XControlPanelEditor.h"
+#include "editors/XMiniControlPanelEditor.h"
 #include "editors/XSM3rdPartyControlEditor.h"
 #include "editors/XSchedulerEditor.h"
+#include "editors/XTolvaControlPanelEditor.h"
 
 // Editor kinds that the factory builds; the extra pointer is the container to edit.
 namespace
@@ -16,6 +19,9 @@ namespace
     {
         { "XSM3rdPartyControlEditor", &xcreateEditor<XSM3rdPartyControlEditor> },
         { "XSchedulerEditor", &xcreateEditor<XSchedulerEditor> },
+        { "XControlPanelEditor", &xcreateEditor<XControlPanelEditor> },
+        { "XMiniControlPanelEditor", &xcreateEditor<XMiniControlPanelEditor> },
+        { "XTolvaControlPanelEditor", &xcreateEditor<XTolvaControlPanelEditor> },
     };
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+#include "editors/XBaseEditor.h"
+
+// The editor of a wall controller's panel: the base editing surface as it is, so it takes
+// no drop.
+class XTolvaControlPanelEditor : public XBaseEditor
+{
+public:
+    explicit XTolvaControlPanelEditor (XBaseContainer* container) : XBaseEditor (container) {}
+    ~XTolvaControlPanelEditor() override = default;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (XTolvaControlPanelEditor)
+};
