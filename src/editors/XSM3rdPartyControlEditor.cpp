@@ -5,10 +5,8 @@
 #include "definitions/XParameterDefinition.h"
 #include "definitions/XSimpleDefinitions.h"
 #include "model/XExpandableComponent.h"
-#include "foundation/XLogger.h"
 #include "gui/XDragAndDropData.h"
 #include "gui/XGUIComponent.h"
-#include "gui/XGUIConstant.h"
 
 namespace
 {
@@ -17,7 +15,6 @@ namespace
     constexpr int C_partyNotAddedText = 227;
     constexpr int C_partyProtocolText = 270;
     constexpr int C_partyExistsText = 271;
-    constexpr int C_partyMinimumHeight = 400;
 
     // A panel control definition that newer-family panels only may carry, or none at all.
     bool xpartyRefusedDefinition (const XObjectDefinition* definition)
@@ -28,69 +25,17 @@ namespace
 }
 
 XSM3rdPartyControlEditor::XSM3rdPartyControlEditor (XBaseContainer* container)
-    : XBaseEditor (container)
+    : XListTableEditor (container, C_draggedComponentsType)
 {
-    if (auto* list = xthirdPartyList(); list != nullptr && projectContainer != nullptr)
-    {
-        addAndMakeVisible (table);
-        table.XaddListResizedListener (this);
-        table.Xattach (list, projectContainer);
-    }
-    editorTiles = false;
-    hasBackgroundColour = true;
-    backgroundColour = XGUIConstant::C_editorColour;
-    minimumCanvasHeight = C_partyMinimumHeight;
-    if (xthirdPartyList() != nullptr)
-        xfitToEntries();
 }
 
-XSM3rdPartyControlEditor::~XSM3rdPartyControlEditor()
+void XSM3rdPartyControlEditor::xaddDropped (void* data)
 {
-    table.XremoveListResizedListener (this);
-}
-
-XProjectThirdPartyControlContainer* XSM3rdPartyControlEditor::xthirdPartyList() const
-{
-    return dynamic_cast<XProjectThirdPartyControlContainer*> (dataContainer);
-}
-
-void XSM3rdPartyControlEditor::xfitToEntries()
-{
-    const int height = XTableScreenLayout::XtableHeight (dataContainer->children.size());
-    dataContainer->XsetContainerSize (XSM3rdPartyControlTable::C_width, juce::jmax (height, minimumCanvasHeight));
-    table.setBounds (0, 0, XSM3rdPartyControlTable::C_width, height);
-}
-
-void XSM3rdPartyControlEditor::XlistResized (int width, int height)
-{
-    if (xthirdPartyList() == nullptr)
-        return;
-    dataContainer->XsetContainerSize (width, juce::jmax (height, minimumCanvasHeight));
-    table.setBounds (0, 0, width, height);
-}
-
-bool XSM3rdPartyControlEditor::isInterestedInDragSource (const SourceDetails& details)
-{
-    auto* drag = XDragAndDropData::XfromDescription (details.description);
-    return editingState && supportDragAndDrop && drag != nullptr && drag->type == C_draggedComponentsType;
-}
-
-void XSM3rdPartyControlEditor::itemDropped (const SourceDetails& details)
-{
-    auto* list = xthirdPartyList();
-    auto* drag = XDragAndDropData::XfromDescription (details.description);
-    if (! editingState || ! supportDragAndDrop || list == nullptr || projectContainer == nullptr || drag == nullptr
-        || drag->type != C_draggedComponentsType || drag->data == nullptr)
-        return;
-
-    xtellSelected();
-    autoSelectNewObjects = true;
-    xdeSelectAll();
-
+    auto* list = xlist();
     using namespace XTableScreenLayout;
     juce::String warning;
     // A copy: deselecting a dragged object may change the class-wide array.
-    const auto dragged = *static_cast<const juce::Array<XBaseObject*>*> (drag->data);
+    const auto dragged = *static_cast<const juce::Array<XBaseObject*>*> (data);
     for (auto* object : dragged)
     {
         auto* gui = dynamic_cast<XGUIComponent*> (object);
@@ -141,27 +86,4 @@ void XSM3rdPartyControlEditor::itemDropped (const SourceDetails& details)
 
     if (warning.isNotEmpty())
         XshowWarning (warning + "\n" + XmessageText (C_partyNotAddedText));
-
-    autoSelectNewObjects = false;
-    xupdatePropertyEditor (editingState);
-    if (isShowing())
-        grabKeyboardFocus();
-}
-
-bool XSM3rdPartyControlEditor::XdropOrPasteComponentToContainer (XSizableComponent* component)
-{
-    if (component == nullptr || dataContainer == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XSM3rdPartyControlEditor::XdropOrPasteComponentToContainer: Null object or container");
-        return false;
-    }
-    if (xthirdPartyList() != nullptr && dynamic_cast<XDragableComponent*> (component) != nullptr
-        && xpartyRefusedDefinition (component->definition))
-        return false;
-    if (! dataContainer->XaddChild (component))
-        return false;
-    if (xthirdPartyList() != nullptr)
-        xfitToEntries();
-    table.XupdateScreen();
-    return true;
 }

@@ -1,12 +1,8 @@
 #include "editors/XSM3rdPartyControlTable.h"
-#include "editors/XEditorListResizedListener.h"
-#include "editors/XTableScreenLayout.h"
 #include "containers/XProjectContainer.h"
 #include "devices/XKalConsoleDevice.h"
 #include "devices/XKalimbreDSPDevice.h"
-#include "foundation/XListenerList.h"
 #include "foundation/XLogger.h"
-#include "foundation/XUtility.h"
 
 using namespace XTableScreenLayout;
 
@@ -22,12 +18,9 @@ namespace
     constexpr int C_partySortByDeviceLabel = 711;
 
     constexpr int C_partyHelpText = 269;
-    constexpr int C_partyEmptyNameText = 90;
-    constexpr int C_partyInvalidCharText = 154;
     constexpr int C_partyRemovingText = 185;
     constexpr int C_partyProceedText = 36;
     constexpr int C_partyDeleteNotFoundText = 272;
-    constexpr int C_partyRenameNotFoundText = 273;
     constexpr int C_partyNameUsedText = 275;
     constexpr int C_partyNameTooLongText = 280;
 
@@ -49,59 +42,10 @@ namespace
 }
 
 XSM3rdPartyControlTable::XSM3rdPartyControlTable()
+    : XListTableScreen (C_width)
 {
-    XsetUpHelpLabel (helpLabel, C_width, C_headerHeight, XmessageText (C_partyHelpText));
-    addAndMakeVisible (helpLabel);
-
-    sortByDeviceButton.setButtonText (XlabelText (C_partySortByDeviceLabel));
-    sortByDeviceButton.setBounds (100, 60, 100, 20);
-    sortByDeviceButton.addListener (this);
-    addAndMakeVisible (sortByDeviceButton);
-    sortByNameButton.setButtonText (XlabelText (C_partySortByNameLabel));
-    sortByNameButton.setBounds (0, 60, 100, 20);
-    sortByNameButton.addListener (this);
-    addAndMakeVisible (sortByNameButton);
-    XshowSortOrder (sortByNameButton, sortByDeviceButton);
-
-    listBox.setModel (this);
-    listBox.setOutlineThickness (1);
-    listBox.setColour (juce::ListBox::outlineColourId, juce::Colours::grey);
-    listBox.setRowHeight (C_rowHeight);
-    addAndMakeVisible (listBox);
-
-    XaddColumns (listBox.getHeader(), C_partyColumns, (int) std::size (C_partyColumns));
-}
-
-XSM3rdPartyControlTable::~XSM3rdPartyControlTable()
-{
-    sortByDeviceButton.removeListener (this);
-    sortByNameButton.removeListener (this);
-    // The cells go before the rows they show.
-    listBox.setModel (nullptr);
-}
-
-void XSM3rdPartyControlTable::paint (juce::Graphics& g)
-{
-    g.setColour (juce::Colours::darkgrey);
-}
-
-void XSM3rdPartyControlTable::XaddListResizedListener (XEditorListResizedListener* listener)
-{
-    XListenerList::Xadd (listResizedListeners, listener);
-}
-
-void XSM3rdPartyControlTable::XremoveListResizedListener (XEditorListResizedListener* listener)
-{
-    XListenerList::Xremove (listResizedListeners, listener);
-}
-
-XProjectThirdPartyControlComponent* XSM3rdPartyControlTable::xentryAt (int row) const
-{
-    if (container == nullptr || row < 0 || row >= rows.size())
-        return nullptr;
-    auto* entry = rows.getUnchecked (row);
-    // The list may have changed since the last refresh: only live children are read.
-    return entry != nullptr && container->XisChild (entry) ? entry : nullptr;
+    xsetUp (XmessageText (C_partyHelpText), C_headerHeight, sortByDeviceButton, C_partySortByNameLabel,
+            C_partySortByDeviceLabel, C_partyColumns, (int) std::size (C_partyColumns));
 }
 
 XProjectThirdPartyControlComponent* XSM3rdPartyControlTable::xfindByParameter (const XDSPVelmarParameterID& parameter) const
@@ -127,23 +71,7 @@ void XSM3rdPartyControlTable::Xattach (XProjectThirdPartyControlContainer* list,
 {
     container = list;
     project = projectContainer;
-    xfillRows();
-    XlayOut (*this, listBox, C_width, rows.size());
-    listBox.updateContent();
-}
-
-void XSM3rdPartyControlTable::XupdateScreen()
-{
-    xfillRows();
-    XlayOut (*this, listBox, C_width, rows.size());
-    listBox.updateContent();
-    listBox.repaint();
-    XtellListResized (listResizedListeners, C_width, XtableHeight (rows.size()));
-}
-
-void XSM3rdPartyControlTable::paintRowBackground (juce::Graphics& g, int row, int width, int height, bool selected)
-{
-    XpaintRowBackground (g, row, width, height, selected);
+    xrefill();
 }
 
 void XSM3rdPartyControlTable::paintCell (juce::Graphics& g, int row, int column, int width, int height, bool)
@@ -234,49 +162,12 @@ juce::Component* XSM3rdPartyControlTable::refreshComponentForCell (int row, int 
     return nullptr;
 }
 
-void XSM3rdPartyControlTable::buttonClicked (juce::Button* button)
-{
-    if (button == &sortByNameButton)
-    {
-        sortByName = true;
-        XshowSortOrder (sortByNameButton, sortByDeviceButton);
-    }
-    else if (button == &sortByDeviceButton)
-    {
-        sortByName = false;
-        XshowSortOrder (sortByDeviceButton, sortByNameButton);
-    }
-    else
-    {
-        return;
-    }
-    XupdateScreen();
-}
-
 bool XSM3rdPartyControlTable::XupdateStringValue (int row, int, juce::String& text)
 {
-    if (container == nullptr || row < 0 || row >= rows.size() || rows.getUnchecked (row) == nullptr)
-        return false;
-    if (text.isEmpty())
-    {
-        XshowWarning (XmessageText (C_partyEmptyNameText));
-        return false;
-    }
-    // A row whose entry left the list since the last refresh is not read.
-    auto* entry = xentryAt (row);
-    if (entry == nullptr)
-    {
-        XshowWarning (XmessageText (C_partyRenameNotFoundText));
-        return false;
-    }
-    if (text == entry->name)
-        return true;
-    juce::String forbidden;
-    if (! XUtility::Xvalidate3rdPartyControlName (text, forbidden))
-    {
-        XshowWarning (XmessageText (C_partyInvalidCharText) + forbidden);
-        return false;
-    }
+    XProjectThirdPartyControlComponent* entry = nullptr;
+    const auto check = xcheckRename (rows, row, container, text, entry);
+    if (check != XRenameCheck::accepted)
+        return check == XRenameCheck::unchanged;
     if (text.length() > C_partyMaxNameLength)
     {
         XshowWarning (XmessageText (C_partyNameTooLongText));
@@ -285,17 +176,13 @@ bool XSM3rdPartyControlTable::XupdateStringValue (int row, int, juce::String& te
     auto* child = xfindByParameter (entry->parameterID);
     if (child == nullptr)
     {
-        XshowWarning (XmessageText (C_partyRenameNotFoundText));
+        XshowWarning (XmessageText (C_renameNotFoundText));
         return false;
     }
     if (text != child->name)
     {
-        auto* names = container->nameRegistry.get();
-        if (names != nullptr && names->names.contains (XUniqueName::XgenerateNameKey (text)))
-        {
-            XshowWarning (XmessageText (C_partyNameUsedText));
+        if (! xnameIsFree (*container, text, C_partyNameUsedText))
             return false;
-        }
         if (! child->XreplaceName (text))
             return false;
     }

@@ -1,10 +1,6 @@
 #include "editors/XSchedulerTable.h"
-#include "editors/XEditorListResizedListener.h"
-#include "editors/XTableScreenLayout.h"
 #include "containers/XProjectContainer.h"
-#include "foundation/XListenerList.h"
 #include "foundation/XLogger.h"
-#include "foundation/XUtility.h"
 #include <ctime>
 
 using namespace XTableScreenLayout;
@@ -21,10 +17,7 @@ namespace
     constexpr int C_scheduleSortByDateLabel = 710;
 
     constexpr int C_scheduleHelpText = 276;
-    constexpr int C_scheduleEmptyNameText = 90;
-    constexpr int C_scheduleInvalidCharText = 154;
     constexpr int C_scheduleProceedText = 36;
-    constexpr int C_scheduleRenameNotFoundText = 273;
     constexpr int C_scheduleRemovingText = 277;
     constexpr int C_scheduleDeleteNotFoundText = 278;
     constexpr int C_scheduleNameUsedText = 279;
@@ -146,59 +139,11 @@ namespace
 }
 
 XSchedulerTable::XSchedulerTable()
+    : XListTableScreen (C_width)
 {
-    XsetUpHelpLabel (helpLabel, C_width, 60, XmessageText (C_scheduleHelpText));
+    xsetUp (XmessageText (C_scheduleHelpText), 60, sortByDateButton, C_scheduleSortByNameLabel, C_scheduleSortByDateLabel,
+            C_scheduleColumns, (int) std::size (C_scheduleColumns));
     helpLabel.setInterceptsMouseClicks (false, false);
-    addAndMakeVisible (helpLabel);
-
-    sortByDateButton.setButtonText (XlabelText (C_scheduleSortByDateLabel));
-    sortByDateButton.setBounds (100, 60, 100, 20);
-    sortByDateButton.addListener (this);
-    addAndMakeVisible (sortByDateButton);
-    sortByNameButton.setButtonText (XlabelText (C_scheduleSortByNameLabel));
-    sortByNameButton.setBounds (0, 60, 100, 20);
-    sortByNameButton.addListener (this);
-    addAndMakeVisible (sortByNameButton);
-    XshowSortOrder (sortByNameButton, sortByDateButton);
-
-    listBox.setModel (this);
-    listBox.setOutlineThickness (1);
-    listBox.setColour (juce::ListBox::outlineColourId, juce::Colours::grey);
-    listBox.setRowHeight (C_rowHeight);
-    addAndMakeVisible (listBox);
-
-    XaddColumns (listBox.getHeader(), C_scheduleColumns, (int) std::size (C_scheduleColumns));
-}
-
-XSchedulerTable::~XSchedulerTable()
-{
-    sortByDateButton.removeListener (this);
-    sortByNameButton.removeListener (this);
-    listBox.setModel (nullptr);
-}
-
-void XSchedulerTable::paint (juce::Graphics& g)
-{
-    g.setColour (juce::Colours::darkgrey);
-}
-
-void XSchedulerTable::XaddListResizedListener (XEditorListResizedListener* listener)
-{
-    XListenerList::Xadd (listResizedListeners, listener);
-}
-
-void XSchedulerTable::XremoveListResizedListener (XEditorListResizedListener* listener)
-{
-    XListenerList::Xremove (listResizedListeners, listener);
-}
-
-XProjectScheduleComponent* XSchedulerTable::xentryAt (int row) const
-{
-    if (container == nullptr || row < 0 || row >= rows.size())
-        return nullptr;
-    auto* entry = rows.getUnchecked (row);
-    // The scheduler may have changed since the last refresh: only live children are read.
-    return entry != nullptr && container->XisChild (entry) ? entry : nullptr;
 }
 
 void XSchedulerTable::xfillRows()
@@ -213,18 +158,7 @@ void XSchedulerTable::Xattach (XProjectScheduleContainer* list, XProjectContaine
 {
     container = list;
     project = projectContainer;
-    xfillRows();
-    XlayOut (*this, listBox, C_width, rows.size());
-    listBox.updateContent();
-}
-
-void XSchedulerTable::XupdateScreen()
-{
-    xfillRows();
-    XlayOut (*this, listBox, C_width, rows.size());
-    listBox.updateContent();
-    listBox.repaint();
-    XtellListResized (listResizedListeners, C_width, XtableHeight (rows.size()));
+    xrefill();
 }
 
 int XSchedulerTable::XgetItemID (const XProjectScheduleComponent& entry, int column)
@@ -255,11 +189,6 @@ void XSchedulerTable::xshowItem (XComboBoxTableComponent& cell, const XProjectSc
     cell.comboBox.setSelectedId (id, juce::dontSendNotification);
     if (column >= 11)
         cell.setEnabled (entry.recurrence != 0);
-}
-
-void XSchedulerTable::paintRowBackground (juce::Graphics& g, int row, int width, int height, bool selected)
-{
-    XpaintRowBackground (g, row, width, height, selected);
 }
 
 void XSchedulerTable::paintCell (juce::Graphics& g, int row, int column, int width, int height, bool)
@@ -332,25 +261,6 @@ juce::Component* XSchedulerTable::refreshComponentForCell (int row, int column, 
     return nullptr;
 }
 
-void XSchedulerTable::buttonClicked (juce::Button* button)
-{
-    if (button == &sortByNameButton)
-    {
-        sortByName = true;
-        XshowSortOrder (sortByNameButton, sortByDateButton);
-    }
-    else if (button == &sortByDateButton)
-    {
-        sortByName = false;
-        XshowSortOrder (sortByDateButton, sortByNameButton);
-    }
-    else
-    {
-        return;
-    }
-    XupdateScreen();
-}
-
 bool XSchedulerTable::XupdateComboBoxValue (int row, int column, int itemID)
 {
     auto* entry = xentryAt (row);
@@ -403,34 +313,13 @@ void XSchedulerTable::xupdateEntireRow (int row, XProjectScheduleComponent* entr
 
 bool XSchedulerTable::XupdateStringValue (int row, int, juce::String& text)
 {
-    if (container == nullptr || row < 0 || row >= rows.size() || rows.getUnchecked (row) == nullptr)
-        return false;
-    if (text.isEmpty())
-    {
-        XshowWarning (XmessageText (C_scheduleEmptyNameText));
-        return false;
-    }
     // The entry itself, found among the scheduler's children by identity.
-    auto* entry = xentryAt (row);
-    if (entry == nullptr)
-    {
-        XshowWarning (XmessageText (C_scheduleRenameNotFoundText));
+    XProjectScheduleComponent* entry = nullptr;
+    const auto check = xcheckRename (rows, row, container, text, entry);
+    if (check != XRenameCheck::accepted)
+        return check == XRenameCheck::unchanged;
+    if (! xnameIsFree (*container, text, C_scheduleNameUsedText))
         return false;
-    }
-    if (text == entry->name)
-        return true;
-    juce::String forbidden;
-    if (! XUtility::Xvalidate3rdPartyControlName (text, forbidden))
-    {
-        XshowWarning (XmessageText (C_scheduleInvalidCharText) + forbidden);
-        return false;
-    }
-    auto* names = container->nameRegistry.get();
-    if (names != nullptr && names->names.contains (XUniqueName::XgenerateNameKey (text)))
-    {
-        XshowWarning (XmessageText (C_scheduleNameUsedText));
-        return false;
-    }
     if (! entry->XreplaceName (text))
         return false;
     if (sortByName)

@@ -1,43 +1,32 @@
 #pragma once
-#include "gui/XTableCells.h"
+#include "editors/XListTableScreen.h"
 #include "containers/XProjectScheduleContainer.h"
 
 class XProjectContainer;
-class XEditorListResizedListener;
 
 // The table of the scheduler editor: help text, two sort buttons and one row per schedule
 // entry (name cell, preset, start as five option boxes, recurrence, end as five option
 // boxes, a Delete button). Every option box change is written to the entry at once, in
 // local time.
-class XSchedulerTable : public XBaseTableScreen, public juce::Button::Listener
+class XSchedulerTable : public XListTableScreen
 {
 public:
     XSchedulerTable();
-    ~XSchedulerTable() override;
-
-    void paint (juce::Graphics& g) override;
-    void resized() override {}
 
     bool XupdateStringValue (int row, int column, juce::String& text) override;
     bool XupdateComboBoxValue (int row, int column, int itemID) override;
     bool XperformAction (int row, int column, VelmarTableAction action) override;
 
     int getNumRows() override { return rows.size(); }
-    void paintRowBackground (juce::Graphics& g, int row, int width, int height, bool selected) override;
     void paintCell (juce::Graphics& g, int row, int column, int width, int height, bool selected) override;
     juce::Component* refreshComponentForCell (int row, int column, bool selected, juce::Component* existing) override;
-    void buttonClicked (juce::Button* button) override;
 
     // Links the table to the scheduler and its project and fills it, without repainting or
     // telling the listeners (the hosting editor's set-up).
     void Xattach (XProjectScheduleContainer* list, XProjectContainer* projectContainer);
-    void XupdateScreen();
     // Shows the entry's values in the row's eleven option boxes, then re-sorts (by date) or
     // repaints the row (by name).
     void xupdateEntireRow (int row, XProjectScheduleComponent* entry);
-
-    void XaddListResizedListener (XEditorListResizedListener* listener);
-    void XremoveListResizedListener (XEditorListResizedListener* listener);
 
     // The text a painted column (1 to 4) shows for the row; empty without entry or project.
     juce::String xcellText (int row, int column);
@@ -48,12 +37,7 @@ public:
     XProjectScheduleContainer* container = nullptr;
     XProjectContainer* project = nullptr;
     juce::Array<XProjectScheduleComponent*> rows;
-    juce::Label helpLabel;
-    juce::TableListBox listBox;
     juce::TextButton sortByDateButton;
-    juce::TextButton sortByNameButton;
-    bool sortByName = true;
-    juce::Array<XEditorListResizedListener*> listResizedListeners;
 
     // The option lists, texts and item IDs, filled once at start-up; 9999 ("N/A") marks an end
     // that does not apply.
@@ -65,8 +49,8 @@ public:
     static constexpr int C_notApplicableID = 9999;
 
 private:
-    XProjectScheduleComponent* xentryAt (int row) const;
-    void xfillRows();
+    XProjectScheduleComponent* xentryAt (int row) const { return xliveEntry (rows, row, container); }
+    void xfillRows() override;
     // Sets a cell's last accepted item and selection (no notification) and its enabled state.
     static void xshowItem (XComboBoxTableComponent& cell, const XProjectScheduleComponent& entry, int column);
 
