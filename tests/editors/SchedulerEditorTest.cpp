@@ -1,4 +1,5 @@
 #include "editors/EditorTableFixture.h"
+#include "editors/XEditorSidePanels.h"
 #include "editors/XSchedulerEditor.h"
 #include "containers/XProjectPreset.h"
 #include "editors/XComponentSelectionDisplay.h"
@@ -36,7 +37,12 @@ namespace
             Entry::C_wallClock = &FixedClock::read;
             preset.presetID = 4;
         }
-        ~SchedulerEditor() override { Entry::C_wallClock = &Entry::XreadSystemClock; }
+        ~SchedulerEditor() override
+        {
+            Entry::C_wallClock = &Entry::XreadSystemClock;
+            // Drops refresh the side panels, which would outlive the test otherwise.
+            XEditorSidePanels::XdeletePanels();
+        }
 
         std::unique_ptr<XSchedulerEditor> makeEditor()
         {

@@ -1,4 +1,5 @@
 #include "editors/EditorTableFixture.h"
+#include "editors/XEditorSidePanels.h"
 #include "editors/XSM3rdPartyControlEditor.h"
 #include "controls/XControlBaseComponent.h"
 #include "definitions/XParameterDefinition.h"
@@ -29,7 +30,12 @@ namespace
     class ThirdPartyEditor : public ::testing::Test
     {
     protected:
-        ~ThirdPartyEditor() override { XGUIDragableComponent::C_draggingComponents.clear(); }
+        ~ThirdPartyEditor() override
+        {
+            XGUIDragableComponent::C_draggingComponents.clear();
+            // Drops refresh the side panels, which would outlive the test otherwise.
+            XEditorSidePanels::XdeletePanels();
+        }
 
         std::unique_ptr<XSM3rdPartyControlEditor> makeEditor (XProjectThirdPartyControlContainer* list)
         {

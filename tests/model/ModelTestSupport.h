@@ -31,13 +31,15 @@ namespace modeltest
     public:
         LogCapture()
         {
+            XSystemSetting::XguardInitialized();
             if (XLogger::C_logFilePtr == nullptr)
             {
-                XSystemSetting::XguardInitialized();
                 XSystemSetting::C_Singleton.dataFolder = XmakeTestFolder ("log").getFullPathName();
                 XSystemSetting::C_Singleton.logToFile = true;
                 XLogger::Xlog (XLOG_ERROR, "---");
             }
+            // A runtime made by an earlier test may have read settings that turn the log off.
+            XSystemSetting::C_Singleton.logToFile = true;
             start = XLogger::C_logFilePtr->getSize();
         }
 
