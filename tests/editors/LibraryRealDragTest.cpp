@@ -2,8 +2,11 @@
 #include "support/XEditorHostWindow.h"
 #include "editors/XComponentSelectionPanel.h"
 #include "editors/XEditorSidePanels.h"
+#include "editors/RealInputSupport.h"
 
 using namespace librarytest;
+using realinput::moveTo;
+using realinput::xdotool;
 
 namespace
 {
@@ -28,20 +31,6 @@ namespace
         juce::Array<void*> payloads;
         juce::Point<int> where;
     };
-
-    // Runs xdotool while the message loop goes on, so the window answers as the events come.
-    bool xdotool (const juce::StringArray& arguments)
-    {
-        juce::ChildProcess process;
-        juce::StringArray all { "xdotool" };
-        all.addArray (arguments);
-        if (! process.start (all, 0))
-            return false;
-        XpumpMessageLoopUntil ([&process] { return ! process.isRunning(); }, 10000);
-        return process.waitForProcessToFinish (1000) && process.getExitCode() == 0;
-    }
-
-    juce::StringArray moveTo (juce::Point<int> p) { return { "mousemove", juce::String (p.x), juce::String (p.y) }; }
 }
 
 // A leaf dragged with the real mouse from the library onto a surface beside it.
