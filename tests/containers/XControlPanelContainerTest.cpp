@@ -554,7 +554,8 @@ TEST (XControlPanelContainer, EditorsDisplayAndPaste)
     VelmarEditingPanelType kind = 7;
     juce::Array<XBaseObject*> editors;
 
-    // Editor and display kinds are not built yet: refused, nothing appended.
+    // Without an editor kind in the factory: refused, nothing appended.
+    XObjectFactory::XregisterCreator ("XControlPanelEditor", nullptr);
     EXPECT_FALSE (page->XcreateObjectEditor (nullptr, kind, editors));
     EXPECT_EQ (kind, 0);
     EXPECT_TRUE (editors.isEmpty());
