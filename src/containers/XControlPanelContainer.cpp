@@ -1,5 +1,6 @@
 #include "containers/XControlPanelContainer.h"
 #include "foundation/XFileConfinement.h"
+#include "foundation/XImageDecoder.h"
 #include "foundation/XLogger.h"
 #include "foundation/XResources.h"
 #include "foundation/XSystemSetting.h"
@@ -387,6 +388,20 @@ bool XControlPanelContainer::XloadBackgroundImageDataFromImageName (juce::String
         backgroundImageData.replaceAll (resource, (size_t) size);
     }
     imageReload = false;
+    return true;
+}
+
+bool XControlPanelContainer::XdecodeBackgroundImage (juce::Image& picture)
+{
+    if (backgroundImageData.isEmpty() || imageReload)
+    {
+        juce::String message;
+        if (! XloadBackgroundImageDataFromImageName (message))
+            return false;
+    }
+    // Decoded directly: the image cache keys bytes by their address, which a later picture
+    // may reuse.
+    picture = XImageDecoder::XdecodeImage (backgroundImageData.getData(), backgroundImageData.getSize());
     return true;
 }
 

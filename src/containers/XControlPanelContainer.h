@@ -52,6 +52,10 @@ public:
     // Loads the background bytes from one regular file of at most 2 MiB (relative paths
     // from the working folder). False with the reason in message.
     bool XloadBackgroundImageDataFromFile (const juce::String& path, juce::String& message);
+    // The background picture decoded from the page's bytes, which are loaded for the image
+    // name first when missing or when the name changed. False when they could not be loaded
+    // (the picture is left as it was); a picture that does not decode is an invalid image.
+    bool XdecodeBackgroundImage (juce::Image& picture);
     // Registers the page's pictures (background, then the children's) with an older-family
     // panel image list; empty named pictures give status 1 and a message line each.
     void XgenerateImageList (XKalimbrePanelImageConfig* images, VelmarResultStatus& status, juce::String& message);

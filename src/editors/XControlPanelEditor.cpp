@@ -6,7 +6,6 @@
 #include "definitions/XKalimbreDeviceDefinition.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "definitions/XSimpleDefinitions.h"
-#include "foundation/XImageDecoder.h"
 #include "foundation/XLogger.h"
 #include "gui/XLookAndFeel.h"
 #include "gui/controls/XGUIControlComponent.h"
@@ -178,18 +177,10 @@ void XControlPanelEditor::XcontainerBackgroundChangedHandler (juce::String& colo
     {
         if (page->backgroundImageName.isNotEmpty())
         {
-            bool loaded = true;
-            if (page->backgroundImageData.isEmpty() || page->imageReload)
+            juce::Image picture;
+            if (page->XdecodeBackgroundImage (picture))
             {
-                juce::String message;
-                loaded = page->XloadBackgroundImageDataFromImageName (message);
-            }
-            if (loaded)
-            {
-                // Decoded directly, not through the image cache: the cache keys bytes by their
-                // address, which the next picture of the page may reuse.
-                backgroundImage = XImageDecoder::XdecodeImage (page->backgroundImageData.getData(),
-                                                               page->backgroundImageData.getSize());
+                backgroundImage = picture;
                 backgroundImageWidth = backgroundImage.isValid() ? backgroundImage.getWidth() : 0;
                 backgroundImageHeight = backgroundImage.isValid() ? backgroundImage.getHeight() : 0;
             }

@@ -42,13 +42,13 @@ namespace
 bool XControlPanelEditor::isInterestedInDragSource (const SourceDetails& details)
 {
     auto* drag = XDragAndDropData::XfromDescription (details.description);
-    return editingState && supportDragAndDrop && drag != nullptr && xtakenKind (drag->type);
+    return editingState && supportDragAndDrop && dataContainer != nullptr && drag != nullptr && xtakenKind (drag->type);
 }
 
 void XControlPanelEditor::itemDropped (const SourceDetails& details)
 {
     auto* drag = XDragAndDropData::XfromDescription (details.description);
-    if (! editingState || ! supportDragAndDrop || drag == nullptr || ! xtakenKind (drag->type))
+    if (! editingState || ! supportDragAndDrop || dataContainer == nullptr || drag == nullptr || ! xtakenKind (drag->type))
         return;
     // A removed preset's drag and an empty drag of objects carry no data; a definition drag
     // without its definition has nothing to make either.

@@ -1,7 +1,6 @@
 #include "gui/XControlDisplay.h"
 #include "containers/XControlPanelContainer.h"
 #include "containers/XPanelControlPageRequests.h"
-#include "foundation/XImageDecoder.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "ids/XDSPGenericParameterID.h"
 #include "ids/XDSPVelmarParameterID.h"
@@ -56,18 +55,9 @@ void XControlDisplay::XcontainerBackgroundChangedHandler (juce::String& colourNa
         }
         else
         {
-            bool loaded = true;
-            if (page->backgroundImageData.isEmpty() || page->imageReload)
+            juce::Image image;
+            if (page->XdecodeBackgroundImage (image))
             {
-                juce::String message;
-                loaded = page->XloadBackgroundImageDataFromImageName (message);
-            }
-            if (loaded)
-            {
-                // Decoded directly: the image cache keys bytes by their address, which a later
-                // picture may reuse.
-                auto image = XImageDecoder::XdecodeImage (page->backgroundImageData.getData(),
-                                                          page->backgroundImageData.getSize());
                 // Scaled to the page once, unless the page's size (from the file) is beyond
                 // any screen: then the picture keeps its own size and is scaled as painted.
                 if (image.isValid() && containerWidth > 0 && containerHeight > 0 && containerWidth <= C_maxScaledSide

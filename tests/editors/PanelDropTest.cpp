@@ -116,6 +116,19 @@ TEST_F (PanelDropTest, InterestFollowsTheEditingStateTheSupportAndTheDragKind)
     EXPECT_TRUE (prompt.shown.empty());
 }
 
+TEST_F (PanelDropTest, EditorWithoutAPageTakesNoDrop)
+{
+    XControlPanelEditor lonely (nullptr);
+    XProjectPreset preset;
+    for (auto details : { dragOf (C_controlDrag, definitionOf (C_dialID), 10, 10), dragOf (XControlPanelEditor::C_projectPresetDrag, &preset) })
+    {
+        EXPECT_FALSE (lonely.isInterestedInDragSource (details));
+        lonely.itemDropped (details);
+    }
+    EXPECT_FALSE (lonely.XdeviceSupportsOrvaneControls());
+    EXPECT_TRUE (prompt.shown.empty());
+}
+
 TEST_F (PanelDropTest, LibraryControlIsPlacedOnTheGridSelectedAndTheSidePanelsFollow)
 {
     auto& surface = makeEditor();
