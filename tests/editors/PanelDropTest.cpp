@@ -65,6 +65,15 @@ namespace
             return out.joinIntoString (" ");
         }
 
+        // The page's editor with one button on the page, selected, and a listener of its display.
+        XControlPanelEditor& editorSelectingOne (int x, int y, canvastest::DisplayOwner& owner)
+        {
+            auto& surface = makeEditor();
+            surface.XguiComponentMultipleSelectRequestHandler (guiOf (addControl (C_buttonID, x, y)));
+            surface.XaddSelectableDisplayListener (&owner);
+            return surface;
+        }
+
         juce::StringArray messages()
         {
             juce::StringArray out;
@@ -131,11 +140,8 @@ TEST_F (PanelDropTest, EditorWithoutAPageTakesNoDrop)
 
 TEST_F (PanelDropTest, LibraryControlIsPlacedOnTheGridSelectedAndTheSidePanelsFollow)
 {
-    auto& surface = makeEditor();
-    auto& other = addControl (C_buttonID, 500, 300);
-    surface.XguiComponentMultipleSelectRequestHandler (guiOf (other));
     canvastest::DisplayOwner owner;
-    surface.XaddSelectableDisplayListener (&owner);
+    auto& surface = editorSelectingOne (500, 300, owner);
 
     surface.itemDropped (dragOf (C_controlDrag, definitionOf (C_dialID), 47, 133));
     ASSERT_EQ (page->children.size(), 2);
@@ -258,11 +264,8 @@ TEST_F (PanelDropTest, ProjectPresetBecomesAPresetButtonForEveryDevice)
 
 TEST_F (PanelDropTest, DragsWithoutTheirDataDoNothing)
 {
-    auto& surface = makeEditor();
-    auto& kept = addControl (C_buttonID, 10, 10);
-    surface.XguiComponentMultipleSelectRequestHandler (guiOf (kept));
     canvastest::DisplayOwner owner;
-    surface.XaddSelectableDisplayListener (&owner);
+    auto& surface = editorSelectingOne (10, 10, owner);
     for (XDragAndDropType kind : { 6, 7, 11, 12, 13 })
     {
         surface.itemDropped (dragOf (kind, nullptr, 100, 100));
