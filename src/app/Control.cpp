@@ -12,6 +12,7 @@
 #include "dialogs/XDeviceWithDanteSetupDialog.h"
 #include "dialogs/XDeviceCardConfigDialog.h"
 #include "dialogs/XDeviceCardConfigWarningDialog.h"
+#include "dialogs/XConsoleDocumentDataDialog.h"
 #include "dialogs/XIP232DeviceSetupDialog.h"
 #include "dialogs/XDanteDeviceSetupDialog.h"
 #include "dialogs/XNetworkViewDialogOpeners.h"
@@ -120,6 +121,7 @@ Control::~Control()
     XNetworkInterfaceSelectionDialog::XdeleteInstance();
     XDeviceCardConfigDialog::XdeleteInstance();
     XDeviceCardConfigWarningDialog::XdeleteInstance();
+    XConsoleDocumentDataDialog::XdeleteInstance();
     XIP232DeviceSetupDialog::XdeleteInstance();
     XCompilableComponent::C_globalModuleParamCopyBuffer.XclearBuffer();
     XBaseEditor::XclearCopyBuffer();

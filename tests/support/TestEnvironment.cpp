@@ -1,4 +1,5 @@
 #include "support/TestEnvironment.h"
+#include "dialogs/XConsoleDocumentDataDialog.h"
 #include "editors/XBaseEditor.h"
 #include "editors/XEditorSidePanels.h"
 #include <cstdlib>
@@ -50,6 +51,7 @@ void XTestEnvironment::TearDown()
     // What the runtime's shut-down releases before the framework goes.
     XBaseEditor::XclearCopyBuffer();
     XEditorSidePanels::XdeletePanels();
+    XConsoleDocumentDataDialog::XdeleteInstance();
     juce.reset();
 }
 
