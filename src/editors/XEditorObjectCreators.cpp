@@ -1,6 +1,7 @@
 #include "model/XObjectFactory.h"
 #include "editors/XControlPanelEditor.h"
 #include "editors/XMiniControlPanelEditor.h"
+#include "editors/XProjectEditor.h"
 #include "editors/XSM3rdPartyControlEditor.h"
 #include "editors/XSchedulerEditor.h"
 #include "editors/XTolvaControlPanelEditor.h"
@@ -17,6 +18,7 @@ namespace
 
     const XObjectCreatorRow C_editorRows[] =
     {
+        { "XProjectEditor", &xcreateEditor<XProjectEditor> },
         { "XSM3rdPartyControlEditor", &xcreateEditor<XSM3rdPartyControlEditor> },
         { "XSchedulerEditor", &xcreateEditor<XSchedulerEditor> },
         { "XControlPanelEditor", &xcreateEditor<XControlPanelEditor> },
