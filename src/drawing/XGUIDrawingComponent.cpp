@@ -1,4 +1,5 @@
 #include "drawing/XGUIDrawingComponent.h"
+#include "gui/XGUIDeleteRequest.h"
 #include "drawing/XDrawingComponent.h"
 #include "drawing/XDrawingPicture.h"
 #include "foundation/XImageDecoder.h"
@@ -122,7 +123,7 @@ void XGUIDrawingComponent::XperformPopupAction (int itemID)
     switch (itemID)
     {
         case C_popupDelete:
-            xcallListeners ([] (XGUIComponentListener& l) { l.XguiComponentDeleteRequestHandler(); });
+            XrequestSelectionDelete (*this, listeners);
             break;
         case C_popupCopy:
             xcallListeners ([] (XGUIComponentListener& l) { l.XguiComponentCopyRequestHandler(); });

@@ -1,4 +1,5 @@
 #include "gui/XDeviceGUIComponent.h"
+#include "gui/XGUIDeleteRequest.h"
 #include "gui/XGUIConstant.h"
 #include "gui/XLookAndFeel.h"
 #include "devices/XBaseDevice.h"
@@ -110,7 +111,7 @@ void XDeviceGUIComponent::XperformPopupAction (int itemID)
             xcallListeners ([] (XGUIComponentListener& l) { l.XguiComponentCopyRequestHandler(); });
             return;
         case C_deleteItem:
-            xcallListeners ([] (XGUIComponentListener& l) { l.XguiComponentDeleteRequestHandler(); });
+            XrequestSelectionDelete (*this, listeners);
             return;
         case C_moveToTopItem:
             xcallListeners ([] (XGUIComponentListener& l) { l.XguiComponentMoveToTopRequestHandler(); });

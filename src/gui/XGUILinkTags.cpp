@@ -1,4 +1,5 @@
 #include "gui/XGUILink.h"
+#include "gui/XGUIDeleteRequest.h"
 #include "editors/XBaseEditor.h"
 #include "foundation/XUserPrompt.h"
 #include "localisation/XTextTables.h"
@@ -132,17 +133,7 @@ void XGUILink::XperformPopupAction (int itemID)
 
         case C_popupDelete:
         {
-            // The display deletes its selection, this link among it: the walk stops as soon as
-            // the link is gone and never reads its own list again after that.
-            juce::Component::SafePointer<juce::Component> alive (this);
-            const auto snapshot = listeners;
-            for (int i = snapshot.size(); --i >= 0;)
-            {
-                if (alive == nullptr)
-                    return;
-                if (listeners.contains (snapshot.getUnchecked (i)))
-                    snapshot.getUnchecked (i)->XguiComponentDeleteRequestHandler();
-            }
+            XrequestSelectionDelete (*this, listeners);
             return;
         }
 

@@ -1,4 +1,5 @@
 #include "gui/XGUIModuleConnectivityComponent.h"
+#include "gui/XGUIDeleteRequest.h"
 
 XGUIModuleConnectivityComponent::XGUIModuleConnectivityComponent (XComponent* modelObject)
     : XGUIConnectivityComponent (modelObject)
@@ -32,7 +33,7 @@ void XGUIModuleConnectivityComponent::paint (juce::Graphics& g)
 bool XGUIModuleConnectivityComponent::xperformDeleteOrCopy (int itemID)
 {
     if (itemID == 40)
-        xcallListeners ([] (XGUIComponentListener& l) { l.XguiComponentDeleteRequestHandler(); });
+        XrequestSelectionDelete (*this, listeners);
     else if (itemID == 41)
         xcallListeners ([] (XGUIComponentListener& l) { l.XguiComponentCopyRequestHandler(); });
     else

@@ -1,4 +1,5 @@
 #include "gui/controls/XGUIControlComponent.h"
+#include "gui/XGUIDeleteRequest.h"
 #include "gui/XDragAndDropData.h"
 #include "gui/XGUIConstant.h"
 #include "foundation/XLogger.h"
@@ -235,7 +236,7 @@ void XGUIControlComponent::XperformPopupAction (int itemID)
     switch (itemID)
     {
         case C_popupDelete:
-            xcallListeners ([] (XGUIComponentListener& l) { l.XguiComponentDeleteRequestHandler(); });
+            XrequestSelectionDelete (*this, listeners);
             return;
         case C_popupCopy:
             xcallListeners ([] (XGUIComponentListener& l) { l.XguiComponentCopyRequestHandler(); });
