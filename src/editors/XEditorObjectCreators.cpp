@@ -5,6 +5,8 @@
 #include "editors/XSM3rdPartyControlEditor.h"
 #include "editors/XSchedulerEditor.h"
 #include "editors/XTolvaControlPanelEditor.h"
+#include "editors/XSchematicEditor.h"
+#include "editors/XControlSchematicEditor.h"
 
 // Editor kinds that the factory builds; the extra pointer is the container to edit.
 namespace
@@ -24,6 +26,8 @@ namespace
         { "XControlPanelEditor", &xcreateEditor<XControlPanelEditor> },
         { "XMiniControlPanelEditor", &xcreateEditor<XMiniControlPanelEditor> },
         { "XTolvaControlPanelEditor", &xcreateEditor<XTolvaControlPanelEditor> },
+        { "XSchematicEditor", &xcreateEditor<XSchematicEditor> },
+        { "XControlSchematicEditor", &xcreateEditor<XControlSchematicEditor> },
     };
 }
 

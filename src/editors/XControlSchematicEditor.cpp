@@ -1,0 +1,194 @@
+#include "editors/XControlSchematicEditor.h"
+#include "editors/XSchematicDropPlacement.h"
+#include "containers/XProjectContainer.h"
+#include "controls/XControlBaseComponent.h"
+#include "definitions/XDSPModuleDefinition.h"
+#include "definitions/XSimpleDefinitions.h"
+#include "foundation/XLogger.h"
+#include "gui/XGUIDragableComponent.h"
+#include "gui/controls/XGUIControlComponent.h"
+#include "ids/XDSP3rdPartyParameterID.h"
+#include "ids/XDSPGenericParameterID.h"
+#include "ids/XDSPVelmarParameterID.h"
+#include "localisation/XTextTables.h"
+#include "modules/XCTLIOModuleComponent.h"
+
+namespace
+{
+    constexpr int C_unknownLabel = 60;
+    constexpr int C_deviceElementLabel = 132;
+
+    const char* const C_gateFailure = "XControlSchematicEditor::XdropOrPasteComponentToContainer: Null object or container";
+
+    // The project above a component: the first parent that is one, through components only.
+    XProjectContainer* xprojectAbove (const XComponent& component)
+    {
+        for (auto* up = component.parent; up != nullptr;)
+        {
+            if (auto* project = dynamic_cast<XProjectContainer*> (const_cast<XBaseObject*> (up)))
+                return project;
+            auto* next = dynamic_cast<const XComponent*> (up);
+            if (next == nullptr)
+                return nullptr;
+            up = next->parent;
+        }
+        return nullptr;
+    }
+
+    // An empty address of the same kind as the given one; null for another kind.
+    std::unique_ptr<XDSPParameterID> xemptyAddressLike (const XDSPParameterID& address)
+    {
+        if (dynamic_cast<const XDSPVelmarParameterID*> (&address) != nullptr)
+            return std::make_unique<XDSPVelmarParameterID>();
+        if (dynamic_cast<const XDSP3rdPartyParameterID*> (&address) != nullptr)
+            return std::make_unique<XDSP3rdPartyParameterID>();
+        if (dynamic_cast<const XDSPGenericParameterID*> (&address) != nullptr)
+            return std::make_unique<XDSPGenericParameterID>();
+        return nullptr;
+    }
+}
+
+XControlSchematicEditor::XControlSchematicEditor (XBaseContainer* container)
+    : XDocumentEditor (container)
+{
+    titleBlock = true;
+}
+
+XControlSchematicEditor::~XControlSchematicEditor() = default;
+
+// ---- drops ----
+
+bool XControlSchematicEditor::isInterestedInDragSource (const SourceDetails& details)
+{
+    if (! editingState || ! supportDragAndDrop)
+        return false;
+    auto* drag = XDragAndDropData::XfromDescription (details.description);
+    if (drag == nullptr)
+        return false;
+    switch (drag->type)
+    {
+        case C_systemComponentDrag:
+        case C_logicModuleDrag:
+        case C_pinDrag:
+            return true;
+        case C_draggedObjectsDrag:
+            return drag->data != nullptr && static_cast<const juce::Array<XBaseObject*>*> (drag->data)->size() == 1;
+        default:
+            return false;
+    }
+}
+
+void XControlSchematicEditor::itemDropped (const SourceDetails& details)
+{
+    auto* drag = XDragAndDropData::XfromDescription (details.description);
+    if (! editingState || ! supportDragAndDrop || drag == nullptr || drag->data == nullptr)
+        return;
+
+    auto* parentObject = dataContainer != nullptr ? dataContainer->XgetContainerObject() : nullptr;
+    XBaseObject* made = nullptr;
+    juce::String name;
+    if (drag->type == C_systemComponentDrag || drag->type == C_logicModuleDrag)
+    {
+        auto* definition = static_cast<XObjectDefinition*> (drag->data);
+        const bool fits = drag->type == C_systemComponentDrag ? dynamic_cast<XSystemComponentDefinition*> (definition) != nullptr
+                                                              : dynamic_cast<XDSPModuleDefinition*> (definition) != nullptr;
+        if (! fits)
+            return;
+        made = XBaseObject::XcreateObject ((VelmarObjectID) definition->definitionID, parentObject, nullptr);
+        name = definition->description;
+    }
+    else if (drag->type == C_draggedObjectsDrag)
+    {
+        const auto& dragged = *static_cast<const juce::Array<XBaseObject*>*> (drag->data);
+        if (dragged.size() != 1)
+            return;
+        made = XmakeBoundIOModule (dragged.getFirst());
+        name = XLabelText::get (C_deviceElementLabel);
+    }
+    if (made == nullptr)
+        return;
+    XSchematicDropPlacement::XplaceNewObject (*this, made, name, details.localPosition);
+}
+
+XBaseObject* XControlSchematicEditor::XmakeBoundIOModule (XBaseObject* dropped)
+{
+    auto* widget = dynamic_cast<XGUIControlComponent*> (dropped);
+    auto* control = widget != nullptr ? dynamic_cast<XControlBaseComponent*> (widget->model) : nullptr;
+    if (control == nullptr || control->parameterIds.size() != 1 || control->parameterIds.getFirst() == nullptr)
+        return nullptr;
+    const auto& address = *control->parameterIds.getFirst();
+
+    // The kind by the parameter's range, its limits taken in 64 bits.
+    const auto kind = XCTLIOModuleComponent::XgetIOModuleKindForControl (control);
+    auto* parentObject = dataContainer != nullptr ? dataContainer->XgetContainerObject() : nullptr;
+    auto* made = XBaseObject::XcreateObject (kind, parentObject, nullptr);
+    auto* module = dynamic_cast<XCTLIOModuleComponent*> (made);
+    if (module == nullptr || ! module->XupdateDSPRange (control) || module->binding != nullptr)
+        return made;
+
+    if (auto binding = xemptyAddressLike (address))
+    {
+        binding->XcopyFromIDObject (&address);
+        binding->XregenerateProxyKey();
+        module->binding = std::move (binding);
+        module->XpropagateParentModifiedState (true);
+        module->binding->descriptionName = XdescribeControlParameter (*control);
+    }
+    return made;
+}
+
+juce::String XControlSchematicEditor::XdescribeControlParameter (XControlBaseComponent& control)
+{
+    auto* address = control.parameterIds.getFirst();
+    auto* project = xprojectAbove (control);
+    switch (control.bindingKind)
+    {
+        case XCTLControlLimits::C_ownModuleBinding:
+            if (auto* own = dynamic_cast<XDSPVelmarParameterID*> (address); own != nullptr && project != nullptr)
+            {
+                const auto device = own->XgetDeviceProjectPermID();
+                const auto module = own->XgetModulePermID();
+                return project->XgetChildComponentName (device) + "\n"
+                     + project->XgetProjectDeviceModuleName (device, module) + "\n"
+                     + "Ch: " + juce::String ((int) own->XgetDSPChannelID() + 1)
+                     + " Aux: " + juce::String ((int) own->XgetDSPAuxID() + 1)
+                     + " - " + project->XgetProjectDeviceModuleParamName (device, module, own->XgetDSPParamID());
+            }
+            break;
+        case XCTLControlLimits::C_genericBinding:
+            if (auto* generic = dynamic_cast<XDSPGenericParameterID*> (address); generic != nullptr && project != nullptr)
+            {
+                const auto device = generic->XgetDeviceProjectPermID();
+                const auto deviceName = device == 0 ? XLabelText::get (C_unknownLabel) : project->XgetChildComponentName (device);
+                return deviceName + "\n" + generic->descriptionName;
+            }
+            break;
+        case XCTLControlLimits::C_3rdPartyBinding:
+            if (auto* party = dynamic_cast<XDSP3rdPartyParameterID*> (address))
+                return party->descriptionName;
+            break;
+        default:
+            break;
+    }
+    return XLabelText::get (C_unknownLabel);
+}
+
+// ---- gate ----
+
+bool XControlSchematicEditor::XdropOrPasteComponentToContainer (XSizableComponent* component)
+{
+    if (component == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, C_gateFailure);
+        return false;
+    }
+    if (auto* logic = dynamic_cast<XCTLModuleComponent*> (component))
+        logic->XreConstructIOPointsFromDefinition();
+    if (dataContainer == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, C_gateFailure);
+        return false;
+    }
+    XSchematicDropPlacement::XkeepInsideArea (*component, *dataContainer);
+    return dataContainer->XaddChild (component);
+}
