@@ -18,6 +18,61 @@ namespace
         return a.sourceCompID == b.sourceCompID && a.sourceOutIndex == b.sourceOutIndex
             && a.destCompID == b.destCompID && a.destInIndex == b.destInIndex;
     }
+
+    // Kind and direction of every point, inputs then outputs.
+    juce::String xpointLayout (const XConnectivityComponent& component)
+    {
+        juce::String layout;
+        for (const auto* list : { &component.inputPoints, &component.outputPoints })
+        {
+            for (auto* point : *list)
+                layout << (point == nullptr ? juce::String ("-") : juce::String ((int) point->pointType) + ":" + juce::String ((int) point->ioBehavior)) << ",";
+            layout << "|";
+        }
+        return layout;
+    }
+
+    // Whether the component's points are the ones its definition gives for its present state:
+    // then a clone into it rebuilds them in place. Points of another layout (read from a file,
+    // added by hand) would be deleted with their links by that rebuild.
+    bool xpointsFollowDefinition (XConnectivityComponent& component)
+    {
+        std::unique_ptr<XBaseObject> probe (XBaseObject::XcreateObject (component.objectID, component.parent, nullptr));
+        auto* built = dynamic_cast<XConnectivityComponent*> (probe.get());
+        if (built == nullptr)
+            return false;
+        component.XobjectClone (built, false);
+        return xpointLayout (*built) == xpointLayout (component);
+    }
+
+    // Copies the state back into a component, keeping its own points and their links: the
+    // points the clone builds are dropped, and the point fields come back as they were.
+    void xcloneKeepingPoints (XBaseObject& copy, XConnectivityComponent& live)
+    {
+        juce::Array<XIO*> inputs, outputs;
+        inputs.swapWith (live.inputPoints);
+        outputs.swapWith (live.outputPoints);
+        const auto numInputs = live.numInputs, numOutputs = live.numOutputs;
+        const auto inOffset = live.inOffset, outOffset = live.outOffset;
+        const bool chOffsetDone = live.chOffsetDone;
+
+        copy.XobjectClone (&live, false);
+
+        for (auto* list : { &live.inputPoints, &live.outputPoints })
+            for (auto* built : *list)
+            {
+                if (built != nullptr)
+                    built->XdisconnectComponent();
+                delete built;
+            }
+        live.inputPoints.swapWith (inputs);
+        live.outputPoints.swapWith (outputs);
+        live.numInputs = numInputs;
+        live.numOutputs = numOutputs;
+        live.inOffset = inOffset;
+        live.outOffset = outOffset;
+        live.chOffsetDone = chOffsetDone;
+    }
 }
 
 XUndoableContainer::~XUndoableContainer()
@@ -242,7 +297,11 @@ void XUndoableContainer::xundoComponent (const XTakenEntry& entry)
                       + juce::String ((int) copy->componentID));
                 break;
             }
-            copy->XobjectClone (live, false);
+            auto* connectivity = dynamic_cast<XConnectivityComponent*> (live);
+            if (connectivity != nullptr && ! xpointsFollowDefinition (*connectivity))
+                xcloneKeepingPoints (*copy, *connectivity);
+            else
+                copy->XobjectClone (live, false);
             live->sendChangeMessage();
             break;
         }

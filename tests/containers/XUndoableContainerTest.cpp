@@ -324,3 +324,181 @@ TEST (XUndoableContainer, RecordingRefusals)
     EXPECT_TRUE (log.lines().contains ("XUndoableContainer::XperformUndoAction: Undo Pop operation. Unknown object type :280004"));
     EXPECT_TRUE (container->XisChild (child));
 }
+
+namespace
+{
+    // Two system blocks (IDs 1 and 2), each with an input, an in/out point and an output,
+    // cabled both ways with both kinds of link: out 1 -> in 2, out 2 -> in 1, in/out 1 ->
+    // in/out 2 and in/out 2 -> in/out 1.
+    struct CrossWired
+    {
+        CrossWired()
+        {
+            registerContainerTestKinds();
+            // The kind's definition gives one input and one output: the blocks' own points
+            // differ from it, as the points of a block read from a file may.
+            defineModule (70000, { { 0, 4, 0, 1, {} }, { 0, 4, 1, 1, {} } });
+            container.objectID = 9999999;
+            container.XobjectInitialize();
+            for (int i = 0; i < 2; ++i)
+            {
+                blocks[i] = addChild<TestSystemBlock> (container, C_blockID, [&] (TestSystemBlock& b)
+                {
+                    b.componentID = (juce::uint16) (i + 1);
+                    b.name = i == 0 ? "A" : "B";
+                });
+                for (auto behaviour : { VELMAR_IO_INPUT, VELMAR_IO_INOUT, VELMAR_IO_OUTPUT })
+                    addPoint (*blocks[i], behaviour);
+            }
+            for (int i = 0; i < 2; ++i)
+            {
+                const auto from = (juce::uint16) (i + 1), to = (juce::uint16) (2 - i);
+                out[i] = dynamic_cast<XLink*> (output (i)->XcreateNewOutputLink (from, 0, to, 0));
+                inOut[i] = dynamic_cast<XLink*> (inOutPoint (i)->XcreateNewInputAndOutputSourceLink (from, 1, to, 1));
+                EXPECT_TRUE (out[i] != nullptr && inOut[i] != nullptr);
+            }
+            container.XclearUndoBuffer();
+        }
+
+        // In/out points live among the inputs.
+        static void addPoint (XConnectivityComponent& block, VelmarIOBehavior behaviour)
+        {
+            auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (XIO::C_IOTypeToObjectID[4], &block, nullptr));
+            ASSERT_NE (point, nullptr);
+            point->ioBehavior = behaviour;
+            auto& list = behaviour == VELMAR_IO_OUTPUT ? block.outputPoints : block.inputPoints;
+            point->XsetPointIndex (list.size());
+            list.add (point);
+            (behaviour == VELMAR_IO_OUTPUT ? block.numOutputs : block.numInputs) = list.size();
+        }
+
+        XIO* input (int i) const { return blocks[i]->inputPoints[0]; }
+        XIO* inOutPoint (int i) const { return blocks[i]->inputPoints[1]; }
+        XIO* output (int i) const { return blocks[i]->outputPoints[0]; }
+
+        // Every cable hangs on its own two points, and nothing else does.
+        bool wired() const
+        {
+            for (int i = 0; i < 2; ++i)
+            {
+                if (blocks[i]->inputPoints.size() != 2 || blocks[i]->outputPoints.size() != 1
+                    || input (i) == nullptr || inOutPoint (i) == nullptr || output (i) == nullptr)
+                    return false;
+                const int other = 1 - i;
+                if (output (i)->outputLinks != juce::Array<XLink*> { out[i] } || input (other)->inputLink != out[i]
+                    || out[i]->XgetOwnerPoint() != output (i) || out[i]->XgetAttachedDestinationPoint() != input (other)
+                    || inOutPoint (i)->inOutSourceLinks != juce::Array<XLink*> { inOut[i] }
+                    || inOutPoint (other)->inOutDestLinks != juce::Array<XLink*> { inOut[i] }
+                    || inOut[i]->XgetOwnerPoint() != inOutPoint (i)
+                    || inOut[i]->XgetAttachedDestinationPoint() != inOutPoint (other)
+                    || ! input (i)->isConnected || ! inOutPoint (i)->isConnected || ! output (i)->isConnected)
+                    return false;
+            }
+            return true;
+        }
+
+        bool unwired() const
+        {
+            for (int i = 0; i < 2; ++i)
+                if (input (i)->isConnected || inOutPoint (i)->isConnected || output (i)->isConnected)
+                    return false;
+            return true;
+        }
+
+        juce::String document (const juce::String& fileName) { return writeDocument (container, testFile (fileName)); }
+
+        RecordingContainer container;
+        TestSystemBlock* blocks[2] = {};
+        XLink* out[2] = {};
+        XLink* inOut[2] = {};
+    };
+}
+
+// Whichever end of the cables goes, one undo of its removal brings back the block and every
+// cable of both kinds, on the same points; the saved document is the one from before.
+TEST (XUndoableContainer, UndoingTheRemovalOfACabledBlockBringsBackEveryCable)
+{
+    for (int removed : { 1, 0 })
+    {
+        SCOPED_TRACE (removed);
+        CrossWired w;
+        const auto before = w.document ("cabled-before.xml");
+        const auto linkElement = "<" + w.out[0]->XgetElementName();
+        ASSERT_EQ (before.length() - before.replace (linkElement, "").length(), 4 * linkElement.length()) << before;
+        auto* block = w.blocks[removed];
+
+        w.container.XpushUndoBufferStart();
+        w.container.groupOpen = true;
+        w.container.XremoveChild (block);
+        w.container.groupOpen = false;
+        ASSERT_FALSE (w.container.XisChild (block));
+        EXPECT_TRUE (w.unwired());
+
+        w.container.XperformUndoAction();
+        ASSERT_TRUE (w.container.XisChild (block));
+        EXPECT_EQ (block->componentID, removed + 1);
+        EXPECT_TRUE (w.wired());
+        for (auto* link : { w.out[0], w.out[1], w.inOut[0], w.inOut[1] })
+            EXPECT_FALSE (link->keptForUndo);
+        EXPECT_EQ (w.container.numOwned(), 0);
+        // The block that went comes back last in the list; with the last one removed the
+        // document is the same text.
+        if (removed == 1)
+            EXPECT_EQ (w.document ("cabled-after.xml"), before);
+    }
+}
+
+// Undoing a change of a block whose points are its own (not its definition's) restores the
+// change and keeps the points with every cable.
+TEST (XUndoableContainer, UndoingAChangeOfABlockKeepsItsOwnPointsAndCables)
+{
+    CrossWired w;
+    auto* block = w.blocks[1];
+    block->x = 40;
+    block->name = "Rack";
+    const auto before = w.document ("changed-before.xml");
+    auto* firstPoint = w.inOutPoint (1);
+
+    w.container.XpushUndoBufferStart();
+    w.container.XpushUndoBuffer (VELMAR_UNDO_MODIFY, block);
+    block->x = 90;
+    block->width += 30;
+    ASSERT_TRUE (block->XreplaceName ("Moved rack"));
+    w.container.XperformUndoAction();
+
+    EXPECT_EQ (block->x, 40);
+    EXPECT_EQ (block->name, "Rack");
+    EXPECT_EQ (w.inOutPoint (1), firstPoint);
+    EXPECT_TRUE (w.wired());
+    EXPECT_EQ (w.document ("changed-after.xml"), before);
+}
+
+// A block whose points are its definition's has them rebuilt in place by the restore: the
+// same points, the same cable.
+TEST (XUndoableContainer, UndoingAChangeOfABlockWithDefinedPointsKeepsThemToo)
+{
+    registerContainerTestKinds();
+    defineModule (70000, { { 0, 4, 0, 1, {} }, { 0, 4, 1, 1, {} } });
+    RecordingContainer container;
+    container.objectID = 9999999;
+    container.XobjectInitialize();
+    TestSystemBlock* blocks[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        blocks[i] = addChild<TestSystemBlock> (container, C_blockID, [&] (TestSystemBlock& b) { b.componentID = (juce::uint16) (i + 1); });
+        ASSERT_TRUE (blocks[i]->XreConstructIOPointsFromDefinition());
+    }
+    auto* cable = dynamic_cast<XLink*> (blocks[0]->outputPoints[0]->XcreateNewOutputLink (1, 0, 2, 0));
+    ASSERT_NE (cable, nullptr);
+    auto* output = blocks[1]->outputPoints[0];
+
+    container.XpushUndoBufferStart();
+    container.XpushUndoBuffer (VELMAR_UNDO_MODIFY, blocks[1]);
+    blocks[1]->x = 70;
+    container.XperformUndoAction();
+    EXPECT_EQ (blocks[1]->x, 0);
+    EXPECT_EQ (blocks[1]->outputPoints.size(), 1);
+    EXPECT_EQ (blocks[1]->outputPoints[0], output);
+    EXPECT_EQ (blocks[1]->inputPoints[0]->inputLink, cable);
+    EXPECT_TRUE (blocks[0]->outputPoints[0]->outputLinks.contains (cable));
+}

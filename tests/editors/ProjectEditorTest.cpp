@@ -13,11 +13,13 @@
 #include "gui/XDragAndDropData.h"
 #include "gui/XModalDialog.h"
 #include "support/ScriptedUserPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/XEditorHostWindow.h"
 #include "support/XSystemViewFixture.h"
 #include "support/XTestPictures.h"
 #include "gui/XGUIConstant.h"
 #include "gui/XGUISizableComponent.h"
+#include "gui/XGUILink.h"
 
 using namespace editortest;
 
@@ -559,15 +561,19 @@ TEST_F (ProjectEditorHost, BlocksAndCablesAreSelectedMovedCopiedPastedDeletedAnd
     made.keyPressed (EditorFixture::command ('z'));
     EXPECT_EQ (placeOf (&source) + " " + placeOf (&destination), "40,40 700,40");
 
-    // Copy the source rack and paste it: a new block with the same points, selected; undo
-    // takes it away.
+    // Copy the source rack and paste it: a new block with the points its definition gives
+    // (the racks' own points are not its definition's), selected; undo takes it away.
     made.XguiComponentSingleSelectRequestHandler (sourceGUI);
     made.keyPressed (EditorFixture::command ('c'));
     made.keyPressed (EditorFixture::command ('v'));
     ASSERT_EQ (project.children.size(), children + 1);
     auto* pasted = dynamic_cast<XSystemComponent*> (project.children.getLast());
     ASSERT_NE (pasted, nullptr);
-    EXPECT_EQ (pasted->outputPoints.size(), source.outputPoints.size());
+    std::unique_ptr<XSystemComponent> defined (dynamic_cast<XSystemComponent*> (XBaseObject::XcreateObject (source.objectID, nullptr, nullptr)));
+    ASSERT_NE (defined, nullptr);
+    defined->XreConstructIOPointsFromDefinition();
+    EXPECT_EQ (pasted->outputPoints.size(), defined->outputPoints.size());
+    EXPECT_EQ (pasted->inputPoints.size(), defined->inputPoints.size());
     EXPECT_EQ (made.selectedComponents.size(), 1);
     EXPECT_EQ (made.selectedComponents[0]->XgetSizableModel(), pasted);
     made.keyPressed (EditorFixture::command ('z'));
@@ -583,6 +589,7 @@ TEST_F (ProjectEditorHost, BlocksAndCablesAreSelectedMovedCopiedPastedDeletedAnd
     made.keyPressed (EditorFixture::command ('z'));
     EXPECT_EQ (project.children.size(), children);
     EXPECT_NE (made.XgetChildComponent (destination.componentID), nullptr);
+    EXPECT_EQ (cablesFrom (source), cables);
 
     // Arrow steps up to the top edge; the step beyond it is refused.
     made.XguiComponentSingleSelectRequestHandler (sourceGUI);
@@ -610,6 +617,88 @@ TEST_F (ProjectEditorHost, BlocksAndCablesAreSelectedMovedCopiedPastedDeletedAnd
 
     host.XsetEditor (nullptr);
     editor.reset();
+}
+
+namespace
+{
+    // Every cable of the project as "link: owner point > attached point", and the editor's
+    // drawn cables by their model links.
+    juce::StringArray cablesOf (XProjectContainer& project)
+    {
+        auto tag = [] (const void* p) { return juce::String::toHexString ((juce::pointer_sized_int) p); };
+        juce::StringArray result;
+        for (auto* child : project.children)
+            if (auto* block = dynamic_cast<XConnectivityComponent*> (child))
+                for (auto* list : { &block->inputPoints, &block->outputPoints })
+                    for (auto* point : *list)
+                        for (auto* links : { &point->outputLinks, &point->inOutSourceLinks })
+                            for (auto* link : *links)
+                                result.add (tag (link) + ": " + tag (link->XgetOwnerPoint()) + " > "
+                                            + tag (link->XgetAttachedDestinationPoint()));
+        result.sort (false);
+        return result;
+    }
+
+    juce::Array<XLink*> drawnCables (XBaseEditor& editor)
+    {
+        juce::Array<XLink*> result;
+        for (auto* child : editor.getChildren())
+            if (auto* link = dynamic_cast<XGUILink*> (child))
+                result.addUsingDefaultSort (link->XgetLinkModel());
+        return result;
+    }
+}
+
+// Move a cabled block a step and undo, then delete it with the Delete key and undo with
+// Command+Z: the block and every cable come back on the same points, drawn again; with the
+// last block deleted the saved project is the one from before.
+TEST_F (ProjectEditorHost, UndoingAMoveAndADeleteOfACabledBlockKeepsItsCables)
+{
+    for (int which : { 0, 1 })
+    {
+        SCOPED_TRACE (which);
+        XSystemViewFixture system;
+        auto& project = *system.project;
+        auto* block = which == 0 ? static_cast<XConnectivityComponent*> (system.destinationRack) : system.device;
+        auto& made = edit (project);
+        XEditorHostWindow host;
+        host.setSize (1620, 880);
+        host.XsetEditor (&made);
+        const auto cables = cablesOf (project);
+        const auto drawn = drawnCables (made);
+        ASSERT_EQ (cables.size(), system.cables.size());
+        ASSERT_EQ (drawn.size(), cables.size());
+        const auto file = XTestEnvironment::home().getChildFile ("undo-delete.xml");
+        const auto before = system.XwriteProjectFile (file);
+        ASSERT_TRUE (before.isNotEmpty());
+
+        auto* gui = dynamic_cast<XGUISizableComponent*> (made.XgetChildComponent (block->componentID));
+        ASSERT_NE (gui, nullptr);
+        made.XguiComponentSingleSelectRequestHandler (gui);
+        // A step down and its undo first: the restored block keeps its points and cables.
+        const auto place = placeOf (block);
+        made.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        EXPECT_NE (placeOf (block), place);
+        made.keyPressed (EditorFixture::command ('z'));
+        EXPECT_EQ (placeOf (block), place);
+        EXPECT_EQ (cablesOf (project), cables);
+        EXPECT_EQ (drawnCables (made), drawn);
+
+        made.XguiComponentSingleSelectRequestHandler (gui);
+        made.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
+        ASSERT_FALSE (project.XisChild (block));
+        EXPECT_LT (cablesOf (project).size(), cables.size());
+
+        made.keyPressed (EditorFixture::command ('z'));
+        ASSERT_TRUE (project.XisChild (block));
+        EXPECT_EQ (cablesOf (project), cables);
+        EXPECT_EQ (drawnCables (made), drawn);
+        if (which == 1)
+            EXPECT_EQ (system.XwriteProjectFile (file), before);
+
+        host.XsetEditor (nullptr);
+        editor.reset();
+    }
 }
 
 TEST_F (ProjectEditorHost, ScreenshotOfAProjectWithBlocksAndCablesBesideBothPanels)
