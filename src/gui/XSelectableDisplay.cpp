@@ -14,6 +14,17 @@ namespace
     {
         XLogger::Xlog (XLOG_ERROR, text);
     }
+
+    // Once both blocks of a link are known: without a route it is routed, then both ends are
+    // taken from their pins (a stored route kept as an end move keeps it).
+    void xplaceBetweenBlocks (XGUILink& link)
+    {
+        if (link.sourceBlock == nullptr || link.destBlock == nullptr)
+            return;
+        if (link.routeKind == 0)
+            link.xautoRouteLink();
+        link.XrefreshGUIObject();
+    }
 }
 
 XSelectableDisplay::XSelectableDisplay (XBaseContainer* container)
@@ -210,6 +221,17 @@ void XSelectableDisplay::xreConnectGUIChildComponentLinks()
                          + juce::String ((int) block->XBaseObject::componentID) + " Component Name:" + name);
         }
     }
+
+    // The links were put on the display with the block they leave, before the block at their
+    // other end existed: now that all are attached, each is routed and its ends put on its pins.
+    for (auto* child : XgetChildrenSnapshot())
+        if (auto* block = dynamic_cast<XGUIConnectivityComponent*> (child))
+            for (auto* pins : { &block->outputPins, &block->inputPins })
+                for (auto* pin : *pins)
+                    if (pin != nullptr)
+                        for (auto* links : { &pin->outputLinks, &pin->inOutSourceLinks })
+                            for (auto* link : juce::Array<XGUILink*> (*links))
+                                xplaceBetweenBlocks (*link);
 }
 
 void XSelectableDisplay::XsetGUIContainerMode (VelmarGUIOperatingMode mode)

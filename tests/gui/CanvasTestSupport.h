@@ -148,6 +148,34 @@ namespace canvastest
         XBaseContainer* last = nullptr;
     };
 
+    // The first and the last point of a link's drawn path (display coordinates): start x, y,
+    // end x, y, rounded; empty without a path.
+    inline juce::Array<int> drawnEnds (const XGUILink& l)
+    {
+        juce::Point<float> first, last;
+        bool started = false;
+        juce::Path::Iterator it (l.getPath());
+        while (it.next())
+        {
+            juce::Point<float> p;
+            switch (it.elementType)
+            {
+                case juce::Path::Iterator::startNewSubPath:
+                case juce::Path::Iterator::lineTo: p = { it.x1, it.y1 }; break;
+                case juce::Path::Iterator::quadraticTo: p = { it.x2, it.y2 }; break;
+                case juce::Path::Iterator::cubicTo: p = { it.x3, it.y3 }; break;
+                default: continue;
+            }
+            if (! started)
+                first = p;
+            started = true;
+            last = p;
+        }
+        if (! started)
+            return {};
+        return { juce::roundToInt (first.x), juce::roundToInt (first.y), juce::roundToInt (last.x), juce::roundToInt (last.y) };
+    }
+
     // Records every request a GUI object makes of its display, one short line each.
     struct RecordingListener : XGUIComponentListener
     {

@@ -186,3 +186,104 @@ TEST_F (RoutingFixture, LaneSearchesEndAfterThirtyTwoSteps)
     auto* wire = guiLinkOf (link (a, 0, b, 0));
     EXPECT_EQ (wire->cornerX[0], 130 + 32 * 10);
 }
+
+// Links already in the model when the editor is built (a loaded document) are routed once the
+// blocks at both ends are on the editor, as a link made on the editor is; a stored route keeps
+// its corners while its ends go onto the pins, wherever the file had put them.
+TEST_F (RoutingFixture, LinksInTheModelBeforeTheEditorRunFromPinToPin)
+{
+    struct Row
+    {
+        const char* what;
+        std::function<XLink* (RoutingFixture&)> build;
+        juce::Array<int> ends;     // start x, y, end x, y
+        const char* route;
+    };
+    const Row rows[] =
+    {
+        { "forward", [] (RoutingFixture& f) { return f.link (f.sourceAt (100, 60), 0, f.destinationAt (300, 120), 0); },
+          { 100, 60, 300, 120 }, "kind 2: (130,60) (130,120)" },
+        { "level", [] (RoutingFixture& f) { return f.link (f.sourceAt (100, 60), 0, f.destinationAt (300, 60), 0); },
+          { 100, 60, 300, 60 }, "kind 1:" },
+        { "backward", [] (RoutingFixture& f) { return f.link (f.sourceAt (400, 240), 0, f.destinationAt (100, 140), 0); },
+          { 400, 240, 100, 140 }, "kind 3: (430,240) (430,180) (80,180) (80,140)" },
+        { "in/out", [] (RoutingFixture& f)
+          {
+              auto& a = f.addBlock (0, 0, 100, 15, 100, 80, 1);
+              auto& b = f.destinationAt (300, 120);
+              return dynamic_cast<XLink*> (a.inputPoints[0]->XcreateNewInputAndOutputSourceLink (a.componentID, 0, b.componentID, 0));
+          },
+          { 100, 60, 300, 120 }, "kind 2: (60,60) (60,120)" },
+        { "stored route, ends off the pins", [] (RoutingFixture& f)
+          {
+              auto* l = f.link (f.sourceAt (100, 60), 0, f.destinationAt (300, 120), 0);
+              l->xStart = 11;
+              l->yStart = 13;
+              l->xEnd = 17;
+              l->yEnd = 19;
+              l->linkType = 2;
+              l->numLinkPoints = 2;
+              l->xCoord[0] = l->xCoord[1] = 200;
+              l->yCoord[0] = 13;
+              l->yCoord[1] = 19;
+              l->hasLinkPoints = true;
+              return l;
+          },
+          { 100, 60, 300, 120 }, "kind 2: (200,60) (200,120)" },
+        { "tagged", [] (RoutingFixture& f)
+          {
+              auto* l = f.link (f.sourceAt (100, 60), 0, f.destinationAt (300, 120), 0);
+              l->isTag = true;
+              l->tagName = "Bus";
+              return l;
+          },
+          { 100, 60, 300, 120 }, "kind 2: (130,60) (130,120)" },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        editor.reset();
+        container = std::make_unique<modeltest::TestContainer>();
+        auto* model = row.build (*this);
+        ASSERT_NE (model, nullptr);
+        makeEditor();
+        auto* wire = guiLinkOf (model);
+        ASSERT_NE (wire, nullptr);
+        ASSERT_NE (wire->sourceBlock, nullptr);
+        ASSERT_NE (wire->destBlock, nullptr);
+        EXPECT_EQ (juce::Array<int> ({ wire->startX, wire->startY, wire->endX, wire->endY }), row.ends);
+        EXPECT_EQ (route (*wire), row.route);
+        EXPECT_EQ (drawnEnds (*wire), row.ends);
+        // The model holds what is drawn.
+        EXPECT_EQ (juce::Array<int> ({ model->xStart, model->yStart, model->xEnd, model->yEnd }), row.ends);
+        EXPECT_EQ (model->linkType, wire->routeKind);
+        if (model->isTag)
+        {
+            ASSERT_NE (wire->startLabel, nullptr);
+            ASSERT_NE (wire->endLabel, nullptr);
+            EXPECT_EQ (wire->startLabel->getBounds(), juce::Rectangle<int> (row.ends[0] + 10, row.ends[1] - 5, 50, 10));
+            EXPECT_EQ (wire->endLabel->getBounds(), juce::Rectangle<int> (row.ends[2] - 60, row.ends[3] - 5, 50, 10));
+        }
+    }
+}
+
+// A link whose destination is not on the editor keeps its stored points.
+TEST_F (RoutingFixture, ALinkWithoutItsDestinationBlockKeepsItsStoredPoints)
+{
+    auto& a = sourceAt (100, 60);
+    auto& b = destinationAt (300, 120);
+    auto* model = link (a, 0, b, 0);
+    model->xStart = 20;
+    model->yStart = 30;
+    model->xEnd = 240;
+    model->yEnd = 30;
+    model->linkType = 1;
+    b.guiObjectID = VELMAR_NO_OBJECT_ID;    // the destination gets no GUI object
+    makeEditor();
+    auto* wire = guiLinkOf (model);
+    ASSERT_NE (wire, nullptr);
+    EXPECT_EQ (wire->destBlock, nullptr);
+    EXPECT_EQ (juce::Array<int> ({ wire->startX, wire->startY, wire->endX, wire->endY }), juce::Array<int> ({ 20, 30, 240, 30 }));
+    EXPECT_EQ (drawnEnds (*wire), juce::Array<int> ({ 20, 30, 240, 30 }));
+    EXPECT_EQ (route (*wire), "kind 1:");
+}

@@ -106,7 +106,11 @@ TEST_F (DanteSubscriptionSquareTest, SelectionStrokesTheSquareInTheHighlightOrTh
     EXPECT_EQ (square->getFill().colour, XGUIConstant::C_danteConnectionLinkColour);
     EXPECT_EQ (square->getStrokeFill().colour, XGUIConstant::C_systemLinkColour);
 
+    // Selected as a whole: with every corner of whatever route the base keeps.
+    for (auto& corner : square->cornerSelected)
+        corner = true;
     square->XsetSelectState (true);
+    EXPECT_TRUE (square->wholeSelected);
     EXPECT_EQ (square->getStrokeFill().colour, XGUIConstant::C_highlightedLinkColour);
     EXPECT_EQ (square->getStrokeType().getStrokeThickness(), 4.0f);
     square->XsetSelectState (false);

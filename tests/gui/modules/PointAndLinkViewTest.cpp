@@ -2,6 +2,9 @@
 #include "gui/modules/XGUIDSPIO.h"
 #include "gui/modules/XGUIDSPLink.h"
 #include "gui/modules/XGUIDSPPhysicalIO.h"
+#include "gui/XGUIConnectivityComponent.h"
+#include "editors/XBaseEditor.h"
+#include "support/ScriptedUserPrompt.h"
 
 using namespace dspguitest;
 
@@ -222,4 +225,59 @@ TEST_F (DSPGUITest, LocalLinksFollowSelectionAndLoops)
     ASSERT_NE (generic, nullptr);
     EXPECT_NE (dynamic_cast<XGUIDSPLink*> (generic.get()), nullptr);
     EXPECT_NE (generic->getStrokeFill().colour, XGUIConstant::C_localLinkColour);
+}
+
+// A schematic read from its document and then opened: its wires run from the output pins to
+// the input pins they join, routed on the grid.
+TEST_F (DSPGUITest, TheLinksOfALoadedSchematicRunFromPinToPin)
+{
+    XScriptedUserPrompt prompt;
+    auto* first = make (moduletest::C_gain, 20, VELMAR_DSP_TYPE_KALIMBRE, 2, 2);
+    auto* second = make (moduletest::C_gain, 21, VELMAR_DSP_TYPE_KALIMBRE, 2, 2);
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+    first->x = 40;
+    first->y = 40;
+    second->x = 320;
+    second->y = 160;
+    for (auto* m : { first, second })
+    {
+        m->width = 110;
+        m->height = 70;
+    }
+    ASSERT_NE (link (first, 0, second, 0), nullptr);
+    ASSERT_NE (link (first, 1, second, 1), nullptr);
+    bool loaded = false;
+    auto schematicRead = loadDocument (writeDocument (file ("wires.xml")), &loaded);
+    ASSERT_TRUE (loaded);
+
+    XBaseEditor editor (schematicRead.get());
+    editor.setBounds (0, 0, 600, 400);
+    editor.XinstantiateContainerGUIComponent();
+    auto* from = dynamic_cast<XGUIConnectivityComponent*> (editor.XgetChildComponent (20));
+    auto* to = dynamic_cast<XGUIConnectivityComponent*> (editor.XgetChildComponent (21));
+    ASSERT_NE (from, nullptr);
+    ASSERT_NE (to, nullptr);
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE (i);
+        ASSERT_EQ (from->outputPins[i]->outputLinks.size(), 1);
+        auto* wire = from->outputPins[i]->outputLinks[0];
+        EXPECT_NE (dynamic_cast<XGUIDSPLink*> (wire), nullptr);
+        int sx = 0, sy = 0, ex = 0, ey = 0;
+        ASSERT_TRUE (from->XgetOutputPointContainerPosition (i, sx, sy));
+        ASSERT_TRUE (to->XgetInputPointContainerPosition (i, ex, ey));
+        // Both ends on the grid, within a step of the pin.
+        EXPECT_EQ (juce::Array<int> ({ wire->startX, wire->startY, wire->endX, wire->endY }),
+                   juce::Array<int> ({ sx / 10 * 10, sy / 10 * 10, ex / 10 * 10, ey / 10 * 10 }));
+        EXPECT_EQ (wire->routeKind, 2);
+        ASSERT_EQ (wire->cornerCount, 2);
+        EXPECT_GT (wire->cornerX[0], wire->startX);
+        EXPECT_LT (wire->cornerX[0], wire->endX);
+        // The drawn path leaves the start and reaches the end.
+        const auto bounds = wire->getPath().getBounds();
+        EXPECT_NEAR (bounds.getX(), (float) wire->startX, 0.01f);
+        EXPECT_NEAR (bounds.getRight(), (float) wire->endX, 0.01f);
+        EXPECT_TRUE (wire->getPath().getBounds().contains ((float) wire->cornerX[0], (float) (wire->startY + wire->endY) / 2.0f));
+    }
 }

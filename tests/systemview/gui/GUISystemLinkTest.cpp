@@ -379,3 +379,28 @@ TEST_F (LinkFixture, GUISystemLinkLoopShownByTheCanvasSearch)
     EXPECT_EQ (strokeOf (*gui), XGUIConstant::C_systemLinkColour);
     EXPECT_EQ (gui->getStrokeType().getStrokeThickness(), 1.0f);
 }
+
+// A cable already in the model when the editor is built (a loaded project) runs from its
+// source pin to its destination pin, routed on the grid, its label right beside the start.
+TEST_F (LinkFixture, GUISystemLinkCableInTheModelBeforeTheEditorRunsFromPinToPin)
+{
+    auto& a = addSystemBlock (C_audio, 0, 1, 100, 0);
+    auto& b = addSystemBlock (C_audio, 1, 0, 400, 100);
+    auto* model = cable (a, 0, b, 0);
+    model->cableType = "CAT6";
+    model->cableID = "12";
+    makeEditor();
+    auto* gui = guiOf (model);
+    ASSERT_NE (gui, nullptr);
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    ASSERT_TRUE (blockOf (a)->XgetOutputPointContainerPosition (0, sx, sy));
+    ASSERT_TRUE (blockOf (b)->XgetInputPointContainerPosition (0, ex, ey));
+    const juce::Array<int> ends { sx / 10 * 10, sy / 10 * 10, ex / 10 * 10, ey / 10 * 10 };
+    EXPECT_EQ (juce::Array<int> ({ gui->startX, gui->startY, gui->endX, gui->endY }), ends);
+    EXPECT_EQ (drawnEnds (*gui), ends);
+    EXPECT_EQ (gui->routeKind, 2);
+    ASSERT_EQ (gui->cornerCount, 2);
+    EXPECT_GT (gui->cornerX[0], gui->startX);
+    ASSERT_NE (gui->label, nullptr);
+    EXPECT_EQ (gui->label->getBounds(), juce::Rectangle<int> (gui->startX + 3, gui->startY, 58, 9));
+}

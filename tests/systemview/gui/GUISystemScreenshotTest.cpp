@@ -2,6 +2,8 @@
 #include "systemview/XGUISystemComponent.h"
 #include "systemview/XSystemComponent.h"
 #include "definitions/XSimpleDefinitions.h"
+#include "support/TestEnvironment.h"
+#include "support/XSystemViewFixture.h"
 
 using namespace systemguitest;
 
@@ -245,4 +247,56 @@ TEST_F (GUISystemScreenshotTest, GUISystemScreenshotOfBlocksAndCablesOnAnEditor)
     EXPECT_LT (closest (image, { pinAt.x, pinAt.y, 1, 1 }, XGUIConstant::C_highlightedIOColour), 30);
     const auto dropAt = ampBlock->inputPins[9]->getPosition() + ampBlock->getPosition() + juce::Point<int> (5, 4);
     EXPECT_LT (closest (image, { dropAt.x, dropAt.y, 1, 1 }, juce::Colours::red), 30);
+}
+
+// The system view's fixture project written, read back and opened in an editor: every cable
+// runs from its source pin to its destination pin, in its colour, with its label beside the
+// start; the picture is kept in the test artefacts.
+TEST_F (GUISystemScreenshotTest, GUISystemScreenshotOfALoadedProjectInAnEditor)
+{
+    XSystemViewFixture fixture;
+    const auto text = fixture.XwriteProjectFile (XTestEnvironment::home().getChildFile ("system-view.xml"));
+    ASSERT_TRUE (text.isNotEmpty());
+    auto project = XSystemViewFixture::XreadProject (text);
+    ASSERT_NE (project, nullptr);
+
+    XBaseEditor edit (project.get());
+    edit.setBounds (0, 0, 1000, 680);
+    edit.XinstantiateContainerGUIComponent();
+
+    juce::Array<XGUISystemLink*> cables;
+    for (auto* child : edit.getChildren())
+        if (auto* cableGUI = dynamic_cast<XGUISystemLink*> (child))
+            cables.add (cableGUI);
+    ASSERT_EQ (cables.size(), fixture.cables.size());
+
+    const auto image = edit.createComponentSnapshot (edit.getLocalBounds());
+    EXPECT_TRUE (testpictures::writeArtefact (image, "systemview", "loaded-project.png"));
+    const auto background = image.getPixelAt (980, 660);
+
+    for (auto* gui : cables)
+    {
+        SCOPED_TRACE (gui->labelText.toStdString());
+        ASSERT_NE (gui->sourceBlock, nullptr);
+        ASSERT_NE (gui->destBlock, nullptr);
+        int sx = 0, sy = 0, ex = 0, ey = 0;
+        const bool inOut = gui->linkBehavior == VELMAR_LINK_INOUT;
+        ASSERT_TRUE (inOut ? gui->sourceBlock->XgetInputPointContainerPosition (gui->sourceIndex, sx, sy)
+                           : gui->sourceBlock->XgetOutputPointContainerPosition (gui->sourceIndex, sx, sy));
+        ASSERT_TRUE (gui->destBlock->XgetInputPointContainerPosition (gui->destIndex, ex, ey));
+        const juce::Array<int> ends { sx / 10 * 10, sy / 10 * 10, ex / 10 * 10, ey / 10 * 10 };
+        EXPECT_EQ (juce::Array<int> ({ gui->startX, gui->startY, gui->endX, gui->endY }), ends);
+        EXPECT_EQ (drawnEnds (*gui), ends);
+
+        // The label at the start's height, right of it when the cable leaves to the right.
+        ASSERT_NE (gui->label, nullptr);
+        const auto label = gui->label->getBounds();
+        EXPECT_EQ (label.getY(), gui->startY);
+        const bool right = gui->cornerCount == 0 || gui->cornerX[0] > gui->startX;
+        EXPECT_EQ (label.getX(), right ? gui->startX + 3 : juce::jmax (0, gui->startX - label.getWidth() - 3));
+
+        // Its last run, just before the destination pin, in the cable's colour.
+        const juce::Rectangle<int> lastRun (gui->endX - 25, gui->endY - 1, 10, 3);
+        EXPECT_LT (closestLine (image, lastRun, gui->lineColour, background), 40) << gui->lineColour.toDisplayString (true);
+    }
 }
