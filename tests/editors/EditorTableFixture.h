@@ -10,9 +10,19 @@
 #include "editors/XEditorListResizedListener.h"
 #include "gui/XTableCells.h"
 #include "gui/XGUIConstant.h"
+#include "gui/XGUIDragableComponent.h"
 
 namespace editortables
 {
+    // A panel control's widget dragged off another display; records being asked to leave its
+    // selection.
+    struct DraggedWidget : XGUIDragableComponent
+    {
+        explicit DraggedWidget (XComponent* model) : XGUIDragableComponent (model) {}
+        void XtriggerContainerDeSelect() override { ++deselects; }
+        int deselects = 0;
+    };
+
     // An older-family DSP device that names its modules and parameters and knows the range of
     // module 3's parameters only.
     class NamingDSPDevice : public XKalimbreDSPDevice

@@ -12,13 +12,7 @@ using namespace paneltest;
 
 namespace
 {
-    // A widget dragged off another display; records being asked to leave its selection.
-    struct DraggedWidget : XGUIDragableComponent
-    {
-        explicit DraggedWidget (XComponent* model) : XGUIDragableComponent (model) {}
-        void XtriggerContainerDeSelect() override { ++deselects; }
-        int deselects = 0;
-    };
+    using editortables::DraggedWidget;
 
     const juce::String C_header ("This control panel does not support the following object type: ");
     const juce::String C_closing ("Some control objects will not be added to this panel.");

@@ -13,14 +13,6 @@ using namespace editortables;
 
 namespace
 {
-    // A panel control's widget being dragged; records being asked to leave its selection.
-    struct DraggedWidget : XGUIDragableComponent
-    {
-        explicit DraggedWidget (XComponent* model) : XGUIDragableComponent (model) {}
-        void XtriggerContainerDeSelect() override { ++deselects; }
-        int deselects = 0;
-    };
-
     // A list that takes no entry.
     struct RefusingList : XProjectThirdPartyControlContainer
     {
