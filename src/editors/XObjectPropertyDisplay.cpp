@@ -8,7 +8,11 @@
 
 const juce::String XObjectPropertyDisplay::C_multipleValueMarker ("<-->");
 
-XObjectPropertyDisplay::XObjectPropertyDisplay() = default;
+XObjectPropertyDisplay::XObjectPropertyDisplay()
+{
+    XinitialiseCatalogue();
+}
+
 XObjectPropertyDisplay::~XObjectPropertyDisplay() = default;
 
 void XObjectPropertyDisplay::XsetEditorState (XUndoableContainer* undo, const juce::Array<XGUIComponent*>& components,

@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include "foundation/XPropertyDataList.h"
+#include "editors/XObjectPropertyCatalogue.h"
 
 class XBaseObject;
 class XGUIComponent;
@@ -11,7 +11,8 @@ class XUndoableContainer;
 // The property sheet in its least form: it takes an editor's state (the objects to edit and
 // the two load flags), merges their published properties into one record and lists the
 // published properties by number with their values ("<-->" where the objects differ).
-class XObjectPropertyDisplay : public juce::Component
+class XObjectPropertyDisplay : public juce::Component,
+                               public XObjectPropertyCatalogue
 {
 public:
     XObjectPropertyDisplay();

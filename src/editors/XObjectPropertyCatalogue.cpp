@@ -1,0 +1,5 @@
+#include "editors/XObjectPropertyCatalogue.h"
+
+void XObjectPropertyCatalogue::XinitialiseCatalogue()
+{
+}
