@@ -655,3 +655,10 @@ bool XObjectPropertyCatalogue::XgetFixedOptionList (int propertyID, const juce::
 
     return false;
 }
+
+bool XObjectPropertyCatalogue::XisPasswordProperty (int propertyID)
+{
+    return propertyID == VELMAR_PROP_DEVICE_CONFIG_PASSWORD
+        || propertyID == VELMAR_PROP_PASSWORD
+        || propertyID == VELMAR_PROP_REMOTE_LOADING_PASSWORD;
+}

@@ -101,6 +101,10 @@ public:
     // both pointers set, or false (both null) when the property takes the objects' options.
     static bool XgetFixedOptionList (int propertyID, const juce::StringArray*& names, const juce::Array<int>*& ids);
 
+    // True for the text properties that hold a password: their editors mask the text and
+    // nothing logs it.
+    static bool XisPasswordProperty (int propertyID);
+
 protected:
     XObjectPropertyCatalogue() = default;
 
