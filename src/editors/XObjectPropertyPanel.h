@@ -21,6 +21,7 @@ public:
     XRotatableLabel& sideTitle = rotatedTitle;
     XClickableLabel& restoreArea = minimisedStrip;
     juce::ImageButton& restoreButton = expandButton;
+    std::unique_ptr<juce::ComponentBoundsConstrainer>& sizeConstrainer = sizeLimits;
 
     // Null until the first editor refreshes its side panels.
     static XObjectPropertyPanel* C_Singleton;
