@@ -1,5 +1,6 @@
 #include "editors/LibraryTestSupport.h"
 #include "editors/XBaseEditor.h"
+#include "editors/XObjectPropertyDisplay.h"
 #include "editors/XSchedulerTable.h"
 #include "gui/XSelectableDisplay.h"
 #include <functional>
@@ -39,6 +40,31 @@ TEST_F (LibraryFixture, EditorStaticTablesHoldTheirStartValues)
 
     EXPECT_TRUE (XComponentSelectionDisplay::C_excludeDeviceCategory.isEmpty());
     EXPECT_TRUE (XComponentSelectionDisplay::C_emptyCategory.isEmpty());
+
+    // The property sheet's captions and option lists stay empty until the first sheet is built.
+    using D = XObjectPropertyDisplay;
+    EXPECT_FALSE (D::C_initialized);
+    for (int g = 0; g < D::C_numGroups; ++g)
+        EXPECT_TRUE (D::C_GroupName[g].isEmpty()) << g;
+    for (int p = 0; p < D::C_numProperties; ++p)
+        EXPECT_TRUE (D::C_PropertyName[p].isEmpty()) << p;
+    const std::pair<const juce::StringArray*, const juce::Array<int>*> optionLists[] = {
+        { &D::C_fontSizeString, &D::C_fontSizeID }, { &D::C_meterNumLEDString, &D::C_meterNumLEDID },
+        { &D::C_controlPageButtonTypeString, &D::C_controlPageButtonTypeID },
+        { &D::C_controlDialTypeString, &D::C_controlDialTypeID }, { &D::C_controlMeterTypeString, &D::C_controlMeterTypeID },
+        { &D::C_controlButtonTypeString, &D::C_controlButtonTypeID }, { &D::C_controlLineTypeString, &D::C_controlLineTypeID },
+        { &D::C_controlLineThicknessString, &D::C_controlLineThicknessID }, { &D::C_device64IOString, &D::C_device64IOID },
+        { &D::C_device128IOString, &D::C_device128IOID }, { &D::C_deviceEthernetIOString, &D::C_deviceEthernetIOID },
+        { &D::C_3rdPartyTransportString, &D::C_3rdPartyTransportID }, { &D::C_firNumOfTapString, &D::C_firNumOfTapID },
+        { &D::C_wallControlTypeString, &D::C_wallControlTypeID }, { &D::C_numOfDecimalString, &D::C_numOfDecimalID },
+        { &D::C_masterEnableString, &D::C_masterEnableID }, { &D::C_miniButtonActionString, &D::C_miniButtonActionID },
+    };
+    static_assert (std::size (optionLists) == 17);
+    for (const auto& [texts, ids] : optionLists)
+    {
+        EXPECT_TRUE (texts->isEmpty());
+        EXPECT_TRUE (ids->isEmpty());
+    }
 
     // The scheduler's option lists against their rules.
     auto twoDigits = [] (int i) { return juce::String (i).paddedLeft ('0', 2); };
@@ -87,6 +113,18 @@ TEST_F (LibraryFixture, EditorStaticTablesHoldTheirStartValues)
     EXPECT_EQ (XSchedulerTable::C_hourID[0], 1);
 
     EXPECT_EQ (XSelectableDisplay::C_emptyName, "No Name");
+
+    // The first sheet fills the captions and lists; a pair's texts and IDs match in length.
+    {
+        XObjectPropertyDisplay sheet;
+        EXPECT_TRUE (D::C_initialized);
+        EXPECT_EQ (D::C_PropertyName[VELMAR_PROP_X], "X");
+        for (const auto& [texts, ids] : optionLists)
+        {
+            EXPECT_FALSE (texts->isEmpty());
+            EXPECT_EQ (texts->size(), ids->size());
+        }
+    }
 
     // Building the library tree fills the excluded categories and leaves the empty list empty,
     // however often it is built.

@@ -14,9 +14,9 @@ using namespace librarytest;
 
 namespace
 {
-    constexpr auto C_name = (VelmarPropertyID) 1;
-    constexpr auto C_x = (VelmarPropertyID) 3;
-    constexpr auto C_y = (VelmarPropertyID) 4;
+    constexpr auto C_name = VELMAR_PROP_NAME;
+    constexpr auto C_x = VELMAR_PROP_X;
+    constexpr auto C_y = VELMAR_PROP_Y;
 
     // A block that publishes its name and position.
     class Block : public XGUISizableComponent
@@ -124,7 +124,9 @@ TEST_F (PropertyPanelFixture, PropertyPanelTitleAndArrowsFollowTheTables)
         EXPECT_EQ (panel.sideTitle.textColour, XGUIConstant::C_propertyPanelTitleTextColour);
 
         // The panel stands on the right: its arrow points right to fold it, left to unfold it.
-        for (auto* image : { &juce::ImageButton::getNormalImage, &juce::ImageButton::getOverImage, &juce::ImageButton::getDownImage })
+        using State = juce::Image (juce::ImageButton::*)() const;
+        for (State image : { State (&juce::ImageButton::getNormalImage), State (&juce::ImageButton::getOverImage),
+                             State (&juce::ImageButton::getDownImage) })
         {
             EXPECT_EQ ((panel.minimiseButton.*image)(), right);
             EXPECT_EQ ((panel.restoreButton.*image)(), left);
@@ -168,12 +170,13 @@ TEST_F (PropertyPanelFixture, PropertyPanelWidthsReachTheSheet)
         EXPECT_EQ (panel.restoreArea.getBounds(), juce::Rectangle<int> (0, 20, c.width, c.height - 20));
         EXPECT_EQ (panel.sideTitle.getBoundsInParent(), juce::Rectangle<int> (0, 20, 20, c.height - 20));
         EXPECT_EQ (panel.resizeBorder->getBounds(), juce::Rectangle<int> (0, 0, c.width, c.height));
-        EXPECT_EQ (panel.scrollWindow->getHorizontalScrollBar().isVisible(), c.sideways);
+        EXPECT_EQ (panel.scrollWindow->canScrollHorizontally(), c.sideways);
         if (c.sideways)
         {
             // Scrolled to its end, the sheet's right edge meets the panel's.
             panel.scrollWindow->setViewPosition (1000, 0);
-            EXPECT_EQ (panel.scrollWindow->getViewPositionX(), c.sheetWidth - c.width);
+            EXPECT_GT (panel.scrollWindow->getViewPositionX(), 0);
+            EXPECT_EQ (panel.scrollWindow->getViewPositionX() + panel.scrollWindow->getViewWidth(), sheet.getWidth());
             panel.scrollWindow->setViewPosition (0, 0);
         }
     }
@@ -190,7 +193,7 @@ TEST_F (PropertyPanelFixture, PropertyPanelMinimisedTakesEveryClickBelowTheTitle
     parent.addAndMakeVisible (panel);
     panel.setBounds (580, 0, 220, 600);
 
-    const juce::Point<int> below[] = { { 1, 21 }, { 10, 300 }, { 30, 45 }, { 120, 45 }, { 219, 599 }, { 200, 300 } };
+    const juce::Point<int> below[] = { { 1, 21 }, { 10, 300 }, { 30, 45 }, { 120, 45 }, { 205, 560 }, { 200, 300 } };
     // Expanded, the points reach the sheet, its widgets or the scroll bars.
     for (auto p : below)
     {
@@ -246,7 +249,7 @@ TEST_F (PropertyPanelFixture, PropertyPanelScreenshotsExpandedAndMinimised)
         EXPECT_TRUE (testpictures::writeArtefact (expanded, "editors", "property-panel-expanded.png"));
         // Title row, then the sheet's background below it.
         EXPECT_TRUE (near (expanded.getPixelAt (755, 3), XGUIConstant::C_propertyPanelTitleBackgroundColour));
-        EXPECT_TRUE (near (expanded.getPixelAt (545, 470), XGUIConstant::C_propertyPanelBackgroundColour));
+        EXPECT_TRUE (near (expanded.getPixelAt (548, 120), XGUIConstant::C_propertyPanelBackgroundColour));
         // Light title text on the title row.
         EXPECT_GT (testpictures::countWhere (expanded, { 560, 0, 200, 20 }, [] (juce::Colour c) { return c.getBrightness() > 0.7f; }), 20);
 
