@@ -436,9 +436,9 @@ bool XSchematicContainer::XloadPropertyAttributes (XPropertyDataList& list, bool
         const int cores = numDSPCores > 1 ? 2 : 1;
         for (int c = 0; c < cores; ++c)
         {
-            list.XaddPropertyData ((VelmarPropertyID) (44 + c), readOnly, juce::var (mipsUse[c]));
+            list.XaddPropertyData ((VelmarPropertyID) (VELMAR_PROP_MIPS_CORE_1 + c), readOnly, juce::var (mipsUse[c]));
             for (int k = 0; k < C_numMemoryKinds; ++k)
-                list.XaddPropertyData ((VelmarPropertyID) (46 + 2 * k + c), readOnly, juce::var (memoryUse[c][k]));
+                list.XaddPropertyData ((VelmarPropertyID) (VELMAR_PROP_DATA_MEM_A_CORE_1 + 2 * k + c), readOnly, juce::var (memoryUse[c][k]));
         }
     }
 
@@ -451,8 +451,8 @@ bool XSchematicContainer::XloadPropertyAttributes (XPropertyDataList& list, bool
             names.add (rate >= 0 && rate < 3 ? XSystemSetting::C_samplingRateName[rate] : juce::String());
             ids.add ((int) ((juce::int64) rate + 1));
         }
-        list.XsetPropertyOptions ((VelmarPropertyID) 43, names, ids);
-        list.XaddPropertyData ((VelmarPropertyID) 43, readOnly, juce::var ((int) ((juce::int64) samplingRate + 1)));
+        list.XsetPropertyOptions (VELMAR_PROP_SAMPLING_RATE, names, ids);
+        list.XaddPropertyData (VELMAR_PROP_SAMPLING_RATE, readOnly, juce::var ((int) ((juce::int64) samplingRate + 1)));
     }
 
     if (dspType == VELMAR_DSP_TYPE_ORVANE)

@@ -46,7 +46,7 @@ bool XControlPanelCANContainer::XupdateXMLAttribute (juce::FileOutputStream* str
 bool XControlPanelCANContainer::XloadPropertyAttributes (XPropertyDataList& list, bool first, bool second)
 {
     XControlPanelContainer::XloadPropertyAttributes (list, first, second);
-    list.XresetPropertyData ((VelmarPropertyID) XPROP_PASSWORD);
+    list.XresetPropertyData (VELMAR_PROP_PASSWORD);
     return true;
 }
 

@@ -205,11 +205,11 @@ bool XControlPanelContainer::XloadPropertyAttributes (XPropertyDataList& list, b
         list.XresetPropertyData ((VelmarPropertyID) property);
 
     const bool readOnly = ! (first && second && ! nonEditable);
-    list.XaddPropertyData ((VelmarPropertyID) XPROP_PASSWORD, readOnly, juce::var (password));
+    list.XaddPropertyData (VELMAR_PROP_PASSWORD, readOnly, juce::var (password));
     if (password.isNotEmpty())
     {
-        list.XaddPropertyData ((VelmarPropertyID) XPROP_AUTO_LOGOUT, readOnly, juce::var (autoLogout));
-        list.XaddPropertyData ((VelmarPropertyID) XPROP_TIMEOUT_LOGOUT, readOnly, juce::var (timeoutLogout));
+        list.XaddPropertyData (VELMAR_PROP_AUTO_LOGOUT, readOnly, juce::var (autoLogout));
+        list.XaddPropertyData (VELMAR_PROP_TIMEOUT_LOGOUT, readOnly, juce::var (timeoutLogout));
     }
     return true;
 }
@@ -221,13 +221,13 @@ bool XControlPanelContainer::XupdatePropertyAttributes (VelmarPropertyID propert
 
     switch ((int) property)
     {
-        case XPROP_AUTO_LOGOUT:
+        case VELMAR_PROP_AUTO_LOGOUT:
             autoLogout = (bool) value;
             break;
-        case XPROP_TIMEOUT_LOGOUT:
+        case VELMAR_PROP_TIMEOUT_LOGOUT:
             timeoutLogout = (bool) value;
             break;
-        case XPROP_PASSWORD:
+        case VELMAR_PROP_PASSWORD:
             password = value.toString();
             if (password.isEmpty())
                 autoLogout = timeoutLogout = false;

@@ -11,16 +11,6 @@ class XKalimbrePanelImageConfig;
 class XControlPanelContainer : public XUndoableContainer
 {
 public:
-    // The page's property IDs.
-    enum
-    {
-        XPROP_PASSWORD = 70,
-        XPROP_AUTO_LOGOUT = 151,
-        XPROP_TIMEOUT_LOGOUT = 152,
-        XPROP_BG_COLOR = 153,
-        XPROP_BG_IMAGE = 154
-    };
-
     XControlPanelContainer();
 
     void XobjectInitialize() override;

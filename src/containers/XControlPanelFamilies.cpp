@@ -31,8 +31,8 @@ bool XOrvaneControlPanelContainer::XloadPropertyAttributes (XPropertyDataList& l
 {
     XControlPanelContainer::XloadPropertyAttributes (list, first, second);
     const bool readOnly = ! (first && second && ! nonEditable);
-    list.XaddPropertyData ((VelmarPropertyID) XPROP_BG_COLOR, readOnly, juce::var (backgroundColour));
-    list.XaddPropertyData ((VelmarPropertyID) XPROP_BG_IMAGE, readOnly, juce::var (backgroundImageName));
+    list.XaddPropertyData (VELMAR_PROP_BG_COLOR, readOnly, juce::var (backgroundColour));
+    list.XaddPropertyData (VELMAR_PROP_BG_IMAGE, readOnly, juce::var (backgroundImageName));
     return true;
 }
 
@@ -43,7 +43,7 @@ bool XOrvaneControlPanelContainer::XupdatePropertyAttributes (VelmarPropertyID p
 
     switch ((int) property)
     {
-        case XPROP_BG_IMAGE:
+        case VELMAR_PROP_BG_IMAGE:
             backgroundImageName = value.toString();
             if (backgroundImageName.isEmpty())
             {
@@ -55,7 +55,7 @@ bool XOrvaneControlPanelContainer::XupdatePropertyAttributes (VelmarPropertyID p
                 imageReload = true;
             }
             break;
-        case XPROP_BG_COLOR:
+        case VELMAR_PROP_BG_COLOR:
             backgroundColour = value.toString();
             if (backgroundColour == XUtility::C_defaultColourName)
                 backgroundColour = juce::String();
@@ -97,7 +97,7 @@ bool XTolvaPanelContainer::XallowComponentPaste (juce::uint32 pasteMask)
 bool XTolvaPanelContainer::XloadPropertyAttributes (XPropertyDataList& list, bool first, bool second)
 {
     XControlPanelContainer::XloadPropertyAttributes (list, first, second);
-    for (int property : { XPROP_PASSWORD, XPROP_AUTO_LOGOUT, XPROP_TIMEOUT_LOGOUT })
+    for (int property : { VELMAR_PROP_PASSWORD, VELMAR_PROP_AUTO_LOGOUT, VELMAR_PROP_TIMEOUT_LOGOUT })
         list.XresetPropertyData ((VelmarPropertyID) property);
     return true;
 }

@@ -77,7 +77,7 @@ bool XControlPanelMiniContainer::XallowComponentPaste (juce::uint32 pasteMask)
 bool XControlPanelMiniContainer::XloadPropertyAttributes (XPropertyDataList& list, bool first, bool second)
 {
     XControlPanelContainer::XloadPropertyAttributes (list, first, second);
-    list.XresetPropertyData ((VelmarPropertyID) XPROP_PASSWORD);
+    list.XresetPropertyData (VELMAR_PROP_PASSWORD);
     return true;
 }
 

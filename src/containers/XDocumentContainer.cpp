@@ -9,13 +9,6 @@ const juce::String XDocumentContainer::C_docDateTag (" DOC_DATE=\"");
 
 namespace
 {
-    enum
-    {
-        PROP_TITLE = 155,
-        PROP_NUMBER = 156,
-        PROP_DATE = 157
-    };
-
     constexpr juce::uint32 C_black = 0xFF000000u;
     constexpr int C_rightMargin = 300;
     constexpr int C_bottomMargin = 200;
@@ -85,9 +78,9 @@ bool XDocumentContainer::XloadPropertyAttributes (XPropertyDataList& list, bool 
     for (int property : { 0, 1, 3, 4, 5, 6, 7, 8, 9, 22 })
         list.XresetPropertyData ((VelmarPropertyID) property);
     const bool readOnly = ! first;
-    list.XaddPropertyData ((VelmarPropertyID) PROP_TITLE, readOnly, juce::var (title));
-    list.XaddPropertyData ((VelmarPropertyID) PROP_NUMBER, readOnly, juce::var (number));
-    list.XaddPropertyData ((VelmarPropertyID) PROP_DATE, readOnly, juce::var (date));
+    list.XaddPropertyData (VELMAR_PROP_TITLE, readOnly, juce::var (title));
+    list.XaddPropertyData (VELMAR_PROP_NUMBER, readOnly, juce::var (number));
+    list.XaddPropertyData (VELMAR_PROP_DATE, readOnly, juce::var (date));
     return true;
 }
 
@@ -95,9 +88,9 @@ bool XDocumentContainer::XupdatePropertyAttributes (VelmarPropertyID property, j
 {
     if (XNamedComponent::XupdatePropertyAttributes (property, value))
         return true;
-    juce::String* field = (int) property == PROP_TITLE ? &title
-                        : (int) property == PROP_NUMBER ? &number
-                        : (int) property == PROP_DATE ? &date
+    juce::String* field = (int) property == VELMAR_PROP_TITLE ? &title
+                        : (int) property == VELMAR_PROP_NUMBER ? &number
+                        : (int) property == VELMAR_PROP_DATE ? &date
                                                       : nullptr;
     if (field == nullptr)
         return false;

@@ -208,7 +208,7 @@ bool XProjectContainer::XloadPropertyAttributes (XPropertyDataList& list, bool f
     XDocumentContainer::XloadPropertyAttributes (list, first, second);
     if (projectType == 1 && presetList != nullptr)
     {
-        const auto property = (VelmarPropertyID) XPROP_POWER_ON_PRESET;
+        const auto property = VELMAR_PROP_POWER_ON_PRESET;
         list.XsetPropertyOptions (property, presetList->optionNames, presetList->optionIDs);
         list.XaddPropertyData (property, ! (first && second && ! nonEditable),
                                juce::var (presetList->XgetPresetName (powerOnPreset)));
@@ -220,7 +220,7 @@ bool XProjectContainer::XupdatePropertyAttributes (VelmarPropertyID property, ju
 {
     if (XDocumentContainer::XupdatePropertyAttributes (property, value))
         return true;
-    if ((int) property != XPROP_POWER_ON_PRESET || presetList == nullptr)
+    if ((int) property != VELMAR_PROP_POWER_ON_PRESET || presetList == nullptr)
         return false;
 
     const auto text = value.toString();

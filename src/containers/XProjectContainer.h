@@ -15,9 +15,6 @@ class XProjectContainer : public XDocumentContainer,
                           public XDocumentTitleBlockSource
 {
 public:
-    // The power-on preset property.
-    enum { XPROP_POWER_ON_PRESET = 112 };
-
     // Makes the three documents through the factory, with the project as their parent.
     XProjectContainer();
     // Deletes the preset list, the scheduler and the control schematic, in that order.

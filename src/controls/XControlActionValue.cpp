@@ -1,5 +1,4 @@
 #include "controls/XControlActionValue.h"
-#include "controls/XControlKindProperties.h"
 #include "definitions/XParameterDefinition.h"
 #include "foundation/XPropertyDataList.h"
 #include "foundation/XUtility.h"
@@ -15,26 +14,26 @@ void XControlActionValue::XaddActionValueRecords (XControlBaseComponent& control
     const auto& options = control.XgetParameterStringList();
     if (options.isEmpty())
     {
-        list.XaddPropertyData ((VelmarPropertyID) XControlKindProperty::XCONTROL_ACTION_VALUE, readOnly, text);
+        list.XaddPropertyData (VELMAR_PROP_CONTROL_ACTION_VALUE, readOnly, text);
         return;
     }
     const auto* definition = control.parameterDefinition;
-    list.XsetPropertyOptions ((VelmarPropertyID) XControlKindProperty::XCONTROL_ACTION_CHOICE, options,
+    list.XsetPropertyOptions (VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE, options,
                               definition != nullptr ? definition->optionIDs : XControlBaseComponent::C_emptyValueArray);
-    list.XaddPropertyData ((VelmarPropertyID) XControlKindProperty::XCONTROL_ACTION_CHOICE, readOnly, text);
+    list.XaddPropertyData (VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE, readOnly, text);
 }
 
 bool XControlActionValue::XapplyActionValueEdit (XControlBaseComponent& control, int property, const juce::var& value)
 {
     juce::int32 newValue = 0;
-    if (property == XControlKindProperty::XCONTROL_ACTION_VALUE)
+    if (property == VELMAR_PROP_CONTROL_ACTION_VALUE)
     {
         const auto text = value.toString();
         if (! XUtility::XisDoubleNumberString (text))
             return false;
         newValue = control.XconvertDisplayDoubleToDisplayRawValue (text.getDoubleValue());
     }
-    else if (property == XControlKindProperty::XCONTROL_ACTION_CHOICE)
+    else if (property == VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE)
     {
         const int index = control.XgetParameterStringList().indexOf (value.toString());
         const auto* definition = control.parameterDefinition;

@@ -1,6 +1,5 @@
 // The property records of a panel control: its binding, its show-unit flag and its range.
 #include "controls/XControlBaseComponent.h"
-#include "controls/XControlPropertyIDs.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "ids/XDSPGenericParameterID.h"
@@ -44,16 +43,16 @@ bool XControlBaseComponent::XloadPropertyAttributes (XPropertyDataList& list, bo
             const auto device = velmar->XgetDeviceProjectPermID();
             const auto module = velmar->XgetModulePermID();
             const auto param = velmar->XgetDSPParamID();
-            xadd (list, XControlPropertyID::PROP_MODULE_TYPE, true, (int) velmar->XgetDSPModType());
-            xadd (list, XControlPropertyID::PROP_PARAMETER, true, project->XgetProjectDeviceModuleParamName (device, module, param)
+            xadd (list, VELMAR_PROP_MODULE_TYPE, true, (int) velmar->XgetDSPModType());
+            xadd (list, VELMAR_PROP_PARAMETER, true, project->XgetProjectDeviceModuleParamName (device, module, param)
                                                   + " (" + juce::String ((int) param) + ")");
             if (objectID == C_presetButtonObjectID)
             {
-                xadd (list, XControlPropertyID::PROP_DEVICE_NAME, true, project->XgetChildComponentName (device));
-                xadd (list, XControlPropertyID::PROP_MODULE_NAME, true, project->XgetProjectDeviceModuleName (device, module)
+                xadd (list, VELMAR_PROP_DEVICE_NAME, true, project->XgetChildComponentName (device));
+                xadd (list, VELMAR_PROP_MODULE_NAME, true, project->XgetProjectDeviceModuleName (device, module)
                                                         + " (" + juce::String ((int) module) + ")");
-                xadd (list, XControlPropertyID::PROP_CHANNEL, true, (int) velmar->XgetDSPChannelID() + 1);
-                xadd (list, XControlPropertyID::PROP_AUX, true, (int) velmar->XgetDSPAuxID() + 1);
+                xadd (list, VELMAR_PROP_CHANNEL_ID, true, (int) velmar->XgetDSPChannelID() + 1);
+                xadd (list, VELMAR_PROP_AUX_ID, true, (int) velmar->XgetDSPAuxID() + 1);
             }
             else
             {
@@ -70,7 +69,7 @@ bool XControlBaseComponent::XloadPropertyAttributes (XPropertyDataList& list, bo
                                + juce::String ((int) ownModule) + "): Ch " + juce::String ((int) own->XgetDSPChannelID() + 1)
                                + " Aux " + juce::String ((int) own->XgetDSPAuxID() + 1));
                 }
-                xadd (list, XControlPropertyID::PROP_CONTROL_LIST, false, texts);
+                xadd (list, VELMAR_PROP_CONTROL_LIST, false, texts);
             }
         }
     }
@@ -78,15 +77,15 @@ bool XControlBaseComponent::XloadPropertyAttributes (XPropertyDataList& list, bo
     {
         if (auto* command = dynamic_cast<XDSP3rdPartyParameterID*> (first))
         {
-            xadd (list, XControlPropertyID::PROP_DECIMALS, ruleR, (int) command->numOfDecimal + 1);
-            xadd (list, XControlPropertyID::PROP_UNIT, ruleR, command->dspUnit);
-            xadd (list, XControlPropertyID::PROP_DESCRIPTION, ruleR, command->descriptionName);
-            xadd (list, XControlPropertyID::PROP_DEVICE_IP, ruleR, command->deviceIPAddress);
-            xadd (list, XControlPropertyID::PROP_PORT, ruleR, (int) command->port);
-            xadd (list, XControlPropertyID::PROP_PROTOCOL, ruleR, (int) command->transportType + 1);
+            xadd (list, VELMAR_PROP_NUM_OF_DECIMAL, ruleR, (int) command->numOfDecimal + 1);
+            xadd (list, VELMAR_PROP_DISPLAY_UNIT, ruleR, command->dspUnit);
+            xadd (list, VELMAR_PROP_THIRD_PARTY_DESCRIPTION, ruleR, command->descriptionName);
+            xadd (list, VELMAR_PROP_DEVICE_IP, ruleR, command->deviceIPAddress);
+            xadd (list, VELMAR_PROP_PORT, ruleR, (int) command->port);
+            xadd (list, VELMAR_PROP_PROTOCOL, ruleR, (int) command->transportType + 1);
             if (command->transportType == 0)
-                xadd (list, XControlPropertyID::PROP_KEEP_CONNECTED, ruleR, command->keepTCPConnection);
-            xadd (list, XControlPropertyID::PROP_PERIODIC_READ, ruleR, command->periodicRead);
+                xadd (list, VELMAR_PROP_KEEP_CONNECTED, ruleR, command->keepTCPConnection);
+            xadd (list, VELMAR_PROP_PERIODIC_READ, ruleR, command->periodicRead);
         }
     }
     else if (bindingKind == C_genericBinding && ! parameterIds.isEmpty())
@@ -95,22 +94,22 @@ bool XControlBaseComponent::XloadPropertyAttributes (XPropertyDataList& list, bo
         auto* generic = dynamic_cast<XDSPGenericParameterID*> (first);
         if (project != nullptr && generic != nullptr)
         {
-            xadd (list, XControlPropertyID::PROP_DECIMALS, ruleS, (int) generic->numOfDecimal + 1);
-            xadd (list, XControlPropertyID::PROP_UNIT, ruleS, generic->dspUnit);
+            xadd (list, VELMAR_PROP_NUM_OF_DECIMAL, ruleS, (int) generic->numOfDecimal + 1);
+            xadd (list, VELMAR_PROP_DISPLAY_UNIT, ruleS, generic->dspUnit);
             auto deviceName = [project] (juce::uint16 projectID)
             {
                 return projectID == 0 ? juce::String() : project->XgetChildComponentName (projectID);
             };
             if (parameterIds.size() == 1)
             {
-                xadd (list, XControlPropertyID::PROP_DEVICE_NAME, true, deviceName (generic->XgetDeviceProjectPermID()));
-                xadd (list, XControlPropertyID::PROP_CONTROL_DESCRIPTION, ruleS, controlDescription);
+                xadd (list, VELMAR_PROP_DEVICE_NAME, true, deviceName (generic->XgetDeviceProjectPermID()));
+                xadd (list, VELMAR_PROP_CONTROL_DESCRIPTION, ruleS, controlDescription);
                 if (xsuperUser())
                 {
-                    xadd (list, XControlPropertyID::PROP_DEVICE_IP, ruleR, generic->ipAddress);
-                    xadd (list, XControlPropertyID::PROP_PERIODIC_READ, ruleR, generic->periodicRead != 0);
-                    xadd (list, XControlPropertyID::PROP_NET_DELAY, ruleR, (int) netDelay);
-                    xadd (list, XControlPropertyID::PROP_NON_CONTROLLABLE, ruleR, nonControllable);
+                    xadd (list, VELMAR_PROP_DEVICE_IP, ruleR, generic->ipAddress);
+                    xadd (list, VELMAR_PROP_PERIODIC_READ, ruleR, generic->periodicRead != 0);
+                    xadd (list, VELMAR_PROP_NETWORK_DELAY_MS, ruleR, (int) netDelay);
+                    xadd (list, VELMAR_PROP_NON_CONTROLLABLE, ruleR, nonControllable);
                 }
             }
             else
@@ -119,15 +118,15 @@ bool XControlBaseComponent::XloadPropertyAttributes (XPropertyDataList& list, bo
                 for (auto* parameterID : parameterIds)
                     if (auto* each = dynamic_cast<XDSPGenericParameterID*> (parameterID))
                         texts.add (deviceName (each->XgetDeviceProjectPermID()) + "\n  " + each->descriptionName);
-                xadd (list, XControlPropertyID::PROP_CONTROL_LIST, false, texts);
+                xadd (list, VELMAR_PROP_CONTROL_LIST, false, texts);
             }
         }
     }
 
-    xadd (list, XControlPropertyID::PROP_SHOW_UNIT, ruleR2, showUnit);
-    xadd (list, XControlPropertyID::PROP_UI_MAX, ruleR2, XgetDSPDisplayStirngFromDisplayRawValue (XgetEffectiveMax()));
-    xadd (list, XControlPropertyID::PROP_UI_MIN, ruleR2, XgetDSPDisplayStirngFromDisplayRawValue (XgetEffectiveMin()));
-    xadd (list, XControlPropertyID::PROP_UI_STEP, ruleR2, XgetDSPDisplayStirngFromDisplayRawValue (XgetEffectiveStep()));
+    xadd (list, VELMAR_PROP_SHOW_VALUE_UNIT, ruleR2, showUnit);
+    xadd (list, VELMAR_PROP_UI_MAX_VALUE, ruleR2, XgetDSPDisplayStirngFromDisplayRawValue (XgetEffectiveMax()));
+    xadd (list, VELMAR_PROP_UI_MIN_VALUE, ruleR2, XgetDSPDisplayStirngFromDisplayRawValue (XgetEffectiveMin()));
+    xadd (list, VELMAR_PROP_UI_STEP_SIZE, ruleR2, XgetDSPDisplayStirngFromDisplayRawValue (XgetEffectiveStep()));
     return true;
 }
 
@@ -153,7 +152,7 @@ bool XControlBaseComponent::XupdatePropertyAttributes (VelmarPropertyID property
     bool taken = false;
     switch ((int) property)
     {
-        case XControlPropertyID::PROP_CONTROL_LIST:
+        case VELMAR_PROP_CONTROL_LIST:
         {
             if (bindingKind != C_ownModuleBinding && bindingKind != C_genericBinding)
             {
@@ -179,7 +178,7 @@ bool XControlBaseComponent::XupdatePropertyAttributes (VelmarPropertyID property
             taken = true;
             break;
         }
-        case XControlPropertyID::PROP_UI_MAX:
+        case VELMAR_PROP_UI_MAX_VALUE:
         {
             juce::int32 raw = 0;
             if (! rangeEdit (maxValue, raw))
@@ -193,7 +192,7 @@ bool XControlBaseComponent::XupdatePropertyAttributes (VelmarPropertyID property
             taken = true;
             break;
         }
-        case XControlPropertyID::PROP_UI_MIN:
+        case VELMAR_PROP_UI_MIN_VALUE:
         {
             juce::int32 raw = 0;
             if (! rangeEdit (minValue, raw))
@@ -207,7 +206,7 @@ bool XControlBaseComponent::XupdatePropertyAttributes (VelmarPropertyID property
             taken = true;
             break;
         }
-        case XControlPropertyID::PROP_UI_STEP:
+        case VELMAR_PROP_UI_STEP_SIZE:
         {
             juce::int32 raw = 0;
             if (! rangeEdit (stepValue, raw))
@@ -216,7 +215,7 @@ bool XControlBaseComponent::XupdatePropertyAttributes (VelmarPropertyID property
             taken = true;
             break;
         }
-        case XControlPropertyID::PROP_SHOW_UNIT:
+        case VELMAR_PROP_SHOW_VALUE_UNIT:
         {
             if ((bool) value == showUnit)
                 return false;
@@ -226,13 +225,13 @@ bool XControlBaseComponent::XupdatePropertyAttributes (VelmarPropertyID property
             taken = true;
             break;
         }
-        case XControlPropertyID::PROP_DESCRIPTION:
+        case VELMAR_PROP_THIRD_PARTY_DESCRIPTION:
             if (command == nullptr)
                 return false;
             command->descriptionName = text;
             taken = true;
             break;
-        case XControlPropertyID::PROP_DEVICE_IP:
+        case VELMAR_PROP_DEVICE_IP:
         {
             if (! either)
                 return false;
@@ -249,7 +248,7 @@ bool XControlBaseComponent::XupdatePropertyAttributes (VelmarPropertyID property
             taken = true;
             break;
         }
-        case XControlPropertyID::PROP_PORT:
+        case VELMAR_PROP_PORT:
         {
             if (command == nullptr)
                 return false;
@@ -265,19 +264,19 @@ bool XControlBaseComponent::XupdatePropertyAttributes (VelmarPropertyID property
             taken = true;
             break;
         }
-        case XControlPropertyID::PROP_PROTOCOL:
+        case VELMAR_PROP_PROTOCOL:
             if (command == nullptr || (int) value - 1 == command->transportType)
                 return false;
             command->transportType = (int) value - 1;
             taken = true;
             break;
-        case XControlPropertyID::PROP_KEEP_CONNECTED:
+        case VELMAR_PROP_KEEP_CONNECTED:
             if (command == nullptr || (bool) value == command->keepTCPConnection)
                 return false;
             command->keepTCPConnection = (bool) value;
             taken = true;
             break;
-        case XControlPropertyID::PROP_PERIODIC_READ:
+        case VELMAR_PROP_PERIODIC_READ:
         {
             if (! either)
                 return false;
@@ -291,7 +290,7 @@ bool XControlBaseComponent::XupdatePropertyAttributes (VelmarPropertyID property
             taken = true;
             break;
         }
-        case XControlPropertyID::PROP_DECIMALS:
+        case VELMAR_PROP_NUM_OF_DECIMAL:
         {
             if (! either)
                 return false;
@@ -303,7 +302,7 @@ bool XControlBaseComponent::XupdatePropertyAttributes (VelmarPropertyID property
             taken = true;
             break;
         }
-        case XControlPropertyID::PROP_UNIT:
+        case VELMAR_PROP_DISPLAY_UNIT:
         {
             if (! either)
                 return false;
@@ -316,19 +315,19 @@ bool XControlBaseComponent::XupdatePropertyAttributes (VelmarPropertyID property
             taken = true;
             break;
         }
-        case XControlPropertyID::PROP_NET_DELAY:
+        case VELMAR_PROP_NETWORK_DELAY_MS:
             if ((int) value == netDelay)
                 return false;
             netDelay = (int) value;
             taken = true;
             break;
-        case XControlPropertyID::PROP_NON_CONTROLLABLE:
+        case VELMAR_PROP_NON_CONTROLLABLE:
             if ((bool) value == nonControllable)
                 return false;
             nonControllable = (bool) value;
             taken = true;
             break;
-        case XControlPropertyID::PROP_CONTROL_DESCRIPTION:
+        case VELMAR_PROP_CONTROL_DESCRIPTION:
             if (bindingKind != C_genericBinding)
                 return false;
             controlDescription = text;

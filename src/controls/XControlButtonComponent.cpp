@@ -1,6 +1,5 @@
 #include "controls/XControlButtonComponent.h"
 #include "controls/XControlWebFragment.h"
-#include "controls/XControlPropertyIDs.h"
 #include "definitions/XParameterDefinition.h"
 #include "foundation/XFileConfinement.h"
 #include "foundation/XLogger.h"
@@ -194,26 +193,26 @@ bool XControlButtonComponent::XloadPropertyAttributes (XPropertyDataList& list, 
         list.XaddPropertyData ((VelmarPropertyID) property, readOnly, value);
     };
 
-    add (XControlPropertyID::PROP_BUTTON_TYPE, (int) buttonType);
+    add (VELMAR_PROP_BUTTON_TYPE, (int) buttonType);
     if (buttonType == 4 || buttonType == 5 || buttonType == 6 || buttonType == 10 || buttonType == 11 || buttonType == 13)
     {
-        add (XControlPropertyID::PROP_ON_LABEL, onText);
-        add (XControlPropertyID::PROP_OFF_LABEL, offText);
+        add (VELMAR_PROP_ON_LABEL, onText);
+        add (VELMAR_PROP_OFF_LABEL, offText);
     }
     else if (buttonType == 8 || buttonType == 12)
     {
-        add (XControlPropertyID::PROP_ON_IMAGE, onImageName);
-        add (XControlPropertyID::PROP_OFF_IMAGE, offImageName);
+        add (VELMAR_PROP_ON_IMAGE_NAME, onImageName);
+        add (VELMAR_PROP_OFF_IMAGE_NAME, offImageName);
     }
     else if (buttonType == 7)
     {
-        add (XControlPropertyID::PROP_OFF_IMAGE, offImageName);
+        add (VELMAR_PROP_OFF_IMAGE_NAME, offImageName);
     }
     else
     {
-        add (XControlPropertyID::PROP_OFF_LABEL, offText);
+        add (VELMAR_PROP_OFF_LABEL, offText);
     }
-    add (XControlPropertyID::PROP_INVERT, reverse);
+    add (VELMAR_PROP_INVERT, reverse);
 
     if (XisActionType (buttonType))
     {
@@ -221,23 +220,23 @@ bool XControlButtonComponent::XloadPropertyAttributes (XPropertyDataList& list, 
         const auto text = XgetDSPDisplayStirngFromDisplayRawValue (configuredValue);
         if (options.isEmpty())
         {
-            add (XControlPropertyID::PROP_ACTION_VALUE_TEXT, text);
+            add (VELMAR_PROP_CONTROL_ACTION_VALUE, text);
         }
         else
         {
-            list.XsetPropertyOptions ((VelmarPropertyID) XControlPropertyID::PROP_ACTION_VALUE_CHOICE, options,
+            list.XsetPropertyOptions (VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE, options,
                                       parameterDefinition != nullptr ? parameterDefinition->optionIDs : C_emptyValueArray);
-            add (XControlPropertyID::PROP_ACTION_VALUE_CHOICE, text);
+            add (VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE, text);
         }
     }
     if (xhasOffColourRecord (buttonType))
-        add (XControlPropertyID::PROP_OFF_COLOUR, offColor);
+        add (VELMAR_PROP_OFF_COLOR, offColor);
     if (buttonType == 1 || buttonType == 4)
-        list.XresetPropertyData ((VelmarPropertyID) XControlPropertyID::PROP_OBJECT_COLOUR);
+        list.XresetPropertyData (VELMAR_PROP_OBJECT_COLOR);
     if (XisMomentaryType (buttonType))
     {
-        add (XControlPropertyID::PROP_MIN_HOLD, (int) minHoldTime);
-        add (XControlPropertyID::PROP_REPEAT, (int) repeatTime);
+        add (VELMAR_PROP_MIN_ON_HOLD_TIME_MS, (int) minHoldTime);
+        add (VELMAR_PROP_ON_OFF_REPEAT_TIME_MS, (int) repeatTime);
     }
     return true;
 }
@@ -250,7 +249,7 @@ bool XControlButtonComponent::XupdatePropertyAttributes (VelmarPropertyID proper
     const auto text = value.toString();
     switch ((int) property)
     {
-        case XControlPropertyID::PROP_ACTION_VALUE_TEXT:
+        case VELMAR_PROP_CONTROL_ACTION_VALUE:
         {
             if (! XUtility::XisDoubleNumberString (text))
                 return false;
@@ -260,7 +259,7 @@ bool XControlButtonComponent::XupdatePropertyAttributes (VelmarPropertyID proper
             configuredValue = raw;
             break;
         }
-        case XControlPropertyID::PROP_ACTION_VALUE_CHOICE:
+        case VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE:
         {
             const int index = XgetParameterStringList().indexOf (text);
             const auto& ids = parameterDefinition != nullptr ? parameterDefinition->optionIDs : C_emptyValueArray;
@@ -269,13 +268,13 @@ bool XControlButtonComponent::XupdatePropertyAttributes (VelmarPropertyID proper
             configuredValue = ids[index] - 1;
             break;
         }
-        case XControlPropertyID::PROP_INVERT:      reverse = (bool) value; break;
-        case XControlPropertyID::PROP_ON_LABEL:    onText = text; break;
-        case XControlPropertyID::PROP_OFF_LABEL:   offText = text; break;
-        case XControlPropertyID::PROP_ON_IMAGE:    onImageName = text; onImageChanged = true; onImageNamePicked = true; break;
-        case XControlPropertyID::PROP_OFF_IMAGE:   offImageName = text; offImageChanged = true; offImageNamePicked = true; break;
-        case XControlPropertyID::PROP_OFF_COLOUR:  offColor = XcolourSetting (text); break;
-        case XControlPropertyID::PROP_BUTTON_TYPE:
+        case VELMAR_PROP_INVERT:      reverse = (bool) value; break;
+        case VELMAR_PROP_ON_LABEL:    onText = text; break;
+        case VELMAR_PROP_OFF_LABEL:   offText = text; break;
+        case VELMAR_PROP_ON_IMAGE_NAME:    onImageName = text; onImageChanged = true; onImageNamePicked = true; break;
+        case VELMAR_PROP_OFF_IMAGE_NAME:   offImageName = text; offImageChanged = true; offImageNamePicked = true; break;
+        case VELMAR_PROP_OFF_COLOR:  offColor = XcolourSetting (text); break;
+        case VELMAR_PROP_BUTTON_TYPE:
         {
             const juce::int32 newType = (int) value;
             if (newType == buttonType)
@@ -300,7 +299,7 @@ bool XControlButtonComponent::XupdatePropertyAttributes (VelmarPropertyID proper
             }
             break;
         }
-        case XControlPropertyID::PROP_MIN_HOLD:
+        case VELMAR_PROP_MIN_ON_HOLD_TIME_MS:
         {
             const juce::int32 hold = (int) value;
             if (hold == minHoldTime)
@@ -308,7 +307,7 @@ bool XControlButtonComponent::XupdatePropertyAttributes (VelmarPropertyID proper
             minHoldTime = juce::jmax (C_defaultMinHoldTime, hold);
             break;
         }
-        case XControlPropertyID::PROP_REPEAT:
+        case VELMAR_PROP_ON_OFF_REPEAT_TIME_MS:
         {
             const juce::int32 repeat = (int) value;
             if (repeat == repeatTime)

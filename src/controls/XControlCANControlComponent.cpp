@@ -1,5 +1,4 @@
 #include "controls/XControlCANControlComponent.h"
-#include "controls/XControlKindProperties.h"
 #include "foundation/XLogger.h"
 #include "foundation/XPropertyDataList.h"
 #include "foundation/XUtility.h"
@@ -47,7 +46,7 @@ bool XControlCANControlComponent::XloadPropertyAttributes (XPropertyDataList& li
                                                            bool supportDragAndDrop)
 {
     XControlBaseComponent::XloadPropertyAttributes (list, editingState, supportDragAndDrop);
-    list.XresetPropertyData ((VelmarPropertyID) XControlKindProperty::XSHOW_UNIT);
+    list.XresetPropertyData (VELMAR_PROP_SHOW_VALUE_UNIT);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "controls/XControlDialComponent.h"
 #include "controls/XControlScaling.h"
 #include "controls/XControlWebFragment.h"
-#include "controls/XControlPropertyIDs.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "ids/XDSPGenericParameterID.h"
 #include "definitions/XParameterDefinition.h"
@@ -275,28 +274,28 @@ bool XControlDialComponent::XloadPropertyAttributes (XPropertyDataList& list, bo
         list.XaddPropertyData ((VelmarPropertyID) property, readOnly, value);
     };
 
-    add (XControlPropertyID::PROP_DIAL_TYPE, ruleR, (int) dialType);
+    add (VELMAR_PROP_DIAL_TYPE, ruleR, (int) dialType);
     if (dialType != C_radioType)
     {
-        add (XControlPropertyID::PROP_MAX_LABEL, ruleR, maxLabel);
-        add (XControlPropertyID::PROP_MIN_LABEL, ruleR, minLabel);
+        add (VELMAR_PROP_MAX_VALUE_DISPLAY, ruleR, maxLabel);
+        add (VELMAR_PROP_MIN_VALUE_DISPLAY, ruleR, minLabel);
         if (dialType != C_optionType)
-            add (XControlPropertyID::PROP_NO_TEXT_INPUT, ruleR, noTextInput);
+            add (VELMAR_PROP_DISABLE_TEXT_INPUT, ruleR, noTextInput);
         if (xisSimpleDialType (dialType))
         {
-            add (XControlPropertyID::PROP_KNOB_COLOUR, ruleR, knobColor);
-            add (XControlPropertyID::PROP_RAIL_COLOUR, ruleR, railColor);
+            add (VELMAR_PROP_KNOB_COLOR, ruleR, knobColor);
+            add (VELMAR_PROP_RAIL_COLOR, ruleR, railColor);
         }
     }
     if ((bindingKind == C_3rdPartyBinding || bindingKind == C_genericBinding) && dialType == C_optionType)
-        add (XControlPropertyID::PROP_OPTION_LABEL, ruleR, optionLabel);
+        add (VELMAR_PROP_OPTION_VALUE_DISPLAY, ruleR, optionLabel);
 
     if (dialType == C_radioType)
     {
         const auto& options = XgetParameterStringList();
         if (options.isEmpty())
         {
-            add (XControlPropertyID::PROP_ACTION_VALUE_TEXT, ruleR, XgetDSPDisplayStringFromDSPValue (configuredValue));
+            add (VELMAR_PROP_CONTROL_ACTION_VALUE, ruleR, XgetDSPDisplayStringFromDSPValue (configuredValue));
         }
         else
         {
@@ -304,9 +303,9 @@ bool XControlDialComponent::XloadPropertyAttributes (XPropertyDataList& list, bo
             const bool range = xradioRange (lo, hi, step, count);
             if (range && lo < 0)
             {
-                list.XsetPropertyOptions ((VelmarPropertyID) XControlPropertyID::PROP_ACTION_VALUE_CHOICE, options,
+                list.XsetPropertyOptions (VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE, options,
                                           parameterDefinition != nullptr ? parameterDefinition->optionIDs : C_emptyValueArray);
-                add (XControlPropertyID::PROP_ACTION_VALUE_CHOICE, ruleR, XgetDSPDisplayStirngFromDisplayRawValue (configuredValue));
+                add (VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE, ruleR, XgetDSPDisplayStirngFromDisplayRawValue (configuredValue));
             }
             else
             {
@@ -318,20 +317,20 @@ bool XControlDialComponent::XloadPropertyAttributes (XPropertyDataList& list, bo
                     texts.add (xradioText (v));
                     ids.add (v + 1);
                 }
-                list.XsetPropertyOptions ((VelmarPropertyID) XControlPropertyID::PROP_ACTION_VALUE_CHOICE, texts, ids);
-                add (XControlPropertyID::PROP_ACTION_VALUE_CHOICE, ruleR, xradioText (configuredValue));
+                list.XsetPropertyOptions (VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE, texts, ids);
+                add (VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE, ruleR, xradioText (configuredValue));
             }
         }
-        list.XresetPropertyData ((VelmarPropertyID) XControlPropertyID::PROP_UNIT);
+        list.XresetPropertyData (VELMAR_PROP_DISPLAY_UNIT);
     }
 
     if (remapEnabled)
     {
-        add (XControlPropertyID::PROP_REMAP_MAX, ruleR2, xdialRemapFormat (remapMax, remapDecimals));
-        add (XControlPropertyID::PROP_REMAP_MIN, ruleR2, xdialRemapFormat (remapMin, remapDecimals));
-        add (XControlPropertyID::PROP_REMAP_DECIMALS, ruleR2, (int) remapDecimals + 1);
-        add (XControlPropertyID::PROP_REMAP_UNIT, ruleR2, remapUnit);
-        for (int property : { XControlPropertyID::PROP_UI_MAX, XControlPropertyID::PROP_UI_MIN, XControlPropertyID::PROP_UI_STEP, XControlPropertyID::PROP_MAX_LABEL, XControlPropertyID::PROP_MIN_LABEL })
+        add (VELMAR_PROP_REMAP_TO_MAX_VALUE, ruleR2, xdialRemapFormat (remapMax, remapDecimals));
+        add (VELMAR_PROP_REMAP_TO_MIN_VALUE, ruleR2, xdialRemapFormat (remapMin, remapDecimals));
+        add (VELMAR_PROP_REMAP_NUM_OF_DECIMAL, ruleR2, (int) remapDecimals + 1);
+        add (VELMAR_PROP_REMAP_DISPLAY_UNIT, ruleR2, remapUnit);
+        for (int property : { VELMAR_PROP_UI_MAX_VALUE, VELMAR_PROP_UI_MIN_VALUE, VELMAR_PROP_UI_STEP_SIZE, VELMAR_PROP_MAX_VALUE_DISPLAY, VELMAR_PROP_MIN_VALUE_DISPLAY })
             list.XresetPropertyData ((VelmarPropertyID) property);
     }
     return true;
@@ -354,7 +353,7 @@ bool XControlDialComponent::XupdatePropertyAttributes (VelmarPropertyID property
     bool changed = false;
     switch ((int) property)
     {
-        case XControlPropertyID::PROP_ACTION_VALUE_TEXT:
+        case VELMAR_PROP_CONTROL_ACTION_VALUE:
         {
             if (! XUtility::XisDoubleNumberString (text))
                 return false;
@@ -363,7 +362,7 @@ bool XControlDialComponent::XupdatePropertyAttributes (VelmarPropertyID property
             configuredValue = raw;
             break;
         }
-        case XControlPropertyID::PROP_ACTION_VALUE_CHOICE:
+        case VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE:
         {
             juce::int64 lo = 0, hi = 0, step = 0, count = -1;
             if (XgetParameterStringList().isEmpty() || ! xradioRange (lo, hi, step, count))
@@ -393,31 +392,31 @@ bool XControlDialComponent::XupdatePropertyAttributes (VelmarPropertyID property
             }
             break;
         }
-        case XControlPropertyID::PROP_DIAL_TYPE:
+        case VELMAR_PROP_DIAL_TYPE:
             changed = (int) value != dialType;
             dialType = (int) value;
             break;
-        case XControlPropertyID::PROP_MAX_LABEL:    changed = setText (maxLabel, text); break;
-        case XControlPropertyID::PROP_MIN_LABEL:    changed = setText (minLabel, text); break;
-        case XControlPropertyID::PROP_OPTION_LABEL: changed = setText (optionLabel, text); break;
-        case XControlPropertyID::PROP_REMAP_UNIT:   changed = setText (remapUnit, text); break;
-        case XControlPropertyID::PROP_KNOB_COLOUR:
+        case VELMAR_PROP_MAX_VALUE_DISPLAY:    changed = setText (maxLabel, text); break;
+        case VELMAR_PROP_MIN_VALUE_DISPLAY:    changed = setText (minLabel, text); break;
+        case VELMAR_PROP_OPTION_VALUE_DISPLAY: changed = setText (optionLabel, text); break;
+        case VELMAR_PROP_REMAP_DISPLAY_UNIT:   changed = setText (remapUnit, text); break;
+        case VELMAR_PROP_KNOB_COLOR:
             if (text == knobColor)
                 return false;
             knobColor = XcolourSetting (text);
             changed = true;
             break;
-        case XControlPropertyID::PROP_RAIL_COLOUR:
+        case VELMAR_PROP_RAIL_COLOR:
             if (text == railColor)
                 return false;
             railColor = XcolourSetting (text);
             changed = true;
             break;
-        case XControlPropertyID::PROP_NO_TEXT_INPUT:
+        case VELMAR_PROP_DISABLE_TEXT_INPUT:
             changed = (bool) value != noTextInput;
             noTextInput = (bool) value;
             break;
-        case XControlPropertyID::PROP_REMAP_MAX:
+        case VELMAR_PROP_REMAP_TO_MAX_VALUE:
         {
             const double d = text.getDoubleValue();
             if (d == remapMax || ! (d > remapMin))
@@ -426,7 +425,7 @@ bool XControlDialComponent::XupdatePropertyAttributes (VelmarPropertyID property
             changed = true;
             break;
         }
-        case XControlPropertyID::PROP_REMAP_MIN:
+        case VELMAR_PROP_REMAP_TO_MIN_VALUE:
         {
             const double d = text.getDoubleValue();
             if (d == remapMin || ! (d < remapMax))
@@ -435,7 +434,7 @@ bool XControlDialComponent::XupdatePropertyAttributes (VelmarPropertyID property
             changed = true;
             break;
         }
-        case XControlPropertyID::PROP_REMAP_DECIMALS:
+        case VELMAR_PROP_REMAP_NUM_OF_DECIMAL:
         {
             const int k = (int) value;
             if ((juce::int64) k == (juce::int64) remapDecimals + 1)

@@ -1,6 +1,5 @@
 #include "controls/XControlLedComponent.h"
 #include "controls/XControlWebFragment.h"
-#include "controls/XControlPropertyIDs.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"
@@ -61,9 +60,9 @@ bool XControlLedComponent::XloadPropertyAttributes (XPropertyDataList& list, boo
 {
     XControlBaseComponent::XloadPropertyAttributes (list, editingState, supportDragAndDrop);
     const bool readOnly = ! (editingState && supportDragAndDrop) || nonEditable;
-    list.XaddPropertyData ((VelmarPropertyID) XControlPropertyID::PROP_THRESHOLD, readOnly, (int) threshold);
-    list.XaddPropertyData ((VelmarPropertyID) XControlPropertyID::PROP_LED_COLOUR, readOnly, ledColor);
-    list.XaddPropertyData ((VelmarPropertyID) XControlPropertyID::PROP_INVERT, readOnly, reverse);
+    list.XaddPropertyData (VELMAR_PROP_LED_THRESHOLD, readOnly, (int) threshold);
+    list.XaddPropertyData (VELMAR_PROP_LED_COLOR, readOnly, ledColor);
+    list.XaddPropertyData (VELMAR_PROP_INVERT, readOnly, reverse);
     return true;
 }
 
@@ -73,9 +72,9 @@ bool XControlLedComponent::XupdatePropertyAttributes (VelmarPropertyID property,
         return true;
     switch ((int) property)
     {
-        case XControlPropertyID::PROP_THRESHOLD:  threshold = (int) value; break;
-        case XControlPropertyID::PROP_LED_COLOUR: ledColor = XcolourSetting (value.toString()); break;
-        case XControlPropertyID::PROP_INVERT:     reverse = (bool) value; break;
+        case VELMAR_PROP_LED_THRESHOLD:  threshold = (int) value; break;
+        case VELMAR_PROP_LED_COLOR: ledColor = XcolourSetting (value.toString()); break;
+        case VELMAR_PROP_INVERT:     reverse = (bool) value; break;
         default:              return false;
     }
     XpropagateParentModifiedState (true);

@@ -1,7 +1,6 @@
 #include "controls/XControlMeterComponent.h"
 #include "controls/XControlScaling.h"
 #include "controls/XControlWebFragment.h"
-#include "controls/XControlPropertyIDs.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"
@@ -98,12 +97,12 @@ bool XControlMeterComponent::XloadPropertyAttributes (XPropertyDataList& list, b
     {
         list.XaddPropertyData ((VelmarPropertyID) property, readOnly, value);
     };
-    add (XControlPropertyID::PROP_METER_TYPE, (int) meterType);
-    add (XControlPropertyID::PROP_NUM_LED, (int) numLED);
-    add (XControlPropertyID::PROP_METER_LED_COLOUR, ledColor);
-    add (XControlPropertyID::PROP_METER_LED_OFF_COLOUR, ledOffColor);
-    add (XControlPropertyID::PROP_MAX_LABEL, maxLabel);
-    add (XControlPropertyID::PROP_MIN_LABEL, minLabel);
+    add (VELMAR_PROP_METER_TYPE, (int) meterType);
+    add (VELMAR_PROP_NUM_OF_LEDS, (int) numLED);
+    add (VELMAR_PROP_METER_LED_COLOR, ledColor);
+    add (VELMAR_PROP_METER_LED_OFF_COLOR, ledOffColor);
+    add (VELMAR_PROP_MAX_VALUE_DISPLAY, maxLabel);
+    add (VELMAR_PROP_MIN_VALUE_DISPLAY, minLabel);
     return true;
 }
 
@@ -113,20 +112,20 @@ bool XControlMeterComponent::XupdatePropertyAttributes (VelmarPropertyID propert
         return true;
     switch ((int) property)
     {
-        case XControlPropertyID::PROP_NUM_LED:       numLED = (int) value; break;
-        case XControlPropertyID::PROP_METER_LED_COLOUR: ledColor = XcolourSetting (value.toString()); break;
-        case XControlPropertyID::PROP_METER_LED_OFF_COLOUR: ledOffColor = XcolourSetting (value.toString()); break;
-        case XControlPropertyID::PROP_METER_TYPE:
+        case VELMAR_PROP_NUM_OF_LEDS:       numLED = (int) value; break;
+        case VELMAR_PROP_METER_LED_COLOR: ledColor = XcolourSetting (value.toString()); break;
+        case VELMAR_PROP_METER_LED_OFF_COLOR: ledOffColor = XcolourSetting (value.toString()); break;
+        case VELMAR_PROP_METER_TYPE:
             if ((int) value == meterType)
                 return false;
             meterType = (int) value;
             break;
-        case XControlPropertyID::PROP_MAX_LABEL:
+        case VELMAR_PROP_MAX_VALUE_DISPLAY:
             if (value.toString() == maxLabel)
                 return false;
             maxLabel = value.toString();
             break;
-        case XControlPropertyID::PROP_MIN_LABEL:
+        case VELMAR_PROP_MIN_VALUE_DISPLAY:
             if (value.toString() == minLabel)
                 return false;
             minLabel = value.toString();

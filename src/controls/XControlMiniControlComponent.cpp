@@ -1,6 +1,5 @@
 #include "controls/XControlMiniControlComponent.h"
 #include "controls/XControlActionValue.h"
-#include "controls/XControlKindProperties.h"
 #include "foundation/XLogger.h"
 #include "foundation/XPropertyDataList.h"
 #include "foundation/XUtility.h"
@@ -58,8 +57,8 @@ bool XControlMiniControlComponent::XupdateXMLAttribute (juce::FileOutputStream* 
 
 void XControlMiniControlComponent::xaddFamilyRecords (XPropertyDataList& list, bool readOnly)
 {
-    list.XaddPropertyData ((VelmarPropertyID) XControlKindProperty::XLABEL, readOnly, miniLabel);
-    list.XresetPropertyData ((VelmarPropertyID) XControlKindProperty::XSHOW_UNIT);
+    list.XaddPropertyData (VELMAR_PROP_LABEL_TEXT, readOnly, miniLabel);
+    list.XresetPropertyData (VELMAR_PROP_SHOW_VALUE_UNIT);
 }
 
 bool XControlMiniControlComponent::XloadPropertyAttributes (XPropertyDataList& list, bool editingState,
@@ -74,7 +73,7 @@ bool XControlMiniControlComponent::XupdatePropertyAttributes (VelmarPropertyID p
 {
     if (XControlBaseComponent::XupdatePropertyAttributes (property, value))
         return true;
-    if ((int) property != XControlKindProperty::XLABEL)
+    if ((int) property != VELMAR_PROP_LABEL_TEXT)
         return false;
     miniLabel = value.toString();
     XpropagateParentModifiedState (true);
@@ -112,14 +111,14 @@ bool XControlMiniButtonComponent::XloadPropertyAttributes (XPropertyDataList& li
     XControlBaseComponent::XloadPropertyAttributes (list, editingState, supportDragAndDrop);
     const bool readOnly = XControlActionValue::XisReadOnly (*this, editingState, supportDragAndDrop);
     xaddFamilyRecords (list, readOnly);
-    list.XaddPropertyData ((VelmarPropertyID) XControlKindProperty::XINVERT, readOnly, reverse == 1);
-    list.XaddPropertyData ((VelmarPropertyID) XControlKindProperty::XAS_ACTION, readOnly,
+    list.XaddPropertyData (VELMAR_PROP_INVERT, readOnly, reverse == 1);
+    list.XaddPropertyData (VELMAR_PROP_ACT_AS_ACTION_BUTTON, readOnly,
                            XLabelText::get (asAction ? C_actAsActionLabel : C_actAsToggleLabel));
     if (asAction)
         XControlActionValue::XaddActionValueRecords (*this, list, readOnly);
-    list.XresetPropertyData ((VelmarPropertyID) XControlKindProperty::XUI_MAX);
-    list.XresetPropertyData ((VelmarPropertyID) XControlKindProperty::XUI_MIN);
-    list.XresetPropertyData ((VelmarPropertyID) XControlKindProperty::XUI_STEP);
+    list.XresetPropertyData (VELMAR_PROP_UI_MAX_VALUE);
+    list.XresetPropertyData (VELMAR_PROP_UI_MIN_VALUE);
+    list.XresetPropertyData (VELMAR_PROP_UI_STEP_SIZE);
     return true;
 }
 
@@ -129,13 +128,13 @@ bool XControlMiniButtonComponent::XupdatePropertyAttributes (VelmarPropertyID pr
         return true;
     switch ((int) property)
     {
-        case XControlKindProperty::XCONTROL_ACTION_VALUE:
-        case XControlKindProperty::XCONTROL_ACTION_CHOICE:
+        case VELMAR_PROP_CONTROL_ACTION_VALUE:
+        case VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE:
             if (! XControlActionValue::XapplyActionValueEdit (*this, (int) property, value))
                 return false;
             XpropagateParentModifiedState (true);
             return true;
-        case XControlKindProperty::XAS_ACTION:
+        case VELMAR_PROP_ACT_AS_ACTION_BUTTON:
         {
             // Taken, but reported as not taken: the sheet reloads the records itself.
             const bool action = value.toString() == XLabelText::get (C_actAsActionLabel);
@@ -146,7 +145,7 @@ bool XControlMiniButtonComponent::XupdatePropertyAttributes (VelmarPropertyID pr
             }
             return false;
         }
-        case XControlKindProperty::XINVERT:
+        case VELMAR_PROP_INVERT:
             reverse = (bool) value ? 1 : 0;
             XpropagateParentModifiedState (true);
             return true;

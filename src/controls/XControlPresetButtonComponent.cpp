@@ -1,5 +1,4 @@
 #include "controls/XControlPresetButtonComponent.h"
-#include "controls/XControlKindProperties.h"
 #include "controls/XControlWebFragment.h"
 #include "containers/XProjectContainer.h"
 #include "containers/XProjectPresetContainer.h"
@@ -98,9 +97,9 @@ bool XControlPresetButtonComponent::XloadPropertyAttributes (XPropertyDataList& 
                                                              bool supportDragAndDrop)
 {
     XControlBaseComponent::XloadPropertyAttributes (list, editingState, supportDragAndDrop);
-    list.XresetPropertyData ((VelmarPropertyID) XControlKindProperty::XUI_MAX);
-    list.XresetPropertyData ((VelmarPropertyID) XControlKindProperty::XUI_MIN);
-    list.XresetPropertyData ((VelmarPropertyID) XControlKindProperty::XUI_STEP);
+    list.XresetPropertyData (VELMAR_PROP_UI_MAX_VALUE);
+    list.XresetPropertyData (VELMAR_PROP_UI_MIN_VALUE);
+    list.XresetPropertyData (VELMAR_PROP_UI_STEP_SIZE);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "controls/XControlTolvaControlComponent.h"
 #include "controls/XControlActionValue.h"
-#include "controls/XControlKindProperties.h"
 #include "controls/XControlScaling.h"
 #include "definitions/XParameterDefinition.h"
 #include "foundation/XLogger.h"
@@ -115,23 +114,23 @@ bool XControlTolvaControlComponent::XloadPropertyAttributes (XPropertyDataList& 
 {
     XControlBaseComponent::XloadPropertyAttributes (list, editingState, supportDragAndDrop);
     const bool readOnly = XControlActionValue::XisReadOnly (*this, editingState, supportDragAndDrop);
-    list.XaddPropertyData ((VelmarPropertyID) XControlKindProperty::XLABEL, readOnly, tolvaLabel);
-    list.XresetPropertyData ((VelmarPropertyID) XControlKindProperty::XSHOW_UNIT);
+    list.XaddPropertyData (VELMAR_PROP_LABEL_TEXT, readOnly, tolvaLabel);
+    list.XresetPropertyData (VELMAR_PROP_SHOW_VALUE_UNIT);
     if (! parameterIds.isEmpty())
     {
-        list.XaddPropertyData ((VelmarPropertyID) XControlKindProperty::XWALL_CONTROL_TYPE, readOnly, actionType + 1);
-        list.XaddPropertyData ((VelmarPropertyID) XControlKindProperty::XADVANCE_MODE, readOnly, advance);
+        list.XaddPropertyData (VELMAR_PROP_WALL_CONTROL_TYPE, readOnly, actionType + 1);
+        list.XaddPropertyData (VELMAR_PROP_ADVANCE_MODE_ONLY, readOnly, advance);
     }
     if (actionType != XACTION_SLIDER)
     {
-        list.XresetPropertyData ((VelmarPropertyID) XControlKindProperty::XUI_MAX);
-        list.XresetPropertyData ((VelmarPropertyID) XControlKindProperty::XUI_MIN);
-        list.XresetPropertyData ((VelmarPropertyID) XControlKindProperty::XUI_STEP);
+        list.XresetPropertyData (VELMAR_PROP_UI_MAX_VALUE);
+        list.XresetPropertyData (VELMAR_PROP_UI_MIN_VALUE);
+        list.XresetPropertyData (VELMAR_PROP_UI_STEP_SIZE);
         if (actionType == XACTION_TOGGLE || actionType == XACTION_MOMENTARY)
         {
-            list.XaddPropertyData ((VelmarPropertyID) XControlKindProperty::XINVERT, readOnly, reverse == 1);
-            list.XaddPropertyData ((VelmarPropertyID) XControlKindProperty::XON_LABEL, readOnly, toggleOnText);
-            list.XaddPropertyData ((VelmarPropertyID) XControlKindProperty::XOFF_LABEL, readOnly, toggleOffText);
+            list.XaddPropertyData (VELMAR_PROP_INVERT, readOnly, reverse == 1);
+            list.XaddPropertyData (VELMAR_PROP_ON_LABEL, readOnly, toggleOnText);
+            list.XaddPropertyData (VELMAR_PROP_OFF_LABEL, readOnly, toggleOffText);
         }
         else if (actionType == XACTION_ACTION_BUTTON)
         {
@@ -171,16 +170,16 @@ bool XControlTolvaControlComponent::XupdatePropertyAttributes (VelmarPropertyID 
     bool taken = false;
     switch ((int) property)
     {
-        case XControlKindProperty::XCONTROL_ACTION_VALUE:
-        case XControlKindProperty::XCONTROL_ACTION_CHOICE:
+        case VELMAR_PROP_CONTROL_ACTION_VALUE:
+        case VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE:
             taken = XControlActionValue::XapplyActionValueEdit (*this, (int) property, value);
             break;
-        case XControlKindProperty::XINVERT:     reverse = (bool) value ? 1 : 0; taken = true; break;
-        case XControlKindProperty::XLABEL:      tolvaLabel = value.toString(); taken = true; break;
-        case XControlKindProperty::XON_LABEL:   toggleOnText = value.toString(); taken = true; break;
-        case XControlKindProperty::XOFF_LABEL:  toggleOffText = value.toString(); taken = true; break;
-        case XControlKindProperty::XWALL_CONTROL_TYPE: taken = xchangeActionType ((int) value); break;
-        case XControlKindProperty::XADVANCE_MODE:    advance = (bool) value; taken = true; break;
+        case VELMAR_PROP_INVERT:     reverse = (bool) value ? 1 : 0; taken = true; break;
+        case VELMAR_PROP_LABEL_TEXT:      tolvaLabel = value.toString(); taken = true; break;
+        case VELMAR_PROP_ON_LABEL:   toggleOnText = value.toString(); taken = true; break;
+        case VELMAR_PROP_OFF_LABEL:  toggleOffText = value.toString(); taken = true; break;
+        case VELMAR_PROP_WALL_CONTROL_TYPE: taken = xchangeActionType ((int) value); break;
+        case VELMAR_PROP_ADVANCE_MODE_ONLY:    advance = (bool) value; taken = true; break;
         default: break;
     }
     if (taken)

@@ -305,8 +305,8 @@ private:
     // The text a point shows: its label, or its second label when the label is empty.
     static const juce::String& xshownLabel (const XIO& point) { return point.label.isNotEmpty() ? point.label : point.baseLabel; }
 
-    static constexpr VelmarPropertyID C_manufacturerProperty = (VelmarPropertyID) 20;
-    static constexpr VelmarPropertyID C_modelProperty = (VelmarPropertyID) 42;
+    static constexpr VelmarPropertyID C_manufacturerProperty = VELMAR_PROP_MANUFACTURER;
+    static constexpr VelmarPropertyID C_modelProperty = VELMAR_PROP_MODEL_PART;
     static constexpr int C_literalEmptyDanteLabel = 224;
     static constexpr int C_literalDuplicateDanteLabel = 225;
     static constexpr int C_literalConfigIP = 233;

@@ -12,8 +12,8 @@ const juce::String XOrvaneControlDevice::C_loadPasswordTag (" LOAD_PASSWORD=\"")
 
 namespace
 {
-    const auto C_passwordProperty = static_cast<VelmarPropertyID> (69);
-    const auto C_loadPasswordProperty = static_cast<VelmarPropertyID> (172);
+    const auto C_passwordProperty = VELMAR_PROP_DEVICE_CONFIG_PASSWORD;
+    const auto C_loadPasswordProperty = VELMAR_PROP_REMOTE_LOADING_PASSWORD;
 }
 
 XOrvaneControlDevice::XOrvaneControlDevice (XPhysicalDevice* physicalDevice) : XOrvaneBaseDevice (physicalDevice)

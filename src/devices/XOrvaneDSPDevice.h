@@ -164,8 +164,8 @@ public:
     static constexpr juce::uint16 C_ownControlDeviceID = 0xFFFF;
     static constexpr VelmarObjectID C_canControllerObjectID = 130025;
     static constexpr VelmarObjectID C_presetTriggerCardModuleID = 65520;
-    static constexpr VelmarPropertyID C_schedulerProperty = (VelmarPropertyID) 165;
-    static constexpr VelmarPropertyID C_controllerProperty = (VelmarPropertyID) 166;
+    static constexpr VelmarPropertyID C_schedulerProperty = VELMAR_PROP_PROJECT_SCHEDULER;
+    static constexpr VelmarPropertyID C_controllerProperty = VELMAR_PROP_PROJECT_CONTROLLER;
     // Card-module slots of the Dante, preset-trigger, network-logic and network-control cards.
     static constexpr int C_danteCardSlot = 31;
     static constexpr int C_presetTriggerCardSlot = 32;

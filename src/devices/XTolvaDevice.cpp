@@ -20,7 +20,7 @@ const juce::String XTolvaDevice::C_protocolFileName ("ControlGenericProtocol.xml
 
 namespace
 {
-    const auto C_wallPasswordProperty = static_cast<VelmarPropertyID> (69);
+    const auto C_wallPasswordProperty = VELMAR_PROP_DEVICE_CONFIG_PASSWORD;
 
     juce::Array<XControlPanelContainer*> xwallPages (const juce::Array<XBaseObject*>& children)
     {

@@ -13,7 +13,7 @@ namespace documentdatadialog
     constexpr int C_companyNameRow = 403, C_companyAddressRow = 404, C_authorRow = 401;
     constexpr int C_titleRow = 396, C_numberRow = 397, C_dateRow = 398;
     constexpr int C_okRow = 79, C_cancelRow = 80;
-    constexpr int C_documentTitleProperty = 155, C_documentNumberProperty = 156, C_documentDateProperty = 157;
+    constexpr int C_documentTitleProperty = VELMAR_PROP_TITLE, C_documentNumberProperty = VELMAR_PROP_NUMBER, C_documentDateProperty = VELMAR_PROP_DATE;
 
     constexpr int C_width = 520, C_captionX = 30, C_captionWidth = 150, C_boxX = 185, C_rowHeight = 30;
     constexpr int C_projectTop = 15, C_addressHeight = 75, C_documentTop = 200;

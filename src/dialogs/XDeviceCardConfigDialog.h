@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "foundation/XPropertyDataList.h"
 #include "gui/XBaseDialog.h"
 #include "gui/XWindows.h"
 #include "gui/XPropertyInputBox.h"
@@ -25,10 +26,10 @@ class XDeviceCardConfigScreen : public XPropertyInputBoxListener,
 {
 public:
     static constexpr int C_numSlotBoxes = 24;
-    static constexpr int C_firstSlotProperty = 113;
-    static constexpr int C_danteProperty = 161;
-    static constexpr int C_schedulerProperty = 165;
-    static constexpr int C_controllerProperty = 166;
+    static constexpr int C_firstSlotProperty = VELMAR_PROP_CARD_SLOT_1;
+    static constexpr int C_danteProperty = VELMAR_PROP_DANTE_OPTION_CARD;
+    static constexpr int C_schedulerProperty = VELMAR_PROP_PROJECT_SCHEDULER;
+    static constexpr int C_controllerProperty = VELMAR_PROP_PROJECT_CONTROLLER;
 
     XDeviceCardConfigScreen();
     ~XDeviceCardConfigScreen() override;

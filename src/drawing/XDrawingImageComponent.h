@@ -26,7 +26,7 @@ public:
     }
 
     // The property of the image name.
-    static constexpr int C_imageNameProperty = 31;
+    static constexpr int C_imageNameProperty = VELMAR_PROP_IMAGE_FILE_NAME;
 
     XDrawingPicture picture;
 

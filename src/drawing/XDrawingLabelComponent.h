@@ -19,7 +19,7 @@ public:
                             int& first, int& objectCounter) override;
 
     // The property of the label text.
-    static constexpr int C_labelTextProperty = 33;
+    static constexpr int C_labelTextProperty = VELMAR_PROP_LABEL_TEXT;
 
     juce::String labelText;
     juce::String dynamicLabelText;

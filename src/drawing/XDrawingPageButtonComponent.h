@@ -29,10 +29,10 @@ public:
 
     enum
     {
-        C_pageNameProperty = 21,
-        C_buttonLabelProperty = 83,
-        C_buttonImageProperty = 84,
-        C_buttonTypeProperty = 85
+        C_pageNameProperty = VELMAR_PROP_SCREEN_NAME,
+        C_buttonLabelProperty = VELMAR_PROP_BUTTON_LABEL,
+        C_buttonImageProperty = VELMAR_PROP_BUTTON_IMAGE_NAME,
+        C_buttonTypeProperty = VELMAR_PROP_PAGE_BUTTON_TYPE
     };
     static constexpr juce::int32 C_textButton = 1;
     static constexpr juce::int32 C_imageButton = 2;

@@ -26,15 +26,15 @@ namespace
 
         void publish (XPropertyDataList& list, bool readOnly) const
         {
-            list.XaddPropertyData ((VelmarPropertyID) XDRAWING_PROP_LINE_THICKNESS, readOnly, juce::var ((int) thickness));
-            list.XaddPropertyData ((VelmarPropertyID) XDRAWING_PROP_FILL_AREA, readOnly, juce::var (fill));
+            list.XaddPropertyData (VELMAR_PROP_LINE_THICKNESS, readOnly, juce::var ((int) thickness));
+            list.XaddPropertyData (VELMAR_PROP_FILL_AREA, readOnly, juce::var (fill));
         }
 
         bool apply (VelmarPropertyID property, const juce::var& value)
         {
-            if ((int) property == XDRAWING_PROP_LINE_THICKNESS)
+            if ((int) property == VELMAR_PROP_LINE_THICKNESS)
                 thickness = (int) value;
-            else if ((int) property == XDRAWING_PROP_FILL_AREA)
+            else if ((int) property == VELMAR_PROP_FILL_AREA)
                 fill = (bool) value;
             else
                 return false;
@@ -247,8 +247,8 @@ bool XDrawingLineComponent::XloadPropertyAttributes (XPropertyDataList& list, bo
 {
     XSizableComponent::XloadPropertyAttributes (list, first, second);
     const bool readOnly = xpropertyReadOnly (first, second);
-    list.XaddPropertyData ((VelmarPropertyID) XDRAWING_PROP_LINE_THICKNESS, readOnly, juce::var ((int) lineThickness));
-    list.XaddPropertyData ((VelmarPropertyID) XDRAWING_PROP_LINE_TYPE, readOnly, juce::var ((int) lineType));
+    list.XaddPropertyData (VELMAR_PROP_LINE_THICKNESS, readOnly, juce::var ((int) lineThickness));
+    list.XaddPropertyData (VELMAR_PROP_LINE_TYPE, readOnly, juce::var ((int) lineType));
     return true;
 }
 
@@ -256,9 +256,9 @@ bool XDrawingLineComponent::XupdatePropertyAttributes (VelmarPropertyID property
 {
     if (XSizableComponent::XupdatePropertyAttributes (property, value))
         return true;
-    if ((int) property == XDRAWING_PROP_LINE_THICKNESS)
+    if ((int) property == VELMAR_PROP_LINE_THICKNESS)
         lineThickness = (int) value;
-    else if ((int) property == XDRAWING_PROP_LINE_TYPE)
+    else if ((int) property == VELMAR_PROP_LINE_TYPE)
         lineType = (int) value;
     else
         return false;

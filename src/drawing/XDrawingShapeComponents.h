@@ -4,14 +4,6 @@
 // Plain geometry drawn from the object's box: an ellipse inscribed in it, the box itself, and
 // a straight line across it with optional arrowheads.
 
-// Property numbers of the shapes.
-enum
-{
-    XDRAWING_PROP_LINE_THICKNESS = 71,
-    XDRAWING_PROP_FILL_AREA = 72,
-    XDRAWING_PROP_LINE_TYPE = 89
-};
-
 // An ellipse inscribed in the box: outline in the border colour, optionally filled with the
 // object colour.
 class XDrawingEllipseComponent : public XDrawingComponent

@@ -20,11 +20,11 @@ public:
 
     enum
     {
-        C_homeURLProperty = 146,
-        C_showMenuProperty = 147,
-        C_backButtonProperty = 148,
-        C_forwardButtonProperty = 149,
-        C_reloadButtonProperty = 150
+        C_homeURLProperty = VELMAR_PROP_HOME_URL,
+        C_showMenuProperty = VELMAR_PROP_SHOW_MENU_BAR,
+        C_backButtonProperty = VELMAR_PROP_BACK_BUTTON,
+        C_forwardButtonProperty = VELMAR_PROP_FORWARD_BUTTON,
+        C_reloadButtonProperty = VELMAR_PROP_RELOAD_BUTTON
     };
 
     juce::String homeURL;

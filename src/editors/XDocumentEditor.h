@@ -47,7 +47,7 @@ public:
     // open the dialog while it holds.
     bool titleBlock = false;
 
-    static constexpr VelmarPropertyID C_documentDetailsProperty = static_cast<VelmarPropertyID> (158);
+    static constexpr VelmarPropertyID C_documentDetailsProperty = VELMAR_PROP_DOCUMENT_DETAILS;
     static constexpr int C_documentDataDialogID = 1;
     static constexpr int C_titleBlockWidth = 300;
     static constexpr int C_titleBlockHeight = 200;

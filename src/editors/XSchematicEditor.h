@@ -43,9 +43,9 @@ public:
     static constexpr XDragAndDropType C_systemComponentDrag = 2;
     static constexpr XDragAndDropType C_moduleDrag = 4;
     static constexpr XDragAndDropType C_pinDrag = 8;
-    static constexpr VelmarPropertyID C_samplingRateProperty = (VelmarPropertyID) 43;
-    static constexpr VelmarPropertyID C_firstCardSlotProperty = (VelmarPropertyID) 113;
-    static constexpr VelmarPropertyID C_lastCardSlotProperty = (VelmarPropertyID) 136;
+    static constexpr VelmarPropertyID C_samplingRateProperty = VELMAR_PROP_SAMPLING_RATE;
+    static constexpr VelmarPropertyID C_firstCardSlotProperty = VELMAR_PROP_CARD_SLOT_1;
+    static constexpr VelmarPropertyID C_lastCardSlotProperty = VELMAR_PROP_CARD_SLOT_24;
 
 private:
     XSchematicContainer* xschematic() const;

@@ -35,8 +35,8 @@ public:
     juce::OwnedArray<juce::Label> inputSlotLabels;
     juce::OwnedArray<juce::Label> outputSlotLabels;
 
-    static constexpr int C_firstSlotProperty = 113;
-    static constexpr int C_lastSlotProperty = 136;
+    static constexpr int C_firstSlotProperty = VELMAR_PROP_CARD_SLOT_1;
+    static constexpr int C_lastSlotProperty = VELMAR_PROP_CARD_SLOT_24;
 
 private:
     void xbuildSlotLabels (const juce::Array<XIO*>& points, juce::OwnedArray<juce::Label>& labels, int labelX);

@@ -125,7 +125,7 @@ public:
     static bool C_movingSingleCorner;
 
     // Property of the tag name; popup items.
-    static constexpr int C_tagNameProperty = 195;
+    static constexpr int C_tagNameProperty = VELMAR_PROP_WIRE_TAG_LABEL;
     static constexpr int C_popupBreakIntoTag = 110;
     static constexpr int C_popupResumeWire = 111;
     static constexpr int C_popupDelete = 40;

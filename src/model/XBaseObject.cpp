@@ -63,7 +63,7 @@ bool XBaseObject::XupdateXMLAttribute (juce::FileOutputStream* stream, bool, boo
 
 bool XBaseObject::XloadPropertyAttributes (XPropertyDataList& list, bool, bool)
 {
-    list.XaddPropertyData (static_cast<VelmarPropertyID> (0), true, juce::var ((int) componentID));
+    list.XaddPropertyData (VELMAR_PROP_ID, true, juce::var ((int) componentID));
     return true;
 }
 

@@ -12,13 +12,6 @@
 
 namespace
 {
-    constexpr int PROP_NAME = 1;
-    constexpr int PROP_FIRST_SLOT = 113;
-    constexpr int PROP_DANTE_OPTION = 161;
-    constexpr int PROP_DANTE_POINTS = 180;
-    constexpr int PROP_NET_LOGIC_POINTS = 181;
-    constexpr int PROP_NET_CONTROL_POINTS = 182;
-
     // Master card count properties 96-107: card kind and direction.
     struct MasterProperty { int property, kind, direction; };
     const MasterProperty C_masterProperties[] = {
@@ -592,7 +585,7 @@ bool XCardConnectivityComponent::XloadIOCardConfigPropertyAttributes (XPropertyD
         for (int n = 0; n < C_numSlots && n < device->ioCardMax; ++n)
         {
             const auto& options = device->slotCardOptions[n][rate];
-            const auto property = (VelmarPropertyID) (PROP_FIRST_SLOT + n);
+            const auto property = (VelmarPropertyID) (VELMAR_PROP_CARD_SLOT_1 + n);
             list.XsetPropertyOptions (property, options.descriptions, options.optionNumbers);
             const int index = options.cardNames.indexOf (slotCardNames[n]);
             juce::String value = (index >= 0 && index < options.descriptions.size()) ? options.descriptions[index]
@@ -602,9 +595,9 @@ bool XCardConnectivityComponent::XloadIOCardConfigPropertyAttributes (XPropertyD
     if (device->danteOptionAvailable)
     {
         const auto& options = device->danteCardOptions[rate];
-        list.XsetPropertyOptions ((VelmarPropertyID) PROP_DANTE_OPTION, options.descriptions, options.optionNumbers);
+        list.XsetPropertyOptions (VELMAR_PROP_DANTE_OPTION_CARD, options.descriptions, options.optionNumbers);
         const int index = options.cardNames.indexOf (danteCardName);
-        list.XaddPropertyData ((VelmarPropertyID) PROP_DANTE_OPTION, readOnly,
+        list.XaddPropertyData (VELMAR_PROP_DANTE_OPTION_CARD, readOnly,
                                juce::var (index >= 0 ? options.descriptions[index] : juce::String()));
     }
     auto countProperty = [&] (int property, const XDeviceIOCard* card, juce::uint32 count)
@@ -615,11 +608,11 @@ bool XCardConnectivityComponent::XloadIOCardConfigPropertyAttributes (XPropertyD
         list.XsetPropertyOptions ((VelmarPropertyID) property, board->pointCountTexts, board->pointCountChoices);
         list.XaddPropertyData ((VelmarPropertyID) property, readOnly, juce::var ((int) count));
     };
-    countProperty (PROP_DANTE_POINTS, danteCard.get(), danteNumPoints);
+    countProperty (VELMAR_PROP_NUM_OF_DANTE, danteCard.get(), danteNumPoints);
     if (device->networkGPIOAvailable)
     {
-        countProperty (PROP_NET_LOGIC_POINTS, netLogicCard.get(), netLogicNumPoints);
-        countProperty (PROP_NET_CONTROL_POINTS, netControlCard.get(), netControlNumPoints);
+        countProperty (VELMAR_PROP_NUM_OF_NETWORK_LOGIC, netLogicCard.get(), netLogicNumPoints);
+        countProperty (VELMAR_PROP_NUM_OF_NETWORK_VOLTAGE, netControlCard.get(), netControlNumPoints);
     }
     return true;
 }
@@ -709,9 +702,9 @@ bool XCardConnectivityComponent::XupdateIOCardConfigPropertyAttributes (VelmarPr
     const int id = (int) property;
     const int rate = XgetRateIndex();
 
-    if (id >= PROP_FIRST_SLOT && id < PROP_FIRST_SLOT + C_numSlots)
+    if (id >= VELMAR_PROP_CARD_SLOT_1 && id < VELMAR_PROP_CARD_SLOT_1 + C_numSlots)
     {
-        const int n = id - PROP_FIRST_SLOT;
+        const int n = id - VELMAR_PROP_CARD_SLOT_1;
         const auto& options = device->slotCardOptions[n][rate];
         const int index = options.descriptions.indexOf (value.toString());
         if (index < 0 || index >= options.cardNames.size())
@@ -738,7 +731,7 @@ bool XCardConnectivityComponent::XupdateIOCardConfigPropertyAttributes (VelmarPr
         return true;
     }
 
-    if (id == PROP_DANTE_OPTION)
+    if (id == VELMAR_PROP_DANTE_OPTION_CARD)
     {
         const auto& options = device->danteCardOptions[rate];
         const int index = options.descriptions.indexOf (value.toString());
@@ -770,11 +763,11 @@ bool XCardConnectivityComponent::XupdateIOCardConfigPropertyAttributes (VelmarPr
         return true;
     }
 
-    if (id == PROP_DANTE_POINTS || id == PROP_NET_LOGIC_POINTS || id == PROP_NET_CONTROL_POINTS)
+    if (id == VELMAR_PROP_NUM_OF_DANTE || id == VELMAR_PROP_NUM_OF_NETWORK_LOGIC || id == VELMAR_PROP_NUM_OF_NETWORK_VOLTAGE)
     {
-        auto& count = id == PROP_DANTE_POINTS ? danteNumPoints : id == PROP_NET_LOGIC_POINTS ? netLogicNumPoints
+        auto& count = id == VELMAR_PROP_NUM_OF_DANTE ? danteNumPoints : id == VELMAR_PROP_NUM_OF_NETWORK_LOGIC ? netLogicNumPoints
                                                                                               : netControlNumPoints;
-        auto* card = id == PROP_DANTE_POINTS ? danteCard.get() : id == PROP_NET_LOGIC_POINTS ? netLogicCard.get()
+        auto* card = id == VELMAR_PROP_NUM_OF_DANTE ? danteCard.get() : id == VELMAR_PROP_NUM_OF_NETWORK_LOGIC ? netLogicCard.get()
                                                                                             : netControlCard.get();
         const auto n = (juce::uint32) (int) value;
         if (n == count)
@@ -785,9 +778,9 @@ bool XCardConnectivityComponent::XupdateIOCardConfigPropertyAttributes (VelmarPr
         {
             const VelmarObjectID moduleID = card->cardDefinition != nullptr ? card->cardDefinition->cardModuleID
                                                                             : VELMAR_NO_OBJECT_ID;
-            if (id == PROP_DANTE_POINTS)
+            if (id == VELMAR_PROP_NUM_OF_DANTE)
                 xpostDanteCardSlotChangedAction (moduleID, (int) count);
-            else if (id == PROP_NET_LOGIC_POINTS)
+            else if (id == VELMAR_PROP_NUM_OF_NETWORK_LOGIC)
                 xpostNetworkLogicCardSlotChangedAction (moduleID, (int) count);
             else
                 xpostNetworkControlCardSlotChangedAction (moduleID, (int) count);

@@ -18,10 +18,10 @@ const juce::String XComponent::C_transparentName ("transparent");
 
 namespace
 {
-    const auto C_propComponentID = static_cast<VelmarPropertyID> (0);
-    const auto C_propType = static_cast<VelmarPropertyID> (2);
-    const auto C_propManufacturer = static_cast<VelmarPropertyID> (20);
-    const auto C_propModel = static_cast<VelmarPropertyID> (42);
+    const auto C_propComponentID = VELMAR_PROP_ID;
+    const auto C_propType = VELMAR_PROP_TYPE;
+    const auto C_propManufacturer = VELMAR_PROP_MANUFACTURER;
+    const auto C_propModel = VELMAR_PROP_MODEL_PART;
 }
 
 XComponent::~XComponent()

@@ -40,8 +40,6 @@ const juce::String XIO::C_ioGroupIndexTag (" GI=\"");
 
 namespace
 {
-    constexpr int PROP_LABEL = 73;
-    constexpr int PROP_PROPAGATE_LABEL = 74;
     constexpr int UNDO_ADD = VELMAR_UNDO_ADD;
     constexpr int UNDO_DELETE = VELMAR_UNDO_DELETE;
 
@@ -297,9 +295,9 @@ bool XIO::XupdateXMLAttribute (juce::FileOutputStream* stream, bool second, bool
 bool XIO::XloadPropertyAttributes (XPropertyDataList& list, bool editable, bool second)
 {
     XComponent::XloadPropertyAttributes (list, editable, second);
-    list.XaddPropertyData ((VelmarPropertyID) PROP_LABEL, ! editable, juce::var (label));
+    list.XaddPropertyData (VELMAR_PROP_IO_LABEL, ! editable, juce::var (label));
     if (XisOutput())
-        list.XaddPropertyData ((VelmarPropertyID) PROP_PROPAGATE_LABEL, ! editable, juce::var (juce::String()));
+        list.XaddPropertyData (VELMAR_PROP_IO_PROPAGATE_LABEL, ! editable, juce::var (juce::String()));
     return true;
 }
 
@@ -307,12 +305,12 @@ bool XIO::XupdatePropertyAttributes (VelmarPropertyID property, juce::var& value
 {
     if (XComponent::XupdatePropertyAttributes (property, value))
         return true;
-    if ((int) property != PROP_LABEL && (int) property != PROP_PROPAGATE_LABEL)
+    if ((int) property != VELMAR_PROP_IO_LABEL && (int) property != VELMAR_PROP_IO_PROPAGATE_LABEL)
         return false;
 
     auto name = value.toString();
     juce::String refusal;
-    const bool propagate = (int) property == PROP_PROPAGATE_LABEL;
+    const bool propagate = (int) property == VELMAR_PROP_IO_PROPAGATE_LABEL;
     if (! XtriggerConnectivityComponentCheckLabelName (propagate, this, this, name, refusal))
     {
         XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341), refusal, XLabelText::get (79),

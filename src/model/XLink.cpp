@@ -25,11 +25,6 @@ const juce::String XLink::C_linkYCoordTag ("Y=\"");
 
 namespace
 {
-    constexpr int LINK_PROP_SOURCE_LABEL = 35;
-    constexpr int LINK_PROP_DEST_LABEL = 36;
-    constexpr int LINK_PROP_PROPAGATE_LABEL = 37;
-    constexpr int LINK_PROP_TAG_LABEL = 195;
-
     void xlogLinkError (const char* message, int number)
     {
         XLogger::Xlog (XLOG_ERROR, juce::String (message) + juce::String (number));
@@ -407,14 +402,14 @@ bool XLink::XloadPropertyAttributes (XPropertyDataList& list, bool editable, boo
 {
     XComponent::XloadPropertyAttributes (list, editable, second);
     if (auto* source = XgetSourcePoint())
-        list.XaddPropertyData ((VelmarPropertyID) LINK_PROP_SOURCE_LABEL, ! editable, juce::var (source->XgetDisplayLabel()));
+        list.XaddPropertyData (VELMAR_PROP_SOURCE_LABEL, ! editable, juce::var (source->XgetDisplayLabel()));
     if (auto* destination = XgetDestinationPoint())
     {
-        list.XaddPropertyData ((VelmarPropertyID) LINK_PROP_DEST_LABEL, ! editable, juce::var (destination->XgetDisplayLabel()));
-        list.XaddPropertyData ((VelmarPropertyID) LINK_PROP_PROPAGATE_LABEL, ! editable, juce::var (juce::String()));
+        list.XaddPropertyData (VELMAR_PROP_DEST_LABEL, ! editable, juce::var (destination->XgetDisplayLabel()));
+        list.XaddPropertyData (VELMAR_PROP_PROPAGATE_LABEL, ! editable, juce::var (juce::String()));
     }
     if (isTag)
-        list.XaddPropertyData ((VelmarPropertyID) LINK_PROP_TAG_LABEL, ! editable, juce::var (tagName));
+        list.XaddPropertyData (VELMAR_PROP_WIRE_TAG_LABEL, ! editable, juce::var (tagName));
     return true;
 }
 
@@ -429,20 +424,20 @@ bool XLink::XupdatePropertyAttributes (VelmarPropertyID property, juce::var& val
     if (XComponent::XupdatePropertyAttributes (property, value))
         return true;
     const int id = (int) property;
-    if (id != LINK_PROP_SOURCE_LABEL && id != LINK_PROP_DEST_LABEL && id != LINK_PROP_PROPAGATE_LABEL)
+    if (id != VELMAR_PROP_SOURCE_LABEL && id != VELMAR_PROP_DEST_LABEL && id != VELMAR_PROP_PROPAGATE_LABEL)
         return false;
 
     auto name = value.toString();
     auto* source = XgetSourcePoint();
     auto* destination = XgetDestinationPoint();
-    if ((id != LINK_PROP_DEST_LABEL && source == nullptr) || (id != LINK_PROP_SOURCE_LABEL && destination == nullptr))
+    if ((id != VELMAR_PROP_DEST_LABEL && source == nullptr) || (id != VELMAR_PROP_SOURCE_LABEL && destination == nullptr))
         return false;
 
     struct Step { XIO* point; bool propagate; };
     juce::Array<Step> steps;
-    if (id == LINK_PROP_SOURCE_LABEL)
+    if (id == VELMAR_PROP_SOURCE_LABEL)
         steps.add ({ source, false });
-    else if (id == LINK_PROP_DEST_LABEL)
+    else if (id == VELMAR_PROP_DEST_LABEL)
         steps.add ({ destination, false });
     else
         steps.addArray ({ Step { source, false }, Step { destination, true } });

@@ -10,12 +10,6 @@ const juce::String XModuleConnectivityComponent::C_numOutGroupTag (" NUM_OUT=\""
 const juce::String XModuleConnectivityComponent::C_numUserInTag (" U_IN_");
 const juce::String XModuleConnectivityComponent::C_numUserOutTag (" U_OUT_");
 
-namespace
-{
-    constexpr int PROP_NUM_IN_GROUPS = 10;
-    constexpr int PROP_NUM_OUT_GROUPS = 11;
-}
-
 void XModuleConnectivityComponent::XobjectInitialize()
 {
     for (int t = 0; t < XIO::C_numIOTypes; ++t)
@@ -101,13 +95,13 @@ bool XModuleConnectivityComponent::XloadPropertyAttributes (XPropertyDataList& l
     const bool readOnly = ! (first && second && ! nonEditable);
     if (auto* connectivity = dynamic_cast<XConnectivityObjectDefinition*> (definition))
     {
-        list.XsetPropertyOptions ((VelmarPropertyID) PROP_NUM_IN_GROUPS, connectivity->inputGroupCountTexts,
+        list.XsetPropertyOptions (VELMAR_PROP_NUM_OF_INPUT, connectivity->inputGroupCountTexts,
                                   connectivity->inputGroupCounts);
-        list.XsetPropertyOptions ((VelmarPropertyID) PROP_NUM_OUT_GROUPS, connectivity->outputGroupCountTexts,
+        list.XsetPropertyOptions (VELMAR_PROP_NUM_OF_OUTPUT, connectivity->outputGroupCountTexts,
                                   connectivity->outputGroupCounts);
     }
-    list.XaddPropertyData ((VelmarPropertyID) PROP_NUM_IN_GROUPS, readOnly, juce::var ((int) numInputGroups));
-    list.XaddPropertyData ((VelmarPropertyID) PROP_NUM_OUT_GROUPS, readOnly, juce::var ((int) numOutputGroups));
+    list.XaddPropertyData (VELMAR_PROP_NUM_OF_INPUT, readOnly, juce::var ((int) numInputGroups));
+    list.XaddPropertyData (VELMAR_PROP_NUM_OF_OUTPUT, readOnly, juce::var ((int) numOutputGroups));
     return true;
 }
 
@@ -115,9 +109,9 @@ bool XModuleConnectivityComponent::XupdatePropertyAttributes (VelmarPropertyID p
 {
     if (XNamedComponent::XupdatePropertyAttributes (property, value))
         return true;
-    if ((int) property == PROP_NUM_OUT_GROUPS)
+    if ((int) property == VELMAR_PROP_NUM_OF_OUTPUT)
         numOutputGroups = (int) value;
-    else if ((int) property == PROP_NUM_IN_GROUPS)
+    else if ((int) property == VELMAR_PROP_NUM_OF_INPUT)
         numInputGroups = (int) value;
     else
         return false;

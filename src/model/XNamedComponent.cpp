@@ -12,8 +12,6 @@ const juce::String XNamedComponent::C_defaultName ("Name");
 
 namespace
 {
-    constexpr int PROP_NAME = 1;
-
     void xwarn (int messageRow)
     {
         XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341),
@@ -59,7 +57,7 @@ bool XNamedComponent::XupdateXMLAttribute (juce::FileOutputStream* stream, bool 
 bool XNamedComponent::XloadPropertyAttributes (XPropertyDataList& list, bool first, bool second)
 {
     XSizableComponent::XloadPropertyAttributes (list, first, second);
-    list.XaddPropertyData ((VelmarPropertyID) PROP_NAME, ! (first && second && ! nonEditable), juce::var (name));
+    list.XaddPropertyData (VELMAR_PROP_NAME, ! (first && second && ! nonEditable), juce::var (name));
     return true;
 }
 
@@ -67,7 +65,7 @@ bool XNamedComponent::XupdatePropertyAttributes (VelmarPropertyID property, juce
 {
     if (XSizableComponent::XupdatePropertyAttributes (property, value))
         return true;
-    if ((int) property != PROP_NAME)
+    if ((int) property != VELMAR_PROP_NAME)
         return false;
 
     const auto newName = value.toString();

@@ -17,12 +17,6 @@ const juce::String XSizableComponent::C_compFontSizeTag (" F_SIZE=\"");
 
 namespace
 {
-    enum
-    {
-        PROP_X = 3, PROP_Y = 4, PROP_WIDTH = 5, PROP_HEIGHT = 6,
-        PROP_COMP_COLOUR = 7, PROP_BORDER_COLOUR = 8, PROP_TEXT_COLOUR = 9, PROP_FONT_SIZE = 22
-    };
-
     bool xappendInt (juce::FileOutputStream* stream, const juce::String& tag, juce::int32 value)
     {
         return XXMLUtility::XappendText (stream, tag + juce::String (value) + XBaseObject::C_endQuote);
@@ -170,14 +164,14 @@ bool XSizableComponent::XloadPropertyAttributes (XPropertyDataList& list, bool f
 {
     XComponent::XloadPropertyAttributes (list, first, second);
     const bool readOnly = ! (first && second && ! nonEditable);
-    list.XaddPropertyData ((VelmarPropertyID) PROP_X, readOnly, juce::var ((int) x));
-    list.XaddPropertyData ((VelmarPropertyID) PROP_Y, readOnly, juce::var ((int) y));
-    list.XaddPropertyData ((VelmarPropertyID) PROP_WIDTH, readOnly, juce::var ((int) width));
-    list.XaddPropertyData ((VelmarPropertyID) PROP_HEIGHT, readOnly, juce::var ((int) height));
-    list.XaddPropertyData ((VelmarPropertyID) PROP_TEXT_COLOUR, readOnly, juce::var (textColour));
-    list.XaddPropertyData ((VelmarPropertyID) PROP_BORDER_COLOUR, readOnly, juce::var (borderColour));
-    list.XaddPropertyData ((VelmarPropertyID) PROP_COMP_COLOUR, readOnly, juce::var (componentColour));
-    list.XaddPropertyData ((VelmarPropertyID) PROP_FONT_SIZE, readOnly, juce::var ((int) fontSize));
+    list.XaddPropertyData (VELMAR_PROP_X, readOnly, juce::var ((int) x));
+    list.XaddPropertyData (VELMAR_PROP_Y, readOnly, juce::var ((int) y));
+    list.XaddPropertyData (VELMAR_PROP_WIDTH, readOnly, juce::var ((int) width));
+    list.XaddPropertyData (VELMAR_PROP_HEIGHT, readOnly, juce::var ((int) height));
+    list.XaddPropertyData (VELMAR_PROP_TEXT_COLOR, readOnly, juce::var (textColour));
+    list.XaddPropertyData (VELMAR_PROP_BORDER_COLOR, readOnly, juce::var (borderColour));
+    list.XaddPropertyData (VELMAR_PROP_OBJECT_COLOR, readOnly, juce::var (componentColour));
+    list.XaddPropertyData (VELMAR_PROP_FONT_SIZE, readOnly, juce::var ((int) fontSize));
     return true;
 }
 
@@ -189,23 +183,23 @@ bool XSizableComponent::xapplyGeometry (int property, int value)
     if (containerPart == nullptr)
         return false;
 
-    const bool horizontal = (property == PROP_X || property == PROP_WIDTH);
+    const bool horizontal = (property == VELMAR_PROP_X || property == VELMAR_PROP_WIDTH);
     const juce::int32 limit = horizontal ? containerPart->containerWidth : containerPart->containerHeight;
     if (s < 0 || s > limit)
         return false;
 
     switch (property)
     {
-        case PROP_X:
+        case VELMAR_PROP_X:
             x = (s + width <= limit) ? s : limit - width;
             break;
-        case PROP_Y:
+        case VELMAR_PROP_Y:
             y = (s + height <= limit) ? s : limit - height;
             break;
-        case PROP_WIDTH:
+        case VELMAR_PROP_WIDTH:
             width = juce::jlimit (C_minEditSize, C_maxEditSize, (x + s <= limit) ? s : limit - x);
             break;
-        case PROP_HEIGHT:
+        case VELMAR_PROP_HEIGHT:
             height = juce::jlimit (C_minEditSize, C_maxEditSize, (y + s <= limit) ? s : limit - y);
             break;
         default:
@@ -221,31 +215,31 @@ bool XSizableComponent::XupdatePropertyAttributes (VelmarPropertyID property, ju
 
     switch ((int) property)
     {
-        case PROP_X:
-        case PROP_Y:
-        case PROP_WIDTH:
-        case PROP_HEIGHT:
+        case VELMAR_PROP_X:
+        case VELMAR_PROP_Y:
+        case VELMAR_PROP_WIDTH:
+        case VELMAR_PROP_HEIGHT:
             if (! xapplyGeometry ((int) property, (int) value))
                 return false;
             break;
 
-        case PROP_COMP_COLOUR:
-        case PROP_BORDER_COLOUR:
-        case PROP_TEXT_COLOUR:
+        case VELMAR_PROP_OBJECT_COLOR:
+        case VELMAR_PROP_BORDER_COLOR:
+        case VELMAR_PROP_TEXT_COLOR:
         {
             auto colourName = value.toString();
             if (colourName == XUtility::C_defaultColourName)
-                colourName = (int) property == PROP_COMP_COLOUR ? C_blackColourName
-                           : (int) property == PROP_BORDER_COLOUR ? C_darkGreyColourName
+                colourName = (int) property == VELMAR_PROP_OBJECT_COLOR ? C_blackColourName
+                           : (int) property == VELMAR_PROP_BORDER_COLOR ? C_darkGreyColourName
                                                                     : C_whiteColourName;
-            auto& field = (int) property == PROP_COMP_COLOUR ? componentColour
-                        : (int) property == PROP_BORDER_COLOUR ? borderColour
+            auto& field = (int) property == VELMAR_PROP_OBJECT_COLOR ? componentColour
+                        : (int) property == VELMAR_PROP_BORDER_COLOR ? borderColour
                                                                  : textColour;
             field = colourName;
             break;
         }
 
-        case PROP_FONT_SIZE:
+        case VELMAR_PROP_FONT_SIZE:
             fontSize = (int) value;
             break;
 

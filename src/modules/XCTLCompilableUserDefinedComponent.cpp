@@ -16,8 +16,8 @@ juce::int32& XCTLCompilableUserDefinedComponent::xcountOf (int property)
 bool XCTLCompilableUserDefinedComponent::XloadPropertyAttributes (XPropertyDataList& list, bool first, bool second)
 {
     XModuleConnectivityComponent::XloadPropertyAttributes (list, first, second);
-    list.XresetPropertyData ((VelmarPropertyID) 10);
-    list.XresetPropertyData ((VelmarPropertyID) 11);
+    list.XresetPropertyData (VELMAR_PROP_NUM_OF_INPUT);
+    list.XresetPropertyData (VELMAR_PROP_NUM_OF_OUTPUT);
     const bool readOnly = ! (first && second && ! nonEditable);
     for (int p = C_firstCountProperty; p < C_firstCountProperty + C_numCountProperties; ++p)
         list.XaddPropertyData ((VelmarPropertyID) p, readOnly, juce::var ((int) xcountOf (p) + 1));

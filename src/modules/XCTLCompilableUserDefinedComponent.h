@@ -14,7 +14,7 @@ public:
 
     // Properties 189 to 194 in order: logic in, logic out, numeric in, numeric out, byte-stream
     // in, byte-stream out.
-    static constexpr int C_firstCountProperty = 189;
+    static constexpr int C_firstCountProperty = VELMAR_PROP_NUM_OF_CTL_LOGIC_IN;
     static constexpr int C_numCountProperties = 6;
 
 private:

@@ -8,9 +8,9 @@ const juce::String XDSPCompilableComponent::C_compileMemoryTag (" Memory=\"");
 
 namespace
 {
-    constexpr int C_propCore = 60;
-    constexpr int C_propMips = 61;
-    constexpr int C_propFirstMemory = 62;
+    constexpr int C_propCore = VELMAR_PROP_DSP_CORE;
+    constexpr int C_propMips = VELMAR_PROP_MODULE_MIPS;
+    constexpr int C_propFirstMemory = VELMAR_PROP_MODULE_DATA_MEM_A;
 }
 
 XDSPCompilableComponent::XDSPCompilableComponent() = default;

@@ -10,13 +10,13 @@ const int XDSPModuleComponent::C_firTapTable[12] = { 127, 255, 383, 511, 639, 76
 
 namespace
 {
-    constexpr int C_propInputs = 10;
-    constexpr int C_propOutputs = 11;
-    constexpr int C_propBands = 12;
-    constexpr int C_propGroups = 167;
-    constexpr int C_propTaps = 176;
-    constexpr int C_propLoadCoefficients = 177;
-    constexpr int C_propCoefficientTaps = 178;
+    constexpr int C_propInputs = VELMAR_PROP_NUM_OF_INPUT;
+    constexpr int C_propOutputs = VELMAR_PROP_NUM_OF_OUTPUT;
+    constexpr int C_propBands = VELMAR_PROP_NUM_OF_BANDS;
+    constexpr int C_propGroups = VELMAR_PROP_NUM_OF_GROUPS;
+    constexpr int C_propTaps = VELMAR_PROP_NUMBER_OF_TAPS;
+    constexpr int C_propLoadCoefficients = VELMAR_PROP_LOAD_COEFFICIENTS;
+    constexpr int C_propCoefficientTaps = VELMAR_PROP_NUM_OF_TAPS_IN_COEF_DATA;
     constexpr int C_loadCoefficientsLabel = 846;
     constexpr VelmarObjectID C_dspEditingAttributesID = 231002;
 

@@ -8,8 +8,8 @@ const juce::String XSystemComponent::C_elementName ("COMPONENT");
 
 namespace
 {
-    const auto C_propManufacturer = static_cast<VelmarPropertyID> (20);
-    const auto C_propModel = static_cast<VelmarPropertyID> (42);
+    const auto C_propManufacturer = VELMAR_PROP_MANUFACTURER;
+    const auto C_propModel = VELMAR_PROP_MODEL_PART;
 }
 
 void XSystemComponent::XobjectInitialize()

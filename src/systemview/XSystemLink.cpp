@@ -12,15 +12,6 @@ const juce::String XSystemLink::C_cableColorTag (" CABLE_COLOR=\"");
 
 namespace
 {
-    enum
-    {
-        PROP_CABLE_ID = 34,
-        PROP_CABLE_TYPE = 38,
-        PROP_CABLE_LENGTH = 39,
-        PROP_CABLE_DESC = 40,
-        PROP_CABLE_COLOUR = 41
-    };
-
     // The label drawn beside a cable: its type, then "ID:" and its ID.
     juce::String xcableLabel (const juce::String& type, const juce::String& id)
     {
@@ -92,11 +83,11 @@ bool XSystemLink::XupdateXMLAttribute (juce::FileOutputStream* stream, bool seco
 bool XSystemLink::XloadPropertyAttributes (XPropertyDataList& list, bool editable, bool flag)
 {
     XLink::XloadPropertyAttributes (list, editable, flag);
-    list.XaddPropertyData ((VelmarPropertyID) PROP_CABLE_ID, ! editable, juce::var (cableID));
-    list.XaddPropertyData ((VelmarPropertyID) PROP_CABLE_TYPE, ! editable, juce::var (cableType));
-    list.XaddPropertyData ((VelmarPropertyID) PROP_CABLE_LENGTH, ! editable, juce::var (cableLength));
-    list.XaddPropertyData ((VelmarPropertyID) PROP_CABLE_DESC, ! editable, juce::var (cableDescription));
-    list.XaddPropertyData ((VelmarPropertyID) PROP_CABLE_COLOUR, ! editable, juce::var (cableColour));
+    list.XaddPropertyData (VELMAR_PROP_CABLE_ID, ! editable, juce::var (cableID));
+    list.XaddPropertyData (VELMAR_PROP_CABLE_TYPE, ! editable, juce::var (cableType));
+    list.XaddPropertyData (VELMAR_PROP_CABLE_LENGTH, ! editable, juce::var (cableLength));
+    list.XaddPropertyData (VELMAR_PROP_CABLE_DESCRIPTION, ! editable, juce::var (cableDescription));
+    list.XaddPropertyData (VELMAR_PROP_CABLE_COLOR, ! editable, juce::var (cableColour));
     return true;
 }
 
@@ -106,11 +97,11 @@ bool XSystemLink::XupdatePropertyAttributes (VelmarPropertyID property, juce::va
         return true;
     switch ((int) property)
     {
-        case PROP_CABLE_ID: cableID = value.toString(); break;
-        case PROP_CABLE_TYPE: cableType = value.toString(); break;
-        case PROP_CABLE_LENGTH: cableLength = value.toString(); break;
-        case PROP_CABLE_DESC: cableDescription = value.toString(); break;
-        case PROP_CABLE_COLOUR:
+        case VELMAR_PROP_CABLE_ID: cableID = value.toString(); break;
+        case VELMAR_PROP_CABLE_TYPE: cableType = value.toString(); break;
+        case VELMAR_PROP_CABLE_LENGTH: cableLength = value.toString(); break;
+        case VELMAR_PROP_CABLE_DESCRIPTION: cableDescription = value.toString(); break;
+        case VELMAR_PROP_CABLE_COLOR:
             cableColour = value.toString();
             if (cableColour == XUtility::C_transparentColourName || cableColour == XUtility::C_defaultColourName)
                 cableColour.clear();

@@ -406,9 +406,9 @@ TEST_F (XSchematicFileTest, ChildrenFixedModulesClonePasteAndProperties)
 
     schematic.XpropagateChildModifiedState (false);
     juce::var same (1), other (3);
-    EXPECT_FALSE (schematic.XupdatePropertyAttributes ((VelmarPropertyID) 43, same));
+    EXPECT_FALSE (schematic.XupdatePropertyAttributes (VELMAR_PROP_SAMPLING_RATE, same));
     EXPECT_FALSE (schematic.modified);
-    EXPECT_TRUE (schematic.XupdatePropertyAttributes ((VelmarPropertyID) 43, other));
+    EXPECT_TRUE (schematic.XupdatePropertyAttributes (VELMAR_PROP_SAMPLING_RATE, other));
     EXPECT_EQ (schematic.samplingRate, 2);
     EXPECT_TRUE (schematic.modified);
     EXPECT_FALSE (schematic.resourcesStale);

@@ -360,7 +360,7 @@ TEST (XControlPanelContainer, PropertyUpdates)
     // The default colour is not written and reads back as the default.
     auto page = makePage (130020);
     juce::var value ("DEFAULT");
-    page->XupdatePropertyAttributes ((VelmarPropertyID) 153, value);
+    page->XupdatePropertyAttributes (VELMAR_PROP_BG_COLOR, value);
     const auto text = writeFile (*page, testFile ("nocolour.xml"));
     EXPECT_FALSE (text.contains ("BG_COLOR"));
     auto root = juce::parseXML (text);
@@ -469,14 +469,14 @@ TEST (XControlPanelContainer, BackgroundNamesFromAFileStayInsideTheDataFolder)
     // A picture the user just picked opens where it is, but never a FIFO.
     auto page = makePage (130020);
     juce::var picked (outside.getChildFile ("secret.png").getFullPathName());
-    ASSERT_TRUE (page->XupdatePropertyAttributes ((VelmarPropertyID) 154, picked));
+    ASSERT_TRUE (page->XupdatePropertyAttributes (VELMAR_PROP_BG_IMAGE, picked));
     juce::String message;
     EXPECT_TRUE (page->XloadBackgroundImageDataFromImageName (message));
     EXPECT_EQ (page->backgroundImageData, someBytes (64));
     EXPECT_FALSE (page->imageReload);
 
     juce::var pipe (folder.getChildFile ("pipe.png").getFullPathName());
-    page->XupdatePropertyAttributes ((VelmarPropertyID) 154, pipe);
+    page->XupdatePropertyAttributes (VELMAR_PROP_BG_IMAGE, pipe);
     EXPECT_FALSE (page->XloadBackgroundImageDataFromImageName (message));
     page->backgroundImageName = "";
     EXPECT_FALSE (page->XloadBackgroundImageDataFromImageName (message));

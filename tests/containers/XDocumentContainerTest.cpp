@@ -166,10 +166,10 @@ TEST (XDocumentContainer, Properties)
     EXPECT_TRUE (readOnly.slots[157].readOnly);
 
     juce::var value (42);
-    EXPECT_TRUE (document->XupdatePropertyAttributes ((VelmarPropertyID) 156, value));
+    EXPECT_TRUE (document->XupdatePropertyAttributes (VELMAR_PROP_NUMBER, value));
     EXPECT_EQ (document->number, "42");
     EXPECT_TRUE (document->modified);
-    EXPECT_FALSE (document->XupdatePropertyAttributes ((VelmarPropertyID) 158, value));
+    EXPECT_FALSE (document->XupdatePropertyAttributes (VELMAR_PROP_DOCUMENT_DETAILS, value));
 }
 
 TEST (XDocumentContainer, DxfFrameTitleBlockAndChildrenPassTheAudit)

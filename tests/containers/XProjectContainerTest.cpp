@@ -234,7 +234,7 @@ TEST (XProjectContainer, PowerOnPresetProperty)
         p.presetID = 250;
         p.name = "Far";
     });
-    const auto property = (VelmarPropertyID) 112;
+    const auto property = VELMAR_PROP_POWER_ON_PRESET;
 
     // Only a project of type 1 offers it.
     {
@@ -292,10 +292,10 @@ TEST (XProjectContainer, PowerOnPresetProperty)
 
     // The document's own properties still go to the document.
     juce::var title ("New title");
-    EXPECT_TRUE (project->XupdatePropertyAttributes ((VelmarPropertyID) 155, title));
+    EXPECT_TRUE (project->XupdatePropertyAttributes (VELMAR_PROP_TITLE, title));
     EXPECT_EQ (project->title, "New title");
     juce::var other (1);
-    EXPECT_FALSE (project->XupdatePropertyAttributes ((VelmarPropertyID) 113, other));
+    EXPECT_FALSE (project->XupdatePropertyAttributes (VELMAR_PROP_CARD_SLOT_1, other));
 }
 
 TEST (XProjectContainer, PowerOnPresetFallsBackWhenItsPresetIsGone)

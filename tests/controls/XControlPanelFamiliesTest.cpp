@@ -69,20 +69,20 @@ TEST_F (XControlPanelFamiliesTest, MiniButtonActionChoiceSetsTheValueButReportsN
     button->minValue = -20;
     button->modified = false;
     juce::var action (XLabelText::get (780));
-    EXPECT_FALSE (button->XupdatePropertyAttributes ((VelmarPropertyID) 28, action));
+    EXPECT_FALSE (button->XupdatePropertyAttributes (VELMAR_PROP_ACT_AS_ACTION_BUTTON, action));
     EXPECT_TRUE (button->asAction);
     EXPECT_EQ (button->configuredValue, -20);
     juce::var toggle (XLabelText::get (781));
-    EXPECT_FALSE (button->XupdatePropertyAttributes ((VelmarPropertyID) 28, toggle));
+    EXPECT_FALSE (button->XupdatePropertyAttributes (VELMAR_PROP_ACT_AS_ACTION_BUTTON, toggle));
     EXPECT_FALSE (button->asAction);
     EXPECT_EQ (button->configuredValue, -1);
     EXPECT_FALSE (button->modified);
 
     juce::var yes (true);
-    EXPECT_TRUE (button->XupdatePropertyAttributes ((VelmarPropertyID) 32, yes));
+    EXPECT_TRUE (button->XupdatePropertyAttributes (VELMAR_PROP_INVERT, yes));
     EXPECT_EQ (button->reverse, 1);
     juce::var label ("Lbl");
-    EXPECT_TRUE (button->XupdatePropertyAttributes ((VelmarPropertyID) 33, label));
+    EXPECT_TRUE (button->XupdatePropertyAttributes (VELMAR_PROP_LABEL_TEXT, label));
     EXPECT_EQ (button->miniLabel, "Lbl");
     EXPECT_TRUE (button->modified);
 }

@@ -63,7 +63,7 @@ TEST_F (XControlTolvaControlComponentTest, ActionTypeReadFromXmlDecidesForcedWri
         // An edit of the type leaves it.
         control->parameterIds.add (ownAddress (1, "GAIN___0", 0).release());
         juce::var slider (4);
-        control->XupdatePropertyAttributes ((VelmarPropertyID) 175, slider);
+        control->XupdatePropertyAttributes (VELMAR_PROP_WALL_CONTROL_TYPE, slider);
         EXPECT_EQ (control->forceWrite, c.force) << c.type;
     }
 }
@@ -103,7 +103,7 @@ TEST_F (XControlTolvaControlComponentTest, TypeChangesThroughThePropertySheet)
         control->configuredValue = 7;
         prompt.lines.clear();
         juce::var option (c.option);
-        EXPECT_EQ (control->XupdatePropertyAttributes ((VelmarPropertyID) 175, option), c.taken);
+        EXPECT_EQ (control->XupdatePropertyAttributes (VELMAR_PROP_WALL_CONTROL_TYPE, option), c.taken);
         EXPECT_EQ (control->actionType, c.type);
         EXPECT_EQ (control->configuredValue, c.value);
         EXPECT_EQ (prompt.lines.size() == 1, c.warned);
@@ -177,7 +177,7 @@ TEST_F (XControlTolvaControlComponentTest, PropertyEditsOfTheSlot)
     control->configuredValue = -1;
     juce::var number ("12");
     const auto expected = control->XconvertDisplayDoubleToDisplayRawValue (12.0);
-    EXPECT_EQ (control->XupdatePropertyAttributes ((VelmarPropertyID) 26, number), expected != -1);
+    EXPECT_EQ (control->XupdatePropertyAttributes (VELMAR_PROP_CONTROL_ACTION_VALUE, number), expected != -1);
     EXPECT_EQ (control->configuredValue, expected);
 }
 

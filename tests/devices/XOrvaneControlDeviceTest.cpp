@@ -332,7 +332,7 @@ TEST_F (XOrvaneControlDeviceTest, PasswordsAreWrittenEscapedAndNeverLogged)
     EXPECT_FALSE (list.slots[69].readOnly);
     juce::var changed ("9753");
     device->modified = false;
-    EXPECT_TRUE (device->XupdatePropertyAttributes ((VelmarPropertyID) 172, changed));
+    EXPECT_TRUE (device->XupdatePropertyAttributes (VELMAR_PROP_REMOTE_LOADING_PASSWORD, changed));
     EXPECT_EQ (device->loadPassword, "9753");
     EXPECT_TRUE (device->modified);
     XPropertyDataList readOnlyList;

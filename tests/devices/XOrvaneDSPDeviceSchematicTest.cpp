@@ -375,8 +375,8 @@ TEST_F (XOrvaneDSPDeviceSchematicTest, CardSlotChoicesPlaceCardModules)
         auto* schematic = attach (*device, fixture);
 
         juce::var slotChoice ("Audio in 4"), danteChoice ("Dante A");
-        EXPECT_TRUE (device->XupdatePropertyAttributes ((VelmarPropertyID) 113, slotChoice));
-        EXPECT_TRUE (device->XupdatePropertyAttributes ((VelmarPropertyID) 161, danteChoice));
+        EXPECT_TRUE (device->XupdatePropertyAttributes (VELMAR_PROP_CARD_SLOT_1, slotChoice));
+        EXPECT_TRUE (device->XupdatePropertyAttributes (VELMAR_PROP_DANTE_OPTION_CARD, danteChoice));
         juce::StringArray slots;
         for (auto* child : schematic->children)
             if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child); card != nullptr && card->inputCard)

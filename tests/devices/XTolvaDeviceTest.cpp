@@ -179,7 +179,7 @@ TEST_F (XTolvaDeviceTest, PasswordEntries)
         prompt.shown.clear();
         device->modified = false;
         juce::var value (c.entry);
-        EXPECT_EQ (device->XupdatePropertyAttributes ((VelmarPropertyID) 69, value), c.accepted);
+        EXPECT_EQ (device->XupdatePropertyAttributes (VELMAR_PROP_DEVICE_CONFIG_PASSWORD, value), c.accepted);
         if (c.accepted)
             current = c.entry;
         EXPECT_EQ (device->password, current);
@@ -201,7 +201,7 @@ TEST_F (XTolvaDeviceTest, PasswordEntries)
     ASSERT_TRUE (device->XsaveTolvaDeviceXML (file));
     EXPECT_FALSE (file.loadFileAsString().contains ("PASSWORD"));
     juce::var other ("x");
-    EXPECT_FALSE (device->XupdatePropertyAttributes ((VelmarPropertyID) 70, other));
+    EXPECT_FALSE (device->XupdatePropertyAttributes (VELMAR_PROP_PASSWORD, other));
 
     // Read-only unless both flags are set and the device is editable.
     for (auto [first, second, nonEditable, readOnly] : { std::tuple { true, true, false, false }, { true, false, false, true },

@@ -210,7 +210,7 @@ TEST (DrawingModel, LabelTextRules)
 
     label->labelText = "x";
     juce::var empty (juce::String {});
-    EXPECT_TRUE (label->XupdatePropertyAttributes ((VelmarPropertyID) 33, empty));
+    EXPECT_TRUE (label->XupdatePropertyAttributes (VELMAR_PROP_LABEL_TEXT, empty));
     EXPECT_TRUE (label->modified);
     const auto text = writeObject (folder.getChildFile ("b.xml"), *label);
     EXPECT_FALSE (hasAttribute (text, "LABEL_TEXT"));
@@ -237,14 +237,14 @@ TEST (DrawingModel, ImageStorageRules)
     // An empty name empties the data: neither IMAGE nor IMAGE_DATA is saved.
     image->picture.name = "mine.png";
     juce::var empty (juce::String {});
-    EXPECT_TRUE (image->XupdatePropertyAttributes ((VelmarPropertyID) 31, empty));
+    EXPECT_TRUE (image->XupdatePropertyAttributes (VELMAR_PROP_IMAGE_FILE_NAME, empty));
     EXPECT_TRUE (image->picture.data.isEmpty());
     EXPECT_FALSE (image->picture.reload);
     text = writeObject (folder.getChildFile ("c.xml"), *image);
     EXPECT_FALSE (hasAttribute (text, "IMAGE"));
     EXPECT_FALSE (hasAttribute (text, "IMAGE_DATA"));
     juce::var name (juce::String ("other.png"));
-    EXPECT_TRUE (image->XupdatePropertyAttributes ((VelmarPropertyID) 31, name));
+    EXPECT_TRUE (image->XupdatePropertyAttributes (VELMAR_PROP_IMAGE_FILE_NAME, name));
     EXPECT_TRUE (image->picture.reload);
 }
 
@@ -292,18 +292,18 @@ TEST (DrawingModel, PageButtonRules)
     EXPECT_TRUE (list.slots[83].present);
     EXPECT_FALSE (list.slots[84].present);
     juce::var two (2);
-    EXPECT_TRUE (button->XupdatePropertyAttributes ((VelmarPropertyID) 85, two));
+    EXPECT_TRUE (button->XupdatePropertyAttributes (VELMAR_PROP_PAGE_BUTTON_TYPE, two));
     XPropertyDataList after;
     button->XloadPropertyAttributes (after, true, true);
     EXPECT_FALSE (after.slots[83].present);
     EXPECT_TRUE (after.slots[84].present);
 
     button->modified = false;
-    EXPECT_FALSE (button->XupdatePropertyAttributes ((VelmarPropertyID) 85, two));
+    EXPECT_FALSE (button->XupdatePropertyAttributes (VELMAR_PROP_PAGE_BUTTON_TYPE, two));
     EXPECT_FALSE (button->modified);
 
     juce::var three (3);
-    button->XupdatePropertyAttributes ((VelmarPropertyID) 85, three);
+    button->XupdatePropertyAttributes (VELMAR_PROP_PAGE_BUTTON_TYPE, three);
     XPropertyDataList neither;
     button->XloadPropertyAttributes (neither, true, true);
     EXPECT_FALSE (neither.slots[83].present);
@@ -312,7 +312,7 @@ TEST (DrawingModel, PageButtonRules)
     // An empty image name keeps the bytes and asks for a reload.
     button->picture.data = pngBytes (1, 1, juce::Colours::red);
     juce::var empty (juce::String {});
-    EXPECT_TRUE (button->XupdatePropertyAttributes ((VelmarPropertyID) 84, empty));
+    EXPECT_TRUE (button->XupdatePropertyAttributes (VELMAR_PROP_BUTTON_IMAGE_NAME, empty));
     EXPECT_FALSE (button->picture.data.isEmpty());
     EXPECT_TRUE (button->picture.reload);
 
@@ -330,13 +330,13 @@ TEST (DrawingModel, WebBrowserRules)
         EXPECT_FALSE (hasAttribute (text, name)) << name;
 
     juce::var on (true), off (false);
-    EXPECT_TRUE (browser->XupdatePropertyAttributes ((VelmarPropertyID) 147, on));
-    EXPECT_TRUE (browser->XupdatePropertyAttributes ((VelmarPropertyID) 148, on));
-    EXPECT_TRUE (browser->XupdatePropertyAttributes ((VelmarPropertyID) 149, on));
+    EXPECT_TRUE (browser->XupdatePropertyAttributes (VELMAR_PROP_SHOW_MENU_BAR, on));
+    EXPECT_TRUE (browser->XupdatePropertyAttributes (VELMAR_PROP_BACK_BUTTON, on));
+    EXPECT_TRUE (browser->XupdatePropertyAttributes (VELMAR_PROP_FORWARD_BUTTON, on));
     browser->modified = false;
-    EXPECT_FALSE (browser->XupdatePropertyAttributes ((VelmarPropertyID) 148, on));
+    EXPECT_FALSE (browser->XupdatePropertyAttributes (VELMAR_PROP_BACK_BUTTON, on));
     EXPECT_FALSE (browser->modified);
-    EXPECT_TRUE (browser->XupdatePropertyAttributes ((VelmarPropertyID) 147, off));
+    EXPECT_TRUE (browser->XupdatePropertyAttributes (VELMAR_PROP_SHOW_MENU_BAR, off));
     text = writeObject (folder.getChildFile ("b.xml"), *browser);
     EXPECT_FALSE (hasAttribute (text, "WEB_BACK"));
     EXPECT_FALSE (hasAttribute (text, "WEB_FORWARD"));
@@ -381,7 +381,7 @@ TEST (DrawingModel, PropertiesOfEveryKind)
         // Not an own property: unchanged and refused.
         juce::var value (5);
         object->modified = false;
-        EXPECT_FALSE (object->XupdatePropertyAttributes ((VelmarPropertyID) 190, value));
+        EXPECT_FALSE (object->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_CTL_LOGIC_OUT, value));
         EXPECT_FALSE (object->modified);
         // The own properties change the object and mark it modified.
         for (int id : c.own)

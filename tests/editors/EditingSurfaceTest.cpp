@@ -458,7 +458,7 @@ TEST_F (EditorSurface, TheContainersPropertiesAreTheEditorsOwn)
     XPropertyDataList empty;
     EXPECT_TRUE (bare.XloadPropertyAttributes (empty, true, true));
     juce::var value ("x");
-    EXPECT_FALSE (bare.XupdatePropertyAttributes ((VelmarPropertyID) 20, value));
+    EXPECT_FALSE (bare.XupdatePropertyAttributes (VELMAR_PROP_MANUFACTURER, value));
 }
 
 // An editor with two selected objects (resize handles) beside an unselected one, and a paste.

@@ -602,7 +602,7 @@ TEST_F (SchematicEditor, AnAppliedRateReValidatesTheModulesAndTheSameRateReports
 
     // Properties past the card slots go straight to the schematic.
     juce::var value ("x");
-    EXPECT_FALSE (edit.XupdatePropertyAttributes ((VelmarPropertyID) 137, value));
+    EXPECT_FALSE (edit.XupdatePropertyAttributes (VELMAR_PROP_THIRD_PARTY_DESCRIPTION, value));
     EXPECT_TRUE (takeMessages().isEmpty());
 }
 

@@ -17,7 +17,7 @@ using namespace librarytest;
 
 namespace
 {
-    constexpr VelmarPropertyID C_property = (VelmarPropertyID) 5;
+    constexpr VelmarPropertyID C_property = VELMAR_PROP_WIDTH;
 
     // A GUI object of a kind that publishes one property and notes what it was asked.
     template <typename Base>
@@ -338,7 +338,7 @@ TEST_F (SidePanelFixture, SidePanelHostPlacesThePanelsBesideTheEditorAndNarrowsM
 // made there reaches the container through the editor.
 TEST_F (SidePanelFixture, SidePanelAnEditorWithNothingSelectedShowsAndEditsItsContainer)
 {
-    constexpr auto title = (VelmarPropertyID) 155;
+    constexpr auto title = VELMAR_PROP_TITLE;
     auto* document = dynamic_cast<XDocumentContainer*> (containerOf (project));
     ASSERT_NE (document, nullptr);
     document->title = "Before";

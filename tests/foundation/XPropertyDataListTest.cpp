@@ -3,8 +3,8 @@
 
 namespace
 {
-    const auto kName = (VelmarPropertyID) 1;
-    const auto kWidth = (VelmarPropertyID) 5;
+    const auto kName = VELMAR_PROP_NAME;
+    const auto kWidth = VELMAR_PROP_WIDTH;
 }
 
 TEST (XPropertyDataList, NewListIsEmptyWithSlotIndexes)
@@ -58,7 +58,7 @@ TEST (XPropertyDataList, PublishersMerge)
 TEST (XPropertyDataList, OptionListsNarrow)
 {
     XPropertyDataList list;
-    const auto p = (VelmarPropertyID) 22;
+    const auto p = VELMAR_PROP_FONT_SIZE;
     list.XsetPropertyOptions (p, { "A", "B", "C" }, { 1, 2, 3 });
     list.XsetPropertyOptions (p, { "C", "A" }, { 9, 8 });
     EXPECT_EQ (juce::StringArray ({ "A", "C" }), list.slots[22].optionNames);
@@ -69,7 +69,7 @@ TEST (XPropertyDataList, OptionListsNarrow)
     EXPECT_TRUE (list.slots[22].optionIDs.isEmpty());
     EXPECT_TRUE (list.slots[22].optionsSet);
 
-    const auto q = (VelmarPropertyID) 23;
+    const auto q = VELMAR_PROP_UI_MAX_VALUE;
     list.XsetPropertyOptions (q, { "A", "B", "C" }, { 4 });
     list.XsetPropertyOptions (q, { "A", "C" }, { 1, 2 });
     EXPECT_EQ (juce::StringArray ({ "A", "C" }), list.slots[23].optionNames);
@@ -101,11 +101,11 @@ TEST (XPropertyDataList, RangePartStartsEmptyAndEmptiesWithItsSlot)
     fill (23);
     fill (24);
     // Publishing again leaves the range as it is.
-    list.XaddPropertyData ((VelmarPropertyID) 23, false, 4);
+    list.XaddPropertyData (VELMAR_PROP_UI_MAX_VALUE, false, 4);
     EXPECT_TRUE (list.slots[23].rangeSet);
     EXPECT_EQ (list.slots[23].rangeMax, 10);
 
-    list.XresetPropertyData ((VelmarPropertyID) 23);
+    list.XresetPropertyData (VELMAR_PROP_UI_MAX_VALUE);
     expectEmptyRange (list.slots[23]);
     EXPECT_TRUE (list.slots[24].rangeSet);
     list.XclearPropertyData();

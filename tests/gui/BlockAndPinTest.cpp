@@ -242,7 +242,7 @@ TEST_F (CardFixture, EachRunOfPointsInOneSlotGetsALabel)
 TEST_F (CardFixture, ARefusedCardChoiceWarnsAndLeavesTheModelAlone)
 {
     juce::var choice ("4 In");
-    EXPECT_FALSE (block->XupdatePropertyAttributes (static_cast<VelmarPropertyID> (113 + 2), choice));
+    EXPECT_FALSE (block->XupdatePropertyAttributes (VELMAR_PROP_CARD_SLOT_3, choice));
     ASSERT_EQ (prompt.shown.size(), 1u);
     EXPECT_EQ (prompt.shown[0].title, "Warning Detected!");
     EXPECT_TRUE (prompt.shown[0].message.startsWith ("Number of Analog Input points has reached device maximum limit of 6"));

@@ -138,7 +138,7 @@ TEST_F (TagFixture, RenamingATagRenamesEveryTaggedLinkOfThePoint)
     gui (second)->XperformPopupAction (XGUILink::C_popupBreakIntoTag);
     a->modified = false;
     juce::var name ("MAIN");
-    EXPECT_TRUE (gui (first)->XupdatePropertyAttributes (static_cast<VelmarPropertyID> (195), name));
+    EXPECT_TRUE (gui (first)->XupdatePropertyAttributes (VELMAR_PROP_WIRE_TAG_LABEL, name));
     EXPECT_EQ (first->tagName, "MAIN");
     EXPECT_EQ (second->tagName, "MAIN");
     EXPECT_TRUE (first->modified);
@@ -151,7 +151,7 @@ TEST_F (TagFixture, RenamingATagRenamesEveryTaggedLinkOfThePoint)
     other->tagName = "AUX";
     juce::var taken ("AUX");
     prompt.shown.clear();
-    EXPECT_TRUE (gui (first)->XupdatePropertyAttributes (static_cast<VelmarPropertyID> (195), taken));
+    EXPECT_TRUE (gui (first)->XupdatePropertyAttributes (VELMAR_PROP_WIRE_TAG_LABEL, taken));
     EXPECT_EQ (first->tagName, "MAIN");
     ASSERT_EQ (prompt.shown.size(), 1u);
     EXPECT_TRUE (prompt.shown[0].message.startsWith ("\"AUX\" : this name"));

@@ -310,7 +310,7 @@ TEST_F (CanvasFixture, AGUIObjectOutlivingItsModelTouchesNothing)
     XPropertyDataList list;
     juce::var value (3);
     EXPECT_TRUE (item.XloadPropertyAttributes (list, true, true));
-    EXPECT_FALSE (item.XupdatePropertyAttributes (static_cast<VelmarPropertyID> (5), value));
+    EXPECT_FALSE (item.XupdatePropertyAttributes (VELMAR_PROP_WIDTH, value));
 }
 
 TEST_F (CanvasFixture, TransparentWhiteBodiesAndBordersAreNotPainted)

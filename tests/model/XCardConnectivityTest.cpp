@@ -89,7 +89,7 @@ TEST (XCardConnectivity, CardRebuildKeepsLinksByPosition)
     auto old = device->inputPoints;
 
     juce::var choice ("4 In");
-    ASSERT_TRUE (device->XupdatePropertyAttributes ((VelmarPropertyID) 113, choice));
+    ASSERT_TRUE (device->XupdatePropertyAttributes (VELMAR_PROP_CARD_SLOT_1, choice));
     EXPECT_EQ (juce::StringArray ({ "slot 1 65530 0" }), device->hooks);
     ASSERT_EQ (12, device->numInputs);
     for (int i = 0; i < 12; ++i)
@@ -107,14 +107,14 @@ TEST (XCardConnectivity, CardRebuildKeepsLinksByPosition)
     // "None" empties the slot.
     device->hooks.clear();
     juce::var none ("None");
-    ASSERT_TRUE (device->XupdatePropertyAttributes ((VelmarPropertyID) 113, none));
+    ASSERT_TRUE (device->XupdatePropertyAttributes (VELMAR_PROP_CARD_SLOT_1, none));
     EXPECT_EQ (juce::StringArray ({ "slot 1 9999999 0" }), device->hooks);
     EXPECT_EQ (8, device->numInputs);
     EXPECT_TRUE (device->slotCardNames[0].isEmpty());
 
     // A choice that is not offered changes nothing.
     juce::var unknown ("16 In");
-    EXPECT_FALSE (device->XupdatePropertyAttributes ((VelmarPropertyID) 114, unknown));
+    EXPECT_FALSE (device->XupdatePropertyAttributes (VELMAR_PROP_CARD_SLOT_2, unknown));
 
     // Slot markers in the drawing: one "S2" group beside the inputs.
     const auto dxf = writeToText (XTestEnvironment::home().getChildFile ("card.dxf"), [&] (juce::FileOutputStream* s)
@@ -184,7 +184,7 @@ TEST (XCardConnectivity, PointLimitsOf256)
 
     // Value 9 means 8 audio inputs: four new points after the card's existing ones.
     juce::var nine (9);
-    ASSERT_TRUE (device->XupdatePropertyAttributes ((VelmarPropertyID) 100, nine));
+    ASSERT_TRUE (device->XupdatePropertyAttributes (VELMAR_PROP_ANALOG_AUDIO_INPUT, nine));
     ASSERT_EQ (8, device->numInputs);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ (firstPoints[i], device->inputPoints[i]);
@@ -194,14 +194,14 @@ TEST (XCardConnectivity, PointLimitsOf256)
     EXPECT_TRUE (device->XvalidatePointSizeChangedForComponent (0, 1, 206));
     EXPECT_FALSE (device->XvalidatePointSizeChangedForComponent (0, 1, 207));
     juce::var tooMany (208);
-    EXPECT_FALSE (device->XupdatePropertyAttributes ((VelmarPropertyID) 101, tooMany));
+    EXPECT_FALSE (device->XupdatePropertyAttributes (VELMAR_PROP_ANALOG_AUDIO_OUTPUT, tooMany));
     EXPECT_EQ (250, device->numOutputs);
     ASSERT_EQ (1, prompt.lines.size());
     EXPECT_TEXT ("Warning Detected!|Component number of output points has exceed the maximum of :256|Ok|Cancel", prompt.lines[0]);
 
     // The master card's own total is checked as well (property 97 publishes RS232 in/out).
     juce::var inOut (260);
-    EXPECT_FALSE (device->XupdatePropertyAttributes ((VelmarPropertyID) 97, inOut));
+    EXPECT_FALSE (device->XupdatePropertyAttributes (VELMAR_PROP_RS232, inOut));
     EXPECT_EQ (8, device->numInputs);
 
     XPropertyDataList list;
@@ -229,10 +229,10 @@ TEST (XCardConnectivity, DantePointCountClampsAndRateChanges)
     ASSERT_NE (device->danteCard, nullptr);
 
     juce::var count (200);
-    ASSERT_TRUE (device->XupdatePropertyAttributes ((VelmarPropertyID) 180, count));
+    ASSERT_TRUE (device->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_DANTE, count));
     EXPECT_EQ (64u, device->danteNumPoints);
     EXPECT_EQ (juce::StringArray ({ "dante 65000 64" }), device->hooks);
-    EXPECT_FALSE (device->XupdatePropertyAttributes ((VelmarPropertyID) 180, count = 64));
+    EXPECT_FALSE (device->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_DANTE, count = 64));
 
     int danteInputs = 0;
     for (auto* p : device->inputPoints)

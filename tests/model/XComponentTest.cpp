@@ -190,23 +190,23 @@ TEST (XComponentTest, PropertiesAndTheirEdits)
     EXPECT_TRUE (list.slots[2].readOnly);
 
     juce::var maker ("Maker");
-    EXPECT_TRUE (component->XupdatePropertyAttributes ((VelmarPropertyID) 20, maker));
+    EXPECT_TRUE (component->XupdatePropertyAttributes (VELMAR_PROP_MANUFACTURER, maker));
     EXPECT_EQ (component->manufacturerOverride, "Maker");
     EXPECT_TRUE (parent->modified);
 
     component->modified = parent->modified = false;
-    EXPECT_FALSE (component->XupdatePropertyAttributes ((VelmarPropertyID) 20, maker));
+    EXPECT_FALSE (component->XupdatePropertyAttributes (VELMAR_PROP_MANUFACTURER, maker));
     EXPECT_FALSE (component->modified);
 
     juce::var model ("M1");
-    EXPECT_TRUE (component->XupdatePropertyAttributes ((VelmarPropertyID) 42, model));
+    EXPECT_TRUE (component->XupdatePropertyAttributes (VELMAR_PROP_MODEL_PART, model));
     EXPECT_EQ (component->modelOverride, "M1");
 
     juce::var other (5);
     XComponent plain;
-    EXPECT_FALSE (plain.XupdatePropertyAttributes ((VelmarPropertyID) 3, other));
+    EXPECT_FALSE (plain.XupdatePropertyAttributes (VELMAR_PROP_X, other));
     XBaseObject base;
-    EXPECT_FALSE (base.XupdatePropertyAttributes ((VelmarPropertyID) 0, other));
+    EXPECT_FALSE (base.XupdatePropertyAttributes (VELMAR_PROP_ID, other));
 }
 
 TEST (XComponentTest, BillOfMaterialsNumbering)

@@ -293,7 +293,7 @@ TEST (XIOLinks, TagNamesAndLinkProperties)
     EXPECT_TRUE (list.slots[36].present);
     EXPECT_EQ (juce::var ("Base"), list.slots[36].value);
     juce::var value ("Both");
-    EXPECT_TRUE (second->XupdatePropertyAttributes ((VelmarPropertyID) 37, value));
+    EXPECT_TRUE (second->XupdatePropertyAttributes (VELMAR_PROP_PROPAGATE_LABEL, value));
     EXPECT_TEXT ("Both", w.a->outputPoints[1]->label);
     EXPECT_TEXT ("Both", w.b->inputPoints[1]->label);
 }

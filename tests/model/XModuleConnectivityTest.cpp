@@ -47,7 +47,7 @@ TEST (XModuleConnectivity, WorkedExampleAndGrowingKeepsFittingPoints)
     in4->label = "kept label";
 
     juce::var four (4);
-    ASSERT_TRUE (module->XupdatePropertyAttributes ((VelmarPropertyID) 10, four));
+    ASSERT_TRUE (module->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_INPUT, four));
     EXPECT_EQ (toLines ({ "0/0  g0.0 #0", "0/0  g0.0 #1", "0/0 In 1 g1.0 #2", "0/0 In 2 g1.1 #3", "0/0 In 3 g1.2 #4",
                           "0/0 In 4 g1.3 #5" }),
                toLines (describe (module->inputPoints)));
@@ -65,7 +65,7 @@ TEST (XModuleConnectivity, WorkedExampleAndGrowingKeepsFittingPoints)
 
     // Lowering to 0 drops group 1; group 3 follows group 0 directly.
     juce::var zero (0);
-    ASSERT_TRUE (module->XupdatePropertyAttributes ((VelmarPropertyID) 10, zero));
+    ASSERT_TRUE (module->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_INPUT, zero));
     EXPECT_EQ (2, module->numInputs);
     EXPECT_EQ (toLines ({ "1/1  g3.0 #0" }), toLines (describe (module->outputPoints)));
     EXPECT_EQ (nullptr, other->inputPoints[0]->inputLink);   // out2's wire went with it
@@ -111,7 +111,7 @@ TEST (XModuleConnectivity, LabelPropagationThroughThreeComponents)
         ASSERT_NE (m[1]->outputPoints[0]->XcreateNewOutputLink (2, 0, 3, 0), nullptr);
 
         juce::var name ("Vocal");
-        ASSERT_TRUE (m[0]->outputPoints[0]->XupdatePropertyAttributes ((VelmarPropertyID) 74, name));
+        ASSERT_TRUE (m[0]->outputPoints[0]->XupdatePropertyAttributes (VELMAR_PROP_IO_PROPAGATE_LABEL, name));
         const juce::String expected = propagate ? "Vocal" : "";
         EXPECT_TEXT ("Vocal", m[0]->outputPoints[0]->label);
         EXPECT_TEXT ("Vocal", m[1]->inputPoints[0]->label);   // the wire always carries it
@@ -121,7 +121,7 @@ TEST (XModuleConnectivity, LabelPropagationThroughThreeComponents)
 
         // Property 73 changes the point alone; blanks only clear it.
         juce::var own ("   ");
-        ASSERT_TRUE (m[1]->outputPoints[0]->XupdatePropertyAttributes ((VelmarPropertyID) 73, own));
+        ASSERT_TRUE (m[1]->outputPoints[0]->XupdatePropertyAttributes (VELMAR_PROP_IO_LABEL, own));
         EXPECT_TEXT ("", m[1]->outputPoints[0]->label);
         EXPECT_TEXT (expected, m[2]->inputPoints[0]->label);
     }

@@ -194,16 +194,16 @@ TEST_F (SizableNamedTest, GeometryEditsAreCutFittedAndLimited)
     auto* wideComponent = addChild<TestNamed> (*wide, 70000);
     wideComponent->x = 0;
     juce::var w3500 (3500), w5000 (5000), h25 ("25");
-    EXPECT_TRUE (wideComponent->XupdatePropertyAttributes ((VelmarPropertyID) 5, w3500));
+    EXPECT_TRUE (wideComponent->XupdatePropertyAttributes (VELMAR_PROP_WIDTH, w3500));
     EXPECT_EQ (wideComponent->width, 3000);
-    EXPECT_FALSE (wideComponent->XupdatePropertyAttributes ((VelmarPropertyID) 5, w5000));
-    EXPECT_TRUE (wideComponent->XupdatePropertyAttributes ((VelmarPropertyID) 6, h25));
+    EXPECT_FALSE (wideComponent->XupdatePropertyAttributes (VELMAR_PROP_WIDTH, w5000));
+    EXPECT_TRUE (wideComponent->XupdatePropertyAttributes (VELMAR_PROP_HEIGHT, h25));
     EXPECT_EQ (wideComponent->height, 20);
 
     // Without a container every geometry edit is refused.
     TestNamed loose;
     loose.XobjectInitialize();
-    EXPECT_FALSE (loose.XupdatePropertyAttributes ((VelmarPropertyID) 3, h25));
+    EXPECT_FALSE (loose.XupdatePropertyAttributes (VELMAR_PROP_X, h25));
 }
 
 TEST_F (SizableNamedTest, ColourAndFontEdits)
@@ -213,15 +213,15 @@ TEST_F (SizableNamedTest, ColourAndFontEdits)
 
     juce::var fallback ("DEFAULT"), red ("Red"), font (15);
     component->borderColour = "Red";
-    EXPECT_TRUE (component->XupdatePropertyAttributes ((VelmarPropertyID) 8, fallback));
+    EXPECT_TRUE (component->XupdatePropertyAttributes (VELMAR_PROP_BORDER_COLOR, fallback));
     EXPECT_EQ (component->borderColour, "darkslategrey");
-    EXPECT_TRUE (component->XupdatePropertyAttributes ((VelmarPropertyID) 7, fallback));
+    EXPECT_TRUE (component->XupdatePropertyAttributes (VELMAR_PROP_OBJECT_COLOR, fallback));
     EXPECT_EQ (component->componentColour, "black");
-    EXPECT_TRUE (component->XupdatePropertyAttributes ((VelmarPropertyID) 9, red));
+    EXPECT_TRUE (component->XupdatePropertyAttributes (VELMAR_PROP_TEXT_COLOR, red));
     EXPECT_EQ (component->textColour, "Red");
 
     component->modified = container->modified = false;
-    EXPECT_TRUE (component->XupdatePropertyAttributes ((VelmarPropertyID) 22, font));   // unchanged, still modifies
+    EXPECT_TRUE (component->XupdatePropertyAttributes (VELMAR_PROP_FONT_SIZE, font));   // unchanged, still modifies
     EXPECT_TRUE (container->modified);
 
     XPropertyDataList editable, locked;
@@ -264,7 +264,7 @@ TEST_F (SizableNamedTest, RenamingRefusalsLeaveTheRegistryAsItWas)
         prompt.shown.clear();
         LogCapture log;
         juce::var value (c.newName);
-        EXPECT_EQ (second->XupdatePropertyAttributes ((VelmarPropertyID) 1, value), c.accepted);
+        EXPECT_EQ (second->XupdatePropertyAttributes (VELMAR_PROP_NAME, value), c.accepted);
         EXPECT_EQ (toLines (log.lines()), toLines (c.expectedLog.isEmpty() ? juce::StringArray() : juce::StringArray (c.expectedLog)));
         if (c.messageRow >= 0)
             EXPECT_EQ (shownBoxes (prompt), Lines { (juce::String ((int) XUserPrompt::XICON_WARNING) + "|" + title + "|"

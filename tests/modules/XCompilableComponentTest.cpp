@@ -107,10 +107,10 @@ TEST_F (XCompilableComponentTest, PointCountsBeyondTheLimitsAreRefused)
     // The mixer lays out one point per group: 200 inputs and 200 outputs fit, 300 do not.
     auto* mixer = make (C_mixer, 1);
     juce::var value (200);
-    EXPECT_TRUE (mixer->XupdatePropertyAttributes ((VelmarPropertyID) 10, value));
+    EXPECT_TRUE (mixer->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_INPUT, value));
     EXPECT_EQ (mixer->inputPoints.size(), 200);
     value = 300;
-    EXPECT_FALSE (mixer->XupdatePropertyAttributes ((VelmarPropertyID) 10, value));
+    EXPECT_FALSE (mixer->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_INPUT, value));
     EXPECT_EQ (mixer->inputPoints.size(), 200);
 }
 

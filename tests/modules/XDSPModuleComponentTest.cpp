@@ -118,22 +118,22 @@ TEST_F (XDSPModuleComponentTest, BandChangesTellTheRightListeners)
     fir->XaddResourceChangedListener (&resources);
     fir->XaddValueChangedListener (&values);
     juce::var seven (7);
-    ASSERT_TRUE (fir->XupdatePropertyAttributes ((VelmarPropertyID) 176, seven));
+    ASSERT_TRUE (fir->XupdatePropertyAttributes (VELMAR_PROP_NUMBER_OF_TAPS, seven));
     EXPECT_LIST (journal, juce::StringArray ({ "R resource 4", "V bands 7" }));
     EXPECT_EQ (fir->numFrequencyBands, 7);
 
     journal.clear();
     juce::var two (2);
-    ASSERT_TRUE (fir->XupdatePropertyAttributes ((VelmarPropertyID) 12, two));
+    ASSERT_TRUE (fir->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_BANDS, two));
     EXPECT_LIST (journal, juce::StringArray ({ "R resource 4" }));
     juce::var tooMany (300);
-    EXPECT_FALSE (fir->XupdatePropertyAttributes ((VelmarPropertyID) 12, tooMany));
+    EXPECT_FALSE (fir->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_BANDS, tooMany));
     EXPECT_EQ (fir->numFrequencyBands, 2);
 
     // A rebuild of the points tells the resource listeners too.
     journal.clear();
     juce::var inputs (3);
-    ASSERT_TRUE (fir->XupdatePropertyAttributes ((VelmarPropertyID) 10, inputs));
+    ASSERT_TRUE (fir->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_INPUT, inputs));
     EXPECT_LIST (journal, juce::StringArray ({ "R resource 4" }));
     fir->XremoveResourceChangedListener (&resources);
     fir->XremoveValueChangedListener (&values);

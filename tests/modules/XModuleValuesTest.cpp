@@ -120,14 +120,14 @@ TEST_F (XModuleValuesTest, ReshapingKeepsSurvivingValuesAndPrunesTheBank)
 
     // Three outputs: the first two auxes keep their values, the third gets defaults.
     juce::var three (3);
-    ASSERT_TRUE (module->XupdatePropertyAttributes ((VelmarPropertyID) 11, three));
+    ASSERT_TRUE (module->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_OUTPUT, three));
     EXPECT_EQ (valueOf (module, key (0, 1, 1, 5)), 500);
     EXPECT_EQ (valueOf (module, key (0, 1, 2, 5)), 55);
     EXPECT_EQ (keysOf (module->XgetCurrentValuePreset()), expectedKeys (2, 3));
 
     // Back to one output: aux 1 and 2 leave the current values and every bank preset.
     juce::var one (1);
-    ASSERT_TRUE (module->XupdatePropertyAttributes ((VelmarPropertyID) 11, one));
+    ASSERT_TRUE (module->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_OUTPUT, one));
     EXPECT_EQ (keysOf (module->XgetCurrentValuePreset()), expectedKeys (2, 1));
     for (auto k : keysOf (module->XgetBankPreset (4)))
         EXPECT_TRUE (expectedKeys (2, 1).count (k) == 1) << std::hex << k;

@@ -182,8 +182,8 @@ TEST (SystemComponent, ManufacturerAndModelAreReadOnlyExactlyWhenNotEditable)
     // The edits go through the component part.
     auto block = make<XSystemComponent> (70002);
     juce::var maker ("New maker"), model ("New model");
-    EXPECT_TRUE (block->XupdatePropertyAttributes ((VelmarPropertyID) 20, maker));
-    EXPECT_TRUE (block->XupdatePropertyAttributes ((VelmarPropertyID) 42, model));
+    EXPECT_TRUE (block->XupdatePropertyAttributes (VELMAR_PROP_MANUFACTURER, maker));
+    EXPECT_TRUE (block->XupdatePropertyAttributes (VELMAR_PROP_MODEL_PART, model));
     EXPECT_EQ (block->manufacturerOverride, "New maker");
     EXPECT_EQ (block->modelOverride, "New model");
 }

@@ -163,7 +163,7 @@ TEST (DanteDetailModel, TheLinkBehavesAsASystemCableOtherwise)
 {
     auto link = make<XSystemDanteConnectionDetailLink> (290013);
     juce::var type ("Dante");
-    EXPECT_TRUE (link->XupdatePropertyAttributes ((VelmarPropertyID) 38, type));
+    EXPECT_TRUE (link->XupdatePropertyAttributes (VELMAR_PROP_CABLE_TYPE, type));
     EXPECT_EQ (link->cableType, "Dante");
     XBOMData row;
     juce::Array<XBOMData*> rows;

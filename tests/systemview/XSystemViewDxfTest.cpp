@@ -136,7 +136,7 @@ TEST (SystemCable, TheDxfLineTakesTheCableColourAndFallsBackToTheDefaultOnce)
     // A colour set to "DEFAULT" draws in the default.
     auto cable = make<XSystemLink> (290004);
     juce::var value ("DEFAULT");
-    cable->XupdatePropertyAttributes ((VelmarPropertyID) 41, value);
+    cable->XupdatePropertyAttributes (VELMAR_PROP_CABLE_COLOR, value);
     EXPECT_EQ (cable->XresolveCableColour (0xFF2020A0u), 0xFF2020A0u);
     EXPECT_FALSE (attributeText (*cable).contains ("CABLE_COLOR"));
 }

@@ -84,7 +84,7 @@ public:
     };
 
     // The "Detail Config" property the kinds add.
-    static constexpr int C_detailConfigProperty = 145;
+    static constexpr int C_detailConfigProperty = VELMAR_PROP_DETAIL_CONFIG;
     // A control takes at most this many parameters from drops.
     static constexpr int C_maxDropParameters = 32;
     // The last-shown value while nothing is shown.

@@ -56,7 +56,7 @@ public:
         C_itemPasteParameters = 83, C_itemResetParameters = 84, C_itemExport = 85, C_itemImport = 86,
         C_itemFirstPreset = 200, C_itemLastPreset = 399, C_itemNewPreset = 401
     };
-    static constexpr int C_loadCoefficientsProperty = 177;
+    static constexpr int C_loadCoefficientsProperty = VELMAR_PROP_LOAD_COEFFICIENTS;
     static constexpr int C_newPresetDialogID = 1;
     // The largest coefficient file read.
     static constexpr juce::int64 C_maxCoefficientFileSize = 64 * 1024 * 1024;

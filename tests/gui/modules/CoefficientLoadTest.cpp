@@ -35,7 +35,7 @@ namespace
             prompt.shown.clear();
             prompt.fileAnswer = chosen;
             juce::var unused;
-            EXPECT_TRUE (block->XupdatePropertyAttributes ((VelmarPropertyID) 177, unused));
+            EXPECT_TRUE (block->XupdatePropertyAttributes (VELMAR_PROP_LOAD_COEFFICIENTS, unused));
             return boxes();
         }
 
@@ -179,17 +179,17 @@ TEST_F (CoefficientTest, CancellingStopsQuietly)
 TEST_F (CoefficientTest, TheModelTakesItsOwnPropertiesFirstAndOtherIDsAreRefused)
 {
     juce::var value (3);
-    EXPECT_FALSE (block->XupdatePropertyAttributes ((VelmarPropertyID) 190, value));
+    EXPECT_FALSE (block->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_CTL_LOGIC_OUT, value));
     EXPECT_TRUE (prompt.shown.empty());
     juce::var name ("Renamed");
-    EXPECT_TRUE (block->XupdatePropertyAttributes ((VelmarPropertyID) 1, name));
+    EXPECT_TRUE (block->XupdatePropertyAttributes (VELMAR_PROP_NAME, name));
     EXPECT_EQ (fir->name, "Renamed");
     EXPECT_TRUE (prompt.shown.empty());
 
     // A block without a module does nothing for 177 and still answers true.
     loseModel (*block);
     juce::var unused;
-    EXPECT_TRUE (block->XupdatePropertyAttributes ((VelmarPropertyID) 177, unused));
+    EXPECT_TRUE (block->XupdatePropertyAttributes (VELMAR_PROP_LOAD_COEFFICIENTS, unused));
     EXPECT_TRUE (prompt.shown.empty());
 }
 

@@ -100,7 +100,7 @@ TEST_F (XCTLModuleXMLTest, BufferNumbersAreSavedWhenNotZeroForTheFirst64PointsOn
         SCOPED_TRACE ("70 logic inputs");
         auto module = make (C_userCounted);
         juce::var count (71);
-        ASSERT_TRUE (module->XupdatePropertyAttributes ((VelmarPropertyID) 189, count));
+        ASSERT_TRUE (module->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_CTL_LOGIC_IN, count));
         ASSERT_EQ (module->numInputs, 70);
         for (int n = 0; n < 64; ++n)
             module->inputBuffers[n] = 100 + n;
@@ -247,8 +247,8 @@ TEST_F (XCTLModuleXMLTest, UserCountedModulesPublishTheirCountsAsProperties189To
     auto module = make (C_userCounted);
     module->nonEditable = false;
     juce::var two (3), one (2);
-    ASSERT_TRUE (module->XupdatePropertyAttributes ((VelmarPropertyID) 191, two));
-    ASSERT_TRUE (module->XupdatePropertyAttributes ((VelmarPropertyID) 194, one));
+    ASSERT_TRUE (module->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_NUMERIC_IN, two));
+    ASSERT_TRUE (module->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_BINARY_OUT, one));
 
     for (const bool editable : { false, true })
     {
@@ -271,12 +271,12 @@ TEST_F (XCTLModuleXMLTest, UserCountedModulesPublishTheirCountsAsProperties189To
 
     // Property 189 to item 1: no logic input (unchanged); asked again: false.
     juce::var none (1);
-    EXPECT_FALSE (module->XupdatePropertyAttributes ((VelmarPropertyID) 189, none));
+    EXPECT_FALSE (module->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_CTL_LOGIC_IN, none));
     juce::var threeLogic (4);
-    EXPECT_TRUE (module->XupdatePropertyAttributes ((VelmarPropertyID) 189, threeLogic));
+    EXPECT_TRUE (module->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_CTL_LOGIC_IN, threeLogic));
     EXPECT_EQ (module->numInputs, 5);
-    EXPECT_TRUE (module->XupdatePropertyAttributes ((VelmarPropertyID) 189, none));
-    EXPECT_FALSE (module->XupdatePropertyAttributes ((VelmarPropertyID) 189, none));
+    EXPECT_TRUE (module->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_CTL_LOGIC_IN, none));
+    EXPECT_FALSE (module->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_CTL_LOGIC_IN, none));
     EXPECT_EQ (module->numInputs, 2);
 
     // The counts travel with the element.
