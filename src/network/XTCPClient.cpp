@@ -300,6 +300,9 @@ int XTCPClient::xexchange (juce::String& ip, int port, bool closeWhenIdle, void*
                     {
                         if (elapsed > replyTimeoutMs - 1)
                             break;
+                        // A thread asked to stop waits no further.
+                        if (juce::Thread::currentThreadShouldExit())
+                            break;
                         if (stopAtEndByte && received > 0 && bytes[received - 1] == endByte)
                             break;
 

@@ -44,8 +44,9 @@ public:
 
     bool XtestTCPConnection (juce::String& ip, int port);
     bool XsendMessage (juce::String& ip, int port, bool closeWhenIdle, void* data, unsigned size);
-    // Bytes placed in reply: replyCapacity when full, fewer at the end byte or time-out,
-    // 0 when the connection is inactive or no reply is wanted, -1 on failure.
+    // Bytes placed in reply: replyCapacity when full, fewer at the end byte, the time-out or
+    // when the calling thread is asked to stop, 0 when the connection is inactive or no reply
+    // is wanted, -1 on failure.
     int XsendMessageAndGetReply (juce::String& ip, int port, bool closeWhenIdle, void* request, unsigned requestSize,
                                  void* reply, unsigned replyCapacity, bool flushFirst, bool stopAtEndByte, juce::uint8 endByte);
     // Older-family frames: reads the frame that bytes 1-2 of the reply declare (0x04, length L,

@@ -182,7 +182,7 @@ TEST_F (XDSP3rdPartyProxyTest, ReadsTakeTheValueFromTheReplyAndFailedSendsAreLog
     EXPECT_EQ (proxy->XgetState(), XDSPProxy::XSTATE_SENDING);
 }
 
-TEST_F (XDSP3rdPartyProxyTest, ATestProcessorKeepsItsAddressAliveAfterTheScreenLetGo)
+TEST_F (XDSP3rdPartyProxyTest, ATestProcessorWorksOnItsOwnCopyOfTheAddress)
 {
     // The write and the read test share one connection: the peer splits what arrives at CR,
     // so a read that follows the write closely is still answered.
@@ -194,7 +194,7 @@ TEST_F (XDSP3rdPartyProxyTest, ATestProcessorKeepsItsAddressAliveAfterTheScreenL
     std::vector<std::unique_ptr<XDSP3rdPartyTestProcessor>> processors;
     for (int mode : { 0, 1, 2 })
     {
-        std::shared_ptr<XDSP3rdPartyParameterID> edited (commandFor (peer, 0).release());
+        auto edited = commandFor (peer, 0);
         edited->readBinary = xblock ({ 'R', 0x0D });
         edited->readResultBinary = xblock ({ 0, 0x0D });
         edited->readResultRaw = "00 0D";
@@ -207,23 +207,35 @@ TEST_F (XDSP3rdPartyProxyTest, ATestProcessorKeepsItsAddressAliveAfterTheScreenL
             edited->valueFormat = VELMAR_3RD_PARTY_VALUE_INT8;
         }
         edited->lastTestReply = xblock ({ 0xEE });
-        processors.push_back (std::make_unique<XDSP3rdPartyTestProcessor> (mode, edited));
+        processors.push_back (std::make_unique<XDSP3rdPartyTestProcessor> (mode, *edited));
         processors.back()->startThread();
-        // The screen closes at once.
+        // The screen edits on and then closes at once.
+        edited->deviceIPAddress = "10.77.0.99";
+        edited->writeBinary.reset();
         edited.reset();
     }
     for (auto& processor : processors)
         ASSERT_TRUE (XwaitUntil ([&] { return processor->XisFinished(); }, 10000));
-    EXPECT_EQ (xbytes (processors[0]->XgetParameterID()->lastTestReply), (Bytes { 0x07, 0x0D }));
-    EXPECT_EQ (xbytes (processors[0]->XgetParameterID()->lastTestCommand), (Bytes { 'R', 0x0D }));
+    EXPECT_EQ (xbytes (processors[0]->XgetResult().reply), (Bytes { 0x07, 0x0D }));
+    EXPECT_EQ (xbytes (processors[0]->XgetResult().sentMessage), (Bytes { 'R', 0x0D }));
     // The write test sends the prepared command with its checksum but no value.
-    EXPECT_EQ (xbytes (processors[1]->XgetParameterID()->lastTestCommand), (Bytes { 'S', '?', '?', 0x7E, 0x0D }));
-    EXPECT_EQ (processors[2]->XgetParameterID()->testStatus, 2u);
+    EXPECT_EQ (xbytes (processors[1]->XgetResult().sentMessage), (Bytes { 'S', '?', '?', 0x7E, 0x0D }));
+    EXPECT_EQ (processors[2]->XgetResult().testStatus, 2u);
+
+    // The outcome lands in the test fields of the address the screen shows.
+    XDSP3rdPartyParameterID shown;
+    shown.testStatus = 1;
+    processors[0]->XcopyResultTo (shown);
+    EXPECT_EQ (xbytes (shown.lastTestReply), (Bytes { 0x07, 0x0D }));
+    EXPECT_EQ (shown.testStatus, 1u);
+    processors[2]->XcopyResultTo (shown);
+    EXPECT_EQ (shown.testStatus, 2u);
 
     peer.stop();
-    std::shared_ptr<XDSP3rdPartyParameterID> unreachable (commandFor (peer, 0).release());
-    XDSP3rdPartyTestProcessor connection (XDSP3rdPartyTestProcessor::XTEST_CONNECTION, unreachable);
+    auto unreachable = commandFor (peer, 0);
+    XDSP3rdPartyTestProcessor connection (XDSP3rdPartyTestProcessor::XTEST_CONNECTION, *unreachable);
+    EXPECT_EQ (connection.XgetResult().testStatus, 1u);
     connection.startThread();
     ASSERT_TRUE (XwaitUntil ([&] { return connection.XisFinished(); }, 20000));
-    EXPECT_EQ (unreachable->testStatus, 3u);
+    EXPECT_EQ (connection.XgetResult().testStatus, 3u);
 }

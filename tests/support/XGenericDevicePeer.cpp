@@ -61,7 +61,7 @@ public:
                                    socket->getHostName(), 0, number };
                 pending.erase (pending.begin(), pending.begin() + (long) end);
                 Bytes reply;
-                if (owner.xrecordAndAnswer (std::move (message), reply) && ! reply.empty())
+                if (owner.xrecordAndAnswer (std::move (message), reply) && ! reply.empty() && owner.xwaitReplyDelay (*this))
                     send (reply);
                 if (owner.config.tcpStopByte < 0)
                     break;
@@ -156,7 +156,7 @@ public:
                 continue;
             Received message { UDP, Bytes (buffer, buffer + got), juce::Time::getMillisecondCounterHiRes(), sender, senderPort, 0 };
             Bytes reply;
-            if (owner.xrecordAndAnswer (std::move (message), reply) && ! reply.empty())
+            if (owner.xrecordAndAnswer (std::move (message), reply) && ! reply.empty() && owner.xwaitReplyDelay (*this))
                 send (sender, senderPort, reply);
         }
     }
@@ -169,6 +169,18 @@ private:
 
 //==============================================================================
 XGenericDevicePeer::XGenericDevicePeer() : XGenericDevicePeer (Config()) {}
+
+bool XGenericDevicePeer::xwaitReplyDelay (juce::Thread& thread) const
+{
+    const auto until = juce::Time::getMillisecondCounterHiRes() + replyDelayMs.load();
+    while (juce::Time::getMillisecondCounterHiRes() < until)
+    {
+        if (thread.threadShouldExit())
+            return false;
+        thread.wait (10);
+    }
+    return ! thread.threadShouldExit();
+}
 
 XGenericDevicePeer::XGenericDevicePeer (const Config& c) : config (c) {}
 

@@ -55,6 +55,8 @@ public:
     void clearScript();
     // Records but answers nothing.
     void setSilent (bool shouldBeSilent) { silent = shouldBeSilent; }
+    // Holds each reply back this long (0: at once); a stop ends the wait.
+    void setReplyDelay (int ms) { replyDelayMs = ms; }
 
     // Sends to every open TCP connection; false when none took it.
     bool sendTCP (const Bytes& bytes);
@@ -83,6 +85,8 @@ private:
 
     // Records the message and returns the scripted reply.
     bool xrecordAndAnswer (Received message, Bytes& reply);
+    // Waits out the reply delay on a peer thread; false when the thread is asked to stop.
+    bool xwaitReplyDelay (juce::Thread& thread) const;
 
     Config config;
     std::unique_ptr<Listener> listener;
@@ -95,5 +99,6 @@ private:
     bool hasAnyReply[2] = { false, false };
     Responder responder;
     std::atomic<bool> silent { false };
+    std::atomic<int> replyDelayMs { 0 };
     std::atomic<int> accepted { 0 };
 };

@@ -321,8 +321,13 @@ bool XGUIControlComponent::xupdateDetailConfigProperty (VelmarPropertyID propert
     return false;
 }
 
-bool XGUIControlComponent::xopenDetailConfigDialog (int dialogID, bool, bool)
+std::map<int, XGUIControlComponent::XDetailConfigDialogOpener> XGUIControlComponent::C_detailConfigDialogOpeners;
+
+bool XGUIControlComponent::xopenDetailConfigDialog (int dialogID, bool firstOption, bool secondOption)
 {
+    const auto opener = C_detailConfigDialogOpeners.find (dialogID);
+    if (opener != C_detailConfigDialogOpeners.end() && opener->second)
+        return opener->second (*this, firstOption, secondOption);
     XLogger::Xlog (XLOG_ERROR, "XGUIControlComponent->xopenDetailConfigDialog: Detail configuration dialog not available, dialog ID:"
                                    + juce::String (dialogID));
     return false;
