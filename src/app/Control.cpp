@@ -16,6 +16,10 @@
 #include "dialogs/XIP232DeviceSetupDialog.h"
 #include "dialogs/XDanteDeviceSetupDialog.h"
 #include "dialogs/XNetworkViewDialogOpeners.h"
+#include "dialogs/XDesignerDialogOpeners.h"
+#include "dialogs/XConsoleNewPresetDialog.h"
+#include "dialogs/XConsole3rdPartyControlConfigDialog.h"
+#include "dialogs/XConsoleNativeControlStringDialog.h"
 #include "editors/XBaseEditor.h"
 #include "editors/XEditorSidePanels.h"
 #include "foundation/XLogger.h"
@@ -113,16 +117,19 @@ Control::~Control()
     XDeviceForceDanteSetupDialog::XdeleteInstance();
     XDeviceWithDanteSetupDialog::XdeleteInstance();
     XDanteDeviceSetupDialog::XdeleteInstance();
+    XIP232DeviceSetupDialog::XdeleteInstance();
     XControlConfigDialog::XdeleteInstance();
     XControlNetworkConfigDialog::XdeleteInstance();
     XControlExitDialog::XdeleteInstance();
     XAboutDialog::XdeleteInstance();
+    XConsoleDocumentDataDialog::XdeleteInstance();
+    XConsoleNewPresetDialog::XdeleteInstance();
     XControlScreenSelectDialog::XdeleteInstance();
     XNetworkInterfaceSelectionDialog::XdeleteInstance();
+    XConsole3rdPartyControlConfigDialog::XdeleteInstance();
+    XConsoleNativeControlStringDialog::XdeleteInstance();
     XDeviceCardConfigDialog::XdeleteInstance();
     XDeviceCardConfigWarningDialog::XdeleteInstance();
-    XConsoleDocumentDataDialog::XdeleteInstance();
-    XIP232DeviceSetupDialog::XdeleteInstance();
     XCompilableComponent::C_globalModuleParamCopyBuffer.XclearBuffer();
     XBaseEditor::XclearCopyBuffer();
     XEditorSidePanels::XdeletePanels();
@@ -422,6 +429,7 @@ void Control::xstartupEvent()
     {
         XGUIConstant::XinitializeConstant();
         XNetworkViewDialogOpeners::Xinstall();
+        XDesignerDialogOpeners::Xinstall();
         repaint();
         environment.services->XinitializeSharedResources();
         XDefinitionLibraryManager::C_Singleton.XinitLibraries (VELMAR_LIBRARY_MODE_CONTROL);

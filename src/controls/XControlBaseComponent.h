@@ -10,6 +10,7 @@
 #include <memory>
 
 class XParameterDefinition;
+class XCompilableComponent;
 class XDSPVelmarParameterID;
 class XDSP3rdPartyParameterID;
 class XDSPGenericParameterID;
@@ -207,6 +208,8 @@ public:
     bool useAux = false;
     bool alwaysOnline = false;
     XParameterDefinition* parameterDefinition = nullptr;
+    // The DSP module of a design that holds the control's parameter; not owned, null when none.
+    XCompilableComponent* offlineDSPModule = nullptr;
     XDSP3rdPartyParameterID* thirdPartyParameter = nullptr;
     XDSPGenericParameterID* genericParameter = nullptr;
 

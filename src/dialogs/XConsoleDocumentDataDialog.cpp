@@ -1,34 +1,34 @@
 #include "dialogs/XConsoleDocumentDataDialog.h"
-#include "containers/XDocumentContainer.h"
+#include "dialogs/XConsoleDocumentDataScreen.h"
 #include "containers/XProjectContainer.h"
 #include "gui/XGUIConstant.h"
 #include "gui/XLookAndFeel.h"
+#include "gui/XWindows.h"
 #include "localisation/XTextTables.h"
 
 XConsoleDocumentDataDialog* XConsoleDocumentDataDialog::C_Singleton = nullptr;
+XConsoleDocumentDataScreen* XConsoleDocumentDataDialog::C_documentScreen = nullptr;
+XScrollWindow* XConsoleDocumentDataDialog::C_documentScroll = nullptr;
 
-namespace documentdatadialog
+namespace
 {
-    constexpr int C_projectDataRow = 410, C_documentDataRow = 394;
-    constexpr int C_companyNameRow = 403, C_companyAddressRow = 404, C_authorRow = 401;
-    constexpr int C_titleRow = 396, C_numberRow = 397, C_dateRow = 398;
-    constexpr int C_okRow = 79, C_cancelRow = 80;
-    constexpr int C_documentTitleProperty = VELMAR_PROP_TITLE, C_documentNumberProperty = VELMAR_PROP_NUMBER, C_documentDateProperty = VELMAR_PROP_DATE;
+    constexpr int C_labelRows[XConsoleDocumentDataScreen::C_numFields] = { 403, 404, 401, 405, 406, 407, 408, 409 };
 
-    constexpr int C_width = 520, C_captionX = 30, C_captionWidth = 150, C_boxX = 185, C_rowHeight = 30;
-    constexpr int C_projectTop = 15, C_addressHeight = 75, C_documentTop = 200;
-
-    // Caption boxes: label row, top y.
-    constexpr std::pair<int, int> C_captions[] = {
-        { C_companyNameRow, C_projectTop + 25 }, { C_companyAddressRow, C_projectTop + 25 + C_rowHeight },
-        { C_authorRow, C_projectTop + 25 + C_rowHeight + C_addressHeight + 5 },
-        { C_titleRow, C_documentTop + 25 }, { C_numberRow, C_documentTop + 25 + C_rowHeight },
-        { C_dateRow, C_documentTop + 25 + 2 * C_rowHeight } };
-
-    void xfill (juce::TextEditor& box, bool enabled, const juce::String& text)
+    // The container text behind each row, or null while that container is missing.
+    juce::String* xfieldText (XProjectContainer* project, XDocumentContainer* document, int row)
     {
-        box.setText (enabled ? text : juce::String(), juce::dontSendNotification);
-        box.setEnabled (enabled);
+        if (row < XConsoleDocumentDataScreen::C_numProjectFields)
+        {
+            if (project == nullptr)
+                return nullptr;
+            juce::String* texts[] = { &project->companyName, &project->companyAddress, &project->author,
+                                      &project->description, &project->note };
+            return texts[row];
+        }
+        if (document == nullptr)
+            return nullptr;
+        juce::String* texts[] = { &document->title, &document->number, &document->date };
+        return texts[row - XConsoleDocumentDataScreen::C_numProjectFields];
     }
 }
 
@@ -42,33 +42,48 @@ XConsoleDocumentDataDialog* XConsoleDocumentDataDialog::XgetInstance()
 void XConsoleDocumentDataDialog::XdeleteInstance()
 {
     delete C_Singleton;
-    C_Singleton = nullptr;
 }
 
 XConsoleDocumentDataDialog::XConsoleDocumentDataDialog()
+    : XConsoleDesignerDialog ({ 630, 490, 480, true, C_okResult, C_cancelResult })
 {
-    for (auto* box : { &companyNameBox, &companyAddressBox, &authorBox, &titleBox, &numberBox, &dateBox })
+    auto* screen = new XConsoleDocumentDataScreen();
+    for (int i = 0; i < XConsoleDocumentDataScreen::C_numFields; ++i)
     {
-        box->setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
-        addAndMakeVisible (box);
+        auto& label = screen->labels[i];
+        label.setJustificationType (juce::Justification::centredRight);
+        label.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
+        label.setColour (juce::Label::textColourId, XGUIConstant::C_dialogScreenTextColour);
+        label.setText (XLabelText::get (C_labelRows[i]), juce::dontSendNotification);
+        label.setInterceptsMouseClicks (false, false);
+        screen->addAndMakeVisible (label);
     }
-    companyAddressBox.setMultiLine (true, true);
-    companyAddressBox.setReturnKeyStartsNewLine (true);
-
-    okButton.setButtonText (XLabelText::get (documentdatadialog::C_okRow));
-    cancelButton.setButtonText (XLabelText::get (documentdatadialog::C_cancelRow));
-    for (auto* button : { &okButton, &cancelButton })
+    for (int i = 0; i < XConsoleDocumentDataScreen::C_numFields; ++i)
     {
-        button->addListener (this);
-        addAndMakeVisible (button);
+        auto& editor = screen->editors[i];
+        editor.selectAllOnFocus = true;
+        editor.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
+        editor.setColour (juce::TextEditor::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+        editor.setColour (juce::TextEditor::textColourId, juce::Colours::black);
+        if (i == 1 || i == 4)
+        {
+            editor.setMultiLine (true, true);
+            editor.setReturnKeyStartsNewLine (true);
+        }
+        screen->addAndMakeVisible (editor);
     }
-    setSize (documentdatadialog::C_width, 360);
+    screen->projectGroupTop = 10;
+    screen->documentGroupTop = 295;
+    screen->setBounds (0, 0, 500, 400);
+    C_documentScreen = screen;
+    C_documentScroll = xattachScreen (screen);
 }
 
 XConsoleDocumentDataDialog::~XConsoleDocumentDataDialog()
 {
-    okButton.removeListener (this);
-    cancelButton.removeListener (this);
+    xreleaseScreen();
+    C_documentScreen = nullptr;
+    C_documentScroll = nullptr;
     if (C_Singleton == this)
         C_Singleton = nullptr;
 }
@@ -77,83 +92,53 @@ void XConsoleDocumentDataDialog::XsetupDialog (XProjectContainer* projectContain
 {
     project = projectContainer;
     document = documentContainer;
-    const bool p = project != nullptr, d = document != nullptr;
-    documentdatadialog::xfill (companyNameBox, p, p ? project->companyName : juce::String());
-    documentdatadialog::xfill (companyAddressBox, p, p ? project->companyAddress : juce::String());
-    documentdatadialog::xfill (authorBox, p, p ? project->author : juce::String());
-    documentdatadialog::xfill (titleBox, d, d ? document->title : juce::String());
-    documentdatadialog::xfill (numberBox, d, d ? document->number : juce::String());
-    documentdatadialog::xfill (dateBox, d, d ? document->date : juce::String());
-}
-
-void XConsoleDocumentDataDialog::XapplyChanges()
-{
+    auto& screen = *C_documentScreen;
+    screen.project = project;
+    screen.document = document;
+    int height = 0;
     if (project != nullptr)
     {
-        bool changed = false;
-        const std::pair<juce::String*, juce::TextEditor*> fields[] = {
-            { &project->companyName, &companyNameBox }, { &project->companyAddress, &companyAddressBox },
-            { &project->author, &authorBox } };
-        for (const auto& [field, box] : fields)
-        {
-            if (*field != box->getText())
-            {
-                *field = box->getText();
-                changed = true;
-            }
-        }
-        if (changed)
-            project->XpropagateParentModifiedState (true);
+        screen.projectGroupTop = 10;
+        height = XConsoleDocumentDataScreen::C_projectGroupHeight;
     }
     if (document != nullptr)
     {
-        const std::tuple<int, const juce::String*, juce::TextEditor*> fields[] = {
-            { documentdatadialog::C_documentTitleProperty, &document->title, &titleBox },
-            { documentdatadialog::C_documentNumberProperty, &document->number, &numberBox },
-            { documentdatadialog::C_documentDateProperty, &document->date, &dateBox } };
-        for (const auto& [property, field, box] : fields)
-        {
-            if (*field == box->getText())
-                continue;
-            juce::var value (box->getText());
-            document->XupdatePropertyAttributes ((VelmarPropertyID) property, value);
-        }
+        screen.documentGroupTop = project != nullptr ? screen.projectGroupTop + XConsoleDocumentDataScreen::C_projectGroupHeight : 10;
+        height += XConsoleDocumentDataScreen::C_documentGroupHeight;
     }
+    for (int i = 0; i < XConsoleDocumentDataScreen::C_numFields; ++i)
+    {
+        const bool shown = i < XConsoleDocumentDataScreen::C_numProjectFields ? project != nullptr : document != nullptr;
+        screen.labels[i].setVisible (shown);
+        screen.editors[i].setVisible (shown);
+    }
+    for (int i = 0; i < XConsoleDocumentDataScreen::C_numFields; ++i)
+        if (auto* text = xfieldText (project, document, i))
+            screen.editors[i].setText (*text, true);
+    screen.setBounds (0, 0, screen.getWidth(), height);
+    screen.resized();
+    screen.repaint();
 }
 
-void XConsoleDocumentDataDialog::buttonClicked (juce::Button* button)
+bool XConsoleDocumentDataDialog::xapplyOk (int&)
 {
-    const bool ok = button == &okButton;
-    if (ok)
-        XapplyChanges();
-    XreportDialogButton (*this, ok ? C_okButton : C_cancelButton);
-}
-
-void XConsoleDocumentDataDialog::paint (juce::Graphics& g)
-{
-    using namespace documentdatadialog;
-    const int w = getWidth();
-    g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
-    g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
-    g.drawRoundedRectangle (15.0f, (float) C_projectTop, (float) (w - 30), 170.0f, 5.0f, 1.0f);
-    g.drawRoundedRectangle (15.0f, (float) C_documentTop, (float) (w - 30), 115.0f, 5.0f, 1.0f);
-    g.setColour (XGUIConstant::C_dialogScreenGroupTextColour);
-    g.setFont (XLookAndFeel::C_fontSizeMedium);
-    g.drawText (XLabelText::get (C_projectDataRow), 20, C_projectTop + 2, 300, 15, juce::Justification::centredLeft, true);
-    g.drawText (XLabelText::get (C_documentDataRow), 20, C_documentTop + 2, 300, 15, juce::Justification::centredLeft, true);
-    g.setColour (XGUIConstant::C_dialogScreenTextColour);
-    g.setFont (XLookAndFeel::C_fontSizeLarge);
-    for (const auto& [row, top] : C_captions)
-        g.drawText (XLabelText::get (row), C_captionX, top, C_captionWidth, 22, juce::Justification::centredLeft, true);
-}
-
-void XConsoleDocumentDataDialog::resized()
-{
-    using namespace documentdatadialog;
-    const int boxWidth = getWidth() - C_boxX - 30;
-    juce::TextEditor* boxes[] = { &companyNameBox, &companyAddressBox, &authorBox, &titleBox, &numberBox, &dateBox };
-    for (size_t i = 0; i < std::size (boxes); ++i)
-        boxes[i]->setBounds (C_boxX, C_captions[i].second, boxWidth, i == 1 ? C_addressHeight : 22);
-    okButton.setBounds (getWidth() / 2 - 90, getHeight() - 38, 80, 28);
-    cancelButton.setBounds (getWidth() / 2 + 10, getHeight() - 38, 80, 28);
+    auto* screen = C_documentScreen;
+    if (screen == nullptr)
+        return true;
+    bool projectChanged = false, anyChanged = false;
+    for (int i = 0; i < XConsoleDocumentDataScreen::C_numFields; ++i)
+    {
+        auto* text = xfieldText (screen->project, screen->document, i);
+        const auto typed = screen->editors[i].getText();
+        if (text == nullptr || *text == typed)
+            continue;
+        *text = typed;
+        anyChanged = true;
+        projectChanged = projectChanged || i < XConsoleDocumentDataScreen::C_numProjectFields;
+    }
+    if (projectChanged)
+        screen->project->XpropagateParentModifiedState (true);
+    if (anyChanged && screen->document != nullptr)
+        screen->document->XpropagateParentModifiedState (true);
+    return true;
 }

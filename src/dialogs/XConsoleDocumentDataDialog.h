@@ -1,49 +1,40 @@
 #pragma once
-#include "foundation/XJuceHeaders.h"
-#include "gui/XBaseDialog.h"
+#include "dialogs/XConsoleDesignerDialog.h"
 
 class XProjectContainer;
 class XDocumentContainer;
+class XConsoleDocumentDataScreen;
+class XScrollWindow;
 
-// The process-wide dialog of a document's data: the project's company name, company address
-// and author, and the document's title, number and date. "Ok" writes the changed texts back
-// and marks what changed as modified; "Cancel" leaves everything as it was. Message thread only.
-class XConsoleDocumentDataDialog : public XBaseDialog,
-                                   public juce::Component,
-                                   public juce::Button::Listener
+// The dialog of a project's and a document's descriptive texts. OK writes the changed texts
+// back, marks what changed as modified and ends with 1; Cancel ends with 0.
+class XConsoleDocumentDataDialog : public XConsoleDesignerDialog
 {
 public:
     static XConsoleDocumentDataDialog* XgetInstance();
     static void XdeleteInstance();
     ~XConsoleDocumentDataDialog() override;
 
-    // Fills the fields from the project and the document (either may be null: its fields are
-    // emptied and disabled).
+    // Shows the texts of both containers; a null container hides its group.
     void XsetupDialog (XProjectContainer* project, XDocumentContainer* document);
-    // Writes the fields back into the project and document the dialog was set up with.
-    void XapplyChanges();
-
-    void paint (juce::Graphics& g) override;
-    void resized() override;
-    void buttonClicked (juce::Button* button) override;
 
     XProjectContainer* XgetProject() const { return project; }
     XDocumentContainer* XgetDocument() const { return document; }
 
-    juce::TextEditor companyNameBox, companyAddressBox, authorBox;
-    juce::TextEditor titleBox, numberBox, dateBox;
-    juce::TextButton okButton, cancelButton;
+    static constexpr int C_okResult = 1, C_cancelResult = 0;
 
-    static constexpr int C_okButton = 0;
-    static constexpr int C_cancelButton = 1;
+    static XConsoleDocumentDataDialog* C_Singleton;
+    static XConsoleDocumentDataScreen* C_documentScreen;
+    static XScrollWindow* C_documentScroll;
+
+protected:
+    bool xapplyOk (int& result) override;
 
 private:
     XConsoleDocumentDataDialog();
 
     XProjectContainer* project = nullptr;
     XDocumentContainer* document = nullptr;
-
-    static XConsoleDocumentDataDialog* C_Singleton;
 
     JUCE_DECLARE_NON_COPYABLE (XConsoleDocumentDataDialog)
 };

@@ -115,7 +115,7 @@ void XDocumentEditor::xopenDocumentDataDialog()
     auto* dialog = XConsoleDocumentDataDialog::XgetInstance();
     dialog->XsetupDialog (projectContainer, dynamic_cast<XDocumentContainer*> (dataContainer));
     XModalDialog::XaddDialogResultListener (this);
-    XModalDialog::XdisplayModalDialog (dialog, XLabelText::get (C_dialogTitleRow), true, false, C_documentDataDialogID);
+    dialog->XdisplayDialog (XLabelText::get (C_dialogTitleRow), false, C_documentDataDialogID);
 }
 
 void XDocumentEditor::XmodalDialogResultCallback (int dialogID, int)

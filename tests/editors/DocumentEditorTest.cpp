@@ -2,6 +2,7 @@
 #include "editors/XDocumentEditor.h"
 #include "containers/XProjectContainer.h"
 #include "dialogs/XConsoleDocumentDataDialog.h"
+#include "dialogs/XConsoleDocumentDataScreen.h"
 #include "gui/XModalDialog.h"
 #include "support/XTestPictures.h"
 
@@ -9,6 +10,8 @@ using namespace editortest;
 
 namespace
 {
+    XConsoleDocumentDataScreen& screen() { return *XConsoleDocumentDataDialog::C_documentScreen; }
+
     // The document editor as every kind of it starts: with its title block.
     class TitledEditor : public XDocumentEditor
     {
@@ -178,12 +181,12 @@ TEST_F (DocumentEditorDialog, OkWritesTheFieldsBackCancelKeepsThem)
         EXPECT_FALSE (edit.XupdatePropertyAttributes (XDocumentEditor::C_documentDetailsProperty, value));
         ASSERT_TRUE (listening (&edit));
         auto* dialog = XConsoleDocumentDataDialog::XgetInstance();
-        EXPECT_EQ (dialog->companyNameBox.getText(), "Acme Sound");
-        EXPECT_EQ (dialog->titleBox.getText(), "Main system");
-        dialog->companyNameBox.setText ("Bolt & Sons");
-        dialog->authorBox.setText ("K. Ito");
-        dialog->titleBox.setText ("Hall A");
-        dialog->dateBox.setText ("2027-01-01");
+        EXPECT_EQ (screen().editors[0].getText(), "Acme Sound");
+        EXPECT_EQ (screen().editors[5].getText(), "Main system");
+        screen().editors[0].setText ("Bolt & Sons");
+        screen().editors[2].setText ("K. Ito");
+        screen().editors[5].setText ("Hall A");
+        screen().editors[7].setText ("2027-01-01");
         project->XpropagateChildModifiedState (false);
         ASSERT_TRUE (closeDialog (ok ? dialog->okButton : dialog->cancelButton));
         const auto texts = edit.XgetTitleBlockTexts();
@@ -201,11 +204,10 @@ TEST_F (DocumentEditorDialog, WithoutAProjectOnlyTheDocumentFieldsAreOffered)
     edit.mouseDoubleClick (mouse (edit, { 700.0f, 500.0f }, left(), { 700.0f, 500.0f }, 2));
     auto* dialog = XConsoleDocumentDataDialog::XgetInstance();
     EXPECT_EQ (dialog->XgetProject(), nullptr);
-    EXPECT_FALSE (dialog->companyNameBox.isEnabled());
-    EXPECT_TRUE (dialog->companyNameBox.getText().isEmpty());
-    EXPECT_TRUE (dialog->titleBox.isEnabled());
-    EXPECT_EQ (dialog->titleBox.getText(), "Loose sheet");
-    dialog->titleBox.setText ("Sheet 2");
+    EXPECT_FALSE (screen().editors[0].isVisible());
+    EXPECT_TRUE (screen().editors[5].isVisible());
+    EXPECT_EQ (screen().editors[5].getText(), "Loose sheet");
+    screen().editors[5].setText ("Sheet 2");
     ASSERT_TRUE (closeDialog (dialog->okButton));
     EXPECT_EQ (standalone->title, "Sheet 2");
 }

@@ -1,5 +1,8 @@
 #include "support/TestEnvironment.h"
 #include "dialogs/XConsoleDocumentDataDialog.h"
+#include "dialogs/XConsoleNewPresetDialog.h"
+#include "dialogs/XConsole3rdPartyControlConfigDialog.h"
+#include "dialogs/XConsoleNativeControlStringDialog.h"
 #include "editors/XBaseEditor.h"
 #include "editors/XEditorSidePanels.h"
 #include <cstdlib>
@@ -52,6 +55,9 @@ void XTestEnvironment::TearDown()
     XBaseEditor::XclearCopyBuffer();
     XEditorSidePanels::XdeletePanels();
     XConsoleDocumentDataDialog::XdeleteInstance();
+    XConsoleNewPresetDialog::XdeleteInstance();
+    XConsole3rdPartyControlConfigDialog::XdeleteInstance();
+    XConsoleNativeControlStringDialog::XdeleteInstance();
     juce.reset();
 }
 

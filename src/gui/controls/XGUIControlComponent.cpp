@@ -1,5 +1,8 @@
 #include "gui/controls/XGUIControlComponent.h"
 #include "gui/XGUIDeleteRequest.h"
+#include "gui/XNewPresetDialogAccess.h"
+#include "gui/controls/XControlDialogAccess.h"
+#include "gui/modules/XGUIDSPModuleComponent.h"
 #include "gui/XDragAndDropData.h"
 #include "gui/XGUIConstant.h"
 #include "foundation/XLogger.h"
@@ -23,7 +26,10 @@ namespace
         CONTROL_LABEL_WARNING = 341,
         CONTROL_LABEL_MOVE_TO_TOP = 438,
         CONTROL_LABEL_MOVE_TO_BACK = 439,
-        CONTROL_LABEL_DETAIL_CONFIG = 470
+        CONTROL_LABEL_DETAIL_CONFIG = 470,
+        CONTROL_LABEL_NEW_PRESET_TITLE = 307,
+        CONTROL_LABEL_NEW_PRESET_CAPTION = 309,
+        CONTROL_LABEL_NATIVE_CONTROL_STRING = 659
     };
     // Literal row of the parameter-limit warning.
     constexpr int C_controlLiteralTooManyParameters = 358;
@@ -217,17 +223,21 @@ bool XGUIControlComponent::XpreparePopup (juce::PopupMenu* menu)
     auto* control = XgetControlModel();
     if (menu == nullptr || control == nullptr)
         return true;
-    // Control mode: every control sends to the devices, so there is nothing to offer.
-    if (operatingMode != VELMAR_GUI_EDIT_MODE)
-        return true;
-    if (! supportDragAndDrop || control->nonEditable)
-        return true;
-    menu->addSeparator();
-    menu->addItem (C_popupCopy, XLabelText::get (CONTROL_LABEL_COPY), true, false);
-    menu->addItem (C_popupDelete, XLabelText::get (CONTROL_LABEL_DELETE), true, false);
-    menu->addSeparator();
-    menu->addItem (C_popupMoveToTop, XLabelText::get (CONTROL_LABEL_MOVE_TO_TOP), true, false);
-    menu->addItem (C_popupMoveToBack, XLabelText::get (CONTROL_LABEL_MOVE_TO_BACK), true, false);
+    // The edit commands in edit mode only: in control mode every control sends to the devices.
+    if (operatingMode == VELMAR_GUI_EDIT_MODE && supportDragAndDrop && ! control->nonEditable)
+    {
+        menu->addSeparator();
+        menu->addItem (C_popupCopy, XLabelText::get (CONTROL_LABEL_COPY), true, false);
+        menu->addItem (C_popupDelete, XLabelText::get (CONTROL_LABEL_DELETE), true, false);
+        menu->addSeparator();
+        menu->addItem (C_popupMoveToTop, XLabelText::get (CONTROL_LABEL_MOVE_TO_TOP), true, false);
+        menu->addItem (C_popupMoveToBack, XLabelText::get (CONTROL_LABEL_MOVE_TO_BACK), true, false);
+    }
+    if (XSystemSetting::C_Singleton.nativeControlStringEnabled)
+    {
+        menu->addSeparator();
+        menu->addItem (C_popupNativeControlString, XLabelText::get (CONTROL_LABEL_NATIVE_CONTROL_STRING), true, false);
+    }
     return true;
 }
 
@@ -250,11 +260,23 @@ void XGUIControlComponent::XperformPopupAction (int itemID)
         case C_popupTargetStringInfo:
         case C_popupPrecisionInfo:
             return;
+        case C_popupCreate3rdPartyName:
+            xopenControlNameDialog (C_dialogCreate3rdPartyName);
+            return;
+        case C_popupChange3rdPartyName:
+            xopenControlNameDialog (C_dialogChange3rdPartyName);
+            return;
+        case C_popupCreatePreset:
+            xopenNewPresetDialog();
+            return;
+        case C_popupNativeControlString:
+            xopenNativeControlStringDialog();
+            return;
         default:
             break;
     }
-    // The preset and 3rd-party name items belong to design data (module presets of a design),
-    // which no control here carries: they are never offered and do nothing.
+    // The other preset and 3rd-party name items belong to design data (module presets of a
+    // design), which no control here carries: they are never offered and do nothing.
     if ((itemID >= C_popupRemoveFromPreset && itemID <= C_popupRemove3rdPartyName)
         || (itemID >= C_popupFirstPreset && itemID <= C_popupCreatePreset))
         return;
@@ -280,6 +302,60 @@ void XGUIControlComponent::XmodalDialogResultCallback (int dialogID, int result)
         default:
             break;
     }
+}
+
+// ---- designer dialogs ----
+
+int XGUIControlComponent::xgetPresetSlotCount() const
+{
+    if (auto* control = XgetControlModel())
+        if (control->bindingKind == XControlBaseComponent::C_ownModuleBinding && ! control->parameterIds.isEmpty())
+            if (auto* velmar = dynamic_cast<XDSPVelmarParameterID*> (control->parameterIds.getFirst()))
+                if (velmar->dspType == VELMAR_DSP_TYPE_KALIMBRE)
+                    return C_olderFamilyPresetSlots;
+    return C_presetSlots;
+}
+
+void XGUIControlComponent::xopenControlNameDialog (int dialogID)
+{
+    auto* dialogs = XControlDialogAccess::XgetInstance();
+    if (dialogs == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XGUIControlComponent::XperformPopupAction: No 3rd party control name dialog available");
+        return;
+    }
+    XModalDialog::XaddDialogResultListener (this);
+    dialogs->XshowControlNameDialog (XgetControlModel(), dialogID);
+}
+
+void XGUIControlComponent::xopenNewPresetDialog()
+{
+    auto* control = XgetControlModel();
+    if (control == nullptr || control->bindingKind != XControlBaseComponent::C_ownModuleBinding)
+        return;
+    auto* presets = XGUIDSPModuleComponent::XfindProjectPresetList (control->offlineDSPModule);
+    if (presets == nullptr)
+        return;
+    auto* dialog = XNewPresetDialogAccess::XgetInstance();
+    if (dialog == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XGUIControlComponent::XperformPopupAction: No new preset dialog available");
+        return;
+    }
+    XModalDialog::XaddDialogResultListener (this);
+    dialog->XshowNewPresetDialog (*presets, xgetPresetSlotCount(), XLabelText::get (CONTROL_LABEL_NEW_PRESET_CAPTION),
+                                  XLabelText::get (CONTROL_LABEL_NEW_PRESET_TITLE), C_dialogNewPreset);
+}
+
+void XGUIControlComponent::xopenNativeControlStringDialog()
+{
+    auto* dialogs = XControlDialogAccess::XgetInstance();
+    if (dialogs == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XGUIControlComponent::XperformPopupAction: No native control string dialog available");
+        return;
+    }
+    dialogs->XshowNativeControlStringDialog (XgetControlModel());
 }
 
 // ---- "Detail Config" ----

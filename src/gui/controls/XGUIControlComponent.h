@@ -70,6 +70,7 @@ public:
         C_popupRemove3rdPartyName = 98,
         C_popupTargetStringInfo = 100,
         C_popupPrecisionInfo = 101,
+        C_popupNativeControlString = 102,
         C_popupFirstPreset = 200,
         C_popupLastPreset = 399,
         C_popupCreatePreset = 401
@@ -84,6 +85,8 @@ public:
         C_dialog3rdPartyDetail = 4,
         C_dialogGenericDetail = 5
     };
+    // Preset slots of the older device family and of the others.
+    static constexpr int C_olderFamilyPresetSlots = 70, C_presetSlots = 200;
 
     // The "Detail Config" property the kinds add.
     static constexpr int C_detailConfigProperty = VELMAR_PROP_DETAIL_CONFIG;
@@ -125,6 +128,14 @@ protected:
     virtual bool xopenDetailConfigDialog (int dialogID, bool firstOption, bool secondOption);
     // Copies non-controllable, effective range and step and the fixed value from the control.
     void xcopyControlState();
+    // The preset slots the control's parameter may take: 70 for a first parameter of the older
+    // device family, else 200.
+    int xgetPresetSlotCount() const;
+    // The designer dialogs of the popup: the 3rd-party name dialog (create or change), a new
+    // preset of the project holding the control's module, the native control strings.
+    void xopenControlNameDialog (int dialogID);
+    void xopenNewPresetDialog();
+    void xopenNativeControlStringDialog();
     // Whether the widget is showing on screen (repaints are useless otherwise).
     bool xisShowingForRepaint() const { return isShowing(); }
 

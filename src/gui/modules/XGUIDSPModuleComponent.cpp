@@ -73,7 +73,11 @@ void XGUIDSPModuleComponent::paint (juce::Graphics& g)
 
 XProjectPresetContainer* XGUIDSPModuleComponent::XfindProjectPresetList() const
 {
-    auto* module = XgetDSPModule();
+    return XfindProjectPresetList (XgetDSPModule());
+}
+
+XProjectPresetContainer* XGUIDSPModuleComponent::XfindProjectPresetList (const XBaseObject* module)
+{
     const XBaseObject* up = module != nullptr ? module->parent : nullptr;
     while (up != nullptr)
     {

@@ -38,6 +38,8 @@ public:
     XDSPModuleComponent* XgetDSPModule() const { return dynamic_cast<XDSPModuleComponent*> (model); }
     // The preset list of the project the module belongs to, or null.
     XProjectPresetContainer* XfindProjectPresetList() const;
+    // The preset list of the project that holds the module, or null.
+    static XProjectPresetContainer* XfindProjectPresetList (const XBaseObject* module);
     // The number of preset IDs the module is offered: 200, or 70 on the older family.
     int XgetPresetSlotCount() const;
     // Whether the process-wide copy buffer holds values of the module's kind and size.
