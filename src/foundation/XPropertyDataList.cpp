@@ -30,6 +30,8 @@ void XPropertyDataList::XaddPropertyData (VelmarPropertyID property, bool readOn
     {
         slot->multiple = true;
         slot->sameValue = (value == slot->value);
+        if (! slot->sameValue)
+            slot->differed = true;
     }
     else
     {
@@ -73,7 +75,7 @@ namespace
 {
     void xemptySlot (XPropertyData& slot)
     {
-        slot.present = slot.multiple = slot.readOnly = slot.sameValue = slot.optionsSet = false;
+        slot.present = slot.multiple = slot.readOnly = slot.sameValue = slot.optionsSet = slot.differed = false;
         slot.optionNames.clear();
         slot.optionIDs.clear();
         const XPropertyData empty;

@@ -216,6 +216,9 @@ struct XPropertyData
     bool readOnly = false;
     bool sameValue = false;
     bool optionsSet = false;
+    // Set once any later publisher's value differed from the first one; sameValue describes
+    // the latest publisher only.
+    bool differed = false;
     juce::StringArray optionNames;
     juce::Array<int> optionIDs;
     // Numeric range part: a flag, the two limits and a fourth number. Empty: false,

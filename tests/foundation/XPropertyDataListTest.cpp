@@ -15,7 +15,7 @@ TEST (XPropertyDataList, NewListIsEmptyWithSlotIndexes)
     {
         EXPECT_EQ (i, list.slots[i].propertyID);
         EXPECT_FALSE (list.slots[i].present || list.slots[i].multiple || list.slots[i].readOnly
-                      || list.slots[i].sameValue || list.slots[i].optionsSet);
+                      || list.slots[i].sameValue || list.slots[i].optionsSet || list.slots[i].differed);
     }
 }
 
@@ -31,6 +31,7 @@ TEST (XPropertyDataList, PublishersMerge)
     list.XaddPropertyData (kName, false, "Gain");
     EXPECT_TRUE (list.slots[1].multiple);
     EXPECT_TRUE (list.slots[1].sameValue);
+    EXPECT_FALSE (list.slots[1].differed);
     EXPECT_TRUE (list.anyMultiple);
 
     // 5, 6, 5: the last comparison counts; the first value stays.
@@ -39,12 +40,14 @@ TEST (XPropertyDataList, PublishersMerge)
     EXPECT_FALSE (list.slots[5].sameValue);
     list.XaddPropertyData (kWidth, false, 5);
     EXPECT_TRUE (list.slots[5].sameValue);
+    // ... while the sticky mark remembers that 6 differed.
+    EXPECT_TRUE (list.slots[5].differed);
     EXPECT_EQ (5, (int) list.slots[5].value);
     EXPECT_TRUE (list.slots[5].readOnly);
 
     list.XclearPropertyData();
     EXPECT_FALSE (list.anyMultiple);
-    EXPECT_FALSE (list.slots[5].present || list.slots[5].readOnly || list.slots[5].multiple);
+    EXPECT_FALSE (list.slots[5].present || list.slots[5].readOnly || list.slots[5].multiple || list.slots[5].differed);
     list.XaddPropertyData (kWidth, false, 9);
     EXPECT_EQ (9, (int) list.slots[5].value);
     EXPECT_FALSE (list.slots[5].readOnly);
