@@ -107,24 +107,24 @@ XBaseEditor::~XBaseEditor()
     {
         auto* sheet = panel->sheet.get();
         bool mine = sheet != nullptr
-                 && (sheet->ownPropertiesObject == static_cast<XBaseObject*> (this)
+                 && (sheet->ownPropertiesObject.get() == static_cast<XBaseObject*> (this)
                      || (sheet->undoContainer != nullptr && static_cast<XBaseContainer*> (sheet->undoContainer) == dataContainer));
-        auto shownHere = [this] (auto* object) { return isParentOf (dynamic_cast<juce::Component*> (object)); };
+        auto shownHere = [this] (const auto& held) { return isParentOf (dynamic_cast<juce::Component*> (held.get())); };
         if (sheet != nullptr)
-            for (auto* object : sheet->selectedComponents)
-                mine = mine || shownHere (object);
+            for (const auto& held : sheet->selectedComponents)
+                mine = mine || shownHere (held);
         if (sheet != nullptr)
-            for (auto* object : sheet->selectedLinks)
-                mine = mine || shownHere (object);
+            for (const auto& held : sheet->selectedLinks)
+                mine = mine || shownHere (held);
         if (sheet != nullptr)
-            for (auto* object : sheet->selectedIOPoints)
-                mine = mine || shownHere (object);
+            for (const auto& held : sheet->selectedIOPoints)
+                mine = mine || shownHere (held);
         if (mine)
         {
             sheet->selectedComponents.clear();
             sheet->selectedIOPoints.clear();
             sheet->selectedLinks.clear();
-            sheet->ownPropertiesObject = nullptr;
+            sheet->ownPropertiesObject = {};
             sheet->undoContainer = nullptr;
         }
     }

@@ -90,7 +90,26 @@ void XBaseInputTextBox::XsetMultipleDataValue()
 {
     valueText = C_multipleValueText;
     editText = C_multipleValueText;
-    editor.setText (C_multipleValueText, true);
+    xshowText (C_multipleValueText);
+}
+
+void XBaseInputTextBox::XsetMasked (bool shouldMask)
+{
+    masked = shouldMask;
+    xapplyMask();
+}
+
+void XBaseInputTextBox::xapplyMask()
+{
+    const juce::juce_wchar bullet = masked && editor.getText() != C_multipleValueText ? (juce::juce_wchar) 0x2022 : 0;
+    if (editor.getPasswordCharacter() != bullet)
+        editor.setPasswordCharacter (bullet);
+}
+
+void XBaseInputTextBox::xshowText (const juce::String& text)
+{
+    editor.setText (text, true);
+    xapplyMask();
 }
 
 void XBaseInputTextBox::XsetTextValue (const juce::String& text)
@@ -104,7 +123,7 @@ void XBaseInputTextBox::XsetTextValue (const juce::String& text)
         return;
     valueText = text;
     editText = text;
-    editor.setText (text, true);
+    xshowText (text);
 }
 
 void XBaseInputTextBox::textEditorTextChanged (juce::TextEditor&)
@@ -112,6 +131,7 @@ void XBaseInputTextBox::textEditorTextChanged (juce::TextEditor&)
     const juce::String text = editor.getText();
     if (text == C_multipleValueText)
         return;
+    xapplyMask();
     juce::String candidate = text.replace (C_multipleValueText, {});
     if (candidate == editText)
         return;
@@ -119,11 +139,11 @@ void XBaseInputTextBox::textEditorTextChanged (juce::TextEditor&)
     {
         editText = candidate;
         if (candidate != text)
-            editor.setText (editText, true);
+            xshowText (editText);
     }
     else
     {
-        editor.setText (editText, true);
+        xshowText (editText);
     }
 }
 
@@ -139,7 +159,7 @@ void XBaseInputTextBox::textEditorFocusLost (juce::TextEditor&)
 
 void XBaseInputTextBox::textEditorEscapeKeyPressed (juce::TextEditor&)
 {
-    editor.setText (valueText, true);
+    xshowText (valueText);
 }
 
 //==============================================================================

@@ -77,10 +77,19 @@ public:
     virtual void xacceptInput (juce::TextEditor& textEditor) = 0;
 
     void XsetTextValue (const juce::String& text);
+    // A masked box shows its text as bullets (nothing can be copied out of it); the
+    // multiple-values marker stays readable.
+    void XsetMasked (bool shouldMask);
 
     XTextEditor editor;
+    bool masked = false;
     juce::String valueText;
     juce::String editText;
+
+private:
+    // Puts a text into the editor, masked unless it is the marker.
+    void xshowText (const juce::String& text);
+    void xapplyMask();
 };
 
 // A whole-number box with inclusive limits.

@@ -507,13 +507,13 @@ TEST_F (EditorSurface, ThePropertySheetKeepsNothingOfDeletedObjectsOrOfAnEditorT
 
     edit.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
     EXPECT_TRUE (sheet.selectedComponents.isEmpty());
-    EXPECT_EQ (sheet.ownPropertiesObject, static_cast<XBaseObject*> (&edit));
+    EXPECT_EQ (sheet.ownPropertiesObject.get(), static_cast<XBaseObject*> (&edit));
     edit.keyPressed (command ('z'));
     ASSERT_EQ (edit.selectedComponents.size(), 1);   // the undo brings the object back selected
-    EXPECT_EQ (sheet.selectedComponents.getFirst(), edit.selectedComponents.getFirst());
+    EXPECT_EQ (sheet.selectedComponents.getFirst().get(), static_cast<XGUIComponent*> (edit.selectedComponents.getFirst()));
 
     surfaces.clear();
     EXPECT_TRUE (sheet.selectedComponents.isEmpty());
-    EXPECT_EQ (sheet.ownPropertiesObject, nullptr);
+    EXPECT_EQ (sheet.ownPropertiesObject.get(), nullptr);
     EXPECT_EQ (sheet.undoContainer, nullptr);
 }

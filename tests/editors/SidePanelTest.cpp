@@ -108,13 +108,13 @@ TEST_F (SidePanelFixture, SidePanelFirstRefreshMakesBothPanelsAndLaterEditorsReu
     EXPECT_EQ (XObjectPropertyPanel::C_Singleton, propertyPanel);
     EXPECT_EQ (XComponentSelectionPanel::C_Singleton, libraryPanel);
     EXPECT_EQ (library().shownTreeKind, VELMAR_TREE_CONTROL_PANEL);
-    EXPECT_EQ (sheet().ownPropertiesObject, static_cast<XComponent*> (&pageEditor));
+    EXPECT_EQ (sheet().ownPropertiesObject.get(), static_cast<XComponent*> (&pageEditor));
 
     // An editor without a container refreshes the sheet and leaves the tree.
     XSelectableDisplay bare (nullptr);
     XEditorSidePanels::XupdateForEditor (bare, true);
     EXPECT_EQ (library().shownTreeKind, VELMAR_TREE_CONTROL_PANEL);
-    EXPECT_EQ (sheet().ownPropertiesObject, static_cast<XComponent*> (&bare));
+    EXPECT_EQ (sheet().ownPropertiesObject.get(), static_cast<XComponent*> (&bare));
     EXPECT_EQ (sheet().undoContainer, nullptr);
 }
 
@@ -154,7 +154,7 @@ TEST_F (SidePanelFixture, SidePanelTheSheetEditsTheFirstNonEmptySelection)
         XEditorSidePanels::XupdateForEditor (editor, true);
         EXPECT_EQ (calls.joinIntoString ("|"), c.calls);
         auto& s = sheet();
-        EXPECT_EQ (s.ownPropertiesObject != nullptr, c.own);
+        EXPECT_EQ (s.ownPropertiesObject.get() != nullptr, c.own);
         // At most one list is filled.
         EXPECT_LE ((int) ! s.selectedComponents.isEmpty() + (int) ! s.selectedLinks.isEmpty()
                        + (int) ! s.selectedIOPoints.isEmpty() + (int) c.own, 1);
@@ -173,21 +173,24 @@ TEST_F (SidePanelFixture, SidePanelTheSheetEditsTheFirstNonEmptySelection)
     XEditorSidePanels::XupdateForEditor (editor, false);
     EXPECT_EQ (calls.joinIntoString ("|"), "block A viewing dnd");
     EXPECT_FALSE (sheet().propertyList.slots[C_property].multiple);
-    EXPECT_EQ (sheet().shownProperties, juce::Array<int> ({ (int) C_property }));
+    for (int p = 0; p < VELMAR_PROPERTY_ID_COUNT; ++p)
+        EXPECT_EQ (sheet().propertyShown[p], p == (int) C_property) << p;
 }
 
 TEST_F (SidePanelFixture, SidePanelTheSheetMarksValuesThatDiffer)
 {
     juce::StringArray calls;
-    Publisher<XGUISizableComponent> a (calls, "a", "x"), b (calls, "b", "x"), c (calls, "c", "y");
+    Publisher<XGUISizableComponent> a (calls, "a", 7), b (calls, "b", 7), c (calls, "c", 8);
     XSelectableDisplay editor (containerOf (page));
     struct Case { juce::Array<XGUISizableComponent*> selection; const char* shown; };
-    const Case cases[] = { { { &a }, "x" }, { { &a, &b }, "x" }, { { &a, &c }, "<-->" } };
+    const Case cases[] = { { { &a }, "7" }, { { &a, &b }, "7" }, { { &a, &c }, "<-->" } };
     for (const auto& item : cases)
     {
         editor.selectedComponents = item.selection;
         XEditorSidePanels::XupdateForEditor (editor, true);
-        EXPECT_EQ (XObjectPropertyDisplay::XgetShownText (sheet().propertyList.slots[C_property]), item.shown);
+        auto* box = dynamic_cast<XBaseInputTextBox*> (sheet().XgetPropertyWidget (C_property));
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (box->editor.getText(), item.shown);
     }
 }
 
@@ -345,10 +348,10 @@ TEST_F (SidePanelFixture, SidePanelAnEditorWithNothingSelectedShowsAndEditsItsCo
     XBaseEditor editor (containerOf (project));
     editor.xupdatePropertyEditor (true);
     auto& s = sheet();
-    EXPECT_EQ (s.ownPropertiesObject, static_cast<XBaseObject*> (&editor));
+    EXPECT_EQ (s.ownPropertiesObject.get(), static_cast<XBaseObject*> (&editor));
     ASSERT_TRUE (s.propertyList.slots[title].present);
     EXPECT_EQ (s.propertyList.slots[title].value.toString(), "Before");
-    EXPECT_TRUE (s.shownProperties.contains ((int) title));
+    EXPECT_TRUE (s.propertyShown[title]);
     EXPECT_EQ (library().shownTreeKind, VELMAR_TREE_PROJECT);
 
     juce::var value ("After");
