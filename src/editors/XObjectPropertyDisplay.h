@@ -46,7 +46,7 @@ public:
     static const int C_poolSize[C_numEditorKinds];
     static const int C_kindRowHeight[C_numEditorKinds];
     // The only action list: laid out across the whole row.
-    static constexpr int C_controlListProperty = 19;
+    static constexpr int C_controlListProperty = VELMAR_PROP_CONTROL_LIST;
     // Password properties: their text boxes are masked.
     static const int C_maskedProperties[3];
 

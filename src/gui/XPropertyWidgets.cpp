@@ -346,7 +346,8 @@ void XBasePercentageBar::XsetMultipleDataValue()
 void XBasePercentageBar::XsetValue (double percentage)
 {
     progress = juce::jmin (percentage / 100.0, 0.9999);
-    progressBar->setTextToDisplay (juce::String::formatted ("%4.2f", percentage) + "%");
+    shownText = juce::String::formatted ("%4.2f", percentage) + "%";
+    progressBar->setTextToDisplay (shownText);
     juce::Colour colour = juce::Colours::grey;
     if (alarmLevel > 0.0 && progress >= alarmLevel)
         colour = juce::Colours::red;

@@ -131,6 +131,8 @@ public:
     void XsetValue (double percentage);
 
     double progress = 0.0;
+    // The text the bar shows in place of its own percentage.
+    juce::String shownText;
     double warningLevel = 0.0;
     double alarmLevel = 0.0;
     std::unique_ptr<juce::ProgressBar> progressBar;

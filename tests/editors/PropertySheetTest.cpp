@@ -1,6 +1,7 @@
 #include "editors/EditorTestSupport.h"
 #include "editors/PanelEditorTestSupport.h"
 #include "support/XRecordingPropertyObject.h"
+#include "support/XEditorHostWindow.h"
 #include "support/XTestPictures.h"
 #include "editors/XObjectPropertyDisplay.h"
 #include "editors/XObjectPropertyPanel.h"
@@ -153,31 +154,31 @@ TEST_F (SheetFixture, PropertySheetEditsEveryKindAsOneUndoGroup)
     };
     const juce::String pngPath = png.getFullPathName();
     const Row rows[] = {
-        { "text on two objects", 1, { "a", "b" }, {}, {},
-          [] (SheetFixture& f) { type (f.widget<XStringInputTextBox> (1), "Mixer"); }, "a|b", "Mixer|Mixer" },
-        { "integer", 3, { 10 }, {}, {},
-          [] (SheetFixture& f) { type (f.widget<XInt32InputTextBox> (3), "-25"); }, "10", "-25" },
-        { "number choice, fixed list", 22, { XObjectPropertyDisplay::C_fontSizeID[0] }, {}, {},
-          [] (SheetFixture& f) { choose (f.widget<XNumberComboBox> (22), 3); },
+        { "text on two objects", VELMAR_PROP_NAME, { "a", "b" }, {}, {},
+          [] (SheetFixture& f) { type (f.widget<XStringInputTextBox> (VELMAR_PROP_NAME), "Mixer"); }, "a|b", "Mixer|Mixer" },
+        { "integer", VELMAR_PROP_X, { 10 }, {}, {},
+          [] (SheetFixture& f) { type (f.widget<XInt32InputTextBox> (VELMAR_PROP_X), "-25"); }, "10", "-25" },
+        { "number choice, fixed list", VELMAR_PROP_FONT_SIZE, { XObjectPropertyDisplay::C_fontSizeID[0] }, {}, {},
+          [] (SheetFixture& f) { choose (f.widget<XNumberComboBox> (VELMAR_PROP_FONT_SIZE), 3); },
           nullptr, nullptr },
-        { "number choice, the object's count", 10, { 2 }, { "1", "2", "4" }, { 1, 2, 4 },
-          [] (SheetFixture& f) { choose (f.widget<XNumberComboBox> (10), 3); }, "2", "4" },
-        { "text choice (card slot)", 113, { "None", "None" }, { "None", "AES", "Dante" }, { 1, 2, 3 },
-          [] (SheetFixture& f) { choose (f.widget<XStringComboBox> (113), 3); }, "None|None", "Dante|Dante" },
-        { "colour", 7, { "Black" }, {}, {},
-          [] (SheetFixture& f) { auto& box = f.widget<XColorComboBox> (7); choose (box, box.optionNames.indexOf ("Red") + 1); },
+        { "number choice, the object's count", VELMAR_PROP_NUM_OF_INPUT, { 2 }, { "1", "2", "4" }, { 1, 2, 4 },
+          [] (SheetFixture& f) { choose (f.widget<XNumberComboBox> (VELMAR_PROP_NUM_OF_INPUT), 3); }, "2", "4" },
+        { "text choice (card slot)", VELMAR_PROP_CARD_SLOT_1, { "None", "None" }, { "None", "AES", "Dante" }, { 1, 2, 3 },
+          [] (SheetFixture& f) { choose (f.widget<XStringComboBox> (VELMAR_PROP_CARD_SLOT_1), 3); }, "None|None", "Dante|Dante" },
+        { "colour", VELMAR_PROP_OBJECT_COLOR, { "Black" }, {}, {},
+          [] (SheetFixture& f) { auto& box = f.widget<XColorComboBox> (VELMAR_PROP_OBJECT_COLOR); choose (box, box.optionNames.indexOf ("Red") + 1); },
           "Black", "Red" },
-        { "yes/no", 32, { false, false }, {}, {},
-          [] (SheetFixture& f) { choose (f.widget<XBooleanComboBox> (32), 1); }, "0|0", "1|1" },
-        { "check box", 95, { false }, {}, {},
-          [] (SheetFixture& f) { auto& box = f.widget<XBooleanCheckBox> (95);
+        { "yes/no", VELMAR_PROP_INVERT, { false, false }, {}, {},
+          [] (SheetFixture& f) { choose (f.widget<XBooleanComboBox> (VELMAR_PROP_INVERT), 1); }, "0|0", "1|1" },
+        { "check box", VELMAR_PROP_SHOW_VALUE_UNIT, { false }, {}, {},
+          [] (SheetFixture& f) { auto& box = f.widget<XBooleanCheckBox> (VELMAR_PROP_SHOW_VALUE_UNIT);
                                  box.toggleButton.setToggleState (true, juce::dontSendNotification);
                                  box.buttonClicked (&box.toggleButton); }, "0", "1" },
-        { "file through the chooser", 80, { "" }, {}, {},
-          [] (SheetFixture& f) { auto& box = f.widget<XFileSelectionBox> (80); box.buttonClicked (&box.selectButton); },
+        { "file through the chooser", VELMAR_PROP_ON_IMAGE_NAME, { "" }, {}, {},
+          [] (SheetFixture& f) { auto& box = f.widget<XFileSelectionBox> (VELMAR_PROP_ON_IMAGE_NAME); box.buttonClicked (&box.selectButton); },
           "", nullptr },
-        { "password of a device", 69, { "old-secret" }, {}, {},
-          [] (SheetFixture& f) { type (f.widget<XStringInputTextBox> (69), "n3w-s3cret"); }, "old-secret", "n3w-s3cret" },
+        { "password of a device", VELMAR_PROP_DEVICE_CONFIG_PASSWORD, { "old-secret" }, {}, {},
+          [] (SheetFixture& f) { type (f.widget<XStringInputTextBox> (VELMAR_PROP_DEVICE_CONFIG_PASSWORD), "n3w-s3cret"); }, "old-secret", "n3w-s3cret" },
     };
 
     for (const auto& row : rows)
@@ -205,9 +206,9 @@ TEST_F (SheetFixture, PropertySheetEditsEveryKindAsOneUndoGroup)
         const auto after = valuesOf (selection, row.property);
         if (row.after != nullptr)
             EXPECT_EQ (after, row.after);
-        if (row.property == 80)
+        if (row.property == VELMAR_PROP_ON_IMAGE_NAME)
             EXPECT_EQ (after, pngPath);
-        if (row.property == 22)
+        if (row.property == VELMAR_PROP_FONT_SIZE)
             EXPECT_EQ (after, juce::String (XObjectPropertyDisplay::C_fontSizeID[2]));
         EXPECT_NE (after, before);
 
@@ -230,11 +231,11 @@ TEST_F (SheetFixture, PropertySheetEditsEveryKindAsOneUndoGroup)
 // that entry; the only entry left cannot be deleted.
 TEST_F (SheetFixture, PropertySheetControlListDeletesEntriesAndKeepsTheLastOne)
 {
-    auto selection = addObjects (19, { list ({ "Gain", "Mute" }) });
+    auto selection = addObjects (VELMAR_PROP_CONTROL_LIST, { list ({ "Gain", "Mute" }) });
     auto& object = *selection[0];
     object.acceptor = [&object] (VelmarPropertyID, juce::var& value)
     {
-        auto entries = *object.valueOf (19).getArray();
+        auto entries = *object.valueOf (VELMAR_PROP_CONTROL_LIST).getArray();
         if (entries.size() < 2 || ! value.isInt())
             return false;
         entries.remove ((int) value);
@@ -242,31 +243,31 @@ TEST_F (SheetFixture, PropertySheetControlListDeletesEntriesAndKeepsTheLastOne)
         return true;
     };
     auto& editor = showSelection (selection);
-    auto& control = widget<XBaseActionList> (19);
+    auto& control = widget<XBaseActionList> (VELMAR_PROP_CONTROL_LIST);
     EXPECT_EQ (control.numEntries, 2);
     EXPECT_TRUE (control.deleteButtons[0].isEnabled());
     EXPECT_TRUE (control.deleteButtons[1].isEnabled());
-    EXPECT_EQ (sheet().rowHeight[19], 35 * 2 + 18);
+    EXPECT_EQ (sheet().rowHeight[VELMAR_PROP_CONTROL_LIST], 35 * 2 + 18);
 
     control.buttonClicked (&control.deleteButtons[0]);
-    EXPECT_EQ (valuesOf (selection, 19), "[Mute]");
+    EXPECT_EQ (valuesOf (selection, VELMAR_PROP_CONTROL_LIST), "[Mute]");
     EXPECT_EQ (newestGroup(), juce::StringArray ({ "start", "modify" }));
     EXPECT_EQ (control.numEntries, 1);
     EXPECT_FALSE (control.deleteButtons[0].isEnabled());
     EXPECT_EQ (control.deleteButtons[0].findColour (juce::TextButton::buttonColourId), XPropertyInputBox::C_disabledBackgroundColour);
-    EXPECT_EQ (sheet().rowHeight[19], 35 + 18);
+    EXPECT_EQ (sheet().rowHeight[VELMAR_PROP_CONTROL_LIST], 35 + 18);
 
     editor.keyPressed (EditorFixture::command ('z'));
-    EXPECT_EQ (valuesOf (selection, 19), "[Gain,Mute]");
+    EXPECT_EQ (valuesOf (selection, VELMAR_PROP_CONTROL_LIST), "[Gain,Mute]");
     EXPECT_EQ (control.numEntries, 2);
     control.buttonClicked (&control.deleteButtons[1]);
-    EXPECT_EQ (valuesOf (selection, 19), "[Gain]");
+    EXPECT_EQ (valuesOf (selection, VELMAR_PROP_CONTROL_LIST), "[Gain]");
 
     // A value without entries: no entry, an 18-unit row.
-    object.publish (19, "no list");
+    object.publish (VELMAR_PROP_CONTROL_LIST, "no list");
     showSelection (selection);
     EXPECT_EQ (control.numEntries, 0);
-    EXPECT_EQ (sheet().rowHeight[19], 18);
+    EXPECT_EQ (sheet().rowHeight[VELMAR_PROP_CONTROL_LIST], 18);
 }
 
 // What a box refuses as typed keeps the last valid text; what an object refuses or corrects is
@@ -274,21 +275,21 @@ TEST_F (SheetFixture, PropertySheetControlListDeletesEntriesAndKeepsTheLastOne)
 TEST_F (SheetFixture, PropertySheetRefusesInvalidInputAndShowsTheObjectsValue)
 {
     auto& a = addObject();
-    a.publish (3, 42);
-    a.publish (5, 10);
-    a.publish (10, 2, false, { "1", "2", "4" }, { 1, 2, 4 });
-    a.publish (113, "None", false, { "None", "AES" }, { 1, 2 });
+    a.publish (VELMAR_PROP_X, 42);
+    a.publish (VELMAR_PROP_WIDTH, 10);
+    a.publish (VELMAR_PROP_NUM_OF_INPUT, 2, false, { "1", "2", "4" }, { 1, 2, 4 });
+    a.publish (VELMAR_PROP_CARD_SLOT_1, "None", false, { "None", "AES" }, { 1, 2 });
     a.acceptor = [] (VelmarPropertyID property, juce::var& value)
     {
-        if (property == (VelmarPropertyID) 5)
+        if (property == VELMAR_PROP_WIDTH)
         {
             value = juce::jlimit (0, 100, (int) value);
             return true;
         }
-        return property != (VelmarPropertyID) 3 || (int) value >= 0;
+        return property != VELMAR_PROP_X || (int) value >= 0;
     };
     showSelection ({ &a });
-    auto& x = widget<XInt32InputTextBox> (3);
+    auto& x = widget<XInt32InputTextBox> (VELMAR_PROP_X);
     EXPECT_EQ (x.editor.getText(), "42");
 
     struct Typed { const char* text; };
@@ -298,7 +299,7 @@ TEST_F (SheetFixture, PropertySheetRefusesInvalidInputAndShowsTheObjectsValue)
         x.textEditorTextChanged (x.editor);
         EXPECT_EQ (x.editor.getText(), "42") << text;
         x.textEditorReturnKeyPressed (x.editor);
-        EXPECT_EQ ((int) a.valueOf (3), 42) << text;
+        EXPECT_EQ ((int) a.valueOf (VELMAR_PROP_X), 42) << text;
     }
     // The 32-bit limits themselves are accepted as typed.
     for (auto* text : { "2147483647", "-2147483648" })
@@ -321,38 +322,38 @@ TEST_F (SheetFixture, PropertySheetRefusesInvalidInputAndShowsTheObjectsValue)
     // The object refuses a negative X and clamps the width: the sheet shows its values at once.
     showSelection ({ &a });
     type (x, "-7");
-    EXPECT_EQ ((int) a.valueOf (3), 42);
+    EXPECT_EQ ((int) a.valueOf (VELMAR_PROP_X), 42);
     EXPECT_EQ (x.editor.getText(), "42");
-    auto& width = widget<XInt32InputTextBox> (5);
+    auto& width = widget<XInt32InputTextBox> (VELMAR_PROP_WIDTH);
     type (width, "500");
-    EXPECT_EQ ((int) a.valueOf (5), 100);
+    EXPECT_EQ ((int) a.valueOf (VELMAR_PROP_WIDTH), 100);
     EXPECT_EQ (width.editor.getText(), "100");
 
     // A number not among the options keeps the item; a text not among them shows the marker.
-    auto& count = widget<XNumberComboBox> (10);
-    auto& slot = widget<XStringComboBox> (113);
+    auto& count = widget<XNumberComboBox> (VELMAR_PROP_NUM_OF_INPUT);
+    auto& slot = widget<XStringComboBox> (VELMAR_PROP_CARD_SLOT_1);
     EXPECT_EQ (count.comboBox.getText(), "2");
     EXPECT_EQ (slot.comboBox.getText(), "None");
-    a.publish (10, 3, false, { "1", "2", "4" }, { 1, 2, 4 });
-    a.publish (113, "ADAT", false, { "None", "AES" }, { 1, 2 });
+    a.publish (VELMAR_PROP_NUM_OF_INPUT, 3, false, { "1", "2", "4" }, { 1, 2, 4 });
+    a.publish (VELMAR_PROP_CARD_SLOT_1, "ADAT", false, { "None", "AES" }, { 1, 2 });
     showSelection ({ &a });
     EXPECT_EQ (count.comboBox.getText(), "2");
     EXPECT_EQ (slot.comboBox.getText(), "<-->");
 
     // Disabled: a no-multi-edit property on two objects, and a read-only slot.
     auto& b = addObject (60, 10);
-    a.publish (137, "desc");
-    b.publish (137, "desc");
-    a.publish (1, "name", true);
-    b.publish (1, "name");
-    b.publish (3, 42);
+    a.publish (VELMAR_PROP_THIRD_PARTY_DESCRIPTION, "desc");
+    b.publish (VELMAR_PROP_THIRD_PARTY_DESCRIPTION, "desc");
+    a.publish (VELMAR_PROP_NAME, "name", true);
+    b.publish (VELMAR_PROP_NAME, "name");
+    b.publish (VELMAR_PROP_X, 42);
     showSelection ({ &a, &b });
-    EXPECT_FALSE (widget<XStringInputTextBox> (137).editor.isEnabled());
-    EXPECT_FALSE (widget<XStringInputTextBox> (1).editor.isEnabled());
+    EXPECT_FALSE (widget<XStringInputTextBox> (VELMAR_PROP_THIRD_PARTY_DESCRIPTION).editor.isEnabled());
+    EXPECT_FALSE (widget<XStringInputTextBox> (VELMAR_PROP_NAME).editor.isEnabled());
     EXPECT_TRUE (x.editor.isEnabled());
     showSelection ({ &b });
-    EXPECT_TRUE (widget<XStringInputTextBox> (137).editor.isEnabled());
-    EXPECT_TRUE (widget<XStringInputTextBox> (1).editor.isEnabled());
+    EXPECT_TRUE (widget<XStringInputTextBox> (VELMAR_PROP_THIRD_PARTY_DESCRIPTION).editor.isEnabled());
+    EXPECT_TRUE (widget<XStringInputTextBox> (VELMAR_PROP_NAME).editor.isEnabled());
 }
 
 // The marker stands for any difference among the publishers, whatever the last one published.
@@ -372,12 +373,12 @@ TEST_F (SheetFixture, PropertySheetShowsTheMarkerWheneverTheObjectsDiffer)
         objects.clear();
         shownOn = nullptr;
         surfaces.clear();
-        auto selection = addObjects (1, c.values);
+        auto selection = addObjects (VELMAR_PROP_NAME, c.values);
         for (int i = 0; i < selection.size(); ++i)
-            selection[i]->publish (3, c.values[i] == juce::var ("b") ? 8 : 7);
+            selection[i]->publish (VELMAR_PROP_X, c.values[i] == juce::var ("b") ? 8 : 7);
         showSelection (selection);
-        EXPECT_EQ (widget<XStringInputTextBox> (1).editor.getText(), c.text);
-        EXPECT_EQ (widget<XInt32InputTextBox> (3).editor.getText(), c.number);
+        EXPECT_EQ (widget<XStringInputTextBox> (VELMAR_PROP_NAME).editor.getText(), c.text);
+        EXPECT_EQ (widget<XInt32InputTextBox> (VELMAR_PROP_X).editor.getText(), c.number);
     }
 }
 
@@ -396,41 +397,41 @@ TEST_F (SheetFixture, PropertySheetLaysOutRowsAndGroups)
     EXPECT_EQ (s.basicButton.getBounds(), juce::Rectangle<int> (0, 0, 100, 20));
     EXPECT_EQ (s.advanceButton.getBounds(), juce::Rectangle<int> (100, 0, 100, 20));
 
-    a.publish (5, 10);
+    a.publish (VELMAR_PROP_WIDTH, 10);
     showSelection ({ &a });
     s.sheetWidth = 200;
     s.xrepositionAttributes();
     EXPECT_EQ (s.getHeight(), 40 + 20 + 30 - 22);
-    EXPECT_EQ (s.captionLabels[5].getBounds(), juce::Rectangle<int> (5, 40, 82, 18));
-    EXPECT_EQ (widget<XInt32InputTextBox> (5).editor.getBounds(), juce::Rectangle<int> (87, 40, 91, 18));
+    EXPECT_EQ (s.captionLabels[VELMAR_PROP_WIDTH].getBounds(), juce::Rectangle<int> (5, 40, 82, 18));
+    EXPECT_EQ (widget<XInt32InputTextBox> (VELMAR_PROP_WIDTH).editor.getBounds(), juce::Rectangle<int> (87, 40, 91, 18));
     s.sheetWidth = 400;
     s.xrepositionAttributes();
-    EXPECT_EQ (s.captionLabels[5].getBounds(), juce::Rectangle<int> (5, 40, 120, 18));
-    EXPECT_EQ (widget<XInt32InputTextBox> (5).editor.getBounds(), juce::Rectangle<int> (125, 40, 253, 18));
+    EXPECT_EQ (s.captionLabels[VELMAR_PROP_WIDTH].getBounds(), juce::Rectangle<int> (5, 40, 120, 18));
+    EXPECT_EQ (widget<XInt32InputTextBox> (VELMAR_PROP_WIDTH).editor.getBounds(), juce::Rectangle<int> (125, 40, 253, 18));
     EXPECT_EQ (s.getWidth(), 400);
 
-    // Rows in property order whatever the publishing order; groups in group order; the
+    // Rows in property order, groups in group order; the
     // control list across the row; taller than the sheet: room for the scroll bar.
     a.published.clear();
-    a.publish (19, list ({ "Gain" }));
-    a.publish (6, 1);
-    a.publish (4, 2);
-    a.publish (1, "n");
+    a.publish (VELMAR_PROP_CONTROL_LIST, list ({ "Gain" }));
+    a.publish (VELMAR_PROP_HEIGHT, 1);
+    a.publish (VELMAR_PROP_Y, 2);
+    a.publish (VELMAR_PROP_NAME, "n");
     showSelection ({ &a });
     s.sheetHeight = 100;
     s.xrepositionAttributes();
     // Group 0 (Name) at 40, group 2 (Y 4, Height 6) from 40 + 20 + 30, group 28 (list) after.
-    EXPECT_EQ (s.rowTop[1], 40);
-    EXPECT_EQ (s.rowTop[4], 90);
-    EXPECT_EQ (s.rowTop[6], 110);
-    EXPECT_EQ (s.rowTop[19], 160);
+    EXPECT_EQ (s.rowTop[VELMAR_PROP_NAME], 40);
+    EXPECT_EQ (s.rowTop[VELMAR_PROP_Y], 90);
+    EXPECT_EQ (s.rowTop[VELMAR_PROP_HEIGHT], 110);
+    EXPECT_EQ (s.rowTop[VELMAR_PROP_CONTROL_LIST], 160);
     EXPECT_EQ (s.groupHeight[0], 20);
     EXPECT_EQ (s.groupHeight[2], 40);
     EXPECT_EQ (s.groupHeight[28], 53 + 2);
-    EXPECT_EQ (widget<XBaseActionList> (19).getBounds(), juce::Rectangle<int> (10, 160, 400 - 32, 53));
+    EXPECT_EQ (widget<XBaseActionList> (VELMAR_PROP_CONTROL_LIST).getBounds(), juce::Rectangle<int> (10, 160, 400 - 32, 53));
     EXPECT_EQ (s.getHeight(), 160 + 55 + 30 - 22);
     EXPECT_EQ (s.getWidth(), 400 - 12);
-    for (int p : { 0, 2, 3, 5 })
+    for (int p : { VELMAR_PROP_ID, VELMAR_PROP_TYPE, VELMAR_PROP_X, VELMAR_PROP_WIDTH })
     {
         EXPECT_EQ (s.rowTop[p], -1) << p;
         EXPECT_FALSE (s.captionLabels[p].isVisible()) << p;
@@ -461,12 +462,12 @@ TEST_F (SheetFixture, PropertySheetPercentageBars)
     auto& a = addObject();
     for (const auto& c : cases)
     {
-        a.publish (61, c.value, true);
+        a.publish (VELMAR_PROP_MODULE_MIPS, c.value, true);
         showSelection ({ &a });
-        auto& bar = widget<XBasePercentageBar> (61);
+        auto& bar = widget<XBasePercentageBar> (VELMAR_PROP_MODULE_MIPS);
         EXPECT_NEAR (bar.progress, c.progress, 1e-9) << c.value;
         EXPECT_EQ (bar.progressBar->findColour (juce::ProgressBar::foregroundColourId), c.colour) << c.value;
-        EXPECT_EQ (bar.progressBar->getTextToDisplay(), c.text) << c.value;
+        EXPECT_EQ (bar.shownText, c.text) << c.value;
     }
 }
 
@@ -474,25 +475,25 @@ TEST_F (SheetFixture, PropertySheetPercentageBars)
 TEST_F (SheetFixture, PropertySheetModeButtonsShowAdvancedRowsWithoutAskingAgain)
 {
     auto& a = addObject();
-    a.publish (0, 12);
-    a.publish (2, "Item");
+    a.publish (VELMAR_PROP_ID, 12);
+    a.publish (VELMAR_PROP_TYPE, "Item");
     showSelection ({ &a });
     auto& s = sheet();
     s.sheetWidth = 300;
-    EXPECT_FALSE (s.propertyShown[0] || s.propertyShown[2] || s.groupShown[0]);
+    EXPECT_FALSE (s.propertyShown[VELMAR_PROP_ID] || s.propertyShown[VELMAR_PROP_TYPE] || s.groupShown[0]);
     const int loads = a.loads;
 
     s.buttonClicked (&s.advanceButton);
     EXPECT_TRUE (XSystemSetting::C_Singleton.advanceProperty);
-    EXPECT_TRUE (s.propertyShown[0] && s.propertyShown[2] && s.groupShown[0]);
-    EXPECT_EQ (widget<XInt32InputTextBox> (0).editor.getText(), "12");
+    EXPECT_TRUE (s.propertyShown[VELMAR_PROP_ID] && s.propertyShown[VELMAR_PROP_TYPE] && s.groupShown[0]);
+    EXPECT_EQ (widget<XInt32InputTextBox> (VELMAR_PROP_ID).editor.getText(), "12");
     EXPECT_EQ (s.advanceButton.findColour (juce::TextButton::buttonColourId), XGUIConstant::C_objectSelectionBackgroundColour);
     EXPECT_EQ (s.basicButton.findColour (juce::TextButton::buttonColourId), juce::Colours::lightgrey);
     EXPECT_GT (s.getHeight(), 0);
 
     s.buttonClicked (&s.basicButton);
     EXPECT_FALSE (XSystemSetting::C_Singleton.advanceProperty);
-    EXPECT_FALSE (s.propertyShown[0] || s.propertyShown[2] || s.groupShown[0]);
+    EXPECT_FALSE (s.propertyShown[VELMAR_PROP_ID] || s.propertyShown[VELMAR_PROP_TYPE] || s.groupShown[0]);
     EXPECT_EQ (s.getHeight(), 0);
     EXPECT_EQ (s.basicButton.findColour (juce::TextButton::textColourOffId), juce::Colours::black);
     EXPECT_EQ (a.loads, loads);
@@ -505,10 +506,10 @@ TEST_F (SheetFixture, PropertySheetPasswordsAreMaskedAndNeverLogged)
     LogCapture log;
     auto& a = addObject();
     auto& b = addObject (60, 10);
-    a.publish (172, "first-pw-417");
-    b.publish (172, "other-pw-933");
+    a.publish (VELMAR_PROP_REMOTE_LOADING_PASSWORD, "first-pw-417");
+    b.publish (VELMAR_PROP_REMOTE_LOADING_PASSWORD, "other-pw-933");
     auto& editor = showSelection ({ &a });
-    auto& box = widget<XStringInputTextBox> (172);
+    auto& box = widget<XStringInputTextBox> (VELMAR_PROP_REMOTE_LOADING_PASSWORD);
     EXPECT_NE (box.editor.getPasswordCharacter(), 0);
     box.editor.selectAll();
     juce::SystemClipboard::copyTextToClipboard ("before");
@@ -525,9 +526,9 @@ TEST_F (SheetFixture, PropertySheetPasswordsAreMaskedAndNeverLogged)
     EXPECT_EQ (valuesOf ({ &a, &b }, 172), "first-pw-417|other-pw-933");
 
     // An unmasked text box stays readable.
-    a.publish (1, "plain");
+    a.publish (VELMAR_PROP_NAME, "plain");
     showSelection ({ &a });
-    EXPECT_EQ (widget<XStringInputTextBox> (1).editor.getPasswordCharacter(), 0);
+    EXPECT_EQ (widget<XStringInputTextBox> (VELMAR_PROP_NAME).editor.getPasswordCharacter(), 0);
 
     XLogger::Xlog (XLOG_ERROR, "end of the password edits");
     const auto lines = log.lines().joinIntoString ("\n");
@@ -541,13 +542,13 @@ TEST_F (SheetFixture, PropertySheetPasswordsAreMaskedAndNeverLogged)
 TEST_F (SheetFixture, PropertySheetOutlivesItsEntriesAndObjects)
 {
     auto& a = addObject();
-    a.publish (19, list ({ "One", "Two", "Three" }));
-    a.publish (1, "name");
+    a.publish (VELMAR_PROP_CONTROL_LIST, list ({ "One", "Two", "Three" }));
+    a.publish (VELMAR_PROP_NAME, "name");
     showSelection ({ &a });
-    auto& control = widget<XBaseActionList> (19);
+    auto& control = widget<XBaseActionList> (VELMAR_PROP_CONTROL_LIST);
     control.setSize (200, 200);
     // The record is refilled with a new array: the shown entries stay readable until the next fill.
-    a.publish (19, list ({ "Four" }));
+    a.publish (VELMAR_PROP_CONTROL_LIST, list ({ "Four" }));
     sheet().propertyList.XclearPropertyData();
     a.XloadPropertyAttributes (sheet().propertyList, true, true);
     auto image = control.createComponentSnapshot (control.getLocalBounds());
@@ -558,7 +559,7 @@ TEST_F (SheetFixture, PropertySheetOutlivesItsEntriesAndObjects)
 
     // A selected object destroyed before an edit: the edit skips it.
     auto& b = addObject (60, 10);
-    b.publish (1, "name");
+    b.publish (VELMAR_PROP_NAME, "name");
     showSelection ({ &a, &b });
     shownOn->selectedComponents.removeFirstMatchingValue (guiOf (*shownOn, b));
     // The undo entry of the removal keeps the model; its GUI object goes.
@@ -566,8 +567,8 @@ TEST_F (SheetFixture, PropertySheetOutlivesItsEntriesAndObjects)
     ASSERT_EQ (guiOf (*shownOn, b), nullptr);
     ASSERT_EQ (sheet().selectedComponents.size(), 2);
     EXPECT_EQ (sheet().selectedComponents[1].get(), nullptr);
-    type (widget<XStringInputTextBox> (1), "renamed");
-    EXPECT_EQ (valuesOf ({ &a }, 1), "renamed");
+    type (widget<XStringInputTextBox> (VELMAR_PROP_NAME), "renamed");
+    EXPECT_EQ (valuesOf ({ &a }, VELMAR_PROP_NAME), "renamed");
     EXPECT_EQ (newestGroup(), juce::StringArray ({ "start", "modify" }));
 }
 
@@ -581,9 +582,9 @@ TEST_F (PanelSheetFixture, PropertySheetPagePasswordIsTheEditorsOwnPropertyWitho
     editor.XsetEditingState (true);
     editor.xupdatePropertyEditor (true);
     auto& sheet = *XObjectPropertyPanel::C_Singleton->sheet;
-    ASSERT_TRUE (sheet.propertyShown[70]);
+    ASSERT_TRUE (sheet.propertyShown[VELMAR_PROP_PASSWORD]);
     EXPECT_EQ (sheet.ownPropertiesObject.get(), static_cast<XBaseObject*> (&editor));
-    auto* box = dynamic_cast<XStringInputTextBox*> (sheet.XgetPropertyWidget (70));
+    auto* box = dynamic_cast<XStringInputTextBox*> (sheet.XgetPropertyWidget (VELMAR_PROP_PASSWORD));
     ASSERT_NE (box, nullptr);
     EXPECT_TRUE (box->editor.isEnabled());
     EXPECT_NE (box->editor.getPasswordCharacter(), 0);
@@ -596,4 +597,48 @@ TEST_F (PanelSheetFixture, PropertySheetPagePasswordIsTheEditorsOwnPropertyWitho
     EXPECT_NE (box->editor.getPasswordCharacter(), 0);
     for (auto* secret : { "page-pw-118", "page-pw-672" })
         EXPECT_FALSE (log.lines().joinIntoString ("\n").contains (secret)) << secret;
+}
+
+// Pictures of the sheet in its panel beside an editor: basic mode with mixed values, a masked
+// password and the control list, then advanced mode.
+TEST_F (SheetFixture, PropertySheetScreenshotsOfBothModes)
+{
+    auto& a = addObject (20, 20);
+    auto& b = addObject (80, 20);
+    for (auto* o : { &a, &b })
+    {
+        o->publish (VELMAR_PROP_ID, o == &a ? 1 : 2, true);
+        o->publish (VELMAR_PROP_TYPE, "Label");
+        o->publish (VELMAR_PROP_NAME, o == &a ? "Left" : "Right");
+        o->publish (VELMAR_PROP_X, o->x);
+        o->publish (VELMAR_PROP_Y, 20);
+        o->publish (VELMAR_PROP_OBJECT_COLOR, "Red");
+        o->publish (VELMAR_PROP_SHOW_VALUE_UNIT, true);
+        o->publish (VELMAR_PROP_REMOTE_LOADING_PASSWORD, "hidden-pw");
+        o->publish (VELMAR_PROP_CONTROL_LIST, list ({ "Mixer 1 / Gain", "Mixer 1 / Mute" }));
+        o->publish (VELMAR_PROP_MODULE_MIPS, o == &a ? 95.5 : 40.0, true);
+    }
+    auto& editor = surface();
+    editor.selectedComponents = { guiOf (editor, a), guiOf (editor, b) };
+    XEditorHostWindow host;
+    host.setSize (700, 560);
+    host.XsetEditor (&editor);
+    auto& panel = *XObjectPropertyPanel::C_Singleton;
+    auto& s = sheet();
+    ASSERT_TRUE (s.propertyShown[VELMAR_PROP_NAME]);
+
+    auto basic = panel.createComponentSnapshot (panel.getLocalBounds());
+    EXPECT_TRUE (testpictures::writeArtefact (basic, "editors", "property-sheet-basic.png"));
+    EXPECT_EQ (widget<XStringInputTextBox> (VELMAR_PROP_NAME).editor.getText(), "<-->");
+    EXPECT_EQ (widget<XInt32InputTextBox> (VELMAR_PROP_X).editor.getText(), "<-->");
+    EXPECT_NE (widget<XStringInputTextBox> (VELMAR_PROP_REMOTE_LOADING_PASSWORD).editor.getPasswordCharacter(), 0);
+    EXPECT_FALSE (s.propertyShown[VELMAR_PROP_ID]);
+
+    s.buttonClicked (&s.advanceButton);
+    auto advanced = panel.createComponentSnapshot (panel.getLocalBounds());
+    EXPECT_TRUE (testpictures::writeArtefact (advanced, "editors", "property-sheet-advanced.png"));
+    EXPECT_TRUE (s.propertyShown[VELMAR_PROP_ID]);
+    // The advanced rows push the rest down.
+    EXPECT_GT (s.rowTop[VELMAR_PROP_NAME], 40);
+    XSystemSetting::C_Singleton.advanceProperty = false;
 }
