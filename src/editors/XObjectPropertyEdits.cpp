@@ -137,7 +137,9 @@ void XObjectPropertyDisplay::XpropertyDataChangedHandler (int propertyID, juce::
     if (propertyID < 0 || propertyID >= C_numProperties)
         return;
     const auto property = (VelmarPropertyID) propertyID;
-    auto* undo = undoContainer;
+    // An edit of the editor's own properties records nothing, not even an empty group.
+    const bool selection = ! selectedComponents.isEmpty() || ! selectedLinks.isEmpty() || ! selectedIOPoints.isEmpty();
+    auto* undo = selection ? undoContainer : nullptr;
     if (undo != nullptr)
     {
         undo->XpushUndoBufferStart();
