@@ -138,6 +138,8 @@ namespace
 // after one undo (one group, one modify entry per object) and after the same edit again.
 TEST_F (SheetFixture, PropertySheetEditsEveryKindAsOneUndoGroup)
 {
+    // The fixed lists the rows name exist once the catalogue is filled.
+    XObjectPropertyDisplay::XinitialiseCatalogue();
     const auto png = XmakeTestFolder ("sheet").getChildFile ("on.png");
     ASSERT_TRUE (png.replaceWithText ("x"));
 
