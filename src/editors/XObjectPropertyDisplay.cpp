@@ -7,8 +7,6 @@
 
 const int XObjectPropertyDisplay::C_poolSize[C_numEditorKinds] = { 39, 4, 15, 1, 11, 49, 31, 2, 12, 1, 1, 5, 3, 1, 24 };
 const int XObjectPropertyDisplay::C_kindRowHeight[C_numEditorKinds] = { 18, 36, 18, 18, 20, 18, 18, 18, 18, 18, 18, 36, 18, 136, 18 };
-const int XObjectPropertyDisplay::C_maskedProperties[3] = { VELMAR_PROP_DEVICE_CONFIG_PASSWORD, VELMAR_PROP_PASSWORD,
-                                                           VELMAR_PROP_REMOTE_LOADING_PASSWORD };
 
 namespace
 {
@@ -124,8 +122,7 @@ void XObjectPropertyDisplay::xbindProperty (int p, int (&bound)[C_numEditorKinds
         bar->warningLevel = 0.9;
         bar->alarmLevel = 0.999;
     }
-    else if (kind == kindText && std::find (std::begin (C_maskedProperties), std::end (C_maskedProperties), p)
-                                     != std::end (C_maskedProperties))
+    else if (kind == kindText && XisPasswordProperty (p))
     {
         static_cast<XBaseInputTextBox*> (widget)->XsetMasked (true);
     }

@@ -47,8 +47,6 @@ public:
     static const int C_kindRowHeight[C_numEditorKinds];
     // The only action list: laid out across the whole row.
     static constexpr int C_controlListProperty = VELMAR_PROP_CONTROL_LIST;
-    // Password properties: their text boxes are masked.
-    static const int C_maskedProperties[3];
 
     XObjectPropertyDisplay();
     ~XObjectPropertyDisplay() override;
