@@ -223,6 +223,8 @@ TEST_F (SheetFixture, PropertySheetEditsEveryKindAsOneUndoGroup)
         EXPECT_EQ (valuesOf (selection, row.property), before);
         EXPECT_TRUE (container->undoBuffer.empty());
 
+        // The undo took the editor's selection away: the user selects the objects again.
+        showSelection (selection);
         row.edit (*this);
         EXPECT_EQ (valuesOf (selection, row.property), after);
         EXPECT_EQ (newestGroup(), expected);
@@ -261,6 +263,7 @@ TEST_F (SheetFixture, PropertySheetControlListDeletesEntriesAndKeepsTheLastOne)
 
     editor.keyPressed (EditorFixture::command ('z'));
     EXPECT_EQ (valuesOf (selection, VELMAR_PROP_CONTROL_LIST), "[Gain,Mute]");
+    showSelection (selection);
     EXPECT_EQ (control.numEntries, 2);
     control.buttonClicked (&control.deleteButtons[1]);
     EXPECT_EQ (valuesOf (selection, VELMAR_PROP_CONTROL_LIST), "[Gain]");
