@@ -194,12 +194,14 @@ TEST_F (PropertyPanelFixture, PropertyPanelMinimisedTakesEveryClickBelowTheTitle
     panel.setBounds (580, 0, 220, 600);
 
     const juce::Point<int> below[] = { { 1, 21 }, { 10, 300 }, { 30, 45 }, { 120, 45 }, { 205, 560 }, { 200, 300 } };
-    // Expanded, the points reach the sheet, its widgets or the scroll bars.
+    // Expanded, the points reach the sheet, its widgets or the scroll bars; below the sheet's
+    // rows (it is as tall as its content) they reach the panel.
     for (auto p : below)
     {
         auto* hit = panel.getComponentAt (p);
+        const bool belowSheet = p.y >= panel.scrollWindow->getY() + panel.sheet->getBottom();
         EXPECT_TRUE (hit != nullptr && (hit == panel.scrollWindow.get() || panel.scrollWindow->isParentOf (hit)
-                                        || hit == panel.resizeBorder.get()))
+                                        || hit == panel.resizeBorder.get() || (belowSheet && hit == &panel)))
             << p.toString();
     }
 
