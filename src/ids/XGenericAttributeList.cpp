@@ -11,30 +11,28 @@ namespace
         std::memcpy (&value, data, sizeof (T));
         return value;
     }
+}
 
-    // Type 1 text: cut at every blank, line feed, carriage return and tab; each piece is one
-    // byte, its hexadecimal digits read as a number with the low 8 bits kept (empty piece: 0).
-    juce::MemoryBlock bytesFromHexText (const juce::String& text)
+juce::MemoryBlock XGenericAttributeList::XbytesFromHexText (const juce::String& text)
+{
+    juce::MemoryBlock bytes;
+    juce::uint8 value = 0;
+    for (auto p = text.getCharPointer();;)
     {
-        juce::MemoryBlock bytes;
-        juce::uint8 value = 0;
-        for (auto p = text.getCharPointer();;)
+        const auto c = p.getAndAdvance();
+        if (c == 0 || c == ' ' || c == '\n' || c == '\r' || c == '\t')
         {
-            const auto c = p.getAndAdvance();
-            if (c == 0 || c == ' ' || c == '\n' || c == '\r' || c == '\t')
-            {
-                bytes.append (&value, 1);
-                value = 0;
-                if (c == 0)
-                    break;
-                continue;
-            }
-            const int digit = xidHexDigit (c);
-            if (digit >= 0)
-                value = (juce::uint8) ((value << 4) | digit);
+            bytes.append (&value, 1);
+            value = 0;
+            if (c == 0)
+                break;
+            continue;
         }
-        return bytes;
+        const int digit = xidHexDigit (c);
+        if (digit >= 0)
+            value = (juce::uint8) ((value << 4) | digit);
     }
+    return bytes;
 }
 
 XGenericAttributeList::XGenericAttributeList()
@@ -196,7 +194,7 @@ void XGenericAttributeList::XappendFromText (juce::int32 type, const juce::Strin
                 ok = XappendAttribute (type, nullptr, 0);
             else
             {
-                const auto bytes = bytesFromHexText (text);
+                const auto bytes = XbytesFromHexText (text);
                 ok = XappendAttribute (type, bytes.getData(), (juce::uint32) bytes.getSize());
             }
             break;

@@ -52,6 +52,10 @@ public:
     // The bytes of attribute `index`; null when it has none.
     const juce::uint8* XgetAttributeData (juce::uint32 index) const;
 
+    // Type 1 text: cut at every blank, line feed, carriage return and tab (each one ends a
+    // piece); each piece is one byte, its hexadecimal digits read as a number with the low 8
+    // bits kept, other characters skipped (empty piece: 0).
+    static juce::MemoryBlock XbytesFromHexText (const juce::String& text);
     // Bytes of a fixed-size type, -1 for the others.
     static int XgetTypeByteCount (juce::int32 type);
 
