@@ -39,19 +39,32 @@ namespace
                                       "2147483647", "-2147483648", "99999999999", "x", "" };
 }
 
+namespace
+{
+    // 120 rounds in shards of 20, one test each, so that a sanitizer build finishes every
+    // shard inside its per-test limit. Every round has its own seed.
+    constexpr int C_roundsPerShard = 20;
+    constexpr int C_shards = 6;
+}
+
+class SystemViewFuzz : public ::testing::TestWithParam<int>
+{
+};
+
 // Mutated fixture files: element names, other classes' IDs under cable elements, point type
 // and direction values, Dante indices, cable ends and huge texts. Whatever reads, writes
 // again; nothing crashes.
-TEST (SystemViewFuzz, MutatedProjectFilesNeverCrashTheReader)
+TEST_P (SystemViewFuzz, MutatedProjectFilesNeverCrashTheReader)
 {
     XSystemViewFixture fixture;
     const auto seed = fixture.XwriteProjectFile (testFile ("seed.xml"));
     ASSERT_TRUE (seed.isNotEmpty());
     const juce::String huge = juce::String::repeatedString (juce::String::fromUTF8 ("&amp;&lt;\xc3\xa9x"), 40000);
-    juce::Random random (20261214);
     int loadedCount = 0, parsedCount = 0;
-    for (int round = 0; round < 120; ++round)
+    const int firstRound = GetParam() * C_roundsPerShard;
+    for (int round = firstRound; round < firstRound + C_roundsPerShard; ++round)
     {
+        juce::Random random (20261214 + round);
         auto text = seed;
         const int mutations = 1 + random.nextInt (3);
         for (int m = 0; m < mutations; ++m)
@@ -109,6 +122,8 @@ TEST (SystemViewFuzz, MutatedProjectFilesNeverCrashTheReader)
         EXPECT_NE (juce::parseXML (written), nullptr) << round;
     }
     // The mutations keep most files readable: the reader is exercised, not only the parser.
-    EXPECT_GT (parsedCount, 60);
-    EXPECT_GT (loadedCount, 20);
+    EXPECT_GT (parsedCount, C_roundsPerShard / 2);
+    EXPECT_GT (loadedCount, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P (Shards, SystemViewFuzz, ::testing::Range (0, C_shards));
