@@ -6,7 +6,7 @@
 #include "gui/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 
-namespace
+namespace ipmappingscreen
 {
     constexpr int C_deviceIPRow = 429, C_addressCaptionRow = 641, C_parameterCaptionRow = 656;
     constexpr int C_invalidAddressMessage = 53;
@@ -31,12 +31,12 @@ namespace
 
 XConsoleDeviceIPMappingScreen::XConsoleDeviceIPMappingScreen()
 {
-    addressLabel.setText (XLabelText::get (C_deviceIPRow), juce::dontSendNotification);
+    addressLabel.setText (XLabelText::get (ipmappingscreen::C_deviceIPRow), juce::dontSendNotification);
     xstyleLabel (addressLabel);
     addAndMakeVisible (addressLabel);
     xstyleEditor (addressEditor);
     addAndMakeVisible (addressEditor);
-    setBounds (0, 0, C_screenWidth, C_screenHeight);
+    setBounds (0, 0, ipmappingscreen::C_screenWidth, ipmappingscreen::C_screenHeight);
 }
 
 XConsoleDeviceIPMappingScreen::~XConsoleDeviceIPMappingScreen()
@@ -141,7 +141,7 @@ void XConsoleDeviceIPMappingScreen::xacceptEdit (juce::TextEditor& editor)
             if (XUtility::XconvertStringToIPAddress (text, ip) && (ip[0] | ip[1] | ip[2] | ip[3]) != 0)
                 addressText = text;
             else
-                showWarning (XLiteral::get (C_invalidAddressMessage));
+                ipmappingscreen::showWarning (XLiteral::get (ipmappingscreen::C_invalidAddressMessage));
         }
     }
     else if (hasDescriptions && rowCount > 0)
@@ -163,9 +163,9 @@ void XConsoleDeviceIPMappingScreen::paint (juce::Graphics& g)
 {
     const int w = getWidth();
     g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
-    drawGroup (g, 50, addressGroupTop, w - 100, C_addressGroupHeight, XLabelText::get (C_addressCaptionRow), 500);
+    ipmappingscreen::drawGroup (g, 50, addressGroupTop, w - 100, C_addressGroupHeight, XLabelText::get (ipmappingscreen::C_addressCaptionRow), 500);
     if (hasRows)
-        drawGroup (g, 50, parameterGroupTop, w - 100, C_rowPitch * rowCount + 30, XLabelText::get (C_parameterCaptionRow), 400);
+        ipmappingscreen::drawGroup (g, 50, parameterGroupTop, w - 100, C_rowPitch * rowCount + 30, XLabelText::get (ipmappingscreen::C_parameterCaptionRow), 400);
 }
 
 void XConsoleDeviceIPMappingScreen::resized()

@@ -10,7 +10,7 @@
 #include "localisation/XTextTables.h"
 #include <cmath>
 
-namespace
+namespace genericcontrolscreen
 {
     constexpr int C_deviceIPRow = 429, C_protocolRow = 431, C_noneRow = 453, C_unknownRow = 60;
     constexpr int C_messageRows[4] = { 630, 631, 632, 633 };
@@ -54,18 +54,18 @@ XConsoleGenericControlScreen::XConsoleGenericControlScreen()
 {
     juce::Label* labels[] = { &ipLabel, &maxLabel, &minLabel, &decimalLabel, &protocolLabel,
                               &writeLabel, &writeReplyLabel, &readLabel, &readReplyLabel };
-    const juce::String texts[] = { XLabelText::get (C_deviceIPRow), "Control Value Max", "Control Value Min", "Num of decimal",
-                                   XLabelText::get (C_protocolRow), XLabelText::get (C_messageRows[0]),
-                                   XLabelText::get (C_messageRows[1]), XLabelText::get (C_messageRows[2]),
-                                   XLabelText::get (C_messageRows[3]) };
+    const juce::String texts[] = { XLabelText::get (genericcontrolscreen::C_deviceIPRow), "Control Value Max", "Control Value Min", "Num of decimal",
+                                   XLabelText::get (genericcontrolscreen::C_protocolRow), XLabelText::get (genericcontrolscreen::C_messageRows[0]),
+                                   XLabelText::get (genericcontrolscreen::C_messageRows[1]), XLabelText::get (genericcontrolscreen::C_messageRows[2]),
+                                   XLabelText::get (genericcontrolscreen::C_messageRows[3]) };
     for (int i = 0; i < 9; ++i)
     {
-        styleLabel (*labels[i], texts[i]);
+        genericcontrolscreen::styleLabel (*labels[i], texts[i]);
         addAndMakeVisible (labels[i]);
     }
     for (auto* editor : { &ipEditor, &maxEditor, &minEditor })
     {
-        styleEditor (*editor, this);
+        genericcontrolscreen::styleEditor (*editor, this);
         addAndMakeVisible (editor);
     }
     for (auto* list : { &decimalList, &protocolList, &writeList, &writeReplyList, &readList, &readReplyList })
@@ -78,7 +78,7 @@ XConsoleGenericControlScreen::XConsoleGenericControlScreen()
     for (int i = 0; i < 4; ++i)
         decimalList.addItem (juce::String (i), i + 1);
 
-    protocolList.addItem (XLabelText::get (C_noneRow), C_noneProtocolID);
+    protocolList.addItem (XLabelText::get (genericcontrolscreen::C_noneRow), genericcontrolscreen::C_noneProtocolID);
     auto& manager = XDefinitionLibraryManager::C_Singleton;
     const auto ids = manager.XgetDefinitionIDList (VELMAR_DEF_LIB_GENERIC_PROTOCOL);
     const auto names = manager.XgetDefinitionDescriptionList (VELMAR_DEF_LIB_GENERIC_PROTOCOL);
@@ -86,7 +86,7 @@ XConsoleGenericControlScreen::XConsoleGenericControlScreen()
         if (ids[i] != 0 && names[i].isNotEmpty())
             protocolList.addItem (names[i], ids[i]);
 
-    setSize (C_screenWidth, C_screenHeight);
+    setSize (genericcontrolscreen::C_screenWidth, genericcontrolscreen::C_screenHeight);
 }
 
 XConsoleGenericControlScreen::~XConsoleGenericControlScreen()
@@ -122,7 +122,7 @@ void XConsoleGenericControlScreen::xfillMessageLists (const juce::Array<int>& id
         auto* list = xmessageList (l);
         list->clear (juce::sendNotificationAsync);
         if (withNoneEntry)
-            list->addItem (XLabelText::get (C_noneRow), C_noMessageID);
+            list->addItem (XLabelText::get (genericcontrolscreen::C_noneRow), genericcontrolscreen::C_noMessageID);
         for (int i = 0; i < ids.size() && i < names.size(); ++i)
             if (ids[i] != 0 && names[i].isNotEmpty())
                 list->addItem (names[i], ids[i]);
@@ -135,14 +135,14 @@ void XConsoleGenericControlScreen::xfillMessageListsWithOnly (int row)
     {
         auto* list = xmessageList (l);
         list->clear (juce::sendNotificationAsync);
-        list->addItem (XLabelText::get (row), C_noMessageID);
+        list->addItem (XLabelText::get (row), genericcontrolscreen::C_noMessageID);
     }
 }
 
 bool XConsoleGenericControlScreen::xadoptProtocol (juce::int32 protocolID, bool withNoneEntry, int emptyEntryRow)
 {
     keyDefinitions.clear();
-    auto* protocol = protocolID != 0 ? genericProtocol (protocolID) : nullptr;
+    auto* protocol = protocolID != 0 ? genericcontrolscreen::genericProtocol (protocolID) : nullptr;
     if (protocol == nullptr)
     {
         xfillMessageListsWithOnly (emptyEntryRow);
@@ -167,9 +167,9 @@ void XConsoleGenericControlScreen::XsetupScreen (XControlBaseComponent* control,
 
     const auto protocolID = workingCopy.protocolID;
     if (protocolID == 0)
-        protocolList.setSelectedId (C_noneProtocolID, juce::dontSendNotification);
+        protocolList.setSelectedId (genericcontrolscreen::C_noneProtocolID, juce::dontSendNotification);
     // A protocol that names no definition (removed since) shows no keys and no messages.
-    xadoptProtocol (protocolID, true, C_noneRow);
+    xadoptProtocol (protocolID, true, genericcontrolscreen::C_noneRow);
 
     xreconstructParamKeyFields();
     xreconstructComboBox();
@@ -193,9 +193,9 @@ void XConsoleGenericControlScreen::xreconstructParamKeyFields()
             auto* name = nameLabels.add (new juce::Label());
             auto* type = typeLabels.add (new juce::Label());
             auto* editor = valueEditors.add (new juce::TextEditor());
-            styleLabel (*name, {});
-            styleLabel (*type, {});
-            styleEditor (*editor, this);
+            genericcontrolscreen::styleLabel (*name, {});
+            genericcontrolscreen::styleLabel (*type, {});
+            genericcontrolscreen::styleEditor (*editor, this);
             addAndMakeVisible (name);
             addAndMakeVisible (type);
             addAndMakeVisible (editor);
@@ -217,12 +217,12 @@ void XConsoleGenericControlScreen::xreconstructParamKeyFields()
 void XConsoleGenericControlScreen::xreconstructComboBox()
 {
     decimalList.setText (juce::String (workingCopy.numOfDecimal), juce::sendNotificationAsync);
-    protocolList.setSelectedId (workingCopy.protocolID != 0 ? workingCopy.protocolID : C_noneProtocolID,
+    protocolList.setSelectedId (workingCopy.protocolID != 0 ? workingCopy.protocolID : genericcontrolscreen::C_noneProtocolID,
                                 juce::dontSendNotification);
     const juce::int32 ids[] = { workingCopy.writeMsgID, workingCopy.writeReplyMsgID, workingCopy.readMsgID,
                                 workingCopy.readReplyMsgID };
     for (int l = 0; l < 4; ++l)
-        xmessageList (l)->setSelectedId (ids[l] > 0 ? ids[l] : C_noMessageID, juce::dontSendNotification);
+        xmessageList (l)->setSelectedId (ids[l] > 0 ? ids[l] : genericcontrolscreen::C_noMessageID, juce::dontSendNotification);
 }
 
 void XConsoleGenericControlScreen::xreloadValueToScreen()
@@ -262,7 +262,7 @@ void XConsoleGenericControlScreen::xacceptEdit (juce::TextEditor& editor)
             if (XUtility::XconvertStringToIPAddress (text, ip) && (ip[0] | ip[1] | ip[2] | ip[3]) != 0)
                 workingCopy.ipAddress = text;
             else
-                showWarning (C_invalidAddressMessage);
+                genericcontrolscreen::showWarning (genericcontrolscreen::C_invalidAddressMessage);
         }
     }
     else if (&editor == &maxEditor)
@@ -276,7 +276,7 @@ void XConsoleGenericControlScreen::xacceptEdit (juce::TextEditor& editor)
             }
             else
             {
-                showWarning (C_maxBelowMinMessage);
+                genericcontrolscreen::showWarning (genericcontrolscreen::C_maxBelowMinMessage);
             }
         }
     }
@@ -291,7 +291,7 @@ void XConsoleGenericControlScreen::xacceptEdit (juce::TextEditor& editor)
             }
             else
             {
-                showWarning (C_minAboveMaxMessage);
+                genericcontrolscreen::showWarning (genericcontrolscreen::C_minAboveMaxMessage);
             }
         }
     }
@@ -325,25 +325,25 @@ void XConsoleGenericControlScreen::comboBoxChanged (juce::ComboBox* box)
     }
     else if (box == &protocolList)
     {
-        const juce::int32 protocolID = selected == C_noneProtocolID ? 0 : selected;
+        const juce::int32 protocolID = selected == genericcontrolscreen::C_noneProtocolID ? 0 : selected;
         if (selected != 0 && protocolID != workingCopy.protocolID)
         {
             workingCopy.protocolID = protocolID;
             if (protocolID != 0)
             {
-                if (auto* protocol = genericProtocol (protocolID))
+                if (auto* protocol = genericcontrolscreen::genericProtocol (protocolID))
                     protocol->protocolDescription.XinitializeParameterIDData (&workingCopy);
-                xadoptProtocol (protocolID, false, C_noneRow);
+                xadoptProtocol (protocolID, false, genericcontrolscreen::C_noneRow);
                 const juce::int32 ids[] = { workingCopy.writeMsgID, workingCopy.writeReplyMsgID, workingCopy.readMsgID,
                                             workingCopy.readReplyMsgID };
                 for (int l = 0; l < 4; ++l)
-                    xmessageList (l)->setSelectedId (ids[l] > 0 ? ids[l] : C_noMessageID, juce::dontSendNotification);
+                    xmessageList (l)->setSelectedId (ids[l] > 0 ? ids[l] : genericcontrolscreen::C_noMessageID, juce::dontSendNotification);
             }
             else
             {
                 keyDefinitions.clear();
-                protocolList.setSelectedId (C_noneProtocolID, juce::dontSendNotification);
-                xfillMessageListsWithOnly (C_unknownRow);
+                protocolList.setSelectedId (genericcontrolscreen::C_noneProtocolID, juce::dontSendNotification);
+                xfillMessageListsWithOnly (genericcontrolscreen::C_unknownRow);
             }
             xreconstructParamKeyFields();
             xupdateHeight();
@@ -351,7 +351,7 @@ void XConsoleGenericControlScreen::comboBoxChanged (juce::ComboBox* box)
     }
     else if (auto* id = xmessageID (box))
     {
-        *id = selected == C_noMessageID ? 0 : selected;
+        *id = selected == genericcontrolscreen::C_noMessageID ? 0 : selected;
     }
     xreconstructComboBox();
     xreloadValueToScreen();
@@ -392,10 +392,10 @@ void XConsoleGenericControlScreen::paint (juce::Graphics& g)
     const int w = getWidth();
     g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
     const struct { int top, height, row; } groups[] = {
-        { groupTop1, 55, C_deviceGroupRow },
-        { groupTop2, 80, C_formatGroupRow },
-        { groupTop3, 155, C_protocolGroupRow },
-        { groupTop4, C_rowPitch * keyDefinitions.size() + 30, C_valuesGroupRow },
+        { groupTop1, 55, genericcontrolscreen::C_deviceGroupRow },
+        { groupTop2, 80, genericcontrolscreen::C_formatGroupRow },
+        { groupTop3, 155, genericcontrolscreen::C_protocolGroupRow },
+        { groupTop4, C_rowPitch * keyDefinitions.size() + 30, genericcontrolscreen::C_valuesGroupRow },
     };
     for (const auto& group : groups)
     {
