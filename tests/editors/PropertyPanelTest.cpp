@@ -182,6 +182,55 @@ TEST_F (PropertyPanelFixture, PropertyPanelWidthsReachTheSheet)
     }
 }
 
+// Every resize lays the sheet out again at once: captions and widgets take the widths of the
+// new sheet width, whether the panel is sized by its host or dragged by its border.
+TEST_F (PropertyPanelFixture, PropertyPanelResizingLaysTheSheetOutAgain)
+{
+    Block a ("Amp", 10, 20);
+    auto& panel = show ({ &a });
+    auto& sheet = *panel.sheet;
+    auto* widget = sheet.XgetPropertyWidget (C_x);
+    ASSERT_NE (widget, nullptr);
+    ASSERT_NE (widget->XgetPropertyUI(), nullptr);
+
+    // Widths of the panel; the caption and widget spans of the row that follow.
+    struct Case { int panelWidth; int captionRight; int widgetX; int widgetWidth; };
+    const Case cases[] = {
+        { 150, 87, 87, 91 }, { 200, 87, 87, 91 }, { 260, 107, 107, 131 }, { 350, 125, 125, 203 }, { 400, 125, 125, 253 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.panelWidth);
+        panel.setSize (c.panelWidth, 500);
+        const int top = sheet.rowTop[C_x];
+        EXPECT_GT (top, 0);
+        EXPECT_EQ (sheet.captionLabels[C_x].getBounds(), juce::Rectangle<int> (5, top, c.captionRight - 5, 18));
+        EXPECT_EQ (widget->XgetPropertyUI()->getBounds(), juce::Rectangle<int> (c.widgetX, top, c.widgetWidth, 18));
+    }
+
+    // A drag of the left border by 100 makes a 200 panel 300 wide and the caption a third of it.
+    juce::Component parent;
+    parent.setSize (800, 500);
+    parent.addAndMakeVisible (panel);
+    panel.setBounds (600, 0, 200, 500);
+    juce::Component& border = *panel.resizeBorder;
+    const juce::Point<float> from (1.5f, 250.0f), to (-98.5f, 250.0f);
+    auto event = [&] (juce::Point<float> at) {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f,
+                                 0.0f, &border, &border, juce::Time::getCurrentTime(), from,
+                                 juce::Time::getCurrentTime(), 1, at != from);
+    };
+    border.mouseDown (event (from));
+    border.mouseDrag (event (to));
+    border.mouseUp (event (to));
+    EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (500, 0, 300, 500));
+    EXPECT_EQ (sheet.sheetWidth, 300);
+    EXPECT_EQ (sheet.captionLabels[C_x].getWidth(), 96 + 20);
+    EXPECT_EQ (widget->XgetPropertyUI()->getBounds().withY (0), juce::Rectangle<int> (121, 0, 157, 18));
+    parent.removeChildComponent (&panel);
+}
+
 // While minimised the transparent area takes every click below the title row, so the sheet's
 // widgets get none of them, and a click released on it restores the panel.
 TEST_F (PropertyPanelFixture, PropertyPanelMinimisedTakesEveryClickBelowTheTitle)
