@@ -41,10 +41,10 @@ namespace
 
 namespace
 {
-    // 120 rounds in shards of 20, one test each, so that a sanitizer build finishes every
+    // 120 rounds in shards of 10, one test each, so that a sanitizer build finishes every
     // shard inside its per-test limit. Every round has its own seed.
-    constexpr int C_roundsPerShard = 20;
-    constexpr int C_shards = 6;
+    constexpr int C_roundsPerShard = 10;
+    constexpr int C_shards = 12;
 }
 
 class SystemViewFuzz : public ::testing::TestWithParam<int>
