@@ -3,19 +3,15 @@
 // selection outline mode off and on. Reported per iteration (milliseconds): the rubber-band
 // select, the mean and the longest step (the editor's share of a step as the drag throttle
 // delivers it), the mean paint of the visible area after a step, and the end of the gesture.
-#include <benchmark/benchmark.h>
-#include "support/XSchematicFixture.h"
-#include "definitions/XDefinitionLibraryManager.h"
-#include "editors/XBaseEditor.h"
+#include "BlockGridBenchmarkSupport.h"
 #include "editors/XEditorSidePanels.h"
-#include "foundation/XSystemSetting.h"
-#include "gui/XGUIConstant.h"
 #include "gui/XGUISizableComponent.h"
-#include "gui/XMouseMoveEventFilter.h"
 #include "modules/XCompilableComponent.h"
 
 namespace
 {
+    using namespace blockgridbenchmark;
+
     constexpr int C_blocks = 1000;
     constexpr int C_columns = 40;
     constexpr int C_steps = 50;
@@ -29,35 +25,17 @@ namespace
                                  at != down);
     }
 
-    double millisecondsSince (double start) { return juce::Time::getMillisecondCounterHiRes() - start; }
-
     void rubberBandAndDrag (benchmark::State& state, int simplifyCount)
     {
-        XSystemSetting::XguardInitialized();
-        XSystemSetting::C_Singleton.logToFile = false;
+        XprepareSettings();
         const int savedSimplify = XSystemSetting::C_Singleton.consoleEditingSimplifyCount;
         XSystemSetting::C_Singleton.consoleEditingSimplifyCount = simplifyCount;
-        XGUIConstant::XinitializeConstant();
-        XDefinitionLibraryManager::C_Singleton.XinitLibraries (1);
-        schematictest::XdefineTestKinds();
 
         XSchematicFixture fixture (VELMAR_DSP_TYPE_ORVANE, 1, 100000000);
         auto& schematic = *fixture.schematic;
-        // Rows of 40 blocks, 40 x 30 each on a 60 x 50 pitch, with room to move 500 right.
-        schematic.XsetContainerSize (3200, 1400);
-        for (int i = 0; i < C_blocks; ++i)
-        {
-            auto* block = fixture.Xadd (schematictest::C_process, (juce::uint16) (11 + i), 1, 1);
-            if (block == nullptr)
-            {
-                state.SkipWithError ("a block was refused");
-                return;
-            }
-            block->x = 20 + (i % C_columns) * 60;
-            block->y = 20 + (i / C_columns) * 50;
-            block->width = 40;
-            block->height = 30;
-        }
+        // Rows of 40 blocks, with room to move 500 right.
+        if (! XaddBlockGrid (state, fixture, C_blocks, C_columns))
+            return;
         {
             XBaseEditor editor (&schematic);
             editor.setBounds (0, 0, schematic.containerWidth, schematic.containerHeight);
@@ -74,7 +52,7 @@ namespace
                 editor.mouseDown (leftMouse (editor, from, from));
                 editor.mouseDrag (leftMouse (editor, to, from));
                 editor.mouseUp (leftMouse (editor, to, from));
-                const double select = millisecondsSince (start);
+                const double select = XmillisecondsSince (start);
                 if (editor.selectedComponents.size() != C_blocks)
                 {
                     state.SkipWithError ("the band did not select every block");
@@ -92,7 +70,7 @@ namespace
                     start = juce::Time::getMillisecondCounterHiRes();
                     // What the drag throttle hands the editor for this step.
                     editor.XmouseFilterEventHandler (VELMAR_MOUSE_EVENT_MOVE, dx, 0, 0, 0);
-                    const double one = millisecondsSince (start);
+                    const double one = XmillisecondsSince (start);
                     steps += one;
                     longest = juce::jmax (longest, one);
                     if (watched->x != watchedFrom + dx)
@@ -105,11 +83,11 @@ namespace
                         juce::Graphics g (visible);
                         editor.paintEntireComponent (g, false);
                     }
-                    painting += millisecondsSince (start);
+                    painting += XmillisecondsSince (start);
                 }
                 start = juce::Time::getMillisecondCounterHiRes();
                 editor.XguiComponentEndMoveResizeRequestHandler();
-                const double end = millisecondsSince (start);
+                const double end = XmillisecondsSince (start);
                 if (! moved)
                 {
                     state.SkipWithError ("a step did not move the selection");
@@ -134,7 +112,7 @@ namespace
             state.counters["step_max_ms"] = stepLongest;
             state.counters["paint_ms"] = paintTotal / n;
             state.counters["end_ms"] = endTotal / n;
-            XMouseMoveEventFilter::XgetInstance()->XremoveMouseEventListener (&editor);
+            XreleaseEditor (editor);
         }
         // The side panels the selections refreshed go before the message manager.
         XEditorSidePanels::XdeletePanels();

@@ -2,50 +2,28 @@
 // (the record emptied, every block publishing its properties, the rows filled and laid out)
 // and a refresh of the record as the mode buttons make it. Reported per iteration
 // (milliseconds): hand-over and refresh.
-#include <benchmark/benchmark.h>
-#include "support/XSchematicFixture.h"
-#include "definitions/XDefinitionLibraryManager.h"
-#include "editors/XBaseEditor.h"
+#include "BlockGridBenchmarkSupport.h"
 #include "editors/XEditorSidePanels.h"
 #include "editors/XObjectPropertyDisplay.h"
 #include "editors/XObjectPropertyPanel.h"
-#include "foundation/XSystemSetting.h"
-#include "gui/XGUIConstant.h"
 #include "gui/XGUISizableComponent.h"
-#include "gui/XMouseMoveEventFilter.h"
 #include "modules/XCompilableComponent.h"
 
 namespace
 {
-    constexpr int C_blocks = 1000;
+    using namespace blockgridbenchmark;
 
-    double millisecondsSince (double start) { return juce::Time::getMillisecondCounterHiRes() - start; }
+    constexpr int C_blocks = 1000;
 
     void handOverAndRefresh (benchmark::State& state)
     {
-        XSystemSetting::XguardInitialized();
-        XSystemSetting::C_Singleton.logToFile = false;
+        XprepareSettings();
         XSystemSetting::C_Singleton.advanceProperty = true;
-        XGUIConstant::XinitializeConstant();
-        XDefinitionLibraryManager::C_Singleton.XinitLibraries (1);
-        schematictest::XdefineTestKinds();
 
         XSchematicFixture fixture (VELMAR_DSP_TYPE_ORVANE, 1, 100000000);
         auto& schematic = *fixture.schematic;
-        schematic.XsetContainerSize (3200, 1400);
-        for (int i = 0; i < C_blocks; ++i)
-        {
-            auto* block = fixture.Xadd (schematictest::C_process, (juce::uint16) (11 + i), 1, 1);
-            if (block == nullptr)
-            {
-                state.SkipWithError ("a block was refused");
-                return;
-            }
-            block->x = 20 + (i % 40) * 60;
-            block->y = 20 + (i / 40) * 50;
-            block->width = 40;
-            block->height = 30;
-        }
+        if (! XaddBlockGrid (state, fixture, C_blocks, 40))
+            return;
         {
             XBaseEditor editor (&schematic);
             editor.setBounds (0, 0, schematic.containerWidth, schematic.containerHeight);
@@ -67,13 +45,13 @@ namespace
             {
                 auto start = juce::Time::getMillisecondCounterHiRes();
                 editor.xupdatePropertyEditor (true);
-                const double handOver = millisecondsSince (start);
+                const double handOver = XmillisecondsSince (start);
 
                 start = juce::Time::getMillisecondCounterHiRes();
                 std::fill (std::begin (sheet.groupShown), std::end (sheet.groupShown), false);
                 std::fill (std::begin (sheet.propertyShown), std::end (sheet.propertyShown), false);
                 sheet.xupdatePropertyDisplay();
-                const double refresh = millisecondsSince (start);
+                const double refresh = XmillisecondsSince (start);
 
                 handOverTotal += handOver;
                 refreshTotal += refresh;
@@ -82,8 +60,7 @@ namespace
             const double n = (double) juce::jmax ((benchmark::IterationCount) 1, state.iterations());
             state.counters["handover_ms"] = handOverTotal / n;
             state.counters["refresh_ms"] = refreshTotal / n;
-            if (XMouseMoveEventFilter::XgetInstance() != nullptr)
-                XMouseMoveEventFilter::XgetInstance()->XremoveMouseEventListener (&editor);
+            XreleaseEditor (editor);
         }
         XEditorSidePanels::XdeletePanels();
         XSystemSetting::C_Singleton.advanceProperty = false;
