@@ -16,6 +16,11 @@
 #include "dialogs/XIP232DeviceSetupDialog.h"
 #include "dialogs/XDanteDeviceSetupDialog.h"
 #include "dialogs/XNetworkViewDialogOpeners.h"
+#include "dialogs/XGenericDialogOpeners.h"
+#include "dialogs/XConsole3rdPartyDialog.h"
+#include "dialogs/XConsole3rdPartyTestDialog.h"
+#include "dialogs/XConsoleGenericControlDialog.h"
+#include "dialogs/XConsoleDeviceIPMappingDialog.h"
 #include "dialogs/XDesignerDialogOpeners.h"
 #include "dialogs/XConsoleNewPresetDialog.h"
 #include "dialogs/XConsole3rdPartyControlConfigDialog.h"
@@ -126,8 +131,12 @@ Control::~Control()
     XConsoleNewPresetDialog::XdeleteInstance();
     XControlScreenSelectDialog::XdeleteInstance();
     XNetworkInterfaceSelectionDialog::XdeleteInstance();
+    XConsole3rdPartyTestDialog::XdeleteInstance();
+    XConsole3rdPartyDialog::XdeleteInstance();
     XConsole3rdPartyControlConfigDialog::XdeleteInstance();
     XConsoleNativeControlStringDialog::XdeleteInstance();
+    XConsoleGenericControlDialog::XdeleteInstance();
+    XConsoleDeviceIPMappingDialog::XdeleteInstance();
     XDeviceCardConfigDialog::XdeleteInstance();
     XDeviceCardConfigWarningDialog::XdeleteInstance();
     XCompilableComponent::C_globalModuleParamCopyBuffer.XclearBuffer();
@@ -429,6 +438,8 @@ void Control::xstartupEvent()
     {
         XGUIConstant::XinitializeConstant();
         XNetworkViewDialogOpeners::Xinstall();
+        XGenericDialogOpeners::Xinstall();
+        XConsole3rdPartyDialog::XinstallOpener();
         XDesignerDialogOpeners::Xinstall();
         repaint();
         environment.services->XinitializeSharedResources();

@@ -3,8 +3,13 @@
 #include "dialogs/XConsoleNewPresetDialog.h"
 #include "dialogs/XConsole3rdPartyControlConfigDialog.h"
 #include "dialogs/XConsoleNativeControlStringDialog.h"
+#include "dialogs/XConsole3rdPartyDialog.h"
+#include "dialogs/XConsole3rdPartyTestDialog.h"
+#include "dialogs/XConsoleGenericControlDialog.h"
+#include "dialogs/XConsoleDeviceIPMappingDialog.h"
 #include "editors/XBaseEditor.h"
 #include "editors/XEditorSidePanels.h"
+#include "gui/XGUIConstant.h"
 #include <cstdlib>
 #include <filesystem>
 
@@ -58,6 +63,11 @@ void XTestEnvironment::TearDown()
     XConsoleNewPresetDialog::XdeleteInstance();
     XConsole3rdPartyControlConfigDialog::XdeleteInstance();
     XConsoleNativeControlStringDialog::XdeleteInstance();
+    XConsole3rdPartyTestDialog::XdeleteInstance();
+    XConsole3rdPartyDialog::XdeleteInstance();
+    XConsoleGenericControlDialog::XdeleteInstance();
+    XConsoleDeviceIPMappingDialog::XdeleteInstance();
+    XGUIConstant::XreleaseConstant();
     juce.reset();
 }
 
