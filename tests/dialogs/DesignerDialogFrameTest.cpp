@@ -13,6 +13,15 @@
 #include "gui/XWindows.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "modules/XDSPModuleComponent.h"
+#include "dialogs/XConsole3rdPartyDialog.h"
+#include "dialogs/XConsole3rdPartyScreen.h"
+#include "dialogs/XConsole3rdPartyTestDialog.h"
+#include "dialogs/XConsole3rdPartyTestScreen.h"
+#include "dialogs/XConsoleDeviceIPMappingDialog.h"
+#include "dialogs/XConsoleGenericControlDialog.h"
+#include "dialogs/XConsoleGenericControlScreen.h"
+#include "ids/XDSP3rdPartyParameterID.h"
+#include "ids/XDSPGenericParameterID.h"
 #include "support/XThirdPartyNameParent.h"
 
 using namespace designerdialogs;
@@ -49,6 +58,31 @@ namespace
         std::unique_ptr<XThirdPartyNameParent> device;
         std::unique_ptr<XDSPModuleComponent> module;
         std::unique_ptr<XControlBaseComponent> control;
+        // The test dialog's parameter outlives every test it runs.
+        std::unique_ptr<XDSP3rdPartyParameterID> testedCommand;
+
+        // A control bound to one parameter of the given kind, which it owns.
+        template <typename Parameter>
+        Parameter& boundControl (int bindingKind)
+        {
+            control = std::make_unique<XControlBaseComponent>();
+            control->XobjectInitialize();
+            control->bindingKind = bindingKind;
+            auto* parameter = new Parameter();
+            control->parameterIds.add (parameter);
+            control->modified = false;
+            return *parameter;
+        }
+
+        XDSP3rdPartyParameterID* thirdPartyCommand() const
+        {
+            return dynamic_cast<XDSP3rdPartyParameterID*> (control->parameterIds.getFirst());
+        }
+
+        XDSPGenericParameterID* genericAddress() const
+        {
+            return dynamic_cast<XDSPGenericParameterID*> (control->parameterIds.getFirst());
+        }
 
         // A control bound to one parameter of a module inside a device that keeps names.
         void namedControl()
@@ -140,6 +174,73 @@ namespace
             [] { return juce::String(); },
             660, false, 6, false, 1, 1, "", "", nullptr, 600, 340, 580,
             [] { XConsoleNativeControlStringDialog::XdeleteInstance(); } });
+        cases.push_back ({
+            "3rd-party message",
+            [] { return XConsole3rdPartyDialog::XgetInstance(); },
+            [&m]
+            {
+                auto& command = m.boundControl<XDSP3rdPartyParameterID> (XControlBaseComponent::C_3rdPartyBinding);
+                command.deviceIPAddress = "10.77.0.2";
+                command.port = 4000;
+                XConsole3rdPartyDialog::XsetupDialog (m.control.get(), &command, true, true);
+                auto* port = dynamic_cast<juce::TextEditor*> (XConsole3rdPartyDialog::C_3rdPartyScreen->findChildWithID ("port"));
+                port->setText ("5000", false);
+                XConsole3rdPartyDialog::C_3rdPartyScreen->textEditorReturnKeyPressed (*port);
+            },
+            [&m] { return juce::String (m.thirdPartyCommand()->port); },
+            XConsole3rdPartyDialog::C_titleRow, false, XConsole3rdPartyDialog::C_dialogID, true, 0, 1, "5000", "4000", nullptr,
+            845, 610, XConsole3rdPartyScreen::C_leastWidth,
+            [] { XConsole3rdPartyDialog::XdeleteInstance(); } });
+        cases.push_back ({
+            "3rd-party test",
+            [] { return XConsole3rdPartyTestDialog::XgetInstance(); },
+            [&m]
+            {
+                // A UDP write with no client to send it: the test ends at once.
+                if (m.testedCommand == nullptr)
+                {
+                    m.testedCommand = std::make_unique<XDSP3rdPartyParameterID>();
+                    m.testedCommand->transportType = 1;
+                    m.testedCommand->writeRaw = "SET";
+                    m.testedCommand->xgenerateControlAllBinary();
+                }
+                XConsole3rdPartyTestDialog::XgetInstance();
+                XConsole3rdPartyTestDialog::C_3rdPartyScreen->XactivateScreen (m.testedCommand.get(), false);
+            },
+            [] { return juce::String(); },
+            XConsole3rdPartyTestDialog::C_writeTitleRow, false, 0, false, 0, 0, "", "", nullptr,
+            700, 430, XConsole3rdPartyTestScreen::C_leastWidth,
+            [] { XConsole3rdPartyTestDialog::XdeleteInstance(); } });
+        cases.push_back ({
+            "generic control",
+            [] { return XConsoleGenericControlDialog::XgetInstance(); },
+            [&m]
+            {
+                auto& address = m.boundControl<XDSPGenericParameterID> (XControlBaseComponent::C_genericBinding);
+                address.ipAddress = "10.77.0.10";
+                address.dspMax = 100;
+                XConsoleGenericControlDialog::XgetInstance()->XsetupDialog (m.control.get(), &address);
+                auto& maxEditor = XConsoleGenericControlDialog::C_genericScreen->maxEditor;
+                maxEditor.setText ("250", false);
+                XConsoleGenericControlDialog::C_genericScreen->textEditorReturnKeyPressed (maxEditor);
+            },
+            [&m] { return juce::String (m.genericAddress()->dspMax) + "|" + (m.control->modified ? "modified" : "clean"); },
+            XConsoleGenericControlDialog::C_titleRow, false, XConsoleGenericControlDialog::C_dialogID, true, 0, 1,
+            "250|modified", "100|clean", nullptr, 845, 610, 825,
+            [] { XConsoleGenericControlDialog::XdeleteInstance(); } });
+        cases.push_back ({
+            "device IP mapping",
+            [] { return XConsoleDeviceIPMappingDialog::XgetInstance(); },
+            []
+            {
+                XConsoleDeviceIPMappingDialog::XgetInstance();
+                XConsoleDeviceIPMappingDialog::XsetupDialog ("10.77.0.20", nullptr, nullptr);
+            },
+            // The opener reads the typed address itself (its own test checks that).
+            [] { return juce::String(); },
+            XConsoleDeviceIPMappingDialog::C_titleRow, true, XConsoleDeviceIPMappingDialog::C_dialogID, true, 0, 1, "", "", nullptr,
+            XConsoleDeviceIPMappingDialog::C_width, XConsoleDeviceIPMappingDialog::C_plainHeight, 620,
+            [] { XConsoleDeviceIPMappingDialog::XdeleteInstance(); } });
         return cases;
     }
 
@@ -153,10 +254,12 @@ namespace
             XModalDialog::C_callbackListener.clear();
         }
 
-        // Shows the dialog as its opener does, with a recording opener.
+        // Shows the dialog as its opener does, with a recording opener where the dialog
+        // reports a result.
         XConsoleDesignerDialog* show (const FrameCase& c, RecordingOpener& opener)
         {
-            opener.listen();
+            if (c.dialogID > 0)
+                opener.listen();
             auto* dialog = c.instance();
             c.setupAndEdit();
             dialog->XdisplayDialog (XLabelText::get (c.titleRow), c.escapeCloses, c.dialogID);
