@@ -1,7 +1,7 @@
 #include "dialogs/DesignerDialogTestSupport.h"
 #include "dialogs/XConsoleDocumentDataDialog.h"
 #include "dialogs/XConsoleDocumentDataScreen.h"
-#include "containers/XProjectContainer.h"
+#include "support/XTitledProject.h"
 #include "gui/XGUIConstant.h"
 
 using namespace designerdialogs;
@@ -16,14 +16,8 @@ namespace
         void SetUp() override
         {
             XGUIConstant::XinitializeConstant();
-            project.reset (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr, nullptr)));
+            project = XmakeTitledProject();
             ASSERT_NE (project, nullptr);
-            project->companyName = "Acme";
-            project->companyAddress = "1 Road";
-            project->author = "R. Diaz";
-            project->description = "Main hall";
-            project->note = "none";
-            project->title = "Project sheet";
             document.title = "Hall";
             document.number = "D-17";
             document.date = "2026-12-14";
@@ -63,9 +57,9 @@ TEST_F (DocumentData, SetupShowsTheGroupsOfTheGivenContainers)
 {
     struct Case { const char* name; bool withProject, withDocument; int height, documentTop; const char* texts; };
     const Case cases[] = {
-        { "both", true, true, 410, 295, "Acme|1 Road|R. Diaz|Main hall|none|Hall|D-17|2026-12-14" },
+        { "both", true, true, 410, 295, "Acme Sound|1 Quay Road\nPort Town|R. Diaz|Main hall|none|Hall|D-17|2026-12-14" },
         { "document only", false, true, 125, 10, "-|-|-|-|-|Hall|D-17|2026-12-14" },
-        { "project only", true, false, 285, 10, "Acme|1 Road|R. Diaz|Main hall|none|-|-|-" },
+        { "project only", true, false, 285, 10, "Acme Sound|1 Quay Road\nPort Town|R. Diaz|Main hall|none|-|-|-" },
         { "neither", false, false, 0, 10, "-|-|-|-|-|-|-|-" },
     };
     for (const auto& c : cases)
@@ -148,7 +142,7 @@ TEST_F (DocumentData, CancelLeavesBothContainersAndEndsWithZero)
     ASSERT_TRUE (end (*dialog, Ending::cancel));
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ! opener.results.empty(); }, 3000));
     EXPECT_EQ (opener.results[0], std::make_pair (1, 0));
-    EXPECT_EQ (project->companyName, "Acme");
+    EXPECT_EQ (project->companyName, "Acme Sound");
     EXPECT_EQ (document.date, "2026-12-14");
     EXPECT_FALSE (project->modified);
     EXPECT_FALSE (document.modified);

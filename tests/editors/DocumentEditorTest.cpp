@@ -1,6 +1,6 @@
 #include "editors/EditorTestSupport.h"
 #include "editors/XDocumentEditor.h"
-#include "containers/XProjectContainer.h"
+#include "support/XTitledProject.h"
 #include "dialogs/XConsoleDocumentDataDialog.h"
 #include "dialogs/XConsoleDocumentDataScreen.h"
 #include "gui/XModalDialog.h"
@@ -32,15 +32,8 @@ namespace
         void SetUp() override
         {
             EditorFixture::SetUp();
-            project.reset (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr, nullptr)));
+            project = XmakeTitledProject();
             ASSERT_NE (project, nullptr);
-            project->name = "Harbour Hall";
-            project->companyName = "Acme Sound";
-            project->companyAddress = "1 Quay Road\nPort Town";
-            project->author = "R. Diaz";
-            project->title = "Main system";
-            project->number = "D-17";
-            project->date = "2026-12-14";
         }
 
         void TearDown() override
