@@ -3,6 +3,8 @@
 #include "support/XRecordingPropertyObject.h"
 #include "support/XEditorHostWindow.h"
 #include "support/XTestPictures.h"
+#include "containers/XProjectContainer.h"
+#include "devices/XOrvaneControlDevice.h"
 #include "editors/XObjectPropertyDisplay.h"
 #include "editors/XObjectPropertyPanel.h"
 #include "foundation/XSystemSetting.h"
@@ -544,6 +546,46 @@ TEST_F (SheetFixture, PropertySheetPasswordsAreMaskedAndNeverLogged)
     EXPECT_TRUE (lines.contains ("end of the password edits"));
     for (auto* secret : { "first-pw-417", "other-pw-933", "typed-pw-256" })
         EXPECT_FALSE (lines.contains (secret)) << secret;
+}
+
+// The configuration password of a selected control device: masked, stored in the device by
+// one undo group with one modify entry, put back by the undo, and typed again.
+TEST_F (SheetFixture, PropertySheetEditsTheConfigPasswordOfASelectedControlDevice)
+{
+    std::unique_ptr<XProjectContainer> project (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr, nullptr)));
+    ASSERT_NE (project, nullptr);
+    auto* device = dynamic_cast<XOrvaneControlDevice*> (XBaseObject::XcreateObject (701003, project.get(), nullptr));
+    ASSERT_NE (device, nullptr);
+    project->XaddChild (device);
+    device->password = "old-secret";
+    std::unique_ptr<XGUIComponent> block (dynamic_cast<XGUIComponent*> (XBaseObject::XcreateObject (400009, nullptr, device)));
+    ASSERT_NE (block, nullptr);
+    surface();
+    // As a project editor, which takes drops, hands it over.
+    const auto handOver = [&]
+    {
+        sheet().XsetEditorState (project.get(), { block.get() }, {}, {}, nullptr, true, true);
+    };
+    handOver();
+    ASSERT_TRUE (sheet().propertyShown[VELMAR_PROP_DEVICE_CONFIG_PASSWORD]);
+    auto& box = widget<XStringInputTextBox> (VELMAR_PROP_DEVICE_CONFIG_PASSWORD);
+    EXPECT_NE (box.editor.getPasswordCharacter(), 0);
+    EXPECT_TRUE (box.editor.isEnabled());
+
+    project->XclearUndoBuffer();
+    type (box, "n3w-s3cret");
+    EXPECT_EQ (device->password, "n3w-s3cret");
+    juce::StringArray actions;
+    for (auto& entry : project->undoBuffer)
+        actions.add (entry->action == VELMAR_UNDO_GROUP_START ? "start" : entry->action == VELMAR_UNDO_MODIFY ? "modify" : "other");
+    EXPECT_EQ (actions, juce::StringArray ({ "start", "modify" }));
+
+    project->XperformUndoAction();
+    EXPECT_EQ (device->password, "old-secret");
+    handOver();
+    type (widget<XStringInputTextBox> (VELMAR_PROP_DEVICE_CONFIG_PASSWORD), "n3w-s3cret");
+    EXPECT_EQ (device->password, "n3w-s3cret");
+    sheet().XsetEditorState (nullptr, {}, {}, {}, nullptr, false, false);
 }
 
 // The sheet holds on to nothing that goes away: the control list reads its own reference of
