@@ -371,7 +371,13 @@ TEST_F (ForceDanteScreenTest, AppliedSettingsReachTheDeviceWithTheSecondInterfac
         EXPECT_FALSE (screen->XisEditing());
 
         // The record: the device's own interface as it is, interface 1 as entered (address,
-        // gateway, mask, DHCP), interface 2 all zero with DHCP on.
+        // gateway, mask, DHCP), interface 2 all zero with DHCP on. The simulator records the
+        // command before it stores the record.
+        ASSERT_TRUE (XpumpMessageLoopUntil ([&]
+        {
+            const auto stored = simulator->getEthernetData();
+            return stored.size() >= 39 && text (stored.data() + 13) == c.ip;
+        }, 20000));
         const auto data = simulator->getEthernetData();
         ASSERT_GE (data.size(), 39u);
         const auto own = proxy->XgetDeviceIPAddress();
