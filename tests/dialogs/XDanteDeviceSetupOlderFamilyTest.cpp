@@ -85,9 +85,12 @@ TEST_F (OlderFamilyDanteNetworkTest, ApplySendsBothInterfacesInOneRequest)
     EXPECT_TRUE (node->device().requests.isEmpty());
 
     ASSERT_TRUE (simulator->waitForCount (Sim::TCP, XKALIMBRE_CMD_ETHERNET_SETUP, 1, 20000));
-    const auto data = simulator->getEthernetData();
-    EXPECT_TRUE (holds (data, { 192, 168, 1, 77 }));
-    EXPECT_TRUE (holds (data, { 10, 0, 0, 254 }));
+    // The simulator records the command before it stores the record.
+    EXPECT_TRUE (simulator->waitFor ([] (const XKalimbreDeviceSimulator& s)
+    {
+        const auto data = s.getEthernetData();
+        return holds (data, { 192, 168, 1, 77 }) && holds (data, { 10, 0, 0, 254 });
+    }, 20000));
     auto* config = device->XgetNetworkConfig();
     ASSERT_NE (config, nullptr);
     EXPECT_EQ (XDeviceProxy::XtoAddress (config->danteIP[0]), (XDeviceProxy::XAddress { 192, 168, 1, 77 }));
