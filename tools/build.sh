@@ -1,5 +1,6 @@
 #!/bin/sh
-# Configures and builds into build/ (Ninja when present). BUILD_JOBS limits parallel jobs.
+# Configures and builds into build/ (Ninja when present). BUILD_JOBS limits parallel jobs;
+# BUILD_TARGETS (space-separated) builds only those targets, everything when empty.
 set -e
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build}"
@@ -11,4 +12,6 @@ if [ ! -f "$BUILD_DIR/CMakeCache.txt" ] || { [ -n "$GEN" ] && [ ! -f "$BUILD_DIR
     rm -f "$BUILD_DIR/CMakeCache.txt"
     cmake -S . -B "$BUILD_DIR" $GEN -DCMAKE_BUILD_TYPE=Debug "$@" >/dev/null
 fi
-cmake --build "$BUILD_DIR" --parallel "$JOBS" -- $( [ -n "$GEN" ] && echo "--quiet" )
+TARGETS=""
+for t in ${BUILD_TARGETS:-}; do TARGETS="$TARGETS --target $t"; done
+cmake --build "$BUILD_DIR" --parallel "$JOBS" $TARGETS -- $( [ -n "$GEN" ] && echo "--quiet" )

@@ -9,7 +9,8 @@ set -e
 cd "$(dirname "$0")/.."
 TOP="$(pwd)"
 sh tools/install-deps.sh
-sh tools/build.sh
+# Only what this command runs: the runtime and the simulated device.
+BUILD_TARGETS="StarharborControl StarharborDeviceSimulator" sh tools/build.sh
 BUILD_DIR="${BUILD_DIR:-build}"
 APP="$(find "$BUILD_DIR" -type f -name StarharborControl -perm -u+x | head -n 1)"
 SIM="$(find "$BUILD_DIR" -type f -name StarharborDeviceSimulator -perm -u+x | head -n 1)"

@@ -7,6 +7,9 @@
 #include "localisation/XTextTables.h"
 #include "support/XGlyphCoverage.h"
 
+namespace controlconfigdialogtest
+{
+
 namespace
 {
     // Item texts come from the label table; rows still empty get a stand-in so that their items
@@ -203,3 +206,5 @@ TEST (RuntimeDialogs, ExitAndPageSelectionLayout)
     EXPECT_EQ (host.button, 0);
     XControlScreenSelectDialog::XdeleteInstance();
 }
+
+} // namespace controlconfigdialogtest

@@ -14,6 +14,9 @@
 #include "live/XProxyProcessorPool.h"
 #include "ids/XDSPVelmarParameterID.h"
 
+namespace controldeviceproxywiringtest
+{
+
 using Sim = XKalimbreDeviceSimulator;
 
 namespace
@@ -232,3 +235,5 @@ TEST_F (ControlDeviceProxyWiringTest, ShutDownUnregistersWhileServicesRunAndDele
     EXPECT_EQ (XPhysicalDeviceManager::C_Singleton.load(), nullptr);
     EXPECT_EQ (XDSPProxyManager::C_Singleton.load(), nullptr);
 }
+
+} // namespace controldeviceproxywiringtest

@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 #include <thread>
 
+namespace controldevicetest
+{
+
 namespace
 {
     // A peer of the runtime's control port speaking the newer-family protocol.
@@ -537,3 +540,5 @@ TEST_F (ControlDeviceTest, SuspendResumeAndShutDownOfTheService)
     EXPECT_TRUE (XDefinitionLibraryManager::C_Singleton.XgetDefinitionIDList (VELMAR_DEF_LIB_CONTAINER).isEmpty());
     EXPECT_EQ (XconnectPeer (port), nullptr);
 }
+
+} // namespace controldevicetest

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <sys/wait.h>
 
+namespace controlendtoendoperationtest
+{
+
 // The example panel operated in the real binary as a user would, with synthetic mouse and
 // keyboard input (xdotool) on a display of the test's own, against the device simulator across
 // the pair (tools/netns-run.sh --pair): what the simulator receives, and what the screen shows.
@@ -409,3 +412,5 @@ TEST (ControlEndToEndOperation, ControlsGoOfflineWithTheDeviceAndShowItsCurrentV
     EXPECT_TRUE (session.stopRuntime());
     EXPECT_EQ (again.stop(), 0);
 }
+
+} // namespace controlendtoendoperationtest

@@ -9,6 +9,9 @@
 #include <set>
 #include <sys/wait.h>
 
+namespace controlendtoendruntest
+{
+
 // The real binary as the README's run command starts it: the runtime on 10.77.0.1, the
 // simulated DSP device on the other side of the pair (tools/netns-run.sh --pair), the example
 // panel in a data folder of the test's own.
@@ -85,3 +88,5 @@ TEST (ControlEndToEndRun, TheRuntimeFindsTheSimulatedDeviceOnItsOnlyInterfaceAnd
     }
     EXPECT_EQ (device.stop(), 0);
 }
+
+} // namespace controlendtoendruntest

@@ -10,6 +10,9 @@
 #include "live/XDSPProxyManager.h"
 #include "live/XProxyProcessorPool.h"
 
+namespace controlforeigndeviceservicestest
+{
+
 using Peer = XGenericDevicePeer;
 
 namespace
@@ -149,3 +152,5 @@ TEST_F (ControlForeignDeviceServicesTest, TheParameterProxyManagerRunsWithTheSer
     EXPECT_EQ (XDSPProxyManager::C_Singleton.load(), nullptr);
     EXPECT_EQ (XProxyProcessorPool::C_Singleton.load(), nullptr);
 }
+
+} // namespace controlforeigndeviceservicestest

@@ -5,6 +5,9 @@
 #include "dialogs/XNetworkInterfaceSelectionDialog.h"
 #include "localisation/XTextTables.h"
 
+namespace controlinterfacechoicetest
+{
+
 namespace
 {
     using Dialog = XNetworkInterfaceSelectionDialog;
@@ -134,3 +137,5 @@ TEST_F (XControlFixture, InterfaceChoiceWithoutAnItemLogsAlertsAndQuits)
     ASSERT_NE (settings, nullptr);
     EXPECT_EQ (settings->getStringAttribute ("LAST_USED_IP"), "172.16.0.1");
 }
+
+} // namespace controlinterfacechoicetest

@@ -5,6 +5,9 @@
 #include "localisation/XTextTables.h"
 #include "support/XTestPictures.h"
 
+namespace controllanguagescreentest
+{
+
 namespace
 {
     // The status message of an unconfigured panel is drawn in grey on the canvas; the start-up
@@ -121,3 +124,5 @@ TEST (ControlLanguageScreens, StartUpScreenOfTheRealBinaryPerLanguage)
                      << "no tesseract data for: " << notRecognised.joinIntoString (", ")
                      << " (tesseract-ocr and tesseract-ocr-chi-sim/-chi-tra/-deu)";
 }
+
+} // namespace controllanguagescreentest

@@ -14,6 +14,9 @@
 #include <sys/stat.h>
 #include <csignal>
 
+namespace controlnetworkconfigdialogtest
+{
+
 // The panel design download dialog, opened through Control in a started runtime, against a
 // simulated newer-family DSP device holding design files.
 
@@ -462,3 +465,5 @@ TEST_F (ControlNetworkConfigDialogTest, PicturesOfTheListAndTheConfirmation)
                juce::Rectangle<int> ((dialog()->getWidth() - 250) / 2, dialog()->getHeight() / 2 - 55, 250, 20));
     confirm()->buttonClicked (&confirm()->cancelButton);
 }
+
+} // namespace controlnetworkconfigdialogtest

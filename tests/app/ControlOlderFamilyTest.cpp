@@ -9,6 +9,9 @@
 #include "live/XProxyProcessorPool.h"
 #include <thread>
 
+namespace contrololderfamilytest
+{
+
 using Sim = XKalimbreDeviceSimulator;
 
 // Control started through its events on fakes, with the real older-family service on free
@@ -146,3 +149,5 @@ TEST_F (ControlOlderFamilyTest, TheParameterProxyManagerTakesTheDevicesValuesUnt
     EXPECT_EQ (XDSPProxyManager::C_Singleton.load(), nullptr);
     EXPECT_EQ (XProxyProcessorPool::C_Singleton.load(), nullptr);
 }
+
+} // namespace contrololderfamilytest

@@ -5,6 +5,9 @@
 #include "gui/XGenericDialogs.h"
 #include "localisation/XTextTables.h"
 
+namespace controlpagepasswordtest
+{
+
 using namespace paneltest;
 
 namespace
@@ -259,3 +262,5 @@ TEST_F (ControlPagePasswords, TheDevicePasswordGuardsTheConfigurationDialog)
     EXPECT_FALSE (log().contains ("dev-Echo4"));
     EXPECT_FALSE (log().containsIgnoreCase ("dev-echo4"));
 }
+
+} // namespace controlpagepasswordtest

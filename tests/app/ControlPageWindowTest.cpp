@@ -5,6 +5,9 @@
 #include "support/XApplicationRunLock.h"
 #include "support/XTestPictures.h"
 
+namespace controlpagewindowtest
+{
+
 using namespace paneltest;
 
 namespace
@@ -116,3 +119,5 @@ TEST (ControlPanelRun, TheBinaryShowsPageOneOfTheExample)
     EXPECT_TRUE (testpictures::writeArtefact (screen, "app", "example_page_one.png"));
     ASSERT_TRUE (showsPageOne (screen)) << "page one did not appear within 60 s";
 }
+
+} // namespace controlpagewindowtest

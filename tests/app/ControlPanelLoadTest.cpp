@@ -11,6 +11,9 @@
 #include "localisation/XTextTables.h"
 #include "support/XDocumentMutation.h"
 
+namespace controlpanelloadtest
+{
+
 using namespace paneltest;
 
 namespace
@@ -372,3 +375,5 @@ TEST_F (ControlPanelLoad, MoreComponentsThanSixteenBitIDsLoadAndGo)
     reload();
     EXPECT_EQ (pageNames (ctl), juce::StringArray ({ "Main", "Levels", "Service" }));
 }
+
+} // namespace controlpanelloadtest

@@ -15,6 +15,9 @@
 #include "foundation/XXMLUtility.h"
 #include "gui/XGenericDialogs.h"
 
+namespace controlpushedpaneldownloadtest
+{
+
 // A processor design with associated touch panels, compiled and pushed to a simulated newer-family
 // processor from a started runtime; the runtime's panel download then takes each pushed panel
 // from the unit as its own panel configuration.
@@ -303,3 +306,5 @@ TEST_F (ControlPushedPanelDownloadTest, EachPushedPanelLoadsBackAsTheRuntimesPan
             EXPECT_FALSE (log.contains (p.loadPassword)) << p.loadPassword;
     }
 }
+
+} // namespace controlpushedpaneldownloadtest

@@ -6,6 +6,9 @@
 #include "dialogs/XNetworkInterfaceSelectionDialog.h"
 #include "localisation/XTextTables.h"
 
+namespace controlstartuptest
+{
+
 TEST_F (XControlFixture, StartupScenarios)
 {
     struct Case
@@ -203,3 +206,5 @@ TEST_F (XControlFixture, ShutDownDeletesTheDialogSingletons)
     EXPECT_EQ (XNetworkInterfaceSelectionDialog::C_Singleton, nullptr);
     EXPECT_EQ (XSystemSetting::C_Singleton.lookAndFeel, nullptr);
 }
+
+} // namespace controlstartuptest

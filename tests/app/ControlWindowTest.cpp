@@ -9,6 +9,9 @@
 #include "app/ControlTestSupport.h"
 #include "support/XTestPictures.h"
 
+namespace controlwindowtest
+{
+
 namespace
 {
     // The id of the visible top-level window with that exact name, or 0.
@@ -185,3 +188,5 @@ TEST_F (XControlFixture, ScreenshotsOfTheStartupScreenAndTheMenuBar)
     EXPECT_EQ (bar->hideButton.getBounds(), juce::Rectangle<int> (752, 12, 46, 25));
     window.clearContentComponent();
 }
+
+} // namespace controlwindowtest

@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include "support/FoundationTestSupport.h"
 
+namespace xcontrolapplicationruntest
+{
+
 namespace
 {
     bool waitForFolder (const juce::File& folder, int timeoutMs)
@@ -45,3 +48,5 @@ TEST (XControlApplicationRun, StartsWithItsDataFolderAndQuitsCleanlyOnTerminatio
     ASSERT_TRUE (WIFEXITED (status)) << "ended by signal " << (WIFSIGNALED (status) ? WTERMSIG (status) : 0);
     EXPECT_EQ (WEXITSTATUS (status), 0);
 }
+
+} // namespace xcontrolapplicationruntest

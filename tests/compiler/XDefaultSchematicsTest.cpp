@@ -3,6 +3,9 @@
 #include "definitions/XKalimbreDeviceDefinition.h"
 #include "foundation/XResources.h"
 
+namespace xdefaultschematicstest
+{
+
 using namespace compilertest;
 
 namespace
@@ -114,3 +117,5 @@ TEST_F (XDefaultSchematicsTest, TheExampleDesignRunsFromInputToOutput)
     EXPECT_EQ (dynamic_cast<XDSPCompilableComponent*> (schematic->XgetChildComponent (12))->hopLevel, count);
     EXPECT_EQ (dynamic_cast<XDSPCompilableComponent*> (schematic->XgetChildComponent (18))->hopLevel, count);
 }
+
+} // namespace xdefaultschematicstest

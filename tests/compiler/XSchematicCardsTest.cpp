@@ -1,5 +1,8 @@
 #include "compiler/CompilerTestSupport.h"
 
+namespace xschematiccardstest
+{
+
 using namespace compilertest;
 
 namespace
@@ -209,3 +212,5 @@ TEST_F (XSchematicCardsTest, RefusalsChangeNothing)
         EXPECT_EQ (own.schematic->children.size(), 1);
     }
 }
+
+} // namespace xschematiccardstest

@@ -1,5 +1,8 @@
 #include "compiler/CompilerTestSupport.h"
 
+namespace xschematiccompilefailuretest
+{
+
 using namespace compilertest;
 
 namespace
@@ -189,3 +192,5 @@ TEST_F (XSchematicCompileFailureTest, ACompileEnteredDuringAnotherIsRefused)
     // Afterwards the inner one compiles.
     EXPECT_TRUE (inner.Xcompile().ok);
 }
+
+} // namespace xschematiccompilefailuretest

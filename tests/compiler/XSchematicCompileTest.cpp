@@ -4,6 +4,9 @@
 #include "containers/XProjectContainer.h"
 #include "containers/XProjectPresetContainer.h"
 
+namespace xschematiccompiletest
+{
+
 using namespace compilertest;
 
 namespace
@@ -403,3 +406,5 @@ TEST_F (XSchematicCompileTest, DebugDumpsEveryCoreWhenAsked)
     EXPECT_TRUE (folder.getChildFile ("DSP_debug_0.txt").existsAsFile());
     EXPECT_TRUE (folder.getChildFile ("DSP_debug_1.txt").existsAsFile());
 }
+
+} // namespace xschematiccompiletest

@@ -4,6 +4,9 @@
 #include <sys/resource.h>
 #include <csignal>
 
+namespace xschematicfiletest
+{
+
 using namespace compilertest;
 
 namespace
@@ -413,3 +416,5 @@ TEST_F (XSchematicFileTest, ChildrenFixedModulesClonePasteAndProperties)
     EXPECT_TRUE (schematic.modified);
     EXPECT_FALSE (schematic.resourcesStale);
 }
+
+} // namespace xschematicfiletest

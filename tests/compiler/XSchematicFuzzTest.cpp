@@ -2,6 +2,9 @@
 #include "support/XDocumentMutation.h"
 #include "ids/XUniqueName.h"
 
+namespace xschematicfuzztest
+{
+
 using namespace compilertest;
 
 class XSchematicFuzzTest : public CompilerTest {};
@@ -71,3 +74,5 @@ TEST_F (XSchematicFuzzTest, MutatedSchematicsLoadSaveAndValidateWithoutHarm)
     EXPECT_GT (loaded, 50);
     EXPECT_GT (refused, 50);
 }
+
+} // namespace xschematicfuzztest

@@ -1,5 +1,8 @@
 #include "compiler/CompilerTestSupport.h"
 
+namespace xschematicmodulesupporttest
+{
+
 using namespace compilertest;
 
 namespace
@@ -81,3 +84,5 @@ TEST_F (XSchematicModuleSupportTest, UnsupportedModulesAreFlaggedAndListed)
     EXPECT_TEXT (message, "kept");
     EXPECT_TRUE (narrow->XisModuleValid());
 }
+
+} // namespace xschematicmodulesupporttest

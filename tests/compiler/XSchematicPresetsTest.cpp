@@ -1,6 +1,9 @@
 #include "compiler/CompilerTestSupport.h"
 #include "ids/XUniqueName.h"
 
+namespace xschematicpresetstest
+{
+
 using namespace compilertest;
 
 namespace
@@ -188,3 +191,5 @@ TEST_F (XSchematicPresetsTest, PresetListsAndValuesFromAPhysicalDevice)
     EXPECT_LIST (modules, expected);
     EXPECT_TRUE (schematic().XsetCurrentValueFromPhysicalDevice (0x1234));
 }
+
+} // namespace xschematicpresetstest

@@ -1,6 +1,9 @@
 #include "compiler/CompilerTestSupport.h"
 #include <cmath>
 
+namespace xschematicresourcetest
+{
+
 using namespace compilertest;
 
 namespace
@@ -136,3 +139,5 @@ TEST_F (XSchematicResourceTest, TwoCoresWithoutMIPSCapacityAddNoInterCoreCost)
     EXPECT_EQ (fixture.schematic->mipsUse[1], 0.0);
     EXPECT_EQ (dynamic_cast<XDSPCompilableComponent*> (fixture.schematic->XgetChildComponent (12))->coreNumber, 1u);
 }
+
+} // namespace xschematicresourcetest

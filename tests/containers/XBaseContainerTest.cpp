@@ -1,6 +1,9 @@
 #include "containers/ContainerTestSupport.h"
 #include "export/XDxfDocWriter.h"
 
+namespace xbasecontainertest
+{
+
 using namespace containertest;
 
 namespace
@@ -402,3 +405,5 @@ TEST (XBaseContainer, BaseHooksLogAndRefuse)
         "XBaseContainer->XcreateObjectControlPanel: No Control Panel defined for object!",
         "XBaseContainer->XcreateObjectEditorForChild: No Editor defined for object!" }));
 }
+
+} // namespace xbasecontainertest

@@ -1,5 +1,8 @@
 #include "containers/ContainerTestSupport.h"
 
+namespace xcontainerfuzztest
+{
+
 using namespace containertest;
 
 namespace
@@ -114,3 +117,5 @@ TEST (XContainerFuzz, MutatedPagesLoadWriteAndClear)
     }
     EXPECT_GT (loaded, 150);
 }
+
+} // namespace xcontainerfuzztest

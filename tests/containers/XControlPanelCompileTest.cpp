@@ -3,6 +3,9 @@
 #include "ids/XKalimbrePanelImageConfig.h"
 #include "localisation/XTextTables.h"
 
+namespace xcontrolpanelcompiletest
+{
+
 using namespace containertest;
 
 namespace
@@ -261,3 +264,5 @@ TEST (XControlPanelCompile, SmallPanelHoldsAtMost240Records)
     EXPECT_EQ (Record (config->XgetBuffer() + 239 * 64).number (0, 8), 239u);
     EXPECT_EQ (status, VELMAR_RESULT_OK);
 }
+
+} // namespace xcontrolpanelcompiletest

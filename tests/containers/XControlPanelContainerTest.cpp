@@ -3,6 +3,9 @@
 #include "localisation/XTextTables.h"
 #include <sys/stat.h>
 
+namespace xcontrolpanelcontainertest
+{
+
 using namespace containertest;
 
 namespace
@@ -594,3 +597,5 @@ TEST (XControlPanelContainer, EditorsDisplayAndPaste)
         for (juce::uint32 mask : { 0xd8u, 0xd9u, 0x1dbu, 0x1u, 0x20u, 0x200u, 0x80u })
             EXPECT_EQ (makePage (c.id)->XallowComponentPaste (mask), (mask & c.bit) != 0) << c.id << " " << mask;
 }
+
+} // namespace xcontrolpanelcontainertest

@@ -5,6 +5,9 @@
 #include <optional>
 #include <sys/resource.h>
 
+namespace xcontrolpanelwebcontainertest
+{
+
 using namespace projecttest;
 
 namespace
@@ -560,3 +563,5 @@ TEST (XControlPanelWebContainer, ElementPasteAndFactory)
     ASSERT_TRUE (back->XloadXML (juce::parseXML (text).get()));
     EXPECT_EQ (elementText (*back), text);
 }
+
+} // namespace xcontrolpanelwebcontainertest

@@ -4,6 +4,9 @@
 #include "modules/XDSPCompilableComponent.h"
 #include "support/XLogicModuleHarness.h"
 
+namespace xcontrolschematiccontainertest
+{
+
 using namespace projecttest;
 
 namespace
@@ -148,3 +151,5 @@ TEST (XControlSchematicContainer, RoundTripAndOnePassOfTheDriver)
     EXPECT_TRUE ((bool) driver.XgetBufferValue (32));
     driver.XunloadModules();
 }
+
+} // namespace xcontrolschematiccontainertest

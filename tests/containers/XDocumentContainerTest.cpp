@@ -3,6 +3,9 @@
 #include "localisation/XTextTables.h"
 #include "support/XDxfTestDocument.h"
 
+namespace xdocumentcontainertest
+{
+
 using namespace containertest;
 
 namespace
@@ -235,3 +238,5 @@ TEST (XDocumentContainer, TitleBlockWithoutAProjectAndWithoutACompanyName)
     EXPECT_TRUE (texts.contains ("Arena"));
     EXPECT_TRUE (texts.contains ("Inner"));
 }
+
+} // namespace xdocumentcontainertest

@@ -1,6 +1,9 @@
 #include "containers/ProjectTestSupport.h"
 #include "containers/XControlPanelWebContainer.h"
 
+namespace xpagegroupcontainerstest
+{
+
 using namespace projecttest;
 
 namespace
@@ -141,3 +144,5 @@ TEST (XPageGroupContainers, ElementsAndReading)
         EXPECT_TRUE (mixed->children.isEmpty());
     }
 }
+
+} // namespace xpagegroupcontainerstest

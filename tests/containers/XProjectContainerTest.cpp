@@ -1,6 +1,9 @@
 #include "containers/ProjectTestSupport.h"
 #include "localisation/XTextTables.h"
 
+namespace xprojectcontainertest
+{
+
 using namespace projecttest;
 
 namespace
@@ -373,3 +376,5 @@ TEST (XProjectContainer, AddingAndRemovingChildrenGrowsAndRecordsTheDocument)
     project->XperformUndoAction();
     EXPECT_EQ (project->children.size(), 1);
 }
+
+} // namespace xprojectcontainertest

@@ -1,5 +1,8 @@
 #include "containers/ProjectTestSupport.h"
 
+namespace xprojectdevicestest
+{
+
 using namespace projecttest;
 
 namespace
@@ -270,3 +273,5 @@ TEST (XProjectDevices, AssociationsAreRebuiltAfterTheWholeProjectIsRead)
     EXPECT_EQ (dsp->associatedDeviceIDs, juce::Array<juce::uint16> ({ 3, 9, 2 }));
     EXPECT_EQ (dsp->associatedDevices, juce::Array<XBaseDevice*> ({ nullptr, nullptr, const_cast<XBaseDevice*> (panel) }));
 }
+
+} // namespace xprojectdevicestest

@@ -1,5 +1,8 @@
 #include "containers/ProjectFixture.h"
 
+namespace xprojectfuzztest
+{
+
 using namespace projecttest;
 
 namespace
@@ -105,3 +108,5 @@ TEST (XProjectFuzz, MutatedProjectsLoadWriteAndClear)
     }
     EXPECT_GT (loaded, 100);
 }
+
+} // namespace xprojectfuzztest

@@ -1,6 +1,9 @@
 #include "containers/ProjectTestSupport.h"
 #include "localisation/XTextTables.h"
 
+namespace xprojectpresettest
+{
+
 using namespace projecttest;
 
 namespace
@@ -309,3 +312,5 @@ TEST (XProjectPresetContainer, PresetNamesAndListenersLastEnteredFirst)
     list->XaddProjectPresetData (3, last, true);
     EXPECT_EQ (toLines (calls), Lines ({ "a list" }));
 }
+
+} // namespace xprojectpresettest

@@ -1,5 +1,8 @@
 #include "containers/ProjectFixture.h"
 
+namespace xprojectroundtriptest
+{
+
 using namespace projecttest;
 
 namespace
@@ -99,3 +102,5 @@ TEST (XProjectRoundTrip, TheControlSchematicKeepsItsBufferCount)
     EXPECT_EQ (schematic->maxIOBuffer, -3);
     EXPECT_FALSE (schematic->loading);
 }
+
+} // namespace xprojectroundtriptest

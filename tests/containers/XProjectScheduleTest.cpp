@@ -6,6 +6,9 @@
 #include <random>
 #include <set>
 
+namespace xprojectscheduletest
+{
+
 using namespace projecttest;
 
 namespace
@@ -379,3 +382,5 @@ TEST (XProjectScheduleContainer, TimesKeepTheClockValueUnderAZoneWithDaylightSav
         }
     }
 }
+
+} // namespace xprojectscheduletest

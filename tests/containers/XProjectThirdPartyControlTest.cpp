@@ -1,5 +1,8 @@
 #include "containers/ProjectTestSupport.h"
 
+namespace xprojectthirdpartycontroltest
+{
+
 using namespace projecttest;
 
 namespace
@@ -152,3 +155,5 @@ TEST (XProjectThirdPartyControlContainer, EditorAndElement)
     EXPECT_EQ (dynamic_cast<Entry*> (loaded->children[0])->precision, 3);
     EXPECT_EQ (elementText (*loaded), text);
 }
+
+} // namespace xprojectthirdpartycontroltest

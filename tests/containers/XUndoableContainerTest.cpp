@@ -1,5 +1,8 @@
 #include "containers/ContainerTestSupport.h"
 
+namespace xundoablecontainertest
+{
+
 using namespace containertest;
 
 namespace
@@ -502,3 +505,5 @@ TEST (XUndoableContainer, UndoingAChangeOfABlockWithDefinedPointsKeepsThemToo)
     EXPECT_EQ (blocks[1]->inputPoints[0]->inputLink, cable);
     EXPECT_TRUE (blocks[0]->outputPoints[0]->outputLinks.contains (cable));
 }
+
+} // namespace xundoablecontainertest

@@ -3,6 +3,9 @@
 #include "devices/XOrvaneDSPDevice.h"
 #include "modules/XCTLIOModuleKinds.h"
 
+namespace xcontrolbasecomponenttest
+{
+
 using namespace controltest;
 
 class XControlBaseComponentTest : public ControlTest {};
@@ -366,3 +369,5 @@ TEST_F (XControlBaseComponentTest, AnIOModuleTakesItsRangesFromARealControl)
     EXPECT_EQ (numericGeneric.dspMin, -500);
     EXPECT_EQ (numericGeneric.uiMax, 10.0);
 }
+
+} // namespace xcontrolbasecomponenttest

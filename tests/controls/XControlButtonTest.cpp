@@ -2,6 +2,9 @@
 #include "controls/XControlButtonComponent.h"
 #include "foundation/XSystemSetting.h"
 
+namespace xcontrolbuttontest
+{
+
 using namespace controltest;
 
 namespace
@@ -306,3 +309,5 @@ TEST_F (XControlButtonTest, OnlyTheImageKindsOfferTheirPicturesToAnImageList)
             EXPECT_EQ (images[1].name, &button->onImageName);
     }
 }
+
+} // namespace xcontrolbuttontest

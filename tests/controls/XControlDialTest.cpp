@@ -1,6 +1,9 @@
 #include "controls/ControlTestSupport.h"
 #include "controls/XControlDialComponent.h"
 
+namespace xcontroldialtest
+{
+
 using namespace controltest;
 
 namespace
@@ -237,3 +240,5 @@ TEST_F (XControlDialTest, WebEntriesAndFragmentsOfEveryType)
                                 "        <div class=\"XDialSimpleRotateMark\" id=\"X_11_RotateMark\" ></div>\n</div>\n"));
     EXPECT_TRUE (html.contains ("<div class=\"XVerticalSimpleSliderThumb\" id=\"X_9_Thumb\"></div>"));
 }
+
+} // namespace xcontroldialtest

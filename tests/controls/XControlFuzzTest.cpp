@@ -1,5 +1,8 @@
 #include "controls/ControlTestSupport.h"
 
+namespace xcontrolfuzztest
+{
+
 using namespace controltest;
 
 namespace
@@ -105,3 +108,5 @@ TEST_F (XControlFuzzTest, MutatedControlElementsNeverBreakTheControl)
     }
     EXPECT_GT (loadedOk, 100);
 }
+
+} // namespace xcontrolfuzztest

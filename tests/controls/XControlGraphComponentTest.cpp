@@ -2,6 +2,9 @@
 #include "controls/XControlGraphComponent.h"
 #include "definitions/XParameterDefinition.h"
 
+namespace xcontrolgraphcomponenttest
+{
+
 using namespace kindstest;
 
 namespace
@@ -333,3 +336,5 @@ TEST_F (XControlGraphComponentTest, AddressChangesReachTheBandAddresses)
     }
     EXPECT_EQ (graph->graphIds[0]->moduleID, 40);
 }
+
+} // namespace xcontrolgraphcomponenttest

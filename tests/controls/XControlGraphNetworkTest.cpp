@@ -5,6 +5,9 @@
 #include "protocols/XOrvaneService.h"
 #include "support/XOrvaneDeviceSimulator.h"
 
+namespace xcontrolgraphnetworktest
+{
+
 using namespace livetest;
 
 namespace
@@ -101,3 +104,5 @@ TEST_F (XControlGraphNetworkTest, ABandValueIsSentOnceUnlessWritesAreForced)
     EXPECT_TRUE (setsOf (other->controlString).empty());
     ASSERT_TRUE (XwaitUntil ([&] { return graph->bandProxies[0][0][1]->XgetState() == XDSPProxy::XSTATE_IDLE; }, 10000));
 }
+
+} // namespace xcontrolgraphnetworktest

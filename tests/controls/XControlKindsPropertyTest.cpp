@@ -4,6 +4,9 @@
 #include "controls/XControlTolvaControlComponent.h"
 #include "localisation/XTextTables.h"
 
+namespace xcontrolkindspropertytest
+{
+
 using namespace kindstest;
 
 namespace
@@ -111,3 +114,5 @@ TEST_F (XControlKindsPropertyTest, RecordValuesAndTheReadOnlyRule)
     EXPECT_EQ (recordValue (action, 28).toString(), XLabelText::get (780));
     EXPECT_EQ (recordValue (action, 26).toString(), button->XgetDSPDisplayStirngFromDisplayRawValue (5));
 }
+
+} // namespace xcontrolkindspropertytest

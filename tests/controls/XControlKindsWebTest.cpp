@@ -3,6 +3,9 @@
 #include "controls/XControlTextBoxComponent.h"
 #include "support/FoundationTestSupport.h"
 
+namespace xcontrolkindswebtest
+{
+
 using namespace kindstest;
 
 namespace
@@ -214,3 +217,5 @@ TEST_F (XControlKindsWebTest, TextBoxEntryHasOnlyTheCommonFields)
                      "   <div class=\"XControlOff\" id=\"X_3_Off\"></div>\n"
                      "   </div>\n");
 }
+
+} // namespace xcontrolkindswebtest

@@ -4,6 +4,9 @@
 #include "controls/XControlGraphComponent.h"
 #include "controls/XControlTextBoxComponent.h"
 
+namespace xcontrolkindsxmltest
+{
+
 using namespace kindstest;
 
 namespace
@@ -174,3 +177,5 @@ TEST_F (XControlKindsXMLTest, MutatedElementsOfEveryKindLoadOrFailWithoutHarm)
         }
     }
 }
+
+} // namespace xcontrolkindsxmltest

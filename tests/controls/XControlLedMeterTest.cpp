@@ -2,6 +2,9 @@
 #include "controls/XControlLedComponent.h"
 #include "controls/XControlMeterComponent.h"
 
+namespace xcontrolledmetertest
+{
+
 using namespace controltest;
 
 namespace
@@ -205,3 +208,5 @@ TEST_F (XControlLedMeterTest, WebEntriesAndFragments)
                                 "   <input class=\"XVerticalMeterValue\" id=\"X_13_Value\" type=\"text\" readonly></div>\n"));
     EXPECT_TRUE (html.contains ("<div class=\"XHorizontalMeterObject\" id=\"X_12_Obj\" >"));
 }
+
+} // namespace xcontrolledmetertest

@@ -5,6 +5,9 @@
 #include "protocols/XOrvaneService.h"
 #include "support/XOrvaneDeviceSimulator.h"
 
+namespace xcontrolnetworktest
+{
+
 using namespace controltest;
 using namespace livetest;
 
@@ -144,3 +147,5 @@ TEST_F (XControlNetworkTest, AnUpdateOfTheDeviceReachesTheWidgetOnce)
     // Read as sent: nothing written back.
     EXPECT_TRUE (valuesSentTo (*simulator, target).empty());
 }
+
+} // namespace xcontrolnetworktest

@@ -6,6 +6,9 @@
 #include "containers/XControlPanelMiniContainer.h"
 #include "ids/XKalimbreMiniPanelConfig.h"
 
+namespace xcontrolonapagetest
+{
+
 using namespace controltest;
 
 class XControlOnAPageTest : public ControlTest
@@ -138,3 +141,5 @@ TEST_F (XControlOnAPageTest, ASmallPanelCompileWritesTheRecordsOfItsRealControls
     for (int i = 128; i < 192; ++i)
         ASSERT_EQ (buffer[i], 0xFF) << i;
 }
+
+} // namespace xcontrolonapagetest

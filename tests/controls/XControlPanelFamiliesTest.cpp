@@ -3,6 +3,9 @@
 #include "controls/XControlMiniControlComponent.h"
 #include "localisation/XTextTables.h"
 
+namespace xcontrolpanelfamiliestest
+{
+
 using namespace kindstest;
 
 namespace
@@ -111,3 +114,5 @@ TEST_F (XControlPanelFamiliesTest, CANControlNumber)
     a->XobjectClone (b.get(), false);
     EXPECT_EQ (b->controlId, 9);
 }
+
+} // namespace xcontrolpanelfamiliestest

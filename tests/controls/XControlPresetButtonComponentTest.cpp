@@ -3,6 +3,9 @@
 #include "controls/XControlPresetUpdateComponent.h"
 #include "containers/XProjectPresetContainer.h"
 
+namespace xcontrolpresetbuttoncomponenttest
+{
+
 using namespace kindstest;
 
 namespace
@@ -141,3 +144,5 @@ TEST_F (XControlPresetButtonComponentTest, CloneCopiesNumberAndNameButNotTheRegi
     button->XobjectClone (update.get(), false);
     EXPECT_TRUE (log.lines().contains ("XControlPresetButtonComponent::XobjectClone: Invalid object type!"));
 }
+
+} // namespace xcontrolpresetbuttoncomponenttest

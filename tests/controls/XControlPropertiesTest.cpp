@@ -2,6 +2,9 @@
 #include "containers/XProjectContainer.h"
 #include "foundation/XSystemSetting.h"
 
+namespace xcontrolpropertiestest
+{
+
 using namespace controltest;
 
 namespace
@@ -222,3 +225,5 @@ TEST_F (XControlPropertiesTest, RemovingABindingThroughTheControlList)
     EXPECT_EQ (generic->genericParameter, generic->parameterIds.getFirst());
     EXPECT_EQ (generic->genericParameter->dspMax, 2);
 }
+
+} // namespace xcontrolpropertiestest

@@ -1,6 +1,9 @@
 #include "controls/ControlLiveTestSupport.h"
 #include "controls/XControlPresetButtonComponent.h"
 
+namespace xcontrolproxytest
+{
+
 using namespace controltest;
 using namespace livetest;
 
@@ -285,3 +288,5 @@ TEST_F (XControlProxyTest, MovingEveryBindingToOneDevice)
     EXPECT_EQ (control->XgetAttachedProxies().size(), 2);
     EXPECT_EQ (manager().XgetNumProxies (0x99), 2);
 }
+
+} // namespace xcontrolproxytest

@@ -2,6 +2,9 @@
 #include <cmath>
 #include <limits>
 
+namespace xcontrolscalingtest
+{
+
 using namespace controltest;
 
 namespace
@@ -231,3 +234,5 @@ TEST_F (XControlScalingTest, DisplayNumbersOfEachKind)
     EXPECT_EQ (none->XconvertDisplayRawValueToDisplayDouble (5), 0.0);
     EXPECT_EQ (none->XconvertDisplayDoubleToDisplayRawValue (5.0), 0);
 }
+
+} // namespace xcontrolscalingtest

@@ -3,6 +3,9 @@
 #include "ids/XDSPGenericParameterID.h"
 #include "support/ScriptedUserPrompt.h"
 
+namespace xcontroltolvacontrolcomponenttest
+{
+
 using namespace kindstest;
 
 namespace
@@ -208,3 +211,5 @@ TEST_F (XControlTolvaControlComponentTest, CloneCopiesEverySlotFieldIntoASlotOnl
     control->XobjectClone (other.get(), false);
     EXPECT_TRUE (log.lines().contains ("XControlTolvaControlComponent::XobjectClone: Invalid object type!"));
 }
+
+} // namespace xcontroltolvacontrolcomponenttest

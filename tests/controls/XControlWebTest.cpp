@@ -1,5 +1,8 @@
 #include "controls/ControlTestSupport.h"
 
+namespace xcontrolwebtest
+{
+
 using namespace controltest;
 
 namespace
@@ -183,3 +186,5 @@ TEST_F (XControlWebTest, EachParameterGetsOneConfigLineWithItsPages)
     const auto name = root->getChildByName ("DSP_DATA")->getChildElement (0)->getStringAttribute ("NAME");
     EXPECT_EQ (name, C_hostile);
 }
+
+} // namespace xcontrolwebtest

@@ -1,5 +1,8 @@
 #include "controls/ControlTestSupport.h"
 
+namespace xcontrolxmltest
+{
+
 using namespace controltest;
 
 namespace
@@ -243,3 +246,5 @@ TEST_F (XControlXMLTest, ABrokenBindingChildEndsTheLoad)
     EXPECT_EQ (mixed->genericParameter, nullptr);   // the first binding is not generic
     EXPECT_EQ (mixed->XgetDSPDisplayStirngFromDisplayRawValue (3), "");
 }
+
+} // namespace xcontrolxmltest

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include "definitions/XDefinitionLibraryManager.h"
 
+namespace definitiontestcleanup
+{
+
 namespace
 {
     // Empties the process-wide libraries after the tests, as the runtime does on exit, so that
@@ -13,3 +16,5 @@ namespace
 
     [[maybe_unused]] auto* const cleanupEnvironment = ::testing::AddGlobalTestEnvironment (new XDefinitionCleanupEnvironment());
 }
+
+} // namespace definitiontestcleanup

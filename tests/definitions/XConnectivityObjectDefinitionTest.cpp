@@ -1,6 +1,9 @@
 #include "definitions/DefinitionTestSupport.h"
 #include "definitions/XConnectivityObjectDefinition.h"
 
+namespace xconnectivityobjectdefinitiontest
+{
+
 using D = XDefinitionTestData;
 
 namespace
@@ -85,3 +88,5 @@ TEST (XConnectivityObjectDefinition, SecondIOElementAddsAndDuplicatesAreLoggedOn
     EXPECT_EQ (d->inputOutputOffset, 0);
     EXPECT_EQ (D::countLogLines ("XConnectivityObjectDefinition->XloadXML: Duplicate IO dimension data for :G_1_T_0_IN. Skipping!"), 1);
 }
+
+} // namespace xconnectivityobjectdefinitiontest

@@ -1,6 +1,9 @@
 #include "definitions/DefinitionTestSupport.h"
 #include "definitions/XDSPModuleDefinition.h"
 
+namespace xdspmoduledefinitiontest
+{
+
 using D = XDefinitionTestData;
 
 namespace
@@ -134,3 +137,5 @@ TEST (XDSPModuleDefinition, ParameterRange)
         EXPECT_EQ (unit, "");
     }
 }
+
+} // namespace xdspmoduledefinitiontest

@@ -3,6 +3,9 @@
 #include "definitions/XGenericProtocolDefinition.h"
 #include <thread>
 
+namespace xdefinitionlibrarymanagertest
+{
+
 using D = XDefinitionTestData;
 
 namespace
@@ -256,3 +259,5 @@ TEST (XDefinitionLibraryManager, ExportFrameOnAFailingStream)
     EXPECT_EQ (D::countLogLines ("XGenericProtocolDefinitionLibrary::XexportGenericProtocolXMLHeader: Error writing header"), 1);
     full.reset();  // still the caller's stream
 }
+
+} // namespace xdefinitionlibrarymanagertest

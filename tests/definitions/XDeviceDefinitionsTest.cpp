@@ -5,6 +5,9 @@
 #include "definitions/XKalimbreDeviceDefinition.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
 
+namespace xdevicedefinitionstest
+{
+
 using D = XDefinitionTestData;
 
 namespace
@@ -165,3 +168,5 @@ TEST (XOrvaneDeviceDefinition, FieldsAndReferences)
     for (const auto& [text, value] : { std::pair<const char*, int> { "Kalimbre_img", 1 }, { "Kalimbre_zip", 2 }, { "Android_zip", 3 } })
         EXPECT_EQ (load<XOrvaneDeviceDefinition> (juce::String ("ID=\"77\" FWTYPE=\"") + text + "\"")->firmwareType, value);
 }
+
+} // namespace xdevicedefinitionstest

@@ -4,6 +4,9 @@
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "definitions/XSimpleDefinitions.h"
 
+namespace xembeddeddefinitionstest
+{
+
 using D = XDefinitionTestData;
 
 // What the runtime and the later subsystems instantiate from the embedded set (mode 1).
@@ -113,3 +116,5 @@ TEST_F (XEmbeddedDefinitions, DSPParametersCoverValueTypesFormatsAndMaps)
 
     EXPECT_GT (manager().XgetDefinitionIDList (VELMAR_DEF_LIB_CTL).size(), 0);
 }
+
+} // namespace xembeddeddefinitionstest

@@ -2,6 +2,9 @@
 #include "definitions/XGenericIntegerMap.h"
 #include <list>
 
+namespace xgenericlookuptabletest
+{
+
 using D = XDefinitionTestData;
 
 namespace
@@ -206,3 +209,5 @@ TEST (XGenericStringToValueTable, LoadingAndQueries)
     EXPECT_EQ (value, 5);
     EXPECT_EQ (copy.XgetTableID(), 2);
 }
+
+} // namespace xgenericlookuptabletest

@@ -2,6 +2,9 @@
 #include "ids/XDSPGenericParameterID.h"
 #include "foundation/XUtility.h"
 
+namespace xgenericmessagedescriptiontest
+{
+
 using D = XDefinitionTestData;
 
 namespace
@@ -257,3 +260,5 @@ TEST (XGenericProtocolDescription, ParameterIdentitiesFromDefaults)
     none->protocolDescription.XinitializeParameterIDData (&id);
     EXPECT_EQ (id.keyAttributes.count, 0u);
 }
+
+} // namespace xgenericmessagedescriptiontest

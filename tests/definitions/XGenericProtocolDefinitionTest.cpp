@@ -3,6 +3,9 @@
 #include "definitions/XGenericProtocolDefinition.h"
 #include "definitions/XSimpleDefinitions.h"
 
+namespace xgenericprotocoldefinitiontest
+{
+
 using D = XDefinitionTestData;
 
 namespace
@@ -117,3 +120,5 @@ TEST (XGenericProtocolDefinitionLibrary, NameRegistry)
     EXPECT_FALSE (library.XloadLibraryText (D::libraryText ("<DEFINITION NAME=\"none\"/>"), "t"));
     EXPECT_EQ (D::countLogLines ("XGenericProtocolDefinitionLibrary->xloadComponentDefinition: Invalid definition detected!! Skipping definition!"), 1);
 }
+
+} // namespace xgenericprotocoldefinitiontest

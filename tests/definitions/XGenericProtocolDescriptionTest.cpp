@@ -1,6 +1,9 @@
 #include "definitions/GenericProtocolTestSupport.h"
 #include "foundation/XUtility.h"
 
+namespace xgenericprotocoldescriptiontest
+{
+
 using D = XDefinitionTestData;
 using namespace generictest;
 
@@ -240,3 +243,5 @@ TEST (XGenericProtocolDescription, CopyOutlivesItsSource)
     EXPECT_EQ (dynamic[0], d.XgetMessageDescription (5)->XgetField (2));
     EXPECT_EQ (dynamic[0]->fieldProxy->entries.size(), 2);
 }
+
+} // namespace xgenericprotocoldescriptiontest

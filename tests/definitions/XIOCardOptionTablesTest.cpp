@@ -2,6 +2,9 @@
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
 
+namespace xiocardoptiontablestest
+{
+
 using D = XDefinitionTestData;
 
 namespace
@@ -122,3 +125,5 @@ TEST (XIOCardOptionTables, QuotedTokensStayWhole)
     auto d = load ("SLOT_TYPE=\"A &quot;B C&quot; C\"");
     expectTable (d->slotCardOptions[0][0], { "", "A", "C" }, { "None", "Card A", "Card C" }, { 1, 2, 4 }, "quoted");
 }
+
+} // namespace xiocardoptiontablestest

@@ -3,6 +3,9 @@
 #include "definitions/XDSPModuleDefinition.h"
 #include "definitions/XSimpleDefinitions.h"
 
+namespace xobjectdefinitionlibrarytest
+{
+
 using D = XDefinitionTestData;
 
 namespace
@@ -184,3 +187,5 @@ TEST (XObjectDefinitionLibrary, BrokenOrMissingResources)
     EXPECT_EQ (D::countLogLines ("XObjectDeifnitionLibrary->XloadLibraryXML: Cannot Parse XML from resource:broken *** Error : "), 1);
     EXPECT_EQ (library.XgetNumDefinitions(), 0);
 }
+
+} // namespace xobjectdefinitionlibrarytest

@@ -4,6 +4,9 @@
 #include "definitions/XDSPModuleDefinition.h"
 #include "foundation/XXMLUtility.h"
 
+namespace xobjectdefinitiontest
+{
+
 using D = XDefinitionTestData;
 
 namespace
@@ -134,3 +137,5 @@ TEST (XObjectDefinition, CloneCopiesBySharedClass)
 
     source.XcloneObject (nullptr);
 }
+
+} // namespace xobjectdefinitiontest

@@ -1,6 +1,9 @@
 #include "definitions/DefinitionTestSupport.h"
 #include "definitions/XParameterDefinition.h"
 
+namespace xparameterdefinitiontest
+{
+
 using D = XDefinitionTestData;
 
 namespace
@@ -152,3 +155,5 @@ TEST (XParameterDefinition, ValueTypesPolicyAndFlags)
     EXPECT_EQ (load ("MINI_CONTROL_TYPE=\"MINI_CONTROL_BUTTON\"")->miniControlType, 2);
     EXPECT_EQ (load ("MINI_CONTROL_TYPE=\"DIAL\"")->miniControlType, 0);
 }
+
+} // namespace xparameterdefinitiontest

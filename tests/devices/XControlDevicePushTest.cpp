@@ -8,6 +8,9 @@
 #include "live/XKalimbreDSPDeviceProxy.h"
 #include "live/XOrvanePanelDeviceProxies.h"
 
+namespace xcontroldevicepushtest
+{
+
 using namespace livetest;
 using namespace pushtest;
 
@@ -365,3 +368,5 @@ TEST_F (XControlDeviceTouchPanelPushTest, TheTouchPanelReceivesThePanelFileAndEa
     EXPECT_TRUE (xmllintAccepts (protocols));
     EXPECT_EQ (leftovers(), juce::StringArray());
 }
+
+} // namespace xcontroldevicepushtest

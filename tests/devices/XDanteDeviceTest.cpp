@@ -1,6 +1,9 @@
 #include "devices/DanteDeviceTestSupport.h"
 #include "containers/XControlPanelFamilies.h"
 
+namespace xdantedevicetest
+{
+
 using namespace dantetest;
 using Node = XDanteNodeFixture;
 
@@ -265,3 +268,5 @@ TEST_F (XDanteDeviceTest, OnlineAndVendorFollowTheMapping)
     EXPECT_EQ (XDanteDevice::C_danteKnownVendorLogo[5], "device_ashley_png");
     EXPECT_EQ (XDanteDevice::C_danteKnownVendorLogo[8], "device_karray_png");
 }
+
+} // namespace xdantedevicetest

@@ -2,6 +2,9 @@
 #include "model/ModelTestSupport.h"
 #include <random>
 
+namespace xdantegenericelementstest
+{
+
 using namespace dantetest;
 
 namespace
@@ -191,3 +194,5 @@ TEST_F (XDanteGenericElementsTest, MutatedElementsAndPageFilesLoadOrFailCleanly)
         }
     }
 }
+
+} // namespace xdantegenericelementstest

@@ -2,6 +2,9 @@
 #include "devices/DanteDeviceTestSupport.h"
 #include "localisation/XTextTables.h"
 
+namespace xdantepushtest
+{
+
 using namespace dantetest;
 using Peer = XGenericDevicePeer;
 
@@ -126,3 +129,5 @@ TEST_F (XDantePushTest, APushWithoutAddressOrProtocolRegistersNothing)
         device->definition = nullptr;
     }
 }
+
+} // namespace xdantepushtest

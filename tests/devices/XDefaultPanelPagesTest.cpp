@@ -1,6 +1,9 @@
 #include "devices/DanteDeviceTestSupport.h"
 #include "containers/XControlPanelFamilies.h"
 
+namespace xdefaultpanelpagestest
+{
+
 using namespace dantetest;
 
 namespace
@@ -139,3 +142,5 @@ TEST_F (XDefaultPanelPagesTest, DisplaysFollowTheDisplayOrderUpToItsFirstGap)
         EXPECT_EQ (names, c.shown);
     }
 }
+
+} // namespace xdefaultpanelpagestest

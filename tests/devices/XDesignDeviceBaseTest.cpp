@@ -14,6 +14,9 @@
 #include "model/XLinkKinds.h"
 #include "export/XDxfDocWriter.h"
 
+namespace xdesigndevicebasetest
+{
+
 using namespace livetest;
 using namespace dantechannels;
 
@@ -613,3 +616,5 @@ TEST_F (XDesignDeviceBaseTest, DrawingCarriesTheDevicePictureBelowTheTitle)
     EXPECT_GE (value ("10"), left - 0.01);
     EXPECT_LE (value ("10") + pixelWidth * scale, left + 196 + 0.01);
 }
+
+} // namespace xdesigndevicebasetest

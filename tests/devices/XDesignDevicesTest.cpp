@@ -1,5 +1,8 @@
 #include "containers/ProjectTestSupport.h"
 
+namespace xdesigndevicestest
+{
+
 using namespace projecttest;
 
 namespace
@@ -203,3 +206,5 @@ TEST (XOrvaneDSPDevice, AssociationsRebuiltAndRemovedInsideAContainer)
     EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return changes > 0; }, 5000));
     dsp->removeChangeListener (&counter);
 }
+
+} // namespace xdesigndevicestest

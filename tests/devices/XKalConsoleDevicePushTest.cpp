@@ -8,6 +8,9 @@
 #include "protocols/XKalimbreCPUCommand.h"
 #include "support/XImageDecoder.h"
 
+namespace xkalconsoledevicepushtest
+{
+
 // The console's compile and push of each kind against simulated units: the DSP console
 // through the processor's fixture, the panel consoles through their panel files.
 
@@ -219,3 +222,5 @@ TEST_F (XKalConsoleDSPTest, RefusalsSendNothing)
     EXPECT_EQ (device->netlistImage, nullptr);
     EXPECT_TRUE (pushtest::leftovers().isEmpty());
 }
+
+} // namespace xkalconsoledevicepushtest

@@ -12,6 +12,9 @@
 #include "modules/XModulePreset.h"
 #include "support/XSchematicFixture.h"
 
+namespace xkalconsoledevicetest
+{
+
 // The console as a design object: what its model's compile type makes of it, the children it
 // starts with, its element, its save checks and the answers of a console that is no DSP device.
 
@@ -460,3 +463,5 @@ TEST_F (XKalConsoleDeviceTest, ASiteManagerConsoleBuildsItsSiteButSendsNothing)
     device->mappedPhysicalDevice = nullptr;
     device->mappedDeviceID = 0;
 }
+
+} // namespace xkalconsoledevicetest

@@ -7,6 +7,9 @@
 #include "live/XKalimbrePhysicalDevices.h"
 #include "protocols/XKalimbreCPUCommand.h"
 
+namespace xkalconsolepanelpushtest
+{
+
 // A panel console pushes itself as the panel device of its kind: the file it writes, what the
 // simulated unit receives, and the pushes that send nothing.
 
@@ -251,3 +254,5 @@ TEST_P (XKalConsolePanelPushTest, PushesThatSendNothing)
 
 INSTANTIATE_TEST_SUITE_P (Kinds, XKalConsolePanelPushTest, ::testing::ValuesIn (C_panelCases),
                           [] (const ::testing::TestParamInfo<PanelCase>& info) { return juce::String (info.param.fileName).upToFirstOccurrenceOf (".", false, false).toStdString(); });
+
+} // namespace xkalconsolepanelpushtest

@@ -15,6 +15,9 @@
 #include "model/XLinkKinds.h"
 #include "model/XObjectFactory.h"
 
+namespace xkalimbrebasedevicetest
+{
+
 // The older family's user-configured device base, through its console.
 
 using namespace livetest;
@@ -457,3 +460,5 @@ TEST_F (XKalimbreBaseDeviceTest, ConfigAddressInUseAndMappingAttributes)
     EXPECT_EQ (none.controlDeviceID, XBaseDevice::C_controlDeviceIDTag);
     EXPECT_EQ (none.XgetDeviceProjectPermID(), none.componentID);
 }
+
+} // namespace xkalimbrebasedevicetest

@@ -13,6 +13,9 @@
 #include "support/XImageDecoder.h"
 #include "support/XSchematicFixture.h"
 
+namespace xkalimbredspdevicecompiletest
+{
+
 // The older DSP processor's compile into images, the comparison with what the unit reports,
 // and the push of the images to a simulated unit, with its faults.
 
@@ -371,3 +374,5 @@ TEST_F (XKalimbreDSPDeviceCompileTest, PushRefusalsSendNothing)
     EXPECT_EQ (countInLog ("XKalimbreDSPDevice::XgenericPushProjectToPhysicalDevice: Schematic text too large: 33553921 bytes"), 1);
     EXPECT_TRUE (simulator->received (Sim::TCP).empty());
 }
+
+} // namespace xkalimbredspdevicecompiletest

@@ -12,6 +12,9 @@
 #include "modules/XDSPIOModuleComponent.h"
 #include "modules/XDSPModuleComponent.h"
 
+namespace xkalimbredspdevicetest
+{
+
 // The older family's DSP processor as a design object: its element, mapping on load, the
 // schematic it keeps in step with its model, editors and preset recall.
 
@@ -455,3 +458,5 @@ TEST_F (XKalimbreDSPDeviceTest, OnlyAConfigurableMasterCardIsWrittenAfterThePoin
         EXPECT_TRUE (xmllintAccepts (juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8())));
     }
 }
+
+} // namespace xkalimbredspdevicetest

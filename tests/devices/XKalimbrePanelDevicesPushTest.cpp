@@ -7,6 +7,9 @@
 #include "live/XKalimbrePhysicalDevices.h"
 #include "protocols/XKalimbreCPUCommand.h"
 
+namespace xkalimbrepaneldevicespushtest
+{
+
 // The older panels' compile into images and their push to a simulated panel: what the panel
 // receives, the pushes that send nothing, and a transfer the panel breaks off.
 
@@ -430,3 +433,5 @@ TEST_P (XKalimbrePanelDevicesPushTest, AFaultMidTransferEndsInReadyTwoWithTheSte
 }
 
 INSTANTIATE_TEST_SUITE_P (PanelKinds, XKalimbrePanelDevicesPushTest, ::testing::ValuesIn (C_panelKinds), kindName);
+
+} // namespace xkalimbrepaneldevicespushtest

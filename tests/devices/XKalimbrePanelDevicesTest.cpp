@@ -4,6 +4,9 @@
 #include "containers/XControlPanelMiniContainer.h"
 #include "model/XObjectFactory.h"
 
+namespace xkalimbrepaneldevicestest
+{
+
 // The older family's mini, PC and touch panels as design objects: their elements, first
 // pages, page editors and the check before a save.
 
@@ -191,3 +194,5 @@ TEST_F (XKalimbrePanelDevicesTest, TheMiniPanelsPageComesFromTheModelsTemplate)
     EXPECT_EQ (pc->XcreateObjectEditorForChild (nullptr, &other), nullptr);
     EXPECT_EQ (countInLog ("XKalimbrePCDevice->XcreateObjectEditorForChild: Child not found!"), 1);
 }
+
+} // namespace xkalimbrepaneldevicestest

@@ -5,6 +5,9 @@
 #include "localisation/XTextTables.h"
 #include "modules/XModulePreset.h"
 
+namespace xlogicparametertargetstest
+{
+
 using namespace logictest;
 
 namespace
@@ -199,3 +202,5 @@ TEST_F (XLogicParameterTargetsTest, FailuresNameTheLimitPassed)
         schematic.XclearContainer();
     }
 }
+
+} // namespace xlogicparametertargetstest

@@ -11,6 +11,9 @@
 #include "support/XDocumentMutation.h"
 #include "live/XPhysicalDeviceManager.h"
 
+namespace xorvanecontroldevicetest
+{
+
 using namespace livetest;
 
 namespace
@@ -413,3 +416,5 @@ TEST_F (XOrvaneControlDeviceTest, MutatedExamplesLoadOrFailCleanly)
     }
     EXPECT_GT (loaded, 0);
 }
+
+} // namespace xorvanecontroldevicetest

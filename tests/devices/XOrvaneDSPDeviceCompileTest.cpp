@@ -10,6 +10,9 @@
 #include "live/XKalimbreDSPDeviceProxy.h"
 #include "live/XOrvaneDSPDeviceProxy.h"
 
+namespace xorvanedspdevicecompiletest
+{
+
 using namespace pushtest;
 
 namespace
@@ -727,3 +730,5 @@ TEST_F (XOrvaneDSPDeviceCompileTest, OwnPanelControlsAddressTheMappedUnit)
     EXPECT_EQ (older->XgetDeviceProjectPermID(), 77);
     EXPECT_EQ (older->XgetDevicePhysicalID(), 6u);
 }
+
+} // namespace xorvanedspdevicecompiletest

@@ -12,6 +12,9 @@
 #include <csignal>
 #include <sys/resource.h>
 
+namespace xorvanedspdeviceexporttest
+{
+
 using namespace compilertest;
 
 namespace
@@ -469,3 +472,5 @@ TEST_F (XOrvaneDSPDeviceExportTest, MutatedDesignFilesImportOrFailCleanly)
     }
     EXPECT_GT (imported, 0);
 }
+
+} // namespace xorvanedspdeviceexporttest

@@ -20,6 +20,9 @@
 #include "model/ConnectivityTestSupport.h"
 #include "support/XSchematicFixture.h"
 
+namespace xorvanedspdevicepushtest
+{
+
 using namespace livetest;
 using namespace pushtest;
 using conntest::addPoint;
@@ -810,3 +813,5 @@ TEST_F (XOrvaneDSPDeviceSimulatorPushTest, TheControllersProtocolsAndNetworkTabl
     EXPECT_EQ (leftovers(), juce::StringArray());
     project->XclearContainer();
 }
+
+} // namespace xorvanedspdevicepushtest

@@ -7,6 +7,9 @@
 #include "modules/XModulePreset.h"
 #include "model/XIO.h"
 
+namespace xorvanedspdeviceschematictest
+{
+
 using namespace compilertest;
 using conntest::addPoint;
 
@@ -384,3 +387,5 @@ TEST_F (XOrvaneDSPDeviceSchematicTest, CardSlotChoicesPlaceCardModules)
         EXPECT_EQ (slots.joinIntoString (" "), juce::String (c.slots));
     }
 }
+
+} // namespace xorvanedspdeviceschematictest

@@ -1,6 +1,9 @@
 #include "containers/ProjectTestSupport.h"
 #include "localisation/XTextTables.h"
 
+namespace xorvanedspdevicetest
+{
+
 using namespace projecttest;
 
 namespace
@@ -354,3 +357,5 @@ TEST (XOrvaneDSPDevice, ACloneCarriesOptionsOwnControlDeviceAndCANController)
     EXPECT_EQ (count ("XOrvaneBaseDevice::XobjectClone: Invalid object type!"), 1) << lines.joinIntoString ("\n");
     EXPECT_EQ (count ("XOrvaneDSPDevice::XobjectClone: Invalid object type!"), 2) << lines.joinIntoString ("\n");
 }
+
+} // namespace xorvanedspdevicetest

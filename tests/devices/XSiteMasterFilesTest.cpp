@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <sys/resource.h>
 
+namespace xsitemasterfilestest
+{
+
 namespace
 {
     const juce::String C_scheduleHead ("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<VELMAR>\n<SCHEDULE_LIST>\n");
@@ -357,3 +360,5 @@ TEST_F (XSiteMasterFilesTest, TheWebControlMapIsEmptiedAndItsInnerMapsDeleted)
     XKalimbreSMDevice::xcleanupControlHash (map);
     EXPECT_EQ (map.size(), 0);
 }
+
+} // namespace xsitemasterfilestest

@@ -2,6 +2,9 @@
 #include "foundation/XResources.h"
 #include "foundation/XUtility.h"
 
+namespace xsitemasterstaticfilestest
+{
+
 using namespace sitetest;
 
 namespace
@@ -169,3 +172,5 @@ TEST_F (XSiteMasterStaticFilesTest, TheLoginReadsThePasswordFileTheCompileWrites
     EXPECT_FALSE ((bool) row (3)[4]);
     EXPECT_FALSE ((bool) row (4)[4]);
 }
+
+} // namespace xsitemasterstaticfilestest

@@ -7,6 +7,9 @@
 #include "foundation/XResources.h"
 #include "model/XObjectFactory.h"
 
+namespace xsitemasteruploadtest
+{
+
 using namespace livetest;
 using namespace sitetest;
 
@@ -362,3 +365,5 @@ TEST_F (XSiteMasterDeviceTest, EditorsOfThePagesTheScheduleAndTheThirdPartyTable
         delete editor;
     EXPECT_EQ (site->master->XcreateObjectEditorForChild (site->master, first), nullptr);
 }
+
+} // namespace xsitemasteruploadtest

@@ -2,6 +2,9 @@
 #include "devices/XOrvaneDSPDevice.h"
 #include "foundation/XXMLUtility.h"
 
+namespace xsitemasterwebsitetest
+{
+
 using namespace sitetest;
 
 namespace
@@ -289,3 +292,5 @@ TEST_F (XSiteMasterWebSiteTest, FilesThatCannotBeWritten)
     EXPECT_EQ (status, VELMAR_RESULT_OK);
     EXPECT_EQ (message, "kept");
 }
+
+} // namespace xsitemasterwebsitetest

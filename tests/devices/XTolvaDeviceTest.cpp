@@ -10,6 +10,9 @@
 #include "support/ScriptedUserPrompt.h"
 #include "support/XDocumentMutation.h"
 
+namespace xtolvadevicetest
+{
+
 using namespace livetest;
 using namespace pushtest;
 
@@ -460,3 +463,5 @@ TEST_F (XTolvaDeviceTest, MutatedDeviceElementsLoadOrFailCleanly)
     }
     EXPECT_GT (loaded, 0);
 }
+
+} // namespace xtolvadevicetest

@@ -7,6 +7,9 @@
 #include "containers/XProjectContainer.h"
 #include "modules/XDSPModuleComponent.h"
 
+namespace controldialogopenerstest
+{
+
 using namespace widgettest;
 using designerdialogs::Ending;
 
@@ -132,3 +135,5 @@ TEST_F (ControlDialogOpeners, CreateNewPresetNeedsAModuleInsideAProject)
         EXPECT_EQ (designerdialogs::numModal(), 0);
     }
 }
+
+} // namespace controldialogopenerstest

@@ -24,6 +24,9 @@
 #include "ids/XDSPGenericParameterID.h"
 #include "support/XThirdPartyNameParent.h"
 
+namespace designerdialogframetest
+{
+
 using namespace designerdialogs;
 
 namespace
@@ -414,3 +417,5 @@ TEST_F (DesignerDialogFrame, AScreenActionConfirmsOrDismissesAsTheButtonsDo)
     const std::vector<std::pair<int, int>> expected { { -1, 7 }, { -1, 8 } };
     EXPECT_EQ (listener.log, expected);
 }
+
+} // namespace designerdialogframetest

@@ -13,6 +13,9 @@
 #include "ids/XDSPVelmarParameterID.h"
 #include "support/XTestPictures.h"
 
+namespace designerdialogscreenshottest
+{
+
 using namespace designerdialogs;
 
 namespace
@@ -102,3 +105,5 @@ TEST_F (DesignerDialogPictures, EachDialogAsShown)
     screen.readField.setText ("02 08 47 45 54 20 4D 61 69 6E 47 61 69 6E 03");
     picture (*native, 660, "native_control_string.png", true);
 }
+
+} // namespace designerdialogscreenshottest

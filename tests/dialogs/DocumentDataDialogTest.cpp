@@ -4,6 +4,9 @@
 #include "support/XTitledProject.h"
 #include "gui/XGUIConstant.h"
 
+namespace documentdatadialogtest
+{
+
 using namespace designerdialogs;
 
 namespace
@@ -170,3 +173,5 @@ TEST_F (DocumentData, TheEditorsAreStyledForTheirRows)
     for (int i = 0; i < Screen::C_numFields; ++i)
         EXPECT_EQ (screen().labels[i].getText(), captions[i]) << i;
 }
+
+} // namespace documentdatadialogtest

@@ -6,6 +6,9 @@
 #include "foundation/XSystemSetting.h"
 #include "protocols/XOrvaneService.h"
 
+namespace nativecontrolstringdialogtest
+{
+
 using namespace widgettest;
 
 namespace
@@ -146,3 +149,5 @@ TEST_F (NativeControlString, ThePopupOffersTheStringsOnlyWhenEnabled)
         }
     }
 }
+
+} // namespace nativecontrolstringdialogtest

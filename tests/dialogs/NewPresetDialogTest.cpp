@@ -4,6 +4,9 @@
 #include "containers/ProjectTestSupport.h"
 #include "containers/XProjectPresetContainer.h"
 
+namespace newpresetdialogtest
+{
+
 using namespace designerdialogs;
 
 namespace
@@ -239,3 +242,5 @@ TEST_F (NewPresetDialog, LayoutFollowsTheSize)
         EXPECT_EQ (dialog->cancelButton.getBounds(), juce::Rectangle<int> (c.w / 2 + 40, c.h - 40, 70, 30)) << c.w;
     }
 }
+
+} // namespace newpresetdialogtest

@@ -8,6 +8,9 @@
 #include "modules/XDSPModuleComponent.h"
 #include "support/XThirdPartyNameParent.h"
 
+namespace thirdpartycontrolnamedialogtest
+{
+
 using namespace designerdialogs;
 
 namespace
@@ -366,3 +369,5 @@ TEST_F (ThirdPartyControlName, LayoutOfTheScreen)
         }
     }
 }
+
+} // namespace thirdpartycontrolnamedialogtest

@@ -4,6 +4,9 @@
 #include "support/XTestPictures.h"
 #include <gtest/gtest.h>
 
+namespace xconsole3rdpartybyteviewtest
+{
+
 namespace
 {
     using View = XConsole3rdPartyByteView;
@@ -207,3 +210,5 @@ TEST_F (XConsole3rdPartyByteViewTest, AnEmptyMessageDrawsNothing)
     input.bytes = nullptr;
     EXPECT_EQ (testpictures::countWhere (drawView (input), image.getBounds(), [] (juce::Colour c) { return c != juce::Colours::white; }), 0);
 }
+
+} // namespace xconsole3rdpartybyteviewtest

@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace xconsole3rdpartydialogtest
+{
+
 namespace
 {
     using Bytes = std::vector<juce::uint8>;
@@ -519,3 +522,5 @@ TEST_F (XConsole3rdPartyDialogTest, TheScreenWithEveryBlockIsDrawn)
     testpictures::writeArtefact (dialogImage, "dialogs", "3rdPartyMessageDialogWindow.png");
     EXPECT_EQ (finish (false), 1);
 }
+
+} // namespace xconsole3rdpartydialogtest

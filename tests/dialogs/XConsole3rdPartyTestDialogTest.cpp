@@ -13,6 +13,9 @@
 #include "support/XTestPictures.h"
 #include <gtest/gtest.h>
 
+namespace xconsole3rdpartytestdialogtest
+{
+
 namespace
 {
     using Bytes = X3rdPartyPeerTest::Bytes;
@@ -138,3 +141,5 @@ TEST_F (XConsole3rdPartyTestDialogTest, ASilentDeviceKeepsTheTestRunningUntilThe
     EXPECT_EQ (XConsole3rdPartyTestDialog::C_Singleton, nullptr);
     EXPECT_EQ (peer.count (Peer::TCP), 1u);
 }
+
+} // namespace xconsole3rdpartytestdialogtest

@@ -6,6 +6,9 @@
 #include "gui/XWindows.h"
 #include "support/XTestPictures.h"
 
+namespace xconsoledeviceipmappingdialogtest
+{
+
 using namespace danteviewtest;
 
 namespace
@@ -155,3 +158,5 @@ TEST_F (IPMappingDialogTest, OneDialogWhoseScreenFollowsTheWindowWidthAndPicture
     block = nullptr;
     device->definition = nullptr;
 }
+
+} // namespace xconsoledeviceipmappingdialogtest

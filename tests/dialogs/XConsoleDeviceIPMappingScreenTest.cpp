@@ -2,6 +2,9 @@
 #include "dialogs/XConsoleDeviceIPMappingScreen.h"
 #include "support/XTestPictures.h"
 
+namespace xconsoledeviceipmappingscreentest
+{
+
 using namespace genericdialogtest;
 
 namespace
@@ -204,3 +207,5 @@ TEST_F (IPMappingScreenTest, PictureOfTheScreenWithAndWithoutRows)
     // The address group only; nothing of a parameter group below it.
     EXPECT_GT (testpictures::countWhere (image, { 49, 20, 3, 30 }, outlined), 0);
 }
+
+} // namespace xconsoledeviceipmappingscreentest

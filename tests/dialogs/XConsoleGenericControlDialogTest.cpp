@@ -9,6 +9,9 @@
 #include "gui/controls/XGUIControlComponent.h"
 #include "support/XTestPictures.h"
 
+namespace xconsolegenericcontroldialogtest
+{
+
 using namespace genericdialogtest;
 
 namespace
@@ -186,3 +189,5 @@ TEST_F (GenericControlDialogTest, Picture)
     EXPECT_GT (testpictures::countWhere (image, editor.reduced (3), [] (juce::Colour c) { return c.getBrightness() > 0.9f; }), 0);
     Dialog::C_Singleton->buttonClicked (&Dialog::C_Singleton->cancelButton);
 }
+
+} // namespace xconsolegenericcontroldialogtest

@@ -3,6 +3,9 @@
 #include "controls/XControlBaseComponent.h"
 #include "support/XTestPictures.h"
 
+namespace xconsolegenericcontrolscreentest
+{
+
 using namespace genericdialogtest;
 
 namespace
@@ -332,3 +335,5 @@ TEST_F (GenericControlScreenTest, PictureOfTheScreenWithKeyRows)
     EXPECT_GT (testpictures::countWhere (image, editor, [] (juce::Colour c) { return c == XGUIConstant::C_dialogEditorBackgroundColour; }),
                editor.getWidth() * editor.getHeight() / 2);
 }
+
+} // namespace xconsolegenericcontrolscreentest

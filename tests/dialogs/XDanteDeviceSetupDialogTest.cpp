@@ -1,6 +1,9 @@
 #include "dialogs/DanteSetupTestSupport.h"
 #include "support/XTestPictures.h"
 
+namespace xdantedevicesetupdialogtest
+{
+
 using namespace dantesetuptest;
 
 namespace
@@ -350,3 +353,5 @@ TEST_F (DanteSetupDialogTest, ScreenshotOfEveryTab)
     done (dialog);
     dialog->setLookAndFeel (nullptr);
 }
+
+} // namespace xdantedevicesetupdialogtest

@@ -4,6 +4,9 @@
 #include "dialogs/DanteSetupTestSupport.h"
 #include <algorithm>
 
+namespace xdantedevicesetupolderfamilytest
+{
+
 // The network tab of an older-family device's Dante card: Apply goes to the device in one
 // request that carries both interfaces, read back from the simulated device.
 namespace
@@ -100,3 +103,5 @@ TEST_F (OlderFamilyDanteNetworkTest, ApplySendsBothInterfacesInOneRequest)
     EXPECT_TRUE (config->danteDhcp[1]);
     screen.XdeActivateScreen();
 }
+
+} // namespace xdantedevicesetupolderfamilytest

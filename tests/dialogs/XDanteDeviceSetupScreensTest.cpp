@@ -1,5 +1,8 @@
 #include "dialogs/DanteSetupTestSupport.h"
 
+namespace xdantedevicesetupscreenstest
+{
+
 using namespace dantesetuptest;
 
 namespace
@@ -801,3 +804,5 @@ TEST_F (DanteChannelScreenTest, EditsAndMutesGoToTheNodeAndShowWhenItReports)
     press (screen, screen.unmuteAllButton);
     EXPECT_TRUE (physical.requests.isEmpty());
 }
+
+} // namespace xdantedevicesetupscreenstest

@@ -18,6 +18,9 @@
 #include "gui/XModalDialog.h"
 #include "localisation/XTextTables.h"
 
+namespace xdevicecardconfigdialogtest
+{
+
 namespace
 {
     // Cards of the tests' library (IDs the object factory builds cards for): (ID, name, description).
@@ -428,3 +431,5 @@ TEST_F (CardDialogsTest, TheWarningShowsCardNamesAndItsSectionsAndIsPictured)
     EXPECT_TRUE (XpumpMessageLoopUntil ([dialog] { return dialog->getParentComponent() == nullptr; }, 5000));
     dialog->setLookAndFeel (nullptr);
 }
+
+} // namespace xdevicecardconfigdialogtest

@@ -13,6 +13,9 @@
 #include "protocols/XKalimbreCPUCommand.h"
 #include "foundation/XUtility.h"
 
+namespace xdeviceforcedantesetupdialogtest
+{
+
 using namespace livetest;
 
 namespace
@@ -416,3 +419,5 @@ TEST_F (ForceDanteScreenTest, ScreenshotOfTheDanteNetworkTab)
     dialog->setLookAndFeel (nullptr);
     Dialog::XdeleteInstance();
 }
+
+} // namespace xdeviceforcedantesetupdialogtest

@@ -16,6 +16,9 @@
 #include "gui/XGUIConstant.h"
 #include "gui/XLookAndFeel.h"
 
+namespace xdevicesetupcardconfigscreentest
+{
+
 namespace
 {
     using Screen = XDeviceSetupCardConfigScreen;
@@ -321,3 +324,5 @@ TEST_F (CardConfigScreenTest, ScreenshotInTheSetupDialog)
     dialog->setLookAndFeel (nullptr);
     XDeviceSetupDialog::XdeleteInstance();
 }
+
+} // namespace xdevicesetupcardconfigscreentest

@@ -14,6 +14,9 @@
 #include "gui/XGUIConstant.h"
 #include "gui/XLookAndFeel.h"
 
+namespace xdevicesetupdialogtest
+{
+
 namespace
 {
     using Dialog = XDeviceSetupDialog;
@@ -349,3 +352,5 @@ TEST_F (DeviceSetupDialogTest, ScreenshotOfEveryTab)
     EXPECT_TRUE (waitForWindowGone (dialog));
     dialog->setLookAndFeel (nullptr);
 }
+
+} // namespace xdevicesetupdialogtest

@@ -8,6 +8,9 @@
 #include "gui/XLookAndFeel.h"
 #include "support/XTestPictures.h"
 
+namespace xdevicesetupgeneralscreentest
+{
+
 using namespace setupscreentest;
 
 namespace
@@ -384,3 +387,5 @@ TEST_F (GeneralScreenLocalTest, ScreenshotsOfTheTabsWithDevices)
     dialog->setLookAndFeel (nullptr);
     XDeviceSetupDialog::XdeleteInstance();
 }
+
+} // namespace xdevicesetupgeneralscreentest

@@ -6,6 +6,9 @@
 #include "ids/XDanteDeviceID.h"
 #include "support/XTestPictures.h"
 
+namespace xdevicesetupnetworkscreentest
+{
+
 using namespace setupscreentest;
 
 namespace
@@ -444,3 +447,5 @@ TEST_F (HistogramTest, NothingSentDrawsTheFrameOnlyAndBarsNeverPassTheFrame)
     // A picture of the capped case for the developer to look at.
     EXPECT_TRUE (testpictures::writeArtefact (draw (10, large), "dialogs", "network-statistic-histogram.png"));
 }
+
+} // namespace xdevicesetupnetworkscreentest

@@ -3,6 +3,9 @@
 #include "dialogs/XDeviceSetupNetworkScreen.h"
 #include "ids/XKalimbreDeviceID.h"
 
+namespace xdevicesetupresourcescreentest
+{
+
 using namespace setupscreentest;
 
 namespace
@@ -171,3 +174,5 @@ TEST_F (NewerNetworkScreenTest, TheDnsServerIsEditedAndSentWithTheNetworkRecord)
     EXPECT_EQ (b[12], 0);
     EXPECT_EQ (XUtility::XconvertIpAddressToString (b + 13), "10.4.0.53");
 }
+
+} // namespace xdevicesetupresourcescreentest

@@ -10,6 +10,9 @@
 #include "gui/XGUIConstant.h"
 #include "gui/XLookAndFeel.h"
 
+namespace xdevicewithdantesetupdialogtest
+{
+
 namespace
 {
     using Dialog = XDeviceWithDanteSetupDialog;
@@ -184,3 +187,5 @@ TEST_F (WithDanteDialogTest, ScreenshotOfTheDanteTabs)
     EXPECT_TRUE (waitForWindowGone (dialog));
     dialog->setLookAndFeel (nullptr);
 }
+
+} // namespace xdevicewithdantesetupdialogtest

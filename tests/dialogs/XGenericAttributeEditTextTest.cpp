@@ -3,6 +3,9 @@
 #include "ids/XGenericAttributeList.h"
 #include <cfloat>
 
+namespace xgenericattributeedittexttest
+{
+
 namespace
 {
     juce::String hexOf (const juce::uint8* data, juce::uint32 length)
@@ -115,3 +118,5 @@ TEST (XGenericAttributeEditText, NothingIsReadOrWrittenWithoutAnAttributeOfTheDe
     EXPECT_EQ (list.count, 2u);
     EXPECT_EQ (list.used, 1u);
 }
+
+} // namespace xgenericattributeedittexttest

@@ -16,6 +16,9 @@
 #include "gui/XGUIConstant.h"
 #include "gui/XLookAndFeel.h"
 
+namespace xip232devicesetupdialogtest
+{
+
 namespace
 {
     using Dialog = XIP232DeviceSetupDialog;
@@ -308,3 +311,5 @@ TEST_F (IP232DeviceSetupDialogTest, ScreenshotOfEveryTab)
     EXPECT_TRUE (waitForWindowGone (dialog));
     dialog->setLookAndFeel (nullptr);
 }
+
+} // namespace xip232devicesetupdialogtest

@@ -15,6 +15,9 @@
 #include "protocols/XIP232ServiceListener.h"
 #include "gui/XGUIConstant.h"
 
+namespace xip232devicesetupscreenstest
+{
+
 // The bridge screens against a simulated bridge in the test's network namespace: what they
 // show, what they refuse, and the configuration datagrams they send, decoded field by field.
 namespace
@@ -625,3 +628,5 @@ TEST_F (IP232ScreensTest, RenamingChecksTheNameAndAsksButSendsNothing)
     EXPECT_FALSE (screen.XisEditing());
     EXPECT_TRUE (simulator->configurations().empty());
 }
+
+} // namespace xip232devicesetupscreenstest

@@ -5,6 +5,9 @@
 #include "gui/XModalDialog.h"
 #include "localisation/XTextTables.h"
 
+namespace xnetworkinterfaceselectiondialogtest
+{
+
 namespace
 {
     using Dialog = XNetworkInterfaceSelectionDialog;
@@ -185,3 +188,5 @@ TEST_F (InterfaceDialogTest, InAModalWindowOkEndsTheWindowWithTheItemID)
     EXPECT_EQ (dialog->getParentComponent(), nullptr);
     EXPECT_EQ (Dialog::C_Singleton, dialog);
 }
+
+} // namespace xnetworkinterfaceselectiondialogtest

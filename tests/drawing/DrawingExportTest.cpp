@@ -3,6 +3,9 @@
 #include "support/XProcessRunner.h"
 #include "support/TestEnvironment.h"
 
+namespace drawingexporttest
+{
+
 using namespace drawingtest;
 
 namespace
@@ -311,3 +314,5 @@ TEST (DrawingExport, HostileTextsReadBackEqualFromTheScript)
     EXPECT_EQ (list[8]["objLabel"].toString(), webText);
     EXPECT_EQ (list[8]["image"].toString(), "BlankImage_png");
 }
+
+} // namespace drawingexporttest

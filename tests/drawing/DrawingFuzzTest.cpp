@@ -2,6 +2,9 @@
 #include "export/XDxfDocWriter.h"
 #include "support/TestEnvironment.h"
 
+namespace drawingfuzztest
+{
+
 using namespace drawingtest;
 
 namespace
@@ -135,3 +138,5 @@ TEST_F (DrawingGUIFixture, MutatedDrawingsLoadPaintAndExportWithoutCrashing)
     // Most mutated elements still load; the run must have exercised the painting and export paths.
     EXPECT_GT (loaded, 300);
 }
+
+} // namespace drawingfuzztest

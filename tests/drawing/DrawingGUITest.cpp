@@ -1,5 +1,8 @@
 #include "drawing/DrawingGUITestSupport.h"
 
+namespace drawingguitest
+{
+
 using namespace drawingtest;
 
 namespace
@@ -288,3 +291,5 @@ TEST_F (DrawingGUIFixture, ImagePictureResolution)
     EXPECT_EQ (stored.iconWidth, 100);
     EXPECT_EQ (stored.iconHeight, 50);
 }
+
+} // namespace drawingguitest

@@ -1,5 +1,8 @@
 #include "drawing/DrawingTestSupport.h"
 
+namespace drawingmodeltest
+{
+
 using namespace drawingtest;
 
 namespace
@@ -417,3 +420,5 @@ TEST (DrawingModel, CloningIntoAnotherKindCopiesTheBaseAndLogs)
         EXPECT_EQ (toLines (log.lines()), Lines ({ messages[i] }));
     }
 }
+
+} // namespace drawingmodeltest

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace drawingpicturetest
+{
+
 using namespace drawingtest;
 
 namespace
@@ -144,3 +147,5 @@ TEST (DrawingPicture, DXFNames)
         EXPECT_EQ (picture.XgetDXFImageName(), c.dxf) << c.name;
     }
 }
+
+} // namespace drawingpicturetest

@@ -1,6 +1,9 @@
 #include "drawing/DrawingGUITestSupport.h"
 #include <atomic>
 
+namespace drawingwebviewtest
+{
+
 using namespace drawingtest;
 
 namespace
@@ -125,3 +128,5 @@ TEST_F (DrawingGUIFixture, WithoutTheSettingAPlaceholderIsShown)
         colours.addIfNotAlreadyThere (shot.getPixelAt (x, 100).getARGB());
     EXPECT_GT (colours.size(), 2);
 }
+
+} // namespace drawingwebviewtest

@@ -1,5 +1,8 @@
 #include "drawing/DrawingGUITestSupport.h"
 
+namespace drawingwindowtest
+{
+
 using namespace drawingtest;
 
 namespace
@@ -136,3 +139,5 @@ TEST_F (DrawingGUIFixture, PageButtonsChangePagesThroughTheWindow)
     EXPECT_EQ (secondScreen.owner.calls.size(), 1);
 
 }
+
+} // namespace drawingwindowtest

@@ -7,7 +7,10 @@
 #include "gui/XLookAndFeel.h"
 #include "support/XEditorHostWindow.h"
 
-using namespace paneltest;
+namespace controlpaneleditortest
+{
+
+using namespace paneleditortest;
 
 namespace
 {
@@ -654,3 +657,5 @@ TEST_F (ControlPanelEditorTest, EditingInTheHostWithMouseAndKeys)
     EXPECT_EQ (page->children.size(), 2);
     host.XsetEditor (nullptr, true, false);
 }
+
+} // namespace controlpaneleditortest

@@ -7,6 +7,9 @@
 #include "editors/XObjectPropertyPanel.h"
 #include "model/ModelTestSupport.h"
 
+namespace copybuffershutdowntest
+{
+
 using EditorShutdown = XControlFixture;
 
 // The runtime's shut-down deletes what the editors' copy buffer holds and both side panels,
@@ -34,3 +37,5 @@ TEST_F (EditorShutdown, TheRuntimesShutDownEmptiesTheCopyBufferAndDeletesTheSide
     EXPECT_EQ (watch.destroyed, 2);
     EXPECT_NE (juce::MessageManager::getInstanceWithoutCreating(), nullptr);
 }
+
+} // namespace copybuffershutdowntest

@@ -1,5 +1,8 @@
 #include "editors/EditorTestSupport.h"
 
+namespace copypastetest
+{
+
 using namespace editortest;
 
 using EditorCopyPaste = EditorFixture;
@@ -342,3 +345,5 @@ TEST_F (EditorCopyPaste, ClearingTheBufferDeletesItsObjects)
     EXPECT_TRUE (XBaseEditor::C_globalCopyBuffer.isEmpty());
     EXPECT_EQ (watch.destroyed, 1);
 }
+
+} // namespace copypastetest

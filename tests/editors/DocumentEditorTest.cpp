@@ -6,6 +6,9 @@
 #include "gui/XModalDialog.h"
 #include "support/XTestPictures.h"
 
+namespace documenteditortest
+{
+
 using namespace editortest;
 
 namespace
@@ -276,3 +279,5 @@ TEST_F (DocumentEditorGesture, TheEndOfAGestureGrowsTheDocumentOnlyInsideAProjec
         EXPECT_EQ (document->containerHeight, inProject ? 900 : 700);
     }
 }
+
+} // namespace documenteditortest

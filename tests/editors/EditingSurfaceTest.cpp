@@ -3,6 +3,9 @@
 #include "editors/XObjectPropertyDisplay.h"
 #include "editors/XObjectPropertyPanel.h"
 
+namespace editingsurfacetest
+{
+
 using namespace editortest;
 
 namespace
@@ -517,3 +520,5 @@ TEST_F (EditorSurface, ThePropertySheetKeepsNothingOfDeletedObjectsOrOfAnEditorT
     EXPECT_EQ (sheet.ownPropertiesObject.get(), nullptr);
     EXPECT_EQ (sheet.undoContainer, nullptr);
 }
+
+} // namespace editingsurfacetest

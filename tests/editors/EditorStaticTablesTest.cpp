@@ -5,6 +5,9 @@
 #include "gui/XSelectableDisplay.h"
 #include <functional>
 
+namespace editorstatictablestest
+{
+
 using namespace librarytest;
 
 // The editing unit's shared tables as the process starts (each test runs in a process of its
@@ -136,3 +139,5 @@ TEST_F (LibraryFixture, EditorStaticTablesHoldTheirStartValues)
         EXPECT_TRUE (XComponentSelectionDisplay::C_emptyCategory.isEmpty());
     }
 }
+
+} // namespace editorstatictablestest

@@ -1,6 +1,9 @@
 #include "editors/EditorTestSupport.h"
 #include "foundation/XSystemSetting.h"
 
+namespace gesturetest
+{
+
 using namespace editortest;
 
 using EditorGesture = EditorFixture;
@@ -138,3 +141,5 @@ TEST_F (EditorGesture, GesturesNeedEditingAndDragAndDropSupportAndNonEditableObj
     EXPECT_EQ (positions (*container), juce::StringArray ({ "150,100", "200,100" }));
     EXPECT_EQ (edit.refreshes.size(), 3);
 }
+
+} // namespace gesturetest

@@ -4,6 +4,9 @@
 #include "editors/XEditorSidePanels.h"
 #include "editors/RealInputSupport.h"
 
+namespace libraryrealdragtest
+{
+
 using namespace librarytest;
 using realinput::moveTo;
 using realinput::xdotool;
@@ -85,3 +88,5 @@ TEST_F (LibraryFixture, LibraryRealDragOfALeafHandsTheSurfaceItsKindAndDefinitio
     }
     XEditorSidePanels::XdeletePanels();
 }
+
+} // namespace libraryrealdragtest

@@ -2,6 +2,9 @@
 #include "containers/XProjectPreset.h"
 #include "containers/XProjectPresetContainer.h"
 
+namespace librarysearchtest
+{
+
 using namespace librarytest;
 
 namespace
@@ -476,3 +479,5 @@ TEST_F (LibraryPresetFixture, LibraryPresetsSwitchingListsMovesTheRegistration)
     EXPECT_EQ (other->presetListeners.size(), 0);
     EXPECT_EQ (children (presetRoot()), "No Preset Defined");
 }
+
+} // namespace librarysearchtest

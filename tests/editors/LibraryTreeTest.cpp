@@ -1,5 +1,8 @@
 #include "editors/LibraryTestSupport.h"
 
+namespace librarytreetest
+{
+
 using namespace librarytest;
 
 namespace
@@ -341,3 +344,5 @@ TEST_F (LibraryFixture, LibraryTreeTakesItsTextsInTheLanguageOfConstruction)
         EXPECT_EQ (display->devicesBranch->isOpen(), c.devicesOpen) << c.language;
     }
 }
+
+} // namespace librarytreetest

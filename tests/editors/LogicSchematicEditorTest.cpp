@@ -16,6 +16,9 @@
 #include "ids/XDSPVelmarParameterID.h"
 #include "modules/XCTLIOModuleKinds.h"
 
+namespace logicschematiceditortest
+{
+
 using namespace schematiceditortest;
 
 namespace
@@ -535,3 +538,5 @@ TEST_F (LogicSchematicEditor, ScreenshotInTheHostWithBothPanels)
                                          [] (juce::Colour c) { return c == XGUIConstant::C_editorColour; }), 100);
     host.XsetEditor (nullptr, true, false);
 }
+
+} // namespace logicschematiceditortest

@@ -4,6 +4,9 @@
 #include "definitions/XDefinitionLibraryManager.h"
 #include "modules/XDSPModuleComponent.h"
 
+namespace modulecopytest
+{
+
 namespace
 {
     // Real DSP modules (embedded definitions) on an editor of a test container.
@@ -84,3 +87,5 @@ TEST_F (EditorModules, ACopiedModuleLeavesItsThirdPartyAssignmentsBehind)
     expected.add ("close module " + id);
     EXPECT_EQ (host.calls, expected);
 }
+
+} // namespace modulecopytest

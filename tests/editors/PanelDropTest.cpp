@@ -8,7 +8,10 @@
 #include "editors/XComponentSelectionDisplay.h"
 #include "editors/XObjectPropertyPanel.h"
 
-using namespace paneltest;
+namespace paneldroptest
+{
+
+using namespace paneleditortest;
 
 namespace
 {
@@ -431,3 +434,5 @@ TEST_F (PanelDropTest, PresetLeafDroppedInTheHostWindowMakesAButtonUntilItsPrese
     }
     page->XclearContainer();
 }
+
+} // namespace paneldroptest

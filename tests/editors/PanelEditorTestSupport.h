@@ -15,7 +15,7 @@
 // A control-panel page of 800 x 600 owned by a device whose definition may or may not take
 // newer-family controls, panel control definitions in the control library, and an editor of
 // the page with its objects built.
-namespace paneltest
+namespace paneleditortest
 {
     using canvastest::mouse;
     using canvastest::left;

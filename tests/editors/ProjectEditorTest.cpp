@@ -21,6 +21,9 @@
 #include "gui/XGUISizableComponent.h"
 #include "gui/XGUILink.h"
 
+namespace projecteditortest
+{
+
 using namespace editortest;
 
 namespace
@@ -732,3 +735,5 @@ TEST_F (ProjectEditorHost, ScreenshotOfAProjectWithBlocksAndCablesBesideBothPane
     host.XsetEditor (nullptr);
     editor.reset();
 }
+
+} // namespace projecteditortest

@@ -3,6 +3,9 @@
 #include "localisation/XTextTables.h"
 #include <set>
 
+namespace propertycataloguetest
+{
+
 // Each test runs in its own process, so the catalogue's one-time filling starts afresh.
 namespace
 {
@@ -340,3 +343,5 @@ TEST (PropertyCatalogue, AnUntranslatedCaptionFallsBackToEnglishBesideTranslated
     EXPECT_EQ (Catalogue::C_PropertyTooltip[0], "Object internal unique ID to identify the object within its parent.");
     XTextTables::XsetCurrentLanguage (0);
 }
+
+} // namespace propertycataloguetest

@@ -10,6 +10,9 @@
 #include "gui/XSelectableDisplay.h"
 #include "gui/XWindows.h"
 
+namespace propertypaneltest
+{
+
 using namespace librarytest;
 
 namespace
@@ -317,3 +320,5 @@ TEST_F (PropertyPanelFixture, PropertyPanelScreenshotsExpandedAndMinimised)
         EXPECT_FALSE (near (minimised.getPixelAt (600, 300), XGUIConstant::C_propertyPanelBackgroundColour));
     }
 }
+
+} // namespace propertypaneltest

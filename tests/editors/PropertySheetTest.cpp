@@ -10,6 +10,9 @@
 #include "foundation/XSystemSetting.h"
 #include "gui/XGUISizableComponent.h"
 
+namespace propertysheettest
+{
+
 using namespace editortest;
 
 namespace
@@ -104,7 +107,7 @@ namespace
         RecordingEditor* shownOn = nullptr;
     };
 
-    using PanelSheetFixture = paneltest::PanelFixture;
+    using PanelSheetFixture = paneleditortest::PanelFixture;
 
     juce::String valuesOf (const juce::Array<XRecordingPropertyObject*>& selection, int property)
     {
@@ -693,3 +696,5 @@ TEST_F (SheetFixture, PropertySheetScreenshotsOfBothModes)
     EXPECT_GT (s.rowTop[VELMAR_PROP_NAME], 40);
     XSystemSetting::C_Singleton.advanceProperty = false;
 }
+
+} // namespace propertysheettest

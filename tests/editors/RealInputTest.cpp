@@ -7,6 +7,9 @@
 #include "editors/XComponentSelectionPanel.h"
 #include "support/XEditorHostWindow.h"
 
+namespace realinputtest
+{
+
 using namespace editortest;
 
 namespace
@@ -162,3 +165,5 @@ TEST_F (RealInputScheduler, RealDragOfAPresetLeafOntoTheSchedulerEditorAddsAnEnt
     }
     XEditorSidePanels::XdeletePanels();
 }
+
+} // namespace realinputtest

@@ -8,6 +8,9 @@
 #include "support/XEditorHostWindow.h"
 #include "support/XTestPictures.h"
 
+namespace schedulereditortest
+{
+
 using namespace editortables;
 
 namespace
@@ -183,3 +186,5 @@ TEST_F (SchedulerEditor, PresetLeafOfTheLibraryDroppedInTheHost)
     }
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
+
+} // namespace schedulereditortest

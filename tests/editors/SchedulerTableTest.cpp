@@ -4,6 +4,9 @@
 #include "gui/XLookAndFeel.h"
 #include <ctime>
 
+namespace schedulertabletest
+{
+
 using namespace editortables;
 
 namespace
@@ -352,3 +355,5 @@ TEST_F (SchedulerTable, PictureShowsBoxesAndDisabledEnds)
     EXPECT_EQ (picture.getBounds(), juce::Rectangle<int> (0, 0, 1050, 3 * 22 + 110));
     EXPECT_EQ (picture.getPixelAt (1000, 10), XGUIConstant::C_editorColour);
 }
+
+} // namespace schedulertabletest

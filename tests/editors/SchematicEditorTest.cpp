@@ -14,6 +14,9 @@
 #include "model/XCardConnectivityComponent.h"
 #include "model/XLink.h"
 
+namespace editors_schematiceditortest
+{
+
 using namespace schematiceditortest;
 
 namespace
@@ -776,3 +779,5 @@ TEST_F (SchematicEditor, ACardSlotChoiceTheDeviceRejectsIsWarnedAboutAndNotAppli
     card.model->ioCardMax = 0;
     editors.clear();
 }
+
+} // namespace editors_schematiceditortest

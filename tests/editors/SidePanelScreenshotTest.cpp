@@ -6,6 +6,9 @@
 #include "editors/XObjectPropertyPanel.h"
 #include "gui/XSelectableDisplay.h"
 
+namespace sidepanelscreenshottest
+{
+
 using namespace librarytest;
 
 namespace
@@ -83,3 +86,5 @@ TEST_F (LibraryFixture, SidePanelScreenshotOfTheLibrarySearchingAndMinimisedBesi
     }
     XEditorSidePanels::XdeletePanels();
 }
+
+} // namespace sidepanelscreenshottest

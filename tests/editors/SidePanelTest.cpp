@@ -13,6 +13,9 @@
 #include "gui/XSelectableDisplay.h"
 #include "gui/XWindows.h"
 
+namespace sidepaneltest
+{
+
 using namespace librarytest;
 
 namespace
@@ -368,3 +371,5 @@ TEST_F (SidePanelFixture, SidePanelAnEditorWithNothingSelectedShowsAndEditsItsCo
     EXPECT_EQ (library().shownTreeKind, VELMAR_TREE_CONTROL_PANEL);
     EXPECT_FALSE (s.editingState);
 }
+
+} // namespace sidepaneltest

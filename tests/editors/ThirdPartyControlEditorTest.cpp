@@ -9,6 +9,9 @@
 #include "support/XEditorHostWindow.h"
 #include "support/XTestPictures.h"
 
+namespace thirdpartycontroleditortest
+{
+
 using namespace editortables;
 
 namespace
@@ -277,3 +280,5 @@ TEST_F (ThirdPartyEditor, PictureInTheHostBesideBothPanels)
     }
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
+
+} // namespace thirdpartycontroleditortest

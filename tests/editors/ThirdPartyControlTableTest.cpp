@@ -3,6 +3,9 @@
 #include "support/XTestPictures.h"
 #include "gui/XLookAndFeel.h"
 
+namespace thirdpartycontroltabletest
+{
+
 using namespace editortables;
 
 namespace
@@ -274,3 +277,5 @@ TEST_F (ThirdPartyTable, PictureShowsHelpSortButtonsAndRows)
     const auto dark = [] (juce::Colour c) { return c.getBrightness() < 0.3f; };
     EXPECT_GT (testpictures::countWhere (picture, { 42, headerBottom, 160, 22 }, dark), 10);
 }
+
+} // namespace thirdpartycontroltabletest

@@ -3,6 +3,9 @@
 #include <iterator>
 #include <set>
 
+namespace xguibuildermessagefieldtest
+{
+
 TEST (XGUIBuilderMessageField, TablesHoldTheirNamesOnceEachInTheirOrder)
 {
     struct Table
@@ -36,3 +39,5 @@ TEST (XGUIBuilderMessageField, TablesHoldTheirNamesOnceEachInTheirOrder)
             EXPECT_EQ (table.names[index], juce::String (name)) << "table " << t << " entry " << index;
     }
 }
+
+} // namespace xguibuildermessagefieldtest

@@ -4,6 +4,9 @@
 #include "support/TestEnvironment.h"
 #include "support/XProcessRunner.h"
 
+namespace xdxfdocwritertest
+{
+
 namespace
 {
     using Group = std::pair<juce::String, juce::String>;
@@ -420,3 +423,5 @@ TEST (XDxfDocWriter, EzdxfReadsAFramedDrawing)
     EXPECT_EQ (juce::Point<double> (60, -100), point (blank["insert"]));
     EXPECT_EQ (juce::Point<double> (400, 400), point (blank["size"]));
 }
+
+} // namespace xdxfdocwritertest

@@ -3,6 +3,9 @@
 #include "support/TestEnvironment.h"
 #include <sys/stat.h>
 
+namespace xfileconfinementtest
+{
+
 namespace
 {
     struct Folders
@@ -103,3 +106,5 @@ TEST (XFileConfinement, AMissingFolderRefusesEverything)
     EXPECT_FALSE (XFileConfinement (juce::File()).XresolveRelativeName (juce::String ("a.txt"), file));
     EXPECT_FALSE (confinement.XcontainsFile (juce::File ("/etc/passwd")));
 }
+
+} // namespace xfileconfinementtest

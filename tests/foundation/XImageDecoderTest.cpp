@@ -5,6 +5,9 @@
 #include <map>
 #include <vector>
 
+namespace ximagedecodertest
+{
+
 namespace
 {
     // A PNG of width x height written with libpng in the given layout; the pixel at (x, y) is
@@ -337,3 +340,5 @@ TEST (XImageDecoder, DamagedPicturesNeverCrashTheReaders)
     // Some damages hit only ancillary bytes; the run must have gone through both paths.
     EXPECT_GT (decodedDamaged, 0);
 }
+
+} // namespace ximagedecodertest

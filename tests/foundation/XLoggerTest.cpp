@@ -8,6 +8,9 @@
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 
+namespace xloggertest
+{
+
 namespace
 {
     std::string readBytes (const juce::File& file)
@@ -176,3 +179,5 @@ TEST_F (XLoggerTest, ConcurrentLinesFromSeveralThreadsAreNeitherLostNorInterleav
     EXPECT_EQ (count, threads * linesPerThread);
     EXPECT_EQ ((int) seen.size(), threads * linesPerThread);
 }
+
+} // namespace xloggertest

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include "foundation/XPropertyDataList.h"
 
+namespace xpropertydatalisttest
+{
+
 namespace
 {
     const auto kName = VELMAR_PROP_NAME;
@@ -114,3 +117,5 @@ TEST (XPropertyDataList, RangePartStartsEmptyAndEmptiesWithItsSlot)
     list.XclearPropertyData();
     expectEmptyRange (list.slots[24]);
 }
+
+} // namespace xpropertydatalisttest

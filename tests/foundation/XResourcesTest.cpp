@@ -2,6 +2,9 @@
 #include "foundation/XResources.h"
 #include "foundation/XOem.h"
 
+namespace xresourcestest
+{
+
 namespace
 {
     struct PngCase { const char* name; int width, height; };
@@ -150,3 +153,5 @@ TEST (XResources, HashCollisionDoesNotReturnAnotherFile)
     EXPECT_EQ (nullptr, BinaryData::getNamedResource (twin.c_str(), size));
     EXPECT_EQ (0, size);
 }
+
+} // namespace xresourcestest

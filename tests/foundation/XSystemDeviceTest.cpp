@@ -5,6 +5,9 @@
 #include "support/TestEnvironment.h"
 #include <sys/stat.h>
 
+namespace xsystemdevicetest
+{
+
 namespace
 {
     juce::File dataFolder()
@@ -170,3 +173,5 @@ TEST (XSystemDevice, RenameRoundTripAndConcurrentSaves)
     EXPECT_EQ (juce::String ("STARHARBOR_CONTROL_II"), installed()->modelName);
     EXPECT_EQ (73588229205ull, installed()->deviceID);
 }
+
+} // namespace xsystemdevicetest

@@ -5,6 +5,9 @@
 #include "foundation/XXMLUtility.h"
 #include "localisation/XTextTables.h"
 
+namespace xsystemsettingtest
+{
+
 namespace
 {
     juce::File dataFolderFor (const juce::String& applicationFolderName)
@@ -418,3 +421,5 @@ TEST_F (XSystemSettingTest, NameTablesAndStartUpIndexesAfterDefaults)
         EXPECT_EQ (XSystemSetting::C_Singleton.fontSize[n], 1);
     }
 }
+
+} // namespace xsystemsettingtest

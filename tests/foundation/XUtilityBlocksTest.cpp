@@ -3,6 +3,9 @@
 #include "support/FoundationTestSupport.h"
 #include <sys/stat.h>
 
+namespace xutilityblockstest
+{
+
 // The count of a base-64 block is checked before anything is allocated; the output changes
 // only when the text is taken.
 TEST (XUtilityBlocks, Base64CountsAreChecked)
@@ -79,3 +82,5 @@ TEST (XUtilityBlocks, RegularFilesOnly)
         EXPECT_EQ (data.toString(), c.result == XUtility::XREAD_DONE ? juce::String ("0123456789") : juce::String ("kept"));
     }
 }
+
+} // namespace xutilityblockstest

@@ -2,6 +2,9 @@
 #include "foundation/XUtility.h"
 #include "localisation/XTextTables.h"
 
+namespace xutilityconversiontest
+{
+
 namespace
 {
     struct IPCase { const char* text; bool ok; int b0, b1, b2, b3; };
@@ -268,3 +271,5 @@ TEST (XUtilityConversion, ColourNames)
         seen.add (XUtility::C_colourNameString[i]);
     }
 }
+
+} // namespace xutilityconversiontest

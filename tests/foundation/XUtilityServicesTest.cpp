@@ -6,6 +6,9 @@
 #include <ctime>
 #include <sys/stat.h>
 
+namespace xutilityservicestest
+{
+
 namespace
 {
     class FakeHostInterfaces : public XHostInterfaces
@@ -451,3 +454,5 @@ TEST (XUtilityServices, FileReplacedThroughTemporary)
                XUtility::XREPLACE_NOT_WRITTEN);
     EXPECT_FALSE (missing.exists());
 }
+
+} // namespace xutilityservicestest

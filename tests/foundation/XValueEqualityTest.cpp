@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include "foundation/XValueEquality.h"
 
+namespace xvalueequalitytest
+{
+
 // Empty blocks have no data pointer; comparing them must not touch memory.
 TEST (XValueEquality, ValuesCompareBinaryBlocksBySizeThenBytes)
 {
@@ -27,3 +30,5 @@ TEST (XValueEquality, ValuesCompareBinaryBlocksBySizeThenBytes)
     }
     EXPECT_TRUE (XValueEquality::XblocksEqual (empty, alsoEmpty));
 }
+
+} // namespace xvalueequalitytest

@@ -2,6 +2,9 @@
 #include "support/FoundationTestSupport.h"
 #include "foundation/XXMLUtility.h"
 
+namespace xxmlutilitytest
+{
+
 namespace
 {
     juce::String headerLine (const juce::String& attributes)
@@ -173,3 +176,5 @@ TEST_F (XXMLUtilityTest, ParsingAFileIsCappedAndFollowsNoExternalReference)
     EXPECT_NE (XXMLUtility::XparseXMLFile (big, 100000), nullptr);
     EXPECT_EQ (XXMLUtility::XparseXMLFile (folder), nullptr);
 }
+
+} // namespace xxmlutilitytest

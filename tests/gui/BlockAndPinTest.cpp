@@ -2,6 +2,9 @@
 #include "gui/XGUICardConnectivityComponent.h"
 #include "model/ConnectivityTestSupport.h"
 
+namespace blockandpintest
+{
+
 using namespace canvastest;
 
 namespace
@@ -251,3 +254,5 @@ TEST_F (CardFixture, ARefusedCardChoiceWarnsAndLeavesTheModelAlone)
     EXPECT_EQ (device->slotCards[2], nullptr);
     EXPECT_EQ (block->inputSlotLabels.size(), 2);
 }
+
+} // namespace blockandpintest

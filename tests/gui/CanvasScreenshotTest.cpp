@@ -2,6 +2,9 @@
 #include "containers/XControlPanelContainer.h"
 #include "support/XTestPictures.h"
 
+namespace canvasscreenshottest
+{
+
 using namespace canvastest;
 
 namespace
@@ -108,3 +111,5 @@ TEST_F (CanvasFixture, ScreenshotOfAPageShownAtTwiceItsSizeWithAnImage)
     EXPECT_EQ (image.getPixelAt (20, 20), juce::Colours::red);
     EXPECT_EQ (image.getPixelAt (580, 380), juce::Colours::blue);
 }
+
+} // namespace canvasscreenshottest

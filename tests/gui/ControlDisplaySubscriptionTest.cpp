@@ -8,6 +8,9 @@
 #include "protocols/XOrvaneService.h"
 #include "support/XOrvaneDeviceSimulator.h"
 
+namespace controldisplaysubscriptiontest
+{
+
 using namespace livetest;
 
 namespace
@@ -227,3 +230,5 @@ TEST_F (PageSubscriptionTest, OfflineControlsAreSkippedAndCountsMayGoBelowZero)
     displays[0]->XcheckControlDisplayOrvaneSubscriptionState (true, true);
     EXPECT_EQ (count(), 1);
 }
+
+} // namespace controldisplaysubscriptiontest

@@ -5,6 +5,9 @@
 #include "ids/XDSPGenericParameterID.h"
 #include "ids/XDSPVelmarParameterID.h"
 
+namespace controldisplaytest
+{
+
 using namespace canvastest;
 
 namespace
@@ -236,3 +239,5 @@ TEST_F (PageFixture, PeriodicReadsAreAskedOfThe3rdPartyAndGenericControlsThatWan
     EXPECT_EQ (juce::Array<int> ({ a->reads, b->reads, c->reads, d->reads, e->reads, f->reads, g->reads }),
                juce::Array<int> ({ 1, 0, 1, 0, 0, 0, 0 }));
 }
+
+} // namespace controldisplaytest

@@ -1,6 +1,9 @@
 #include "gui/CanvasTestSupport.h"
 #include "gui/XGUIDeleteRequest.h"
 
+namespace deleterequesttest
+{
+
 using namespace canvastest;
 
 // A GUI object's delete request may delete the object (and its listener list) on the first
@@ -42,3 +45,5 @@ TEST (GUIDeleteRequest, WalkStopsWhenTheObjectGoesAndSkipsRemovedListeners)
                 EXPECT_EQ (call, "delete");
     }
 }
+
+} // namespace deleterequesttest

@@ -6,6 +6,9 @@
 #include "gui/XGenericDialogs.h"
 #include "localisation/XTextTables.h"
 
+namespace dialogframeworktest
+{
+
 namespace
 {
     struct RecordingButtonListener : XDialogButtonListener
@@ -209,3 +212,5 @@ TEST (DialogFramework, UserStringInputReturnAndEscape)
         EXPECT_EQ (shownAsBullets, c.masked ? "yes" : "no");
     }
 }
+
+} // namespace dialogframeworktest

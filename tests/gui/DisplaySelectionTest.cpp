@@ -1,6 +1,9 @@
 #include "gui/CanvasTestSupport.h"
 #include "gui/XGUIPresetHolder.h"
 
+namespace displayselectiontest
+{
+
 using namespace canvastest;
 
 namespace
@@ -293,3 +296,5 @@ TEST_F (SelectionFixture, AnUndoBringsItsObjectsBackSelected)
     ASSERT_EQ (editor->selectedComponents.size(), 1);
     EXPECT_EQ (editor->selectedComponents[0]->model, static_cast<XComponent*> (items[0]));
 }
+
+} // namespace displayselectiontest

@@ -2,6 +2,9 @@
 #include "gui/XGUIConstant.h"
 #include "support/TestEnvironment.h"
 
+namespace guiconstanttest
+{
+
 TEST (XGUIConstant, NothingIsSetBeforeInitialisation)
 {
     for (const auto& entry : XGUIConstant::C_colourTable)
@@ -58,3 +61,5 @@ TEST (XGUIConstant, InitialisationFillsColoursShapesImagesAndTheCursor)
     EXPECT_EQ (XGUIConstant::C_customStopCursorPtr, nullptr);
     EXPECT_FALSE (XGUIConstant::C_lockImageData.isValid());
 }
+
+} // namespace guiconstanttest

@@ -2,6 +2,9 @@
 #include "support/TestEnvironment.h"
 #include "gui/XGenericDialogs.h"
 
+namespace genericdialogstest
+{
+
 namespace
 {
     struct LastButton : XDialogButtonListener
@@ -115,3 +118,5 @@ TEST (GenericDialogs, AboutLayout)
     EXPECT_EQ (XAboutDialog::C_aboutScreen, nullptr);
     EXPECT_EQ (XAboutDialog::C_aboutScroll, nullptr);
 }
+
+} // namespace genericdialogstest

@@ -5,6 +5,9 @@
 #include "gui/XTextEditor.h"
 #include "localisation/XTextTables.h"
 
+namespace labelstreeandeditortest
+{
+
 namespace
 {
     struct Clicks : XClickableLabelListener
@@ -161,3 +164,5 @@ TEST (LabelsAndTree, TextEditorSelectsAllAfterFocus)
     EXPECT_TRUE (editor.getHighlightedRegion().isEmpty());
     parent.removeFromDesktop();
 }
+
+} // namespace labelstreeandeditortest

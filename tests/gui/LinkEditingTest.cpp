@@ -1,5 +1,8 @@
 #include "gui/CanvasTestSupport.h"
 
+namespace linkeditingtest
+{
+
 using namespace canvastest;
 
 namespace
@@ -262,3 +265,5 @@ TEST_F (EditingFixture, TheEditorDeletesItsSelection)
     container->XperformUndoAction();
     EXPECT_NE (blockOf (*a), nullptr);
 }
+
+} // namespace linkeditingtest

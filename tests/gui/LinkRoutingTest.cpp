@@ -1,5 +1,8 @@
 #include "gui/CanvasTestSupport.h"
 
+namespace linkroutingtest
+{
+
 using namespace canvastest;
 
 namespace
@@ -287,3 +290,5 @@ TEST_F (RoutingFixture, ALinkWithoutItsDestinationBlockKeepsItsStoredPoints)
     EXPECT_EQ (drawnEnds (*wire), juce::Array<int> ({ 20, 30, 240, 30 }));
     EXPECT_EQ (route (*wire), "kind 1:");
 }
+
+} // namespace linkroutingtest

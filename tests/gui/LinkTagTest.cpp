@@ -1,5 +1,8 @@
 #include "gui/CanvasTestSupport.h"
 
+namespace linktagtest
+{
+
 using namespace canvastest;
 
 namespace
@@ -164,3 +167,5 @@ TEST_F (TagFixture, DeleteIsOfferedAndAsksTheDisplay)
     gui (first)->XperformPopupAction (XGUILink::C_popupDelete);
     EXPECT_TRUE (listener.calls.contains ("delete"));
 }
+
+} // namespace linktagtest

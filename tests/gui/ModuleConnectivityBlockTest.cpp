@@ -1,6 +1,9 @@
 #include "gui/CanvasTestSupport.h"
 #include "gui/XGUIModuleConnectivityComponent.h"
 
+namespace moduleconnectivityblocktest
+{
+
 using namespace canvastest;
 
 namespace
@@ -145,3 +148,5 @@ TEST_F (CanvasFixture, ModuleBlockKnowsWhenItMovesAndWhatItAllows)
     plain->XendMoveResize();
     EXPECT_FALSE (plain->XisMovingOrResizing());
 }
+
+} // namespace moduleconnectivityblocktest

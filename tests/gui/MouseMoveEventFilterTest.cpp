@@ -2,6 +2,9 @@
 #include "support/TestEnvironment.h"
 #include "gui/XMouseMoveEventFilter.h"
 
+namespace mousemoveeventfiltertest
+{
+
 namespace
 {
     struct Recorder : XMouseFilterEventListener
@@ -86,3 +89,5 @@ TEST_F (FilterFixture, PostWithoutListenersDeliversNothing)
     XpumpMessageLoop (100);
     EXPECT_TRUE (late.events.empty());
 }
+
+} // namespace mousemoveeventfiltertest

@@ -1,6 +1,9 @@
 #include "gui/CanvasTestSupport.h"
 #include "gui/XDragAndDropData.h"
 
+namespace pindragdroptest
+{
+
 using namespace canvastest;
 
 namespace
@@ -302,3 +305,5 @@ TEST_F (DropFixture, PinsLeaveTheDragListsWhenTheyAreDestroyed)
     target->itemDropped (heldDrag);
     EXPECT_TRUE (modelLinks().isEmpty());
 }
+
+} // namespace pindragdroptest

@@ -3,6 +3,9 @@
 #include "gui/XPropertyInputBox.h"
 #include "gui/XPropertyComboBox.h"
 
+namespace propertyinputboxtest
+{
+
 namespace
 {
     struct Reports : XPropertyInputBoxListener
@@ -187,3 +190,5 @@ TEST (PropertyComboBox, ColourAndNumberKinds)
     ASSERT_EQ (rb.values.size(), 1u);
     EXPECT_TRUE ((bool) rb.values[0].second);
 }
+
+} // namespace propertyinputboxtest

@@ -4,6 +4,9 @@
 #include "gui/XPropertyWidgets.h"
 #include "gui/XTableCells.h"
 
+namespace propertywidgetstest
+{
+
 namespace
 {
     struct Reports : XPropertyInputBoxListener
@@ -166,3 +169,5 @@ TEST (TableCells, RefusedEntriesSnapBack)
     ASSERT_EQ (screen.actions.size(), 1u);
     EXPECT_EQ (screen.actions[0], (std::array<int, 3> { 4, 5, 0 }));
 }
+
+} // namespace propertywidgetstest

@@ -2,6 +2,9 @@
 #include "containers/XControlPanelContainer.h"
 #include "model/XDeviceIOCard.h"
 
+namespace selectabledisplaybuildtest
+{
+
 using namespace canvastest;
 
 namespace
@@ -184,3 +187,5 @@ TEST_F (CanvasFixture, AGUIObjectMadeWithANonComponentExtraHasNoModel)
     EXPECT_EQ (gui->model, nullptr);
     EXPECT_EQ (toLines (log.lines()), (Lines { "XGUIIO: extra object is not a component, made without model" }));
 }
+
+} // namespace selectabledisplaybuildtest

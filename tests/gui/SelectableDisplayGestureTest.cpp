@@ -1,5 +1,8 @@
 #include "gui/CanvasTestSupport.h"
 
+namespace selectabledisplaygesturetest
+{
+
 using namespace canvastest;
 
 namespace
@@ -215,3 +218,5 @@ TEST_F (CanvasFixture, TheDisplayPassesChangeMessagesOn)
     other.removeChangeListener (&display);
     display.removeChangeListener (&counter);
 }
+
+} // namespace selectabledisplaygesturetest

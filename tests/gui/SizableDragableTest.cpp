@@ -1,5 +1,8 @@
 #include "gui/CanvasTestSupport.h"
 
+namespace sizabledragabletest
+{
+
 using namespace canvastest;
 
 namespace
@@ -337,3 +340,5 @@ TEST_F (CanvasFixture, TransparentWhiteBodiesAndBordersAreNotPainted)
     image = item.createComponentSnapshot ({ 0, 0, 40, 30 });
     EXPECT_EQ (image.getPixelAt (1, 15), juce::Colours::orange);
 }
+
+} // namespace sizabledragabletest

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include "gui/XHostFontCoverage.h"
 
+namespace xhostfontcoveragetest
+{
+
 // Fonts of tools/install-deps.sh: DejaVu Sans (Latin), AR PL SungtiL GB (Simplified Chinese),
 // AR PL Mingti2L Big5 (Traditional Chinese).
 TEST (XHostFontCoverage, FamiliesPerLanguageAndTextCoverage)
@@ -51,3 +54,5 @@ TEST (XHostFontCoverage, FamiliesPerLanguageAndTextCoverage)
         EXPECT_EQ (XHostFontCoverage::XfamilyCoversTexts (c.family, { juce::String::fromUTF8 (c.text) }), c.covered);
     }
 }
+
+} // namespace xhostfontcoveragetest

@@ -4,6 +4,9 @@
 #include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
 
+namespace xlookandfeeltest
+{
+
 class XLookAndFeelTest : public ::testing::Test
 {
 protected:
@@ -295,3 +298,5 @@ TEST_F (XLookAndFeelTest, HostFamilyChoiceIsLoggedOnce)
     delete XLogger::C_logFilePtr;
     XLogger::C_logFilePtr = nullptr;
 }
+
+} // namespace xlookandfeeltest

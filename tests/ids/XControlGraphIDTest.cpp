@@ -2,6 +2,9 @@
 #include "ids/IdsTestSupport.h"
 #include "ids/XControlGraphID.h"
 
+namespace xcontrolgraphidtest
+{
+
 namespace
 {
     juce::String writeElement (const XControlGraphID& id, const juce::String& fileName)
@@ -163,3 +166,5 @@ TEST (XControlGraphID, WritingAndRoundTrip)
     EXPECT_EQ (XControlGraphID::C_GEQFreqString[17], "1K");
     EXPECT_EQ (XControlGraphID::C_GEQFreqString[30], "20K");
 }
+
+} // namespace xcontrolgraphidtest

@@ -2,6 +2,9 @@
 #include "ids/IdsTestSupport.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 
+namespace xdsp3rdpartycommandtest
+{
+
 using idstest::bytes;
 using idstest::hex;
 
@@ -301,3 +304,5 @@ TEST (XDSP3rdPartyCommand, ValueTexts)
         EXPECT_EQ (id.XconvertDSPRawToDSPString (c.raw), juce::String (c.dsp));
     }
 }
+
+} // namespace xdsp3rdpartycommandtest

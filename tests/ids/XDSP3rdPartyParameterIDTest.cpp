@@ -3,6 +3,9 @@
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "ids/XDSPVelmarParameterID.h"
 
+namespace xdsp3rdpartyparameteridtest
+{
+
 using idstest::hex;
 
 namespace
@@ -270,3 +273,5 @@ TEST (XDSP3rdPartyParameterID, SameDeviceAndCopy)
     copy.XcopyFromIDObject (nullptr);
     EXPECT_EQ (hex (copy.readBinary), hex (source.readBinary));
 }
+
+} // namespace xdsp3rdpartyparameteridtest

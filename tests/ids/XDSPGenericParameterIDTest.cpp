@@ -4,6 +4,9 @@
 #include "ids/XDSPVelmarParameterID.h"
 #include "definitions/XGenericValueTable.h"
 
+namespace xdspgenericparameteridtest
+{
+
 using idstest::bytes;
 using idstest::hex;
 
@@ -468,3 +471,5 @@ TEST (XDSPGenericParameterID, ConversionsWithoutAValueTable)
         EXPECT_EQ (id.XconvertDSPRawToUIString (c.uiMax, c.uiMin, c.value), juce::String (c.text));
     }
 }
+
+} // namespace xdspgenericparameteridtest

@@ -2,6 +2,9 @@
 #include "ids/IdsTestSupport.h"
 #include "ids/XDSPVelmarParameterID.h"
 
+namespace xdspvelmarparameteridtest
+{
+
 namespace
 {
     // The framework's string hashes, computed here over the UTF-32 code points.
@@ -322,3 +325,5 @@ TEST (XDSPVelmarParameterID, ModuleNameFromCText)
     id.XsetModuleDefinitionName ((const char*) nullptr);
     EXPECT_TRUE (id.moduleDefinitionName.isEmpty());
 }
+
+} // namespace xdspvelmarparameteridtest

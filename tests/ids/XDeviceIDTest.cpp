@@ -2,6 +2,9 @@
 #include "ids/IdsTestSupport.h"
 #include "ids/XDeviceID.h"
 
+namespace xdeviceidtest
+{
+
 namespace
 {
     juce::String ipOf (const juce::uint8* b)
@@ -210,3 +213,5 @@ TEST (XDeviceID, SamenessAndCopy)
     EXPECT_EQ (keep.presetHashes[2], "two");
     EXPECT_FALSE (keep.presetHashes.contains (5));
 }
+
+} // namespace xdeviceidtest

@@ -9,6 +9,9 @@
 #include "ids/XVelmarNetworkConfig.h"
 #include "foundation/XSystemSetting.h"
 
+namespace xfamilydeviceidtest
+{
+
 namespace
 {
     juce::String writeAttributes (XDeviceID& id)
@@ -269,3 +272,5 @@ TEST (XDanteDeviceID, GettersRefuseInvalidInterfaces)
     EXPECT_FALSE (config->dhcp);
     EXPECT_EQ (config->danteIP[1][3], 0);
 }
+
+} // namespace xfamilydeviceidtest

@@ -2,6 +2,9 @@
 #include "ids/IdsTestSupport.h"
 #include "ids/XOrvaneDeviceID.h"
 
+namespace xorvanedeviceidtest
+{
+
 namespace
 {
     juce::String writeAttributes (XDeviceID& id, bool writePasswords = true)
@@ -218,3 +221,5 @@ TEST (XOrvaneDeviceID, SamenessAndCopy)
     EXPECT_EQ (kept.deviceID, 9u);
     EXPECT_EQ (kept.mainVersion, reply.mainVersion);
 }
+
+} // namespace xorvanedeviceidtest

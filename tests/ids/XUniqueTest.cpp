@@ -4,6 +4,9 @@
 #include "ids/XUniqueName.h"
 #include "foundation/XSystemSetting.h"
 
+namespace xuniquetest
+{
+
 TEST (XUnique32BitID, HandsOutAndReusesIDs)
 {
     int objects[8] {};
@@ -87,3 +90,5 @@ TEST (XUniqueName, RegistryAndGeneratedNames)
         EXPECT_EQ (names.XgenerateName (row[0]), row[1]) << row[0];
     }
 }
+
+} // namespace xuniquetest

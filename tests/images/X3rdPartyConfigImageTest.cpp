@@ -1,6 +1,9 @@
 #include "images/ImagesTestSupport.h"
 #include "ids/XDSPVelmar3rdPartyControlConfig.h"
 
+namespace x3rdpartyconfigimagetest
+{
+
 class ThirdPartyConfigImageTest : public ImagesTest {};
 
 TEST_F (ThirdPartyConfigImageTest, KalimbreRecordsCacheAndLimit)
@@ -90,3 +93,5 @@ TEST_F (ThirdPartyConfigImageTest, OrvaneRecordsCacheAndLimit)
     EXPECT_EQ (config.XgetBuffer()[2 + 128 + 48 + 18], 0x00); // short target zero-filled
     EXPECT_EQ (config.XgetBuffer()[2 + 128 + 111], 0x00);
 }
+
+} // namespace x3rdpartyconfigimagetest

@@ -3,6 +3,9 @@
 #include "ids/XOrvaneRecoveryFirmware.h"
 #include "ids/XDeviceImageFile.h"
 
+namespace xfirmwareimagetest
+{
+
 class FirmwareImageTest : public ImagesTest
 {
 protected:
@@ -198,3 +201,5 @@ TEST_F (FirmwareImageTest, NetworkRecoveryBufferCheckedWithZlibAndUnzip)
     ASSERT_EQ (network.XgetSize(), (juce::uint32) zipBytes.getSize());
     EXPECT_EQ (juce::MemoryBlock (network.XgetData(), network.XgetSize()), zipBytes);
 }
+
+} // namespace xfirmwareimagetest

@@ -2,6 +2,9 @@
 #include "ids/XUniqueAudioIOBufferID.h"
 #include "ids/XUniqueLogicIOBufferID.h"
 
+namespace xiobuffernumberingtest
+{
+
 class IOBufferNumberingTest : public ImagesTest {};
 
 TEST_F (IOBufferNumberingTest, OlderFamilyAudioExample)
@@ -104,3 +107,5 @@ TEST_F (IOBufferNumberingTest, NewerFamilyAndExhaustion)
     EXPECT_EQ (beyond.XgetNextIOBufferID(), 0xFFFF);
     EXPECT_TRUE (logHas ("XUniqueLogicIOBufferID::XgetNextIOBufferID: Object ID exceed maximum count"));
 }
+
+} // namespace xiobuffernumberingtest

@@ -4,6 +4,9 @@
 #include "ids/XDSPVelmarParameterID.h"
 #include "ids/XDeviceImageFile.h"
 
+namespace xnetlistimagetest
+{
+
 class NetlistImageTest : public ImagesTest {};
 
 namespace
@@ -398,3 +401,5 @@ TEST_F (NetlistImageTest, NetlistDebugDumps)
     EXPECT_EQ (lines[0], "0x00000000,");
     EXPECT_EQ (lines[6], "0xffffffff,");
 }
+
+} // namespace xnetlistimagetest

@@ -1,6 +1,9 @@
 #include "images/ImagesTestSupport.h"
 #include "ids/XDSPOrvaneNetlist.h"
 
+namespace xnetlisttargetentriestest
+{
+
 class NetlistTargetEntriesTest : public ImagesTest {};
 
 // Both entry forms side by side, as an outside reader takes them from the image: a "/CTL/" or
@@ -53,3 +56,5 @@ TEST_F (NetlistTargetEntriesTest, MixedFormsReadBackAsWritten)
     }
     EXPECT_TRUE ((bool) decoded["ends_with_cr"]);
 }
+
+} // namespace xnetlisttargetentriestest

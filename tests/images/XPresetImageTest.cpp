@@ -5,6 +5,9 @@
 #include "ids/XDeviceImageFile.h"
 #include <cstring>
 
+namespace xpresetimagetest
+{
+
 class PresetImageTest : public ImagesTest {};
 
 TEST_F (PresetImageTest, KalimbrePresetCacheRoundTripAgreesWithHashlibAndStruct)
@@ -352,3 +355,5 @@ TEST_F (PresetImageTest, OrvaneCacheLoadPassesOverBadHeadersAndReportsShortRecor
     EXPECT_FALSE (XDSPOrvanePreset().XwriteToCacheFile());
     EXPECT_TRUE (logHas ("XDSPOrvanePreset->XwriteToCacheFile: Cannot read, device ID 0"));
 }
+
+} // namespace xpresetimagetest

@@ -6,6 +6,9 @@
 #include "ids/XKalimbreWebFileListConfig.h"
 #include <sys/stat.h>
 
+namespace xschematicpanelimagetest
+{
+
 class SchematicPanelImageTest : public ImagesTest {};
 
 TEST_F (SchematicPanelImageTest, SchematicHashCacheAndReplace)
@@ -120,3 +123,5 @@ TEST_F (SchematicPanelImageTest, ImageListNamesAndWebFileLists)
     for (auto& list : lists.lists)
         EXPECT_TRUE (list.isEmpty());
 }
+
+} // namespace xschematicpanelimagetest

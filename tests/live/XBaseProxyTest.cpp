@@ -1,6 +1,9 @@
 #include "live/LiveTestSupport.h"
 #include "live/XBaseProxy.h"
 
+namespace xbaseproxytest
+{
+
 using namespace livetest;
 
 namespace
@@ -181,3 +184,5 @@ TEST_F (XBaseProxyTest, AWorkerHoldsTheProxyUntilItsCommandEndsAndTheLastRelease
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return deletions.load() == 1; }, 10000));
     EXPECT_EQ (deletedOn.load(), juce::Thread::getCurrentThreadId());
 }
+
+} // namespace xbaseproxytest

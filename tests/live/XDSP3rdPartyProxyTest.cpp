@@ -5,6 +5,9 @@
 #include "protocols/X3rdPartyService.h"
 #include "support/XGenericDevicePeer.h"
 
+namespace xdsp3rdpartyproxytest
+{
+
 using namespace livetest;
 using Peer = XGenericDevicePeer;
 
@@ -239,3 +242,5 @@ TEST_F (XDSP3rdPartyProxyTest, ATestProcessorWorksOnItsOwnCopyOfTheAddress)
     ASSERT_TRUE (XwaitUntil ([&] { return connection.XisFinished(); }, 20000));
     EXPECT_EQ (connection.XgetResult().testStatus, 3u);
 }
+
+} // namespace xdsp3rdpartyproxytest

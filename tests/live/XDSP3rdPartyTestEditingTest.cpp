@@ -5,6 +5,9 @@
 #include "support/TestEnvironment.h"
 #include "support/X3rdPartyPeerTest.h"
 
+namespace xdsp3rdpartytesteditingtest
+{
+
 // The message dialog's tests run on a worker while the designer edits on; these tests run
 // with the thread checks of the live-device tests.
 namespace
@@ -55,3 +58,5 @@ TEST_F (XDSP3rdPartyTestEditingTest, EditingWhileATestRunsTouchesNothingTheWorke
     XConsole3rdPartyTestDialog::XdeleteInstance();
     XConsole3rdPartyDialog::XdeleteInstance();
 }
+
+} // namespace xdsp3rdpartytesteditingtest

@@ -6,6 +6,9 @@
 #include "protocols/XGenericDSPService.h"
 #include "support/XGenericDevicePeer.h"
 
+namespace xdspgenericproxytest
+{
+
 using namespace livetest;
 using Peer = XGenericDevicePeer;
 
@@ -275,3 +278,5 @@ TEST_F (XDSPGenericProxyTest, AReloadRebindsToTheNewDescriptionsOrUnbinds)
     EXPECT_TRUE (generic.XgetDynamicParameterIDs().isEmpty());
     EXPECT_TRUE (generic.XgetDynamicValues().isEmpty());
 }
+
+} // namespace xdspgenericproxytest

@@ -8,6 +8,9 @@
 #include "ids/XDSPGenericParameterID.h"
 #include <thread>
 
+namespace xdspproxymanagertest
+{
+
 using namespace livetest;
 
 namespace
@@ -389,3 +392,5 @@ TEST_F (XDSPProxyManagerTest, ValueTypesComeFromTheModuleLibraries)
     manager().XstartService();
     EXPECT_EQ (manager().XgetParameterValueType ("NIN____C", 0), VELMAR_VALUE_DOUBLE);
 }
+
+} // namespace xdspproxymanagertest

@@ -1,6 +1,9 @@
 #include "live/LiveTestSupport.h"
 #include <thread>
 
+namespace xdspproxystatetest
+{
+
 using namespace livetest;
 
 namespace
@@ -362,3 +365,5 @@ TEST_F (XDSPProxyStateTest, UseCountNeverDropsBelowZeroAndItsLastReleaseAsksForT
         t.join();
     EXPECT_EQ (proxy->XgetUseCount(), 0);
 }
+
+} // namespace xdspproxystatetest

@@ -6,6 +6,9 @@
 #include "protocols/KalimbreTestSupport.h"
 #include <algorithm>
 
+namespace xdspvelmarproxyolderfamilytest
+{
+
 using namespace livetest;
 
 namespace
@@ -206,3 +209,5 @@ TEST_F (XDSPVelmarProxyOlderFamilyTest, BroadcastValuesReachProxiesOfDevicesOfIn
     manager().XDSPQueryInterestedInDevice (simulator->deviceID(), interested);
     EXPECT_FALSE (interested);
 }
+
+} // namespace xdspvelmarproxyolderfamilytest

@@ -5,6 +5,9 @@
 #include "protocols/XOrvaneService.h"
 #include "support/XOrvaneDeviceSimulator.h"
 
+namespace xdspvelmarproxytest
+{
+
 using namespace livetest;
 
 namespace
@@ -267,3 +270,5 @@ TEST_F (XDSPVelmarProxyTest, SubscribedValuesFlowFromTheDeviceAndASweepSendsOneU
         EXPECT_EQ (withdrawn[0].segments[1].first, meters[d * 2 + 1]->controlString.toStdString());
     }
 }
+
+} // namespace xdspvelmarproxytest

@@ -6,6 +6,9 @@
 #include "protocols/XIP232Service.h"
 #include "support/XGenericDevicePeer.h"
 
+namespace xdanteandbridgeproxytest
+{
+
 using namespace livetest;
 
 namespace
@@ -158,3 +161,5 @@ TEST_F (XDanteAndBridgeProxyTest, BridgeConfigurationIsRefusedWithoutCodeAndSent
     EXPECT_EQ (countInLog ("654321"), 0);
     service.XremoveClient();
 }
+
+} // namespace xdanteandbridgeproxytest

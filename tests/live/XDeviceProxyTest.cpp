@@ -4,6 +4,9 @@
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "definitions/XDeviceModelDefinition.h"
 
+namespace xdeviceproxytest
+{
+
 using namespace livetest;
 
 namespace
@@ -173,3 +176,5 @@ TEST_F (XDeviceProxyTest, CommandsWithWrongArgumentsAndUnknownNumbers)
     EXPECT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_DEVICE_ONLINE, juce::var (1)));
     EXPECT_EQ (proxy->XgetReadyStatus(), VELMAR_DEVICE_READY);
 }
+
+} // namespace xdeviceproxytest

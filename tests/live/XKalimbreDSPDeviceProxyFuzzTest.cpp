@@ -5,6 +5,9 @@
 #include "network/XTCPClient.h"
 #include <memory>
 
+namespace xkalimbredspdeviceproxyfuzztest
+{
+
 // The DSP proxy's reads of netlist, schematic, preset and current-value blocks against replies
 // that arrive well framed (length field and checksum right) but with mutated contents, sizes,
 // block numbers or result codes. Bounded and seeded; run under AddressSanitizer by the
@@ -239,3 +242,5 @@ TEST_F (XKalimbreDSPDeviceProxyFuzzTest, MutatedBlocksAreRefusedAndTheProxyStays
     EXPECT_GT (applied, rounds / 2);
     EXPECT_GT (sizeRefusals, 0);
 }
+
+} // namespace xkalimbredspdeviceproxyfuzztest

@@ -4,6 +4,9 @@
 #include "protocols/XKalimbreCPUCommand.h"
 #include <set>
 
+namespace xkalimbredspdeviceproxypushtest
+{
+
 // The older-family design push of a changed design, its read-back and read-backs that differ.
 
 using namespace livetest;
@@ -284,3 +287,5 @@ TEST_F (XKalimbreDSPDeviceProxyPushTest, OnlyAChangedPresetIsSentAndAnEmptyOneFa
     EXPECT_EQ (reads (XKALIMBRE_CMD_PRESET_MASK_LOAD), 0u);
     EXPECT_FALSE (proxy->XisTransferInProgress());
 }
+
+} // namespace xkalimbredspdeviceproxypushtest

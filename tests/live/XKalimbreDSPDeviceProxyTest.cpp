@@ -8,6 +8,9 @@
 #include <set>
 #include <thread>
 
+namespace xkalimbredspdeviceproxytest
+{
+
 using namespace livetest;
 
 namespace
@@ -326,3 +329,5 @@ TEST_F (XKalimbreDSPDeviceProxyTest, DefinitionWithoutCacheFilesClearsTheIdentit
     EXPECT_TRUE (k->netlistHash.isEmpty());
     EXPECT_TRUE (k->schematicHash.isEmpty());
 }
+
+} // namespace xkalimbredspdeviceproxytest

@@ -4,6 +4,9 @@
 #include "ids/XKalimbreDeviceID.h"
 #include "support/FoundationTestSupport.h"
 
+namespace xkalimbredesignexporttest
+{
+
 using namespace livetest;
 
 namespace
@@ -117,3 +120,5 @@ TEST_F (XKalimbreDesignExportTest, TheRealSchematicWritesAWellFormedFile)
     juce::String output;
     EXPECT_EQ (XrunCommand ({ "xmllint", "--noout", file.getFullPathName() }, &output), 0) << output;
 }
+
+} // namespace xkalimbredesignexporttest

@@ -3,6 +3,9 @@
 #include "live/XPhysicalDeviceManager.h"
 #include "live/XKalimbrePhysicalDevices.h"
 
+namespace xkalimbredeviceproxymanagertest
+{
+
 using namespace livetest;
 
 namespace
@@ -328,3 +331,5 @@ TEST (XKalimbreDeviceProxyBuckets, RoundTripTimesFallIntoTheirEntries)
     for (auto [t, bucket] : cases)
         EXPECT_EQ (XKalimbreDeviceProxy::XgetRoundTripBucket (t), bucket) << t;
 }
+
+} // namespace xkalimbredeviceproxymanagertest

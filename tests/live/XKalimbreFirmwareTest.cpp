@@ -4,6 +4,9 @@
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "protocols/XKalimbreCPUCommand.h"
 
+namespace xkalimbrefirmwaretest
+{
+
 using namespace livetest;
 
 namespace
@@ -163,3 +166,5 @@ TEST_F (XKalimbreFirmwareTest, FuzzedUsbTrailersStayInsideTheText)
         EXPECT_EQ (f->XgetSize(), (juce::uint32) size);
     }
 }
+
+} // namespace xkalimbrefirmwaretest

@@ -7,6 +7,9 @@
 #include "ids/XDeviceImageFile.h"
 #include "protocols/XKalimbreCPUCommand.h"
 
+namespace xkalimbrepanelproxytest
+{
+
 using namespace livetest;
 
 namespace
@@ -100,3 +103,5 @@ TEST_F (XKalimbrePanelProxyTest, MiniPanelReadBackRefusesOversizedReports)
     EXPECT_TRUE (simulator->received (Sim::TCP, 58).empty());
     EXPECT_EQ (countInLog ("XKalimbreMiniDeviceProxy::xcheckMiniDeviceOnlineAction: reported size above the limit"), 1);
 }
+
+} // namespace xkalimbrepanelproxytest

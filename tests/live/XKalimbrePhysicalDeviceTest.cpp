@@ -8,6 +8,9 @@
 #include "protocols/XKalimbreCPUCommand.h"
 #include <algorithm>
 
+namespace xkalimbrephysicaldevicetest
+{
+
 using namespace livetest;
 
 namespace
@@ -450,3 +453,5 @@ TEST_F (XKalimbrePhysicalDeviceTest, DanteInterfaceSettingsReachTheDevice)
     EXPECT_NE (std::search (data.begin(), data.end(), expected1.begin(), expected1.end()), data.end());
     EXPECT_NE (std::search (data.begin(), data.end(), expected2.begin(), expected2.end()), data.end());
 }
+
+} // namespace xkalimbrephysicaldevicetest

@@ -3,6 +3,9 @@
 #include "ids/XKalimbreDeviceID.h"
 #include <thread>
 
+namespace xkalimbreproxylifetimestresstest
+{
+
 using namespace livetest;
 
 namespace
@@ -78,3 +81,5 @@ TEST_F (XKalimbreProxyLifetimeStressTest, ProxiesReplacedWhileCommandsRun)
     EXPECT_EQ (proxies()->XgetNumProxies(), 1);
     EXPECT_LE (physical->XgetNumDevices(), 1);
 }
+
+} // namespace xkalimbreproxylifetimestresstest

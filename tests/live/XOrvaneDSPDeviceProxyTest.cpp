@@ -5,6 +5,9 @@
 #include "ids/XDeviceImageFile.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
 
+namespace xorvanedspdeviceproxytest
+{
+
 using namespace livetest;
 
 namespace
@@ -323,3 +326,5 @@ TEST_F (XOrvaneDSPDeviceProxyTest, ADownloadThatCannotReplaceTheLocalFileFailsAn
     EXPECT_FALSE (temporary.exists());
     EXPECT_EQ (countInLog (line), 2);
 }
+
+} // namespace xorvanedspdeviceproxytest

@@ -4,6 +4,9 @@
 #include "ids/XOrvaneDeviceID.h"
 #include "support/FoundationTestSupport.h"
 
+namespace xorvanedesignexporttest
+{
+
 using namespace livetest;
 
 namespace
@@ -114,3 +117,5 @@ TEST_F (XOrvaneDesignExportTest, TheRealSchematicWritesAWellFormedFile)
     juce::String output;
     EXPECT_EQ (XrunCommand ({ "xmllint", "--noout", file.getFullPathName() }, &output), 0) << output;
 }
+
+} // namespace xorvanedesignexporttest

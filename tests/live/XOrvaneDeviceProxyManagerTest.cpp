@@ -2,6 +2,9 @@
 #include "live/XOrvanePanelDeviceProxies.h"
 #include "ids/XOrvaneDeviceID.h"
 
+namespace xorvanedeviceproxymanagertest
+{
+
 using namespace livetest;
 
 namespace
@@ -241,3 +244,5 @@ TEST_F (XOrvaneDeviceProxyManagerTest, ProgressReachesTheProxyAndUnknownDevicesA
     ASSERT_NE (copy, nullptr);
     EXPECT_NE (dynamic_cast<XOrvaneDeviceID*> (copy.get()), nullptr);
 }
+
+} // namespace xorvanedeviceproxymanagertest

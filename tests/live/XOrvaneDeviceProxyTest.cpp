@@ -5,6 +5,9 @@
 #include "ids/XVelmarFirmware.h"
 #include "ids/XOrvaneRecoveryFirmware.h"
 
+namespace xorvanedeviceproxytest
+{
+
 using namespace livetest;
 
 namespace
@@ -248,3 +251,5 @@ TEST_F (XOrvaneDeviceProxyTest, IdentityGettersVersionTextAndLogin)
     // The plain newer-family proxy has no offline command.
     EXPECT_FALSE (foreign->XperformRemoteCommand (XPROXY_CMD_DEVICE_OFFLINE));
 }
+
+} // namespace xorvanedeviceproxytest

@@ -9,6 +9,9 @@
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "foundation/XUtility.h"
 
+namespace xorvanephysicaldevicetest
+{
+
 using namespace livetest;
 
 namespace
@@ -451,3 +454,5 @@ TEST_F (XOrvaneRecoveryTest, NewerFamilyKindsShowTheirBoxesAndTheFamilyVendor)
         EXPECT_EQ (device->XgetDeviceVendor(), c.vendor) << c.objectID;
     }
 }
+
+} // namespace xorvanephysicaldevicetest

@@ -4,6 +4,9 @@
 #include "ids/XOrvaneDeviceID.h"
 #include <thread>
 
+namespace xorvaneproxylifetimestresstest
+{
+
 using namespace livetest;
 
 namespace
@@ -92,3 +95,5 @@ TEST_F (XOrvaneProxyLifetimeStressTest, ProxiesReplacedMidCommand)
     EXPECT_EQ (proxies()->XgetNumProxies(), 1);
     EXPECT_GE (replaced.load(), 30);
 }
+
+} // namespace xorvaneproxylifetimestresstest

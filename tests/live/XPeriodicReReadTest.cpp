@@ -1,6 +1,9 @@
 #include "live/LiveTestSupport.h"
 #include "live/XPeriodicReRead.h"
 
+namespace xperiodicrereadtest
+{
+
 using namespace livetest;
 
 namespace
@@ -99,3 +102,5 @@ TEST_F (XPeriodicReReadTest, RandomOffsetsStayWithinThePeriod)
         }
     }
 }
+
+} // namespace xperiodicrereadtest

@@ -12,6 +12,9 @@
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "support/XProcessRunner.h"
 
+namespace xphysicaldevicemanagertest
+{
+
 using namespace livetest;
 
 namespace
@@ -353,3 +356,5 @@ TEST_F (XPhysicalDeviceManagerTest, NewerFamilyProxiesGetTheirKindsAndTheirDante
     EXPECT_EQ (devices().XgetNumPendingDanteCards(), 0);
     EXPECT_EQ (countInLog ("Unexpected Proxy Type"), 0);
 }
+
+} // namespace xphysicaldevicemanagertest

@@ -12,6 +12,9 @@
 #include <random>
 #include <thread>
 
+namespace xproxylifetimestresstest
+{
+
 using namespace livetest;
 
 namespace
@@ -275,3 +278,5 @@ TEST_F (XProxyLifetimeStressTest, GenericWritesWhileTheProtocolLibraryIsReplaced
     }
     EXPECT_GT (peer.count (XGenericDevicePeer::TCP), 0u);
 }
+
+} // namespace xproxylifetimestresstest

@@ -1,6 +1,9 @@
 #include "live/LiveTestSupport.h"
 #include <thread>
 
+namespace xproxyprocessorpooltest
+{
+
 using namespace livetest;
 
 namespace
@@ -174,3 +177,5 @@ TEST_F (XProxyProcessorPoolTest, AnInvalidArgumentCountRunsTheHooksButNoCommand)
     pool().XtimerCallback();
     EXPECT_EQ (pool().XgetNumBusyProcessors(), 0);
 }
+
+} // namespace xproxyprocessorpooltest

@@ -4,6 +4,9 @@
 #include "support/TestEnvironment.h"
 #include "support/XProcessRunner.h"
 
+namespace xtexttablecheckstest
+{
+
 // The text-table generator refuses translated cells that leave the glossary or lose the blanks,
 // colons, line feeds (and, in messages, double quotes) at the edges of their English text.
 namespace
@@ -166,3 +169,5 @@ TEST_F (TextTableChecks, MalformedGlossaryStopsTheBuild)
         EXPECT_TRUE (report.contains ("glossary.tsv:2:")) << report;
     }
 }
+
+} // namespace xtexttablecheckstest

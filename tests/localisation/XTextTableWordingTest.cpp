@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include "localisation/XTextTables.h"
 
+namespace xtexttablewordingtest
+{
+
 namespace
 {
 const char* const columnName[7] = { "English", "Simplified Chinese", "Traditional Chinese", "German",
@@ -35,3 +38,5 @@ TEST (TextTableWording, TextsNameMenuItemsAsTheyAreShown)
                                                << ": does not name \"" << name << "\"";
         }
 }
+
+} // namespace xtexttablewordingtest

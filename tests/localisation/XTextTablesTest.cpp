@@ -4,6 +4,9 @@
 #include "localisation/XTextTables.h"
 #include "localisation/TextTableFixture.h"
 
+namespace xtexttablestest
+{
+
 namespace
 {
 enum Column { english, simplifiedChinese, traditionalChinese, german, italian, french, spanish };
@@ -330,3 +333,5 @@ TEST_F (TextTables, LanguageOutsideTheColumnsGivesEnglish)
     EXPECT_EQ (XTooltips::C_CurrentLanguage, 0u);
     EXPECT_EQ (XTooltips::get (0), juce::String ("Device not Online!"));
 }
+
+} // namespace xtexttablestest

@@ -5,6 +5,9 @@
 #include <set>
 #include "localisation/XTimeZone.h"
 
+namespace xtimezonetest
+{
+
 namespace
 {
 constexpr int numRows = 100;
@@ -155,3 +158,5 @@ TEST (TimeZoneTable, RulesParseWithTheCLibrary)
         unsetenv ("TZ");
     tzset();
 }
+
+} // namespace xtimezonetest

@@ -1,5 +1,8 @@
 #include "model/ConnectivityTestSupport.h"
 
+namespace xcardconnectivitytest
+{
+
 using namespace conntest;
 
 namespace
@@ -287,3 +290,5 @@ TEST (XCardConnectivity, DeviceWithoutCardsEndsWithoutPoints)
     EXPECT_TRUE (device->chOffsetDone);
     EXPECT_TRUE (device->slotCardNames[0].isEmpty());
 }
+
+} // namespace xcardconnectivitytest

@@ -2,6 +2,9 @@
 #include "model/ConnectivityFixture.h"
 #include "support/XDxfTestDocument.h"
 
+namespace xcomponentexporttest
+{
+
 using namespace conntest;
 
 namespace
@@ -124,3 +127,5 @@ TEST (XComponentExport, WebScriptLines)
     EXPECT_FALSE (module->XgenerateWebFiles (&h, &s, hash, a, b));
     EXPECT_TRUE (log.lines().contains ("XSizableComponent::XgenerateWebFiles: null file stream! Abort!"));
 }
+
+} // namespace xcomponentexporttest

@@ -1,6 +1,9 @@
 #include "model/ModelTestSupport.h"
 #include "definitions/XDefinitionLibraryManager.h"
 
+namespace xcomponenttest
+{
+
 using namespace modeltest;
 
 namespace
@@ -369,3 +372,5 @@ TEST (XComponentTest, InitialisationLooksTheDefinitionUp)
     EXPECT_TRUE (colour.XprintDXF (nullptr, nullptr, nullptr, handle));
     EXPECT_EQ (colour.seen, 0xFF000000u);
 }
+
+} // namespace xcomponenttest

@@ -1,15 +1,18 @@
 #include "model/ConnectivityTestSupport.h"
 #include "model/ConnectivityFixture.h"
 
-using namespace conntest;
-
 void conntest::defineFixtureKinds()
 {
-    registerTestKinds();
-    defineModule (1, { { 0, 0, 0, 2, { "In A", "In B" } }, { 0, 0, 1, 1, {} } });
-    defineModule (2, { { 0, 0, 0, 1, {} }, { 0, 0, 1, 1, {} } });
-    defineModule (70000, {});
+    conntest::registerTestKinds();
+    conntest::defineModule (1, { { 0, 0, 0, 2, { "In A", "In B" } }, { 0, 0, 1, 1, {} } });
+    conntest::defineModule (2, { { 0, 0, 0, 1, {} }, { 0, 0, 1, 1, {} } });
+    conntest::defineModule (70000, {});
 }
+
+namespace xconnectivityfixturetest
+{
+
+using namespace conntest;
 
 namespace
 {
@@ -145,3 +148,5 @@ TEST (ConnectivityFixture, MutatedCopiesNeverCrashTheLoader)
     }
     EXPECT_GT (loaded, 0);
 }
+
+} // namespace xconnectivityfixturetest

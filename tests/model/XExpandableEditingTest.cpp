@@ -1,6 +1,9 @@
 #include "model/ModelTestSupport.h"
 #include "model/XComponentEditingAttributes.h"
 
+namespace xexpandableeditingtest
+{
+
 using namespace modeltest;
 
 namespace
@@ -134,3 +137,5 @@ TEST (XComponentEditingAttributesTest, AContainerKeepsTheLastRecord)
     EXPECT_EQ (container->editingAttributes->height, 40);
     EXPECT_EQ (container->editingAttributes->objectID, 231001);
 }
+
+} // namespace xexpandableeditingtest

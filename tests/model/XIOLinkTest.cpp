@@ -1,5 +1,8 @@
 #include "model/ConnectivityTestSupport.h"
 
+namespace xiolinktest
+{
+
 using namespace conntest;
 
 namespace
@@ -297,3 +300,5 @@ TEST (XIOLinks, TagNamesAndLinkProperties)
     EXPECT_TEXT ("Both", w.a->outputPoints[1]->label);
     EXPECT_TEXT ("Both", w.b->inputPoints[1]->label);
 }
+
+} // namespace xiolinktest

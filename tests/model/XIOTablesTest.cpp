@@ -1,5 +1,8 @@
 #include "model/ConnectivityTestSupport.h"
 
+namespace xiotablestest
+{
+
 using namespace conntest;
 
 namespace
@@ -195,3 +198,5 @@ TEST (XIOTables, GenericLinksWriteWellFormedElements)
     std::unique_ptr<XIO> generic (dynamic_cast<XIO*> (XBaseObject::XcreateObject (80000, nullptr, nullptr)));
     EXPECT_FALSE (generic->XupdateXML (nullptr, false, false, false));
 }
+
+} // namespace xiotablestest

@@ -1,5 +1,8 @@
 #include "model/ConnectivityTestSupport.h"
 
+namespace xmoduleconnectivitytest
+{
+
 using namespace conntest;
 
 namespace
@@ -126,3 +129,5 @@ TEST (XModuleConnectivity, LabelPropagationThroughThreeComponents)
         EXPECT_TEXT (expected, m[2]->inputPoints[0]->label);
     }
 }
+
+} // namespace xmoduleconnectivitytest

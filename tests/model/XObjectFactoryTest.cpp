@@ -4,6 +4,9 @@
 #include "live/XDeviceProxy.h"
 #include "ids/XKalimbreDeviceID.h"
 
+namespace xobjectfactorytest
+{
+
 using namespace modeltest;
 
 namespace
@@ -813,3 +816,5 @@ TEST (XObjectFactoryTest, ATabledClassThatNoSubsystemBuildsIsRefused)
     EXPECT_EQ (XBaseObject::XcreateObject (215000, nullptr, nullptr), nullptr);
     EXPECT_EQ (toLines (log.lines()), toLines (juce::StringArray ("XBaseObject->XcreateObject: Not Yet Implemented object ID 215000")));
 }
+
+} // namespace xobjectfactorytest

@@ -2,6 +2,9 @@
 #include "foundation/XUtility.h"
 #include "localisation/XTextTables.h"
 
+namespace xsizablenamedtest
+{
+
 using namespace modeltest;
 
 namespace
@@ -332,3 +335,5 @@ TEST_F (SizableNamedTest, ClonesCopyWhatBothSidesHave)
         EXPECT_EQ (target.name, "Src");
     }
 }
+
+} // namespace xsizablenamedtest

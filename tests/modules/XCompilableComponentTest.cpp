@@ -2,6 +2,9 @@
 #include "ids/XDSPVelmarParameterID.h"
 #include "live/XDSPProxyManager.h"
 
+namespace xcompilablecomponenttest
+{
+
 using namespace moduletest;
 
 namespace
@@ -272,3 +275,5 @@ TEST_F (XCompilableComponentTest, ValuesReadFromTheDeviceComeFromItsExistingPara
     proxy = nullptr;
     XDSPProxyManager::XdeleteInstance();
 }
+
+} // namespace xcompilablecomponenttest

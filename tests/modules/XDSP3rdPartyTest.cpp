@@ -1,5 +1,8 @@
 #include "modules/ModuleTestSupport.h"
 
+namespace xdsp3rdpartytest
+{
+
 using namespace moduletest;
 
 namespace
@@ -175,3 +178,5 @@ TEST_F (XDSP3rdPartyTest, FillingSortsAcrossModulesAndFillsOnce)
     EXPECT_EQ (mute->deviceComponentID, 77);
     EXPECT_TEXT (mute->moduleName, "Renamed");
 }
+
+} // namespace xdsp3rdpartytest

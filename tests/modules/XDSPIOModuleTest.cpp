@@ -1,6 +1,9 @@
 #include "modules/ModuleTestSupport.h"
 #include "export/XDxfDocWriter.h"
 
+namespace xdspiomoduletest
+{
+
 using namespace moduletest;
 
 namespace
@@ -183,3 +186,5 @@ TEST_F (XDSPIOModuleTest, CloneCopiesCountsButNotTheSystemType)
     source->XobjectClone (plain, true);
     EXPECT_TRUE (logLines().contains ("XDSPIOModuleComponent::XobjectClone: Invalid object type!"));
 }
+
+} // namespace xdspiomoduletest

@@ -1,5 +1,8 @@
 #include "modules/ModuleTestSupport.h"
 
+namespace xdspmodulecomponenttest
+{
+
 using namespace moduletest;
 
 class XDSPModuleComponentTest : public ModuleTest
@@ -222,3 +225,5 @@ TEST_F (XDSPModuleComponentTest, CloneCopiesListAndFigures)
     plain->XobjectClone (target, true);
     EXPECT_EQ (target->XgetThirdPartyList(), nullptr);
 }
+
+} // namespace xdspmodulecomponenttest

@@ -1,6 +1,9 @@
 #include "modules/ModuleFixture.h"
 #include "support/XDxfTestDocument.h"
 
+namespace xmodulefixturetest
+{
+
 using namespace moduletest;
 
 namespace
@@ -90,3 +93,5 @@ TEST_F (XModuleFixtureTest, SchematicDxfPassesTheEzdxfAudit)
     EXPECT_GT ((int) json["kinds"]["HATCH"], 40);
     EXPECT_GT ((int) json["kinds"]["MTEXT"], 40);
 }
+
+} // namespace xmodulefixturetest

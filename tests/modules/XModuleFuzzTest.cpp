@@ -2,6 +2,9 @@
 #include "ids/XDSPOrvaneNetlist.h"
 #include "support/XDocumentMutation.h"
 
+namespace xmodulefuzztest
+{
+
 using namespace moduletest;
 
 namespace
@@ -79,3 +82,5 @@ TEST_F (XModuleFuzzTest, MutatedModuleElementsLoadOrFailCleanly)
     }
     EXPECT_GT (loadedCount, 0);
 }
+
+} // namespace xmodulefuzztest

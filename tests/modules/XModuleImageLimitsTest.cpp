@@ -4,6 +4,9 @@
 #include "ids/XDSPOrvaneNetlist.h"
 #include "ids/XDSPOrvanePreset.h"
 
+namespace xmoduleimagelimitstest
+{
+
 using namespace moduletest;
 
 namespace
@@ -209,3 +212,5 @@ TEST_F (XModuleImageLimitsTest, ThirdPartyRecordsNamesAndLimits)
     XDSPKalimbre3rdPartyControlConfig other;
     EXPECT_FALSE (gain->Xwrite3rdPartyControlConfigData (&other));
 }
+
+} // namespace xmoduleimagelimitstest

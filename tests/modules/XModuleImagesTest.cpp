@@ -6,6 +6,9 @@
 #include "ids/XDSPOrvaneNetlist.h"
 #include "ids/XDSPOrvanePreset.h"
 
+namespace xmoduleimagestest
+{
+
 using namespace moduletest;
 
 namespace
@@ -290,3 +293,5 @@ TEST_F (XModuleImagesTest, NewerFamilyFixture)
     EXPECT_TEXT (record["tail"].toString(), "ffffffffffffffffffffffffffffffff");
     juce::ignoreUnused (cardOut);
 }
+
+} // namespace xmoduleimagestest

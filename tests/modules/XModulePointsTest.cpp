@@ -1,6 +1,9 @@
 #include "modules/ModuleTestSupport.h"
 #include "export/XDxfDocWriter.h"
 
+namespace xmodulepointstest
+{
+
 using namespace moduletest;
 
 namespace
@@ -229,3 +232,5 @@ TEST_F (XModulePointsTest, DxfSymbolsByKindBehaviourAndConnection)
         EXPECT_TRUE (text.contains ("MTEXT"));
     }
 }
+
+} // namespace xmodulepointstest

@@ -1,5 +1,8 @@
 #include "modules/ModuleTestSupport.h"
 
+namespace xmodulepresettest
+{
+
 using namespace moduletest;
 
 namespace
@@ -260,3 +263,5 @@ TEST_F (XModulePresetTest, CopyBufferStartsEmptyAndIsNeverMadeByTheFactory)
     EXPECT_TEXT (buffer.moduleDefinitionName, "");
     EXPECT_EQ (buffer.inputCount, 0);
 }
+
+} // namespace xmodulepresettest

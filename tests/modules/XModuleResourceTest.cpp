@@ -1,5 +1,8 @@
 #include "modules/ModuleTestSupport.h"
 
+namespace xmoduleresourcetest
+{
+
 using namespace moduletest;
 
 namespace
@@ -160,3 +163,5 @@ TEST_F (XModuleResourceTest, SizesBeyondAnyDeviceSaturateInsteadOfWrapping)
     EXPECT_EQ (module->XgetMemoryCost (6), C_max + 1);
     EXPECT_GT (module->mipsFigure, 1.0e18);
 }
+
+} // namespace xmoduleresourcetest

@@ -2,6 +2,9 @@
 #include "ids/XDSPKalimbreNetlist.h"
 #include "ids/XDSPOrvaneNetlist.h"
 
+namespace xmodulesequencingtest
+{
+
 using namespace moduletest;
 
 class XModuleSequencingTest : public ModuleTest
@@ -209,3 +212,5 @@ TEST_F (XModuleSequencingTest, ACompileStartedInsideAnotherIsRefused)
     EXPECT_TEXT (inner.message, "Internal Error! Code=CMP0003");
     EXPECT_EQ (out (s, 0)->ioBuffer, 0x1002);
 }
+
+} // namespace xmodulesequencingtest

@@ -1,6 +1,9 @@
 #include "modules/ModuleTestSupport.h"
 #include <sys/stat.h>
 
+namespace xmodulevaluefiletest
+{
+
 using namespace moduletest;
 
 namespace
@@ -166,3 +169,5 @@ TEST_F (XModuleValueFileTest, DefinitionNamesAreEscaped)
     EXPECT_TRUE (other->XgetCurrentValuePreset()->XgetValue (0, 255, 0, 0, v));
     EXPECT_TEXT (v.toString(), "\"quoted\" & <tagged>");
 }
+
+} // namespace xmodulevaluefiletest

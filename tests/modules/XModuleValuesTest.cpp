@@ -1,6 +1,9 @@
 #include "modules/ModuleTestSupport.h"
 #include <set>
 
+namespace xmodulevaluestest
+{
+
 using namespace moduletest;
 
 namespace
@@ -297,3 +300,5 @@ TEST_F (XModuleValuesTest, NoPresetResetAndCopyBufferAndRange)
     EXPECT_EQ (first, 0.0);
     EXPECT_TEXT (unit, "");
 }
+
+} // namespace xmodulevaluestest

@@ -1,5 +1,8 @@
 #include "modules/ModuleTestSupport.h"
 
+namespace xphysicaliocardtest
+{
+
 using namespace moduletest;
 
 namespace
@@ -250,3 +253,5 @@ TEST_F (XPhysicalIOCardTest, XmlAttributesAndClone)
     EXPECT_EQ (loaded->hardwareComponent, nullptr);
     EXPECT_TEXT (loaded->nameOverride, analog->nameOverride);
 }
+
+} // namespace xphysicaliocardtest

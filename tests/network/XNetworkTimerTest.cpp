@@ -1,5 +1,8 @@
 #include "network/NetworkTestSupport.h"
 
+namespace xnetworktimertest
+{
+
 namespace
 {
     struct Recorder : public XNetworkTimerListener
@@ -194,3 +197,5 @@ TEST_F (XNetworkTimerTest, CleanupNeverKillsAThreadThatIsSlowToStop)
     EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return XNetworkThreadCleanupManager::XgetInstance()->XgetQueueSize() == 0; }, 3000));
     EXPECT_EQ (countInLog ("XNetworkThreadCleanupManager::run: **** Thread stopped using more than 200ms"), 0);
 }
+
+} // namespace xnetworktimertest

@@ -2,6 +2,9 @@
 #include "network/XTCPServer.h"
 #include "network/XTCPClient.h"
 
+namespace xtcpclienttest
+{
+
 namespace
 {
     // A device stand-in: a controller-reader server whose listener answers each read.
@@ -145,3 +148,5 @@ TEST_F (XTCPClientTest, IdleCloseWhenAskedAndNotOtherwise)
     client.XtimerCallback();
     EXPECT_EQ (client.XgetConnectionCount(), 1);
 }
+
+} // namespace xtcpclienttest

@@ -2,6 +2,9 @@
 #include "network/XTCPGenericClient.h"
 #include "network/XTCPControllerClient.h"
 
+namespace xtcpgenericclienttest
+{
+
 namespace
 {
     // A device stand-in that accepts one connection and lets the test write to it.
@@ -129,3 +132,5 @@ TEST_F (XTCPGenericClientTest, ControllerClientDeliversEveryReadAndNeverConnects
     EXPECT_EQ (received.messages()[0], XbytesOf ("state=1"));
     controller.XstopClient();
 }
+
+} // namespace xtcpgenericclienttest

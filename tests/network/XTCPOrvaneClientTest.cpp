@@ -3,6 +3,9 @@
 #include "network/XTCPOrvaneClient.h"
 #include "network/XNetworkLimits.h"
 
+namespace xtcporvaneclienttest
+{
+
 namespace
 {
     const Bytes busyReply = XbytesOf ("\x1b" "Error /Int/Error:10\r");
@@ -233,3 +236,5 @@ TEST_F (XTCPOrvaneClientTest, EndlessMessageOnAnUpdateConnectionIsRefusedAtTheCa
         return ! client.XcheckTCPConnectionExists (deviceID, ip, port);
     }, 2000));
 }
+
+} // namespace xtcporvaneclienttest

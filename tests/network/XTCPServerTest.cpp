@@ -2,6 +2,9 @@
 #include "network/XTCPServer.h"
 #include "network/XNetworkLimits.h"
 
+namespace xtcpservertest
+{
+
 namespace
 {
     Bytes kalimbreFrame (std::initializer_list<juce::uint8> payload)
@@ -292,3 +295,5 @@ TEST_F (XTCPServerTest, EndlessOrvaneMessageDropsTheConnectionAtTheCap)
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return f.listener.lastCreated()->XisClosed(); }, 3000));
     EXPECT_EQ (f.listener.messageCount(), 0u);
 }
+
+} // namespace xtcpservertest

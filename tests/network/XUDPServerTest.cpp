@@ -4,6 +4,9 @@
 #include "network/XUDPClient.h"
 #include <algorithm>
 
+namespace xudpservertest
+{
+
 namespace
 {
     void sendDatagram (int port, const Bytes& bytes)
@@ -342,3 +345,5 @@ TEST_F (XUDPClientTest, ConnectionsAreKeyedAndClosedAtTheThirdIdleTick)
     EXPECT_EQ (client.XgetConnectionCount(), 0);
     client.XstopClient();
 }
+
+} // namespace xudpservertest

@@ -3,6 +3,9 @@
 #include "protocols/X3rdPartyService.h"
 #include "support/XGenericDevicePeer.h"
 
+namespace x3rdpartyservicetest
+{
+
 using Peer = XGenericDevicePeer;
 
 namespace
@@ -225,3 +228,5 @@ TEST_F (X3rdPartyServiceTest, TestsKeepTheirCommandAndReply)
     // Test commands always close their connection after use.
     EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return peer.openConnections() == 0; }, 20000));
 }
+
+} // namespace x3rdpartyservicetest

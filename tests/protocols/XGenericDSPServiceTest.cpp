@@ -4,6 +4,9 @@
 #include "definitions/XGenericProtocolDefinition.h"
 #include <thread>
 
+namespace xgenericdspservicetest
+{
+
 using namespace servicetest;
 using Peer = XGenericDevicePeer;
 
@@ -538,3 +541,5 @@ TEST_F (XGenericDSPServiceTest, AReloadLetsGoOfTheDescriptionsFirst)
     EXPECT_TRUE (listener.all().back().value.equalsWithSameType (123));
     manager.XcleanupLibraries();
 }
+
+} // namespace xgenericdspservicetest

@@ -6,6 +6,9 @@
 #include "definitions/XGenericProtocolDefinition.h"
 #include "protocols/XGenericMessage.h"
 
+namespace xgenericfuzztest
+{
+
 namespace
 {
     using Bytes = std::vector<juce::uint8>;
@@ -257,3 +260,5 @@ TEST_F (XGenericFuzzService, PQLayoutAndReceivedMessages)
     EXPECT_GT (listener.all().size(), 100u);
     service.XstopService();   // before the fixture protocols go
 }
+
+} // namespace xgenericfuzztest

@@ -3,6 +3,9 @@
 #include "foundation/XSystemSetting.h"
 #include "foundation/XXMLUtility.h"
 
+namespace xgenericmessagebuildtest
+{
+
 using namespace codectest;
 
 TEST (XGenericMessageBuild, FieldsFromTheValue)
@@ -212,3 +215,5 @@ TEST (XGenericMessageBuild, BoundsAreNeverPassed)
     XGenericMessage message (description.get());
     EXPECT_FALSE (message.XloadMessageParamID (nullptr, nullptr, {}, {}, counter));
 }
+
+} // namespace xgenericmessagebuildtest

@@ -1,5 +1,8 @@
 #include "protocols/GenericMessageTestSupport.h"
 
+namespace xgenericmessagereadtest
+{
+
 using namespace codectest;
 
 namespace
@@ -212,3 +215,5 @@ TEST (XGenericMessageRead, KeyAttributeReplacement)
     EXPECT_FALSE (message.XreadMessageProxyParam (nullptr, &id, value));
     EXPECT_FALSE (message.XreadMessageProxyParam (description->XgetProcessingProxy (0), nullptr, value));
 }
+
+} // namespace xgenericmessagereadtest

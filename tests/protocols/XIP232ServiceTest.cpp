@@ -4,6 +4,9 @@
 #include "protocols/XIP232Service.h"
 #include "support/XGenericDevicePeer.h"
 
+namespace xip232servicetest
+{
+
 namespace
 {
     struct Heard
@@ -123,3 +126,5 @@ TEST (XIP232Service, TheSystemLeavesItIdle)
     EXPECT_EQ (XIP232Service::C_broadcastIP, "255.255.255.255");
     EXPECT_EQ (XIP232Service::C_discoveryPort, 1500);
 }
+
+} // namespace xip232servicetest

@@ -1,5 +1,8 @@
 #include "protocols/KalimbreTestSupport.h"
 
+namespace xkalimbrefaulttest
+{
+
 using Sim = XKalimbreDeviceSimulator;
 
 class XKalimbreFaultTest : public KalimbreServiceFixture
@@ -162,3 +165,5 @@ TEST_F (XKalimbreFaultTest, SequenceRefusesSizesItCannotCount)
     EXPECT_EQ (countInLog ("XKalimbreService->xtcpSendFileLoadCommandSequenceAndGetReply: Failed to send load command at segment:2"), 1);
     EXPECT_TRUE (simulator->received (Sim::TCP, 65).empty());
 }
+
+} // namespace xkalimbrefaulttest

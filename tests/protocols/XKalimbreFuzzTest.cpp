@@ -3,6 +3,9 @@
 #include "network/XNetworkTimerManager.h"
 #include <random>
 
+namespace xkalimbrefuzztest
+{
+
 using Sim = XKalimbreDeviceSimulator;
 
 namespace
@@ -220,3 +223,5 @@ TEST_F (XKalimbreFuzzTest, FuzzedRepliesToReadsAndTransfersNeverBreakTheService)
     juce::int32 value = 0;
     EXPECT_TRUE (service->XsendDSPReadCommand (device.get(), p.get(), &value));
 }
+
+} // namespace xkalimbrefuzztest

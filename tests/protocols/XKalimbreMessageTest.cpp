@@ -9,6 +9,9 @@
 #include <functional>
 #include <vector>
 
+namespace xkalimbremessagetest
+{
+
 namespace
 {
     using Bytes = std::vector<juce::uint8>;
@@ -583,3 +586,5 @@ TEST (XKalimbreMessage, PCDataMessageUsesTheExtendedForm)
     const juce::uint8* bytes = nullptr;
     EXPECT_FALSE (back.XgetDataSizeAndBufferFromMessage (size, bytes));
 }
+
+} // namespace xkalimbremessagetest

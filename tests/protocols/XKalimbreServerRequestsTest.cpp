@@ -4,6 +4,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+namespace xkalimbreserverrequeststest
+{
+
 using Sim = XKalimbreDeviceSimulator;
 
 namespace
@@ -306,3 +309,5 @@ TEST_F (XKalimbreServerRequestsTest, NameFlashParameterAndRefusedRequests)
     EXPECT_EQ (status, 0x82);
     EXPECT_EQ (size, 0u);
 }
+
+} // namespace xkalimbreserverrequeststest

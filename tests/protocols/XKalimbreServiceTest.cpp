@@ -5,6 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace xkalimbreservicetest
+{
+
 using Sim = XKalimbreDeviceSimulator;
 
 class XKalimbreServiceTest : public KalimbreServiceFixture
@@ -573,3 +576,5 @@ TEST_F (XKalimbreAnnouncingTest, PortInUseIsReportedAndTheOtherServersRun)
     EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return deviceListener.count (deviceListener.heartbeats) > 0; }, 5000));
     ::close (taken);
 }
+
+} // namespace xkalimbreservicetest

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <random>
 
+namespace xorvanefiletargettest
+{
+
 namespace
 {
     using Bytes = std::vector<juce::uint8>;
@@ -148,3 +151,5 @@ TEST (XOrvaneFileTarget, LongTargetsAreReadInOnePass)
         EXPECT_LE (piece.XgetBytesExamined(), 5u * c.target.size()) << c.name;
     }
 }
+
+} // namespace xorvanefiletargettest

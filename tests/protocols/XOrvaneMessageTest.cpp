@@ -7,6 +7,9 @@
 #include <vector>
 #include <random>
 
+namespace xorvanemessagetest
+{
+
 namespace
 {
     using Bytes = std::vector<juce::uint8>;
@@ -475,3 +478,5 @@ TEST (XOrvaneMessage, FuzzedInputNeverBreaksTheReader)
         }
     }
 }
+
+} // namespace xorvanemessagetest

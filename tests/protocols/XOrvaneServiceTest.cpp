@@ -11,6 +11,9 @@
 #include <random>
 #include <thread>
 
+namespace xorvaneservicetest
+{
+
 namespace
 {
     // Records what the service tells the device listeners.
@@ -796,3 +799,5 @@ TEST (XOrvane3rdPartyControlService, RepliesUpToTheBufferSize)
     service.XtcpMessageHandler (1, message, 6, reply, &replySize, nullptr);
     EXPECT_EQ (replySize, 0u);
 }
+
+} // namespace xorvaneservicetest

@@ -1,6 +1,9 @@
 #include "systemview/DanteSubscriptionTestSupport.h"
 #include "systemview/XDantePinLocator.h"
 
+namespace dantesubscriptionlocatetest
+{
+
 using namespace dantesubscriptiontest;
 
 namespace
@@ -192,3 +195,5 @@ TEST_F (DanteSubscriptionLocateTest, APinGoneFromTheEditorIsNoLongerTold)
     EXPECT_EQ (recorder.events, juce::StringArray ("1 131 108"));
     XMouseMoveEventFilter::XgetInstance()->XremoveMouseEventListener (&recorder);
 }
+
+} // namespace dantesubscriptionlocatetest

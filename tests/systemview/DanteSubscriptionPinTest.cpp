@@ -1,6 +1,9 @@
 #include "systemview/DanteSubscriptionTestSupport.h"
 #include "gui/XDragAndDropData.h"
 
+namespace dantesubscriptionpintest
+{
+
 using namespace dantesubscriptiontest;
 
 namespace
@@ -501,3 +504,5 @@ TEST_F (DanteSubscriptionPinTest, TheMarkerStaysUntilTheSubscriptionLinkReachesT
     deliver (point);
     EXPECT_EQ (row->pendingMarker, nullptr);
 }
+
+} // namespace dantesubscriptionpintest

@@ -1,5 +1,8 @@
 #include "systemview/DanteSubscriptionTestSupport.h"
 
+namespace dantesubscriptionscreenshottest
+{
+
 using namespace dantesubscriptiontest;
 
 namespace
@@ -63,3 +66,5 @@ TEST_F (DanteSubscriptionScreenshotTest, ADanteMatrixWithSquaresAMarkerAndAHover
 
     window.clearContentComponent();
 }
+
+} // namespace dantesubscriptionscreenshottest

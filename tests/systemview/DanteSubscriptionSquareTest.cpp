@@ -1,5 +1,8 @@
 #include "systemview/DanteSubscriptionTestSupport.h"
 
+namespace dantesubscriptionsquaretest
+{
+
 using namespace dantesubscriptiontest;
 
 namespace
@@ -247,3 +250,5 @@ TEST_F (DanteSubscriptionSquareTest, ReconnectingTheSquareClearsTheReceivePoints
     // Column 3 at 100 + 39, row 2 at 60 + 4 + 26.
     EXPECT_EQ (square->getPath().getBounds(), juce::Rectangle<float> (139.0f, 90.0f, 12.0f, 12.0f));
 }
+
+} // namespace dantesubscriptionsquaretest

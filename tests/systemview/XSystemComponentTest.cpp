@@ -3,6 +3,9 @@
 #include "definitions/XSimpleDefinitions.h"
 #include "BinaryData.h"
 
+namespace xsystemcomponenttest
+{
+
 using namespace systemviewtest;
 
 TEST (SystemComponent, TheFactoryBuildsABlockForEveryBlockIDAndNotForTheDrawingObjects)
@@ -246,3 +249,5 @@ TEST (SystemComponent, TheDxfPictureSitsInTheBlockBelowItsName)
         EXPECT_EQ (entitiesOf (json, "MTEXT")[0]["text"].toString(), "Speaker");
     }
 }
+
+} // namespace xsystemcomponenttest

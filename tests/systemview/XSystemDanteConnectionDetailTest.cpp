@@ -1,5 +1,8 @@
 #include "systemview/SystemViewModelSupport.h"
 
+namespace xsystemdanteconnectiondetailtest
+{
+
 using namespace systemviewtest;
 
 namespace
@@ -173,3 +176,5 @@ TEST (DanteDetailModel, TheLinkBehavesAsASystemCableOtherwise)
     EXPECT_TRUE (added);
     EXPECT_EQ (row.cableType, "Dante");
 }
+
+} // namespace xsystemdanteconnectiondetailtest

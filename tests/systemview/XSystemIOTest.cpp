@@ -1,5 +1,8 @@
 #include "systemview/SystemViewModelSupport.h"
 
+namespace xsystemiotest
+{
+
 using namespace systemviewtest;
 
 namespace
@@ -229,3 +232,5 @@ TEST (SystemPoint, TheConnectedDanteSourceIsTheFeedingDesignDevicesChannel)
     lone->XgetConnectedDanteSourceInfo (device, channel);
     EXPECT_EQ (device + channel, "");
 }
+
+} // namespace xsystemiotest

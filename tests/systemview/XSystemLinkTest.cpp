@@ -1,5 +1,8 @@
 #include "systemview/SystemViewModelSupport.h"
 
+namespace xsystemlinktest
+{
+
 using namespace systemviewtest;
 
 namespace
@@ -280,3 +283,5 @@ TEST (SystemCable, TheFirstCableFillsTheBlocksRowAndLaterOnesNewRows)
         EXPECT_TRUE (rows[i]->connectionText.startsWith ("Input ")) << rows[i]->connectionText;
     }
 }
+
+} // namespace xsystemlinktest

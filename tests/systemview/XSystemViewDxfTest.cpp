@@ -1,5 +1,8 @@
 #include "systemview/SystemViewModelSupport.h"
 
+namespace xsystemviewdxftest
+{
+
 using namespace systemviewtest;
 
 namespace
@@ -239,3 +242,5 @@ TEST (SystemViewFixture, TheProjectDrawingPassesTheEzdxfAudit)
     EXPECT_TRUE (texts.contains ("Source rack"));
     EXPECT_TRUE (texts.contains ("Destination rack"));
 }
+
+} // namespace xsystemviewdxftest

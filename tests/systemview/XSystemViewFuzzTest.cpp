@@ -1,5 +1,8 @@
 #include "systemview/SystemViewModelSupport.h"
 
+namespace xsystemviewfuzztest
+{
+
 using namespace systemviewtest;
 
 namespace
@@ -127,3 +130,5 @@ TEST_P (SystemViewFuzz, MutatedProjectFilesNeverCrashTheReader)
 }
 
 INSTANTIATE_TEST_SUITE_P (Shards, SystemViewFuzz, ::testing::Range (0, C_shards));
+
+} // namespace xsystemviewfuzztest

@@ -1,5 +1,8 @@
 #include "systemview/SystemViewModelSupport.h"
 
+namespace xsystemviewroundtriptest
+{
+
 using namespace systemviewtest;
 
 namespace
@@ -113,3 +116,5 @@ TEST (SystemViewFixture, AContainerSkipsDanteDetailPoints)
     ASSERT_NE (loaded, nullptr);
     EXPECT_EQ (XSystemViewFixture::XwriteProjectFile (*loaded, testFile ("dd2.xml")), text);
 }
+
+} // namespace xsystemviewroundtriptest

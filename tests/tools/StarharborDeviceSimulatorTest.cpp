@@ -6,6 +6,9 @@
 #include "support/XOutputProcess.h"
 #include <set>
 
+namespace starharbordevicesimulatortest
+{
+
 // The device simulator program as the runtime meets it: heartbeats on the runtime's UDP port,
 // requests on its control port, Updates on its update port.
 namespace
@@ -244,3 +247,5 @@ TEST (StarharborDeviceSimulatorProgram, ValuesSetOnItsOwnSideGoOutAsUpdatesAndAr
     EXPECT_EQ (get (C_meterTarget), "-700") << "a meter set from its own side stops moving";
     EXPECT_EQ (simulator.stop(), 0);
 }
+
+} // namespace starharbordevicesimulatortest

@@ -3,6 +3,9 @@
 #include "gui/controls/XGUIControlButtonComponent.h"
 #include "controls/XControlButtonComponent.h"
 
+namespace controlbuttonwidgettest
+{
+
 using namespace widgettest;
 
 namespace
@@ -231,3 +234,5 @@ TEST_F (ControlButtonWidgetTest, ADeviceValueChangesTheLookAsAPressDoes)
     const auto on = snapshot (*widget);
     EXPECT_GT (on.getPixelAt (30, 20).getRed(), offCentre.getRed());
 }
+
+} // namespace controlbuttonwidgettest

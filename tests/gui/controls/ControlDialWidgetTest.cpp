@@ -2,6 +2,9 @@
 #include "gui/controls/XGUIControlDialComponent.h"
 #include "controls/XControlDialComponent.h"
 
+namespace controldialwidgettest
+{
+
 using namespace widgettest;
 
 namespace
@@ -429,3 +432,5 @@ TEST_F (ControlDialWidgetTest, NonControllableDialsAndTheValueButton)
     EXPECT_TRUE (calls.calls.isEmpty());
     slider->XremoveGUIComponentEditListener (&calls);
 }
+
+} // namespace controldialwidgettest

@@ -8,6 +8,9 @@
 #include "protocols/XOrvaneService.h"
 #include "support/XOrvaneDeviceSimulator.h"
 
+namespace controlendtoendtest
+{
+
 using namespace widgettest;
 using livetest::openUpdateConnection;
 using livetest::valuesSentTo;
@@ -150,3 +153,5 @@ TEST_F (ControlEndToEndTest, ADialDragSetsTheDeviceAndItsUpdateLightsTheMeter)
     EXPECT_TRUE (valuesSentTo (*simulator, buttonTarget).empty());
     EXPECT_EQ (differingPixels (before, after, { 400, 300, 300, 200 }), 0);
 }
+
+} // namespace controlendtoendtest

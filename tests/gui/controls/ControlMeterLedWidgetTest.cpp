@@ -4,6 +4,9 @@
 #include "controls/XControlLedComponent.h"
 #include "controls/XControlMeterComponent.h"
 
+namespace controlmeterledwidgettest
+{
+
 using namespace widgettest;
 
 namespace
@@ -272,3 +275,5 @@ TEST_F (ControlMeterLedWidgetTest, LedTextCarriesTheUnitOfItsParameter)
         EXPECT_GT (testpictures::countWhere (image, { 25, 5, 135, 20 }, [] (juce::Colour c) { return c.getBrightness() > 0.8f; }), 5);
     }
 }
+
+} // namespace controlmeterledwidgettest

@@ -3,6 +3,9 @@
 #include "gui/controls/XGUIControlPresetUpdateComponent.h"
 #include "controls/XControlPresetButtonComponent.h"
 
+namespace controlpresetwidgettest
+{
+
 using namespace widgettest;
 
 namespace
@@ -121,3 +124,5 @@ TEST_F (PresetWidgetTest, APresetUpdateWidgetIgnoresClicks)
     EXPECT_FALSE (sentToProxy (*update));
     EXPECT_EQ (update->displayRawValue, 0);
 }
+
+} // namespace controlpresetwidgettest

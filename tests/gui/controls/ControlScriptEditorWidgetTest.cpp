@@ -6,6 +6,9 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+namespace controlscripteditorwidgettest
+{
+
 using namespace widgettest;
 
 namespace
@@ -352,3 +355,5 @@ TEST_F (ControlScriptEditorWidgetTest, ButtonRowAndEditorByControllabilityAndFil
             EXPECT_TRUE (w->loadButton.getBounds().isEmpty());
     }
 }
+
+} // namespace controlscripteditorwidgettest

@@ -2,6 +2,9 @@
 #include "gui/controls/XControlComboBox.h"
 #include "gui/controls/XControlSliderThumb.h"
 
+namespace controlsliderthumbtest
+{
+
 using namespace widgettest;
 
 namespace
@@ -214,3 +217,5 @@ TEST_F (ControlSliderThumbTest, UpAndDownTrianglesFollowTheSize)
     EXPECT_EQ (down->downPath->getBounds(), juce::Rectangle<float> (5.0f, 5.0f, 31.0f, 10.0f));
     EXPECT_TRUE (down->downPath->contains (20.0f, 8.0f));
 }
+
+} // namespace controlsliderthumbtest

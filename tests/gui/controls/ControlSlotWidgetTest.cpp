@@ -11,6 +11,9 @@
 #include "containers/XProjectPreset.h"
 #include "localisation/XTextTables.h"
 
+namespace controlslotwidgettest
+{
+
 using namespace widgettest;
 
 namespace
@@ -569,3 +572,5 @@ TEST_F (SlotWidgetTest, APresetMakesAnUnboundItemARecallActionAndClearControlUnb
     EXPECT_EQ (genericItem->bindingKind, XControlBaseComponent::C_ownModuleBinding);
     EXPECT_EQ (genericItem->parameterIds.size(), 1);
 }
+
+} // namespace controlslotwidgettest

@@ -6,6 +6,9 @@
 #include "foundation/XSystemSetting.h"
 #include "foundation/XValueEquality.h"
 
+namespace controltextboxwidgettest
+{
+
 using namespace widgettest;
 
 namespace
@@ -420,3 +423,5 @@ TEST_F (ControlTextBoxWidgetTest, LogicTextBoxWithoutHexButtonAndAfterADeviceVal
     EXPECT_TRUE (a->hexMode);
     EXPECT_EQ (a->hexButton.getButtonText(), "Hex");
 }
+
+} // namespace controltextboxwidgettest

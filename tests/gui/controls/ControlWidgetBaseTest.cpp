@@ -3,6 +3,9 @@
 #include "ids/XDSPGenericParameterID.h"
 #include "localisation/XTextTables.h"
 
+namespace controlwidgetbasetest
+{
+
 using namespace widgettest;
 
 namespace
@@ -437,3 +440,5 @@ TEST_F (ControlWidgetBaseTest, EditAndSelectionCoversFollowModeAndSelection)
     EXPECT_TRUE (widget->presetHighlight);
     widget->XremoveGUIComponentEditListener (&calls);
 }
+
+} // namespace controlwidgetbasetest

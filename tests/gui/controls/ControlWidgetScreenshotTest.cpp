@@ -16,6 +16,9 @@
 #include "controls/XControlTextBoxComponent.h"
 #include "controls/XControlTolvaControlComponent.h"
 
+namespace controlwidgetscreenshottest
+{
+
 using namespace widgettest;
 
 // One page with every button type, dial style, meter type and the LED, shown in a window; each
@@ -323,3 +326,5 @@ TEST_F (WidgetTest, ScreenshotsOfSlotAndPresetWidgets)
     }
     window.clearContentComponent();
 }
+
+} // namespace controlwidgetscreenshottest

@@ -5,6 +5,9 @@
 #include "support/XProcessRunner.h"
 #include <cstdio>
 
+namespace graphresponsetest
+{
+
 namespace
 {
     constexpr int C_kindGain = XControlGraphID::SLOT_GAIN;
@@ -792,3 +795,5 @@ TEST (GraphFinalCurveTest, CurvePathsSpanThePlotAndCloseOnTheirAxes)
     EXPECT_TRUE (ph.contains (60.0f, 40.0f));
     EXPECT_TRUE (ph.contains (180.0f, 100.0f));
 }
+
+} // namespace graphresponsetest

@@ -8,6 +8,9 @@
 #include "definitions/XParameterDefinition.h"
 #include "modules/XDSPComponentEditingAttributes.h"
 
+namespace graphwidgettest
+{
+
 using namespace widgettest;
 
 namespace
@@ -417,3 +420,5 @@ TEST_F (GraphWidgetTest, APictureOfTheGraphShowsGridCurvesAndHandles)
     // The plot frame's right edge.
     EXPECT_EQ (image.getPixelAt (329, 60), juce::Colours::white);
 }
+
+} // namespace graphwidgettest

@@ -1,5 +1,8 @@
 #include "gui/danteview/DanteViewTestSupport.h"
 
+namespace dantecrossingandstriptest
+{
+
 using namespace danteviewtest;
 
 namespace
@@ -282,3 +285,5 @@ TEST_F (DanteCrossingAndStripTest, WithoutPhysicalDeviceOrDetailModelTheStripsSh
     EXPECT_EQ (receive->nameLabel, nullptr);
     EXPECT_EQ (receive->channelList, nullptr);
 }
+
+} // namespace dantecrossingandstriptest

@@ -1,6 +1,9 @@
 #include "gui/danteview/DanteViewTestSupport.h"
 #include "containers/XProjectContainer.h"
 
+namespace dantedeviceblocktest
+{
+
 using namespace danteviewtest;
 
 namespace
@@ -333,3 +336,5 @@ TEST_F (DanteDeviceBlockTest, EnteredControlAddressesAreCheckedBeforeTheDeviceTa
                 d->definition = nullptr;
     }
 }
+
+} // namespace dantedeviceblocktest

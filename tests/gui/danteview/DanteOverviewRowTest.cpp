@@ -3,6 +3,9 @@
 #include "gui/XDragAndDropData.h"
 #include "dialogs/XDanteDeviceSetupDialog.h"
 
+namespace danteoverviewrowtest
+{
+
 using namespace danteviewtest;
 
 namespace
@@ -340,3 +343,5 @@ TEST_F (DanteOverviewRowTest, DroppingARowMovesItBeforeOrAfterTheTargetAndRenumb
         }
     }
 }
+
+} // namespace danteoverviewrowtest

@@ -1,5 +1,8 @@
 #include "gui/danteview/DanteViewTestSupport.h"
 
+namespace danteviewscreenshottest
+{
+
 using namespace danteviewtest;
 
 namespace
@@ -115,3 +118,5 @@ TEST_F (DanteViewScreenshotTest, TheDanteBlockRowsCrossingAndStrips)
     unmapped->definition = nullptr;
     pieces.clear();
 }
+
+} // namespace danteviewscreenshottest

@@ -13,6 +13,9 @@
 #include "live/XOrvaneDeviceProxyManager.h"
 #include "model/ModelTestSupport.h"
 
+namespace controldeviceblocktest
+{
+
 using namespace deviceblocks;
 
 namespace
@@ -418,3 +421,5 @@ TEST_F (ControlDeviceBlockTest, PicturesOfTheControlAndWallControllerBlocks)
     }
     tolva->XunMapPhysicalDevice();
 }
+
+} // namespace controldeviceblocktest

@@ -5,6 +5,9 @@
 #include "live/XKalimbrePhysicalDevices.h"
 #include "support/XTestPictures.h"
 
+namespace deviceblocktest
+{
+
 using namespace deviceblocks;
 
 namespace
@@ -359,3 +362,5 @@ TEST_F (DeviceBlockTest, PicturesOfMappedAndUnmappedBlocks)
     }
     mapped->mappedPhysicalDevice = nullptr;
 }
+
+} // namespace deviceblocktest

@@ -11,6 +11,9 @@
 #include "ids/XKalimbreDeviceID.h"
 #include "model/XDeviceIOCard.h"
 
+namespace kalimbreblockcardtest
+{
+
 // The card check of the mapping menu: a newer-family physical device's fitted cards against
 // the design's, through the cards' related boards.
 
@@ -211,3 +214,5 @@ TEST_F (KalimbreBlockCardTest, AMismatchIsMarkedInTheMenuAndMappingItOpensTheWar
     EXPECT_EQ (design->mappedDeviceID, 0);
     EXPECT_EQ (warnings.size(), 1);
 }
+
+} // namespace kalimbreblockcardtest

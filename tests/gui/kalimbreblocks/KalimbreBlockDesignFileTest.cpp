@@ -1,6 +1,9 @@
 #include "gui/kalimbreblocks/KalimbreBlockTestSupport.h"
 #include "support/FoundationTestSupport.h"
 
+namespace kalimbreblockdesignfiletest
+{
+
 using namespace kalimbreblocks;
 
 namespace
@@ -227,3 +230,5 @@ TEST_F (KalimbreDesignFileTest, ExportGoesToTheChosenFile)
     EXPECT_TRUE (design->exported.isEmpty());
     EXPECT_EQ (prompt.shown.size(), 1u);
 }
+
+} // namespace kalimbreblockdesignfiletest

@@ -5,6 +5,9 @@
 #include "gui/XGenericDialogs.h"
 #include "support/XTestPictures.h"
 
+namespace kalimbreblockdevicetest
+{
+
 // The older-family blocks against a simulated older-family DSP processor on the network: the
 // mapping menu and the import of the design the device holds.
 
@@ -221,3 +224,5 @@ TEST_F (KalimbreBlockDeviceTest, PicturesOfTheBlockUnmappedAndMapped)
     EXPECT_NE (unmapped.getPixelAt (bodyPoint.x, bodyPoint.y), mapped.getPixelAt (bodyPoint.x, bodyPoint.y));
     EXPECT_EQ (mapped.getPixelAt (bodyPoint.x, bodyPoint.y), XGUIConstant::C_deviceDefaultBaseColour);
 }
+
+} // namespace kalimbreblockdevicetest

@@ -2,6 +2,9 @@
 #include "support/FoundationTestSupport.h"
 #include "support/XTestPictures.h"
 
+namespace kalimbreblockmenutest
+{
+
 using namespace kalimbreblocks;
 
 namespace
@@ -274,3 +277,5 @@ TEST_F (KalimbreBlockTest, RemovingThirdPartyConfigurationsGoesUpWithTheDevicesI
     EXPECT_EQ (prompt.shown[0].message, XLiteral::get (141));
     design->parent = nullptr;
 }
+
+} // namespace kalimbreblockmenutest

@@ -6,6 +6,9 @@
 #include "definitions/XIOBoardDefinition.h"
 #include "model/XDeviceIOCard.h"
 
+namespace kalimbreblocknewerdevicetest
+{
+
 // The mapping menu of a newer-family design against a simulated newer-family DSP processor
 // whose fitted cards it reports.
 
@@ -142,3 +145,5 @@ TEST_F (KalimbreBlockNewerDeviceTest, MappingAMismatchedUnitOpensTheWarningAndTh
     block->XperformPopupAction (1000001);
     EXPECT_EQ (design->mappedDeviceID, deviceID);
 }
+
+} // namespace kalimbreblocknewerdevicetest

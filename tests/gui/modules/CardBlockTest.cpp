@@ -1,5 +1,8 @@
 #include "gui/modules/ModuleBlockTestSupport.h"
 
+namespace cardblocktest
+{
+
 using namespace dspguitest;
 
 namespace
@@ -102,3 +105,5 @@ TEST_F (ModuleBlockTest, ExpansionModuleBlocksAreDanteColouredWithoutCaption)
     EXPECT_EQ (orphan.XgetCardColour(), XGUIConstant::C_dspModulePhysicalIOCardColour);
     EXPECT_EQ (orphan.caption.getParentComponent(), nullptr);
 }
+
+} // namespace cardblocktest

@@ -3,6 +3,9 @@
 #include <unistd.h>
 #include <fcntl.h>
 
+namespace coefficientloadtest
+{
+
 using namespace dspguitest;
 
 namespace
@@ -211,3 +214,5 @@ TEST (CoefficientParse, NarrowingIsClampedAndTokensEndAtSeparators)
     EXPECT_EQ (parse ("+,."), "0 0");
     EXPECT_EQ (parse (""), "");
 }
+
+} // namespace coefficientloadtest

@@ -8,6 +8,9 @@
 #include "support/XLogicModuleHarness.h"
 #include "support/XTestPictures.h"
 
+namespace logicblocktest
+{
+
 using namespace dspguitest;
 
 namespace
@@ -263,3 +266,5 @@ TEST_F (LogicBlockTest, IOBlockShowsItsKindAndTheBoundParametersDescription)
     EXPECT_EQ (XLabelText::get (133), "Numeric");
     EXPECT_EQ (XLabelText::get (137), "Binary");
 }
+
+} // namespace logicblocktest

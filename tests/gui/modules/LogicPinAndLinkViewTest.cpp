@@ -2,6 +2,9 @@
 #include "gui/modules/XGUICTLIO.h"
 #include "gui/modules/XGUICTLLink.h"
 
+namespace logicpinandlinkviewtest
+{
+
 using namespace dspguitest;
 
 namespace
@@ -133,3 +136,5 @@ TEST_F (DSPGUITest, LogicSchematicLinksFollowSelectionAndLoops)
     generic->XshowLinkLoop (false);
     EXPECT_EQ (strokeOf (*generic), juce::Colours::black);
 }
+
+} // namespace logicpinandlinkviewtest

@@ -7,6 +7,9 @@
 #include "support/XLogicModuleHarness.h"
 #include "support/XTestPictures.h"
 
+namespace logicschematicscreenshottest
+{
+
 using namespace dspguitest;
 
 namespace
@@ -173,3 +176,5 @@ TEST_F (DSPGUITest, ScreenshotOfALogicSchematic)
     EXPECT_TRUE (near (image.getPixelAt (freeAt.x + 7, freeAt.y + 4), over (body, XGUIConstant::C_ctlIOColour), 6))
         << text (image.getPixelAt (freeAt.x + 7, freeAt.y + 4)) << " over " << text (body);
 }
+
+} // namespace logicschematicscreenshottest

@@ -1,6 +1,9 @@
 #include "gui/modules/ModuleBlockTestSupport.h"
 #include "localisation/XTextTables.h"
 
+namespace moduleblockactiontest
+{
+
 using namespace dspguitest;
 
 namespace
@@ -223,3 +226,5 @@ TEST_F (ModuleBlockTest, ImportTellsTheListenersAndMarksTheModule)
     target->XremoveValueChangedListener (&a);
     schematic.parent = nullptr;
 }
+
+} // namespace moduleblockactiontest

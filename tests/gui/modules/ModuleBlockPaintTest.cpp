@@ -1,5 +1,8 @@
 #include "gui/modules/ModuleBlockTestSupport.h"
 
+namespace moduleblockpainttest
+{
+
 using namespace dspguitest;
 
 namespace
@@ -104,3 +107,5 @@ TEST_F (ModuleBlockTest, IOModuleBlockTellsWhetherItHasPhysicalIO)
     EXPECT_EQ (pixelsNear (image, message, juce::Colours::lime, 60), 0);
     EXPECT_EQ (pixelsNear (image, message, grey, 20), 0);
 }
+
+} // namespace moduleblockpainttest

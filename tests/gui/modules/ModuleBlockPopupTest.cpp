@@ -1,5 +1,8 @@
 #include "gui/modules/ModuleBlockTestSupport.h"
 
+namespace moduleblockpopuptest
+{
+
 using namespace dspguitest;
 
 namespace
@@ -227,3 +230,5 @@ TEST_F (ModuleBlockTest, IOModuleAndCardBlocksShowCopyAndDeleteDisabled)
     EXPECT_EQ (countOf (lines, "81 Remove All 3rd Party Control Configuration [off]"), 1);
     EXPECT_EQ (countOf (lines, "Save Module Values"), 0);
 }
+
+} // namespace moduleblockpopuptest

@@ -1,5 +1,8 @@
 #include "gui/modules/ModuleBlockTestSupport.h"
 
+namespace newpresetflowtest
+{
+
 using namespace dspguitest;
 
 namespace
@@ -102,3 +105,5 @@ TEST_F (ModuleBlockTest, DisplayPresetHooksActOnSelectedModuleBlocks)
     EXPECT_EQ (mixer->XgetBankPreset (12), nullptr);
     EXPECT_LINES (owner.calls, (juce::StringArray { "preset 12", "preset 12" }));
 }
+
+} // namespace newpresetflowtest

@@ -6,6 +6,9 @@
 #include "editors/XBaseEditor.h"
 #include "support/ScriptedUserPrompt.h"
 
+namespace pointandlinkviewtest
+{
+
 using namespace dspguitest;
 
 namespace
@@ -281,3 +284,5 @@ TEST_F (DSPGUITest, TheLinksOfALoadedSchematicRunFromPinToPin)
         EXPECT_TRUE (wire->getPath().getBounds().contains ((float) wire->cornerX[0], (float) (wire->startY + wire->endY) / 2.0f));
     }
 }
+
+} // namespace pointandlinkviewtest

@@ -6,6 +6,9 @@
 #include "support/ScriptedUserPrompt.h"
 #include "support/XTestPictures.h"
 
+namespace schematicscreenshottest
+{
+
 using namespace dspguitest;
 
 // A schematic editor with a processing chain, IO modules with and without physical IO, every
@@ -143,3 +146,5 @@ TEST_F (DSPGUITest, ScreenshotOfASchematicWithEveryBlockKind)
     const auto freeAt = freePin->getBoundsInParent().getPosition() + freePin->getParentComponent()->getPosition();
     EXPECT_EQ (testpictures::countWhere (image, { freeAt.x, freeAt.y, 15, 8 }, [] (juce::Colour c) { return c == XGUIConstant::C_physicalIOConnectedColour; }), 0);
 }
+
+} // namespace schematicscreenshottest

@@ -19,6 +19,9 @@
 #include "foundation/XSystemSetting.h"
 #include "definitions/XDefinitionLibraryManager.h"
 
+namespace nvdanteandbridgeboxtest
+{
+
 using modeltest::LogCapture;
 
 namespace
@@ -316,3 +319,5 @@ TEST_F (DanteAndBridgeBoxTest, PictureOfBothKindsOnlineAndOffline)
                                              [] (juce::Colour c) { return c != XGUIConstant::C_networkViewDeviceColour; }), 500);
     }
 }
+
+} // namespace nvdanteandbridgeboxtest

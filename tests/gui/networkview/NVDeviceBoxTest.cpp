@@ -10,6 +10,9 @@
 #include "foundation/XSystemSetting.h"
 #include "model/XObjectFactory.h"
 
+namespace nvdeviceboxtest
+{
+
 using modeltest::LogCapture;
 
 namespace
@@ -445,3 +448,5 @@ TEST_F (NVDeviceBoxTest, ScreenshotsOfOnlineAndOfflineBoxes)
     for (auto* box : { on, off, none })
         content.removeChildComponent (box);
 }
+
+} // namespace nvdeviceboxtest

@@ -20,6 +20,9 @@
 #include "localisation/XTextTables.h"
 #include "foundation/XUtility.h"
 
+namespace nvfirmwareflowtest
+{
+
 namespace
 {
     // An older-family proxy that records the commands given to it instead of queueing them.
@@ -574,3 +577,5 @@ TEST_F (ProcessorRecoveryTest, AGoodRecoveryImageIsRebuiltAndSent)
     ASSERT_TRUE (juce::File (XSystemSetting::C_Singleton.dataFolder).getChildFile ("recovery.zip").loadFileAsData (zipped));
     EXPECT_EQ (simulator->getFile ("/root/tmp/Firmware.zip"), zipped);
 }
+
+} // namespace nvfirmwareflowtest

@@ -15,6 +15,9 @@
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "localisation/XTextTables.h"
 
+namespace nvkalimbredeviceboxtest
+{
+
 using modeltest::LogCapture;
 
 namespace
@@ -693,3 +696,5 @@ TEST_F (KalimbreBoxTest, TheWallControllerShowsTheUpgradeNoticeWithoutALock)
     for (auto* box : shown)
         content.removeChildComponent (box);
 }
+
+} // namespace nvkalimbredeviceboxtest

@@ -11,6 +11,9 @@
 #include "definitions/XDefinitionLibraryManager.h"
 #include "localisation/XTextTables.h"
 
+namespace orvanedspblocktest
+{
+
 namespace
 {
     using Block = XOrvaneDSPDeviceGUIComponent;
@@ -522,3 +525,5 @@ TEST_F (OrvaneDSPBlockTest, BlocksMappedUnmappedAndWithButtonsArePainted)
 
     mapped.mappedPhysicalDevice = nullptr;
 }
+
+} // namespace orvanedspblocktest

@@ -4,6 +4,9 @@
 #include "modules/XCTLByteStreamSelectorModules.h"
 #include "modules/XCTLValueTimedModules.h"
 
+namespace xctlbytestreammodulestest
+{
+
 using namespace logictest;
 
 namespace
@@ -345,3 +348,5 @@ TEST_F (XCTLByteStreamModulesTest, DelayAndQueueRefuseStreamsOverTheCap)
     EXPECT_EQ (q.as<XCTLBQUEUE_CComponent>().XgetQueueSize(), 0);
     XCTLPendingLimits::C_maxPendingEntries = saved;
 }
+
+} // namespace xctlbytestreammodulestest

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+namespace xctlconvertermodulestest
+{
+
 using namespace logictest;
 
 namespace
@@ -228,3 +231,5 @@ TEST_F (XCTLConverterModulesTest, ChannelPatternAndNetworkUpdates)
         EXPECT_EQ (m.module().XisProcessRequested(), u.accepted);
     }
 }
+
+} // namespace xctlconvertermodulestest

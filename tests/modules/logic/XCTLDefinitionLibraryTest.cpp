@@ -3,6 +3,9 @@
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XParameterDefinition.h"
 
+namespace xctldefinitionlibrarytest
+{
+
 using namespace logictest;
 
 namespace
@@ -538,3 +541,5 @@ TEST_F (XCTLDefinitionLibraryTest, EveryLogicModuleKindIsMadeByTheFactoryWithIts
         EXPECT_EQ (module->XdetermineOrvaneProcessType (VELMAR_VALUE_BINARY), ORVANE_PROCESS_CTL);
     }
 }
+
+} // namespace xctldefinitionlibrarytest

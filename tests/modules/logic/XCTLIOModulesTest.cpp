@@ -2,6 +2,9 @@
 #include "modules/XCTLIOModuleKinds.h"
 #include "definitions/XParameterDefinition.h"
 
+namespace xctliomodulestest
+{
+
 using namespace logictest;
 
 namespace
@@ -365,3 +368,5 @@ TEST_F (XCTLIOModulesTest, AnIOModuleIsProcessedInEveryPassAndAClonesRangesAreTh
     io.XobjectClone (gate.get(), true);
     EXPECT_EQ (countLog ("XCTLIOModuleComponent::XobjectClone: Invalid object type!"), 1);
 }
+
+} // namespace xctliomodulestest

@@ -1,6 +1,9 @@
 #include "modules/logic/LogicModuleTestSupport.h"
 #include "modules/XCTLLogicGateModules.h"
 
+namespace xctllogicgatemodulestest
+{
+
 using namespace logictest;
 
 namespace
@@ -172,3 +175,5 @@ TEST_F (XCTLLogicGateModulesTest, FlipFlopStateFromTheNetworkWaitsForTheNextEdge
     EXPECT_EQ (h.Xpass(), (Rows { row ("LFLIPF_C", 5, 255, 4, "0"), row ("LFLIPF_C", 9, 255, 2, "1") }));
     EXPECT_FALSE ((bool) h.Xoutput (0));
 }
+
+} // namespace xctllogicgatemodulestest

@@ -10,6 +10,9 @@
 #include "model/XObjectFactory.h"
 #include "foundation/XSystemSetting.h"
 
+namespace xctlmodulexmltest
+{
+
 using namespace logictest;
 
 namespace
@@ -325,3 +328,5 @@ TEST_F (XCTLModuleXMLTest, AModuleSavedWithItsValuesLoadsThemBack)
     EXPECT_EQ (componentText (*loaded, true), text);
     EXPECT_EQ (loaded->XgetModuleDefinitionName(), "LFLIPF_C");
 }
+
+} // namespace xctlmodulexmltest

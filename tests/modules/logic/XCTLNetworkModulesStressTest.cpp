@@ -6,6 +6,9 @@
 #include <random>
 #include <thread>
 
+namespace xctlnetworkmodulesstresstest
+{
+
 using namespace logictest;
 
 namespace
@@ -161,3 +164,5 @@ TEST_F (XCTLNetworkModulesStressTest, ClientsComeAndGoDuringPassesAndReinitialis
     EXPECT_EQ (server.XgetNumConnections(), 0);
     EXPECT_EQ (server.XgetNumQueuedBlocks(), 0);
 }
+
+} // namespace xctlnetworkmodulesstresstest

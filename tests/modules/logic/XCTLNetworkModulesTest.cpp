@@ -9,6 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace xctlnetworkmodulestest
+{
+
 using namespace logictest;
 
 namespace
@@ -456,3 +459,5 @@ TEST_F (XCTLNetworkModulesTest, SetUpFailuresAreLoggedAndLeaveTheModuleOffTheNet
         EXPECT_EQ (m.h.Xpass().size(), 1u);
     }
 }
+
+} // namespace xctlnetworkmodulestest

@@ -2,6 +2,9 @@
 #include "modules/XCTLNumericArithmeticModules.h"
 #include "modules/XCTLNumericValueModules.h"
 
+namespace xctlnumericmodulestest
+{
+
 using namespace logictest;
 
 namespace
@@ -303,3 +306,5 @@ TEST_F (XCTLNumericModulesTest, CounterStepsOnTheReleaseOfItsButtons)
         runTable (h, { { {}, { result ("0"), state (1, false), result ("1") }, { { 0, 1.0 } } } });
     }
 }
+
+} // namespace xctlnumericmodulestest

@@ -3,6 +3,9 @@
 #include "modules/XCTLNumericSelectorModules.h"
 #include "modules/XCTLValueTimedModules.h"
 
+namespace xctlnumerictimedmodulestest
+{
+
 using namespace logictest;
 
 namespace
@@ -180,3 +183,5 @@ TEST_F (XCTLNumericTimedModulesTest, OutputSelectorSendsTheInputToTheSelectedOut
     });
     EXPECT_EQ (describe (h.Xoutput (2)), "7");
 }
+
+} // namespace xctlnumerictimedmodulestest

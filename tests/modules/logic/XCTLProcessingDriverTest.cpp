@@ -9,6 +9,9 @@
 #include "containers/XControlSchematicContainer.h"
 #include "ids/XDSPVelmarParameterID.h"
 
+namespace xctlprocessingdrivertest
+{
+
 using namespace logictest;
 
 namespace
@@ -332,3 +335,5 @@ TEST_F (XCTLProcessingDriverTest, ASchematicLoadedFromItsElementRuns)
     EXPECT_TRUE ((bool) driver.XgetBufferValue (32));
     driver.XunloadModules();
 }
+
+} // namespace xctlprocessingdrivertest

@@ -10,6 +10,9 @@
 #include "support/XOrvaneDeviceSimulator.h"
 #include <thread>
 
+namespace xctlproxyliveparametertest
+{
+
 using namespace livetest;
 
 namespace
@@ -210,3 +213,5 @@ TEST_F (XCTLProxyLiveParameterTest, AHeldProxyOutlivesTheSweepAndTheManager)
     releaser.join();
     XpumpMessageLoop (20);
 }
+
+} // namespace xctlproxyliveparametertest

@@ -3,6 +3,9 @@
 #include "modules/XCTLStoreModuleKinds.h"
 #include <cmath>
 
+namespace xctlstoreandfeedbackmodulestest
+{
+
 using namespace logictest;
 
 namespace
@@ -170,3 +173,5 @@ TEST_F (XCTLStoreAndFeedbackModulesTest, FeedbackInitialValueFromTheNetworkCount
     EXPECT_FALSE (h.XoutputWritten (1));
     EXPECT_TRUE ((bool) h.Xoutput (1));
 }
+
+} // namespace xctlstoreandfeedbackmodulestest

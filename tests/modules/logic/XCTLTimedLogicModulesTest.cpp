@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cstdlib>
 
+namespace xctltimedlogicmodulestest
+{
+
 using namespace logictest;
 
 namespace
@@ -306,3 +309,5 @@ TEST_F (XCTLTimedLogicModulesTest, TheDefaultClockIsMonotonic)
     EXPECT_LE (std::abs (first - (juce::int64) steady), 1000);
     EXPECT_GE (clock.XgetMilliseconds(), first);
 }
+
+} // namespace xctltimedlogicmodulestest

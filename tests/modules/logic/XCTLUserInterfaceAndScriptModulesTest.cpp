@@ -2,6 +2,9 @@
 #include "modules/XCTLULUA___CComponent.h"
 #include "modules/XCTLUserInterfaceModules.h"
 
+namespace xctluserinterfaceandscriptmodulestest
+{
+
 using namespace logictest;
 
 namespace
@@ -176,3 +179,5 @@ TEST_F (XCTLUserInterfaceAndScriptModulesTest, ScriptModuleStoresItsTextNamesIts
     EXPECT_TRUE (empty.as<XCTLULUA___CComponent>().XgetInputNames().isEmpty());
     EXPECT_EQ (empty.Xpass(), Rows {});
 }
+
+} // namespace xctluserinterfaceandscriptmodulestest

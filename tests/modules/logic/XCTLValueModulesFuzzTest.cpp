@@ -1,6 +1,9 @@
 #include "modules/logic/LogicModuleTableSupport.h"
 #include <thread>
 
+namespace xctlvaluemodulesfuzztest
+{
+
 using namespace logictest;
 
 namespace
@@ -168,3 +171,5 @@ TEST_F (XCTLValueModulesFuzzTest, UpdatesFromOtherThreadsDuringPasses)
         writer.join();
     }
 }
+
+} // namespace xctlvaluemodulesfuzztest

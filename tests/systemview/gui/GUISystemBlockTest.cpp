@@ -5,6 +5,9 @@
 #include "localisation/XTextTables.h"
 #include "BinaryData.h"
 
+namespace guisystemblocktest
+{
+
 using namespace systemguitest;
 
 namespace
@@ -347,3 +350,5 @@ TEST_F (GUISystemBlockTest, GUISystemBlockRightClickOnAnEditor)
     EXPECT_EQ (edit.XgetChildComponent (id), nullptr);
     EXPECT_NE (onEditor (other), nullptr);
 }
+
+} // namespace guisystemblocktest

@@ -1,6 +1,9 @@
 #include "systemview/gui/SystemGUITestSupport.h"
 #include <typeindex>
 
+namespace guisystemlinktest
+{
+
 using namespace systemguitest;
 
 namespace
@@ -404,3 +407,5 @@ TEST_F (LinkFixture, GUISystemLinkCableInTheModelBeforeTheEditorRunsFromPinToPin
     ASSERT_NE (gui->label, nullptr);
     EXPECT_EQ (gui->label->getBounds(), juce::Rectangle<int> (gui->startX + 3, gui->startY, 58, 9));
 }
+
+} // namespace guisystemlinktest

@@ -1,6 +1,9 @@
 #include "systemview/gui/SystemGUITestSupport.h"
 #include <typeindex>
 
+namespace guisystempintest
+{
+
 using namespace systemguitest;
 
 namespace
@@ -266,3 +269,5 @@ TEST_F (PinFixture, GUISystemPinDrawsNothingIntoAnEmptyClip)
     }
     EXPECT_EQ (testpictures::countWhere (image, image.getBounds(), [] (juce::Colour c) { return c.getAlpha() != 0; }), 0);
 }
+
+} // namespace guisystempintest

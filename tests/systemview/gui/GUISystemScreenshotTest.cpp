@@ -5,6 +5,9 @@
 #include "support/TestEnvironment.h"
 #include "support/XSystemViewFixture.h"
 
+namespace guisystemscreenshottest
+{
+
 using namespace systemguitest;
 
 namespace
@@ -300,3 +303,5 @@ TEST_F (GUISystemScreenshotTest, GUISystemScreenshotOfALoadedProjectInAnEditor)
         EXPECT_LT (closestLine (image, lastRun, gui->lineColour, background), 40) << gui->lineColour.toDisplayString (true);
     }
 }
+
+} // namespace guisystemscreenshottest
