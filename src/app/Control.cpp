@@ -417,7 +417,13 @@ void Control::timerCallback()
             {
                 autoLockRemaining -= setting > 0 ? setting * 1000 : 10000;
                 if (autoLockRemaining <= 0)
-                    XmenuButtonActionHandler (5);
+                {
+                    // A dialog on the screen stays usable: the lock waits until it closes.
+                    if (currentDialog != nullptr)
+                        lockDuePage = currentPage;
+                    else
+                        XmenuButtonActionHandler (5);
+                }
             }
             xschedulePeriodic();
             break;

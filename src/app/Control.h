@@ -93,6 +93,7 @@ public:
     bool XisPageVisited (int page) const { return page >= 0 && page < pages.size() && pages[page]->visited; }
     int XgetLoginTargetPage() const { return loginTargetPage; }
     int XgetAutoLockRemaining() const { return autoLockRemaining; }
+    int XgetLockDuePage() const { return lockDuePage; }
     int XgetInterfaceTries() const { return interfaceTries; }
     int XgetMenuBarHeight() const { return menuBarHeight; }
     bool XisMenuBarShown() const { return menuBar != nullptr && menuBar->getParentComponent() == this; }
@@ -166,6 +167,8 @@ private:
     void xwaitForAnyPageLogin();
     void xshowPageChoice (bool lessMenuBar);
     void xlockPage();
+    void xhandleDialogResult (int dialogType, int button);
+    void xlockWhenDue();
     bool xisPageOpen (int page) const;
     void xpromptForPassword (int type, const juce::String& prompt);
     bool xpageHasAutoLogout (int page) const;
@@ -198,6 +201,8 @@ private:
     int menuBarHeight = 50;
     int thirdPartySyncPeriod = 0;
     int autoLockRemaining = -1;
+    // The page whose auto-lock fell due while a dialog was open: locked once the dialog closes.
+    int lockDuePage = -1;
     int interfaceTries = 0;
     bool aboutPrepared = false;
     bool orvaneServiceStarted = false;

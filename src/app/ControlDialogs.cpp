@@ -239,6 +239,24 @@ void Control::xprepareNetworkConfigDialog()
 
 void Control::XdialogButtonPressedHandler (int dialogType, int button)
 {
+    xhandleDialogResult (dialogType, button);
+    xlockWhenDue();
+}
+
+void Control::xlockWhenDue()
+{
+    if (lockDuePage < 0 || currentDialog != nullptr)
+        return;
+    const int page = lockDuePage;
+    lockDuePage = -1;
+    if (page == currentPage)
+        XmenuButtonActionHandler (5);
+    else if (page < pages.size())
+        pages[page]->enteredPassword = {};   // left meanwhile: its time is up all the same
+}
+
+void Control::xhandleDialogResult (int dialogType, int button)
+{
     switch (dialogType)
     {
         case 1:

@@ -75,6 +75,7 @@ void Control::XremoveAllPages()
     }
     pages.clear();
     currentPage = -1;
+    lockDuePage = -1;
 }
 
 void Control::xrestartGenericProtocolService()

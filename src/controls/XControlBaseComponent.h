@@ -6,6 +6,7 @@
 #include "ids/XControlGraphID.h"
 #include "live/XDSPProxy.h"
 #include "containers/XControlPanelChildInterfaces.h"
+#include "containers/XPanelControlPageRequests.h"
 #include <functional>
 #include <memory>
 
@@ -45,7 +46,7 @@ class XControlBaseComponent : public XDragableComponent,
                               public XComponentDestroyedListener,
                               public XModuleComponentListener,
                               public XCTLControlLimits,
-                              public virtual XPanelControlBinding
+                              public XPanelControlPageRequests
 {
 public:
     static constexpr int C_numGraphSlots = 10;
@@ -112,7 +113,7 @@ public:
     // Reads the first attached proxy as if it had announced a change.
     virtual void XsynchronizeWithProxyDSPValue();
     // Asks the device for a fresh value of the first binding (a pooled read).
-    virtual void XsynchronizeWithRemoteDSPValue();
+    void XsynchronizeWithRemoteDSPValue() override;
 
     // ---- Listener operations without effect: the control registers with nothing ----
     void XcomponentDestroyedHandler (XBaseObject*) override {}
@@ -165,6 +166,12 @@ public:
     juce::int32 XgetControlTargetType() const override { return bindingKind; }
     int XgetNumParameterIDs() const override { return parameterIds.size(); }
     XDSPParameterID* XgetParameterID (int index) const override { return parameterIds[index]; }
+    bool XisPeriodicBroadcast() const override { return periodicBroadcast; }
+    bool XisOnline() const override { return onlineState; }
+    bool XgetSubscribedState() const override { return subscribedState; }
+    void XsetSubscribedState (bool subscribed) override { subscribedState = subscribed; }
+    int XgetNumAttachedProxies() const override { return attachedProxies.size(); }
+    XDSPProxy* XgetAttachedProxy (int index) const override { return attachedProxies[index].get(); }
 
     // ---- Effective limits ----
     // The range and step the control works with: its own, narrowed by the definition of a

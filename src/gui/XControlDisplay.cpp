@@ -160,6 +160,12 @@ void XControlDisplay::XcheckControlDisplayOrvaneSubscriptionState (bool first, b
     xapplySubscriptionState (state);
 }
 
+void XControlDisplay::XcontrolCameOnline()
+{
+    if (subscribed)
+        xapplySubscriptionState (true);
+}
+
 void XControlDisplay::xapplySubscriptionState (bool subscribe)
 {
     for (auto* child : XgetChildrenSnapshot())

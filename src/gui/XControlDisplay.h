@@ -35,6 +35,9 @@ public:
     // devices broadcast; each parameter proxy is subscribed once however many controls or
     // pages hold it.
     void XcheckControlDisplayOrvaneSubscriptionState (bool first, bool second);
+    // A control of the page came online: while the page is shown, its parameters are
+    // subscribed as if the page had just been shown.
+    void XcontrolCameOnline();
 
     bool subscribed = false;
     juce::Image backgroundImage;

@@ -79,8 +79,6 @@ public:
     static constexpr int C_retryPauseMs = 5000;
     static constexpr int C_samplingRatePauseMs = 3000;
     static constexpr juce::uint32 C_valueBlockSize = 0x100000;
-    // A preset image: its header and up to 1 MiB of values.
-    static constexpr juce::uint32 C_maxPresetSize = XDSPOrvanePreset::C_imageSize;
     static constexpr int C_maxGroupIDs = 256;
     static constexpr int C_numPresets = XDSPVelmarPreset::C_maxNumOfPreset;
 

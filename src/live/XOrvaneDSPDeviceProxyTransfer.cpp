@@ -217,17 +217,20 @@ bool XOrvaneDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readVa
                 presetsChanged = true;
                 continue;
             }
-            const auto size = (juce::uint32) sizes[(size_t) n];
-            if (size > C_maxPresetSize || size < XDSPOrvanePreset::C_headerSize)
+            // The device reports the length of the preset's value text; its image is the
+            // header followed by that text.
+            const auto textLength = (juce::uint32) sizes[(size_t) n];
+            if (textLength > XDSPOrvanePreset::C_textCapacity)
             {
-                XLogger::Xlog (XLOG_ERROR, C_online + "reported size " + juce::String (size) + " of preset " + juce::String (n)
+                XLogger::Xlog (XLOG_ERROR, C_online + "reported size " + juce::String (textLength) + " of preset " + juce::String (n)
                                                + " outside the preset image");
                 XLogger::Xlog (XLOG_ERROR, C_online + "error reading preset data!");
                 announce (changed || presetsChanged);
                 return false;
             }
-            std::vector<juce::uint8> bytes (size);
-            if (! service.XreadDevicePresetData (id.get(), slot, bytes.data(), size))
+            const auto imageSize = XDSPOrvanePreset::C_headerSize + textLength;
+            std::vector<juce::uint8> bytes (imageSize);
+            if (! service.XreadDevicePresetData (id.get(), slot, bytes.data(), imageSize))
             {
                 XLogger::Xlog (XLOG_ERROR, C_online + "error reading preset data!");
                 announce (changed || presetsChanged);
@@ -238,8 +241,7 @@ bool XOrvaneDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readVa
             if (auto* buffer = presets.XgetEntirePresetBuffer (slot, capacity))
             {
                 std::memcpy (buffer, bytes.data(), juce::jmin ((size_t) capacity, bytes.size()));
-                // The device's size counts the image header too.
-                presets.XupdatePresetDataSize (slot, (juce::int32) (size - XDSPOrvanePreset::C_headerSize));
+                presets.XupdatePresetDataSize (slot, (juce::int32) textLength);
                 presets.XgenerateHash (slot);
             }
             presetsChanged = true;

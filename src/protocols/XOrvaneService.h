@@ -172,6 +172,8 @@ public:
     bool XreadDevice3rdPartyConfig (XDeviceID* device, juce::uint8* buffer, unsigned size);
     bool XreadDevicePresetData (XDeviceID* device, juce::uint16 preset, juce::uint8* buffer, unsigned size);
     bool XreadDeviceCurrentDSPValue (XDeviceID* device, juce::uint8* buffer, unsigned& size);
+    // Per preset number: flag 0 for a preset the device holds (0xFF otherwise), the length of
+    // its value text (its image is the 80-byte header followed by that text), name and hash.
     bool XreadDevicePresetInfo (XDeviceID* device, juce::uint8* flags, int* lengths, juce::String* names, juce::String* hashes,
                                 juce::uint16 count);
     bool XreadDeviceConfigInfo (XDeviceID* device, juce::String& projectID, juce::String& netlistHash, unsigned& netlistSize,
@@ -265,6 +267,9 @@ private:
     void xhandleUdpReset (juce::MemoryBlock& message, unsigned size);
     void xhandleUdpEthernet (juce::MemoryBlock& message, unsigned size);
     bool xaddressesRuntime (const juce::uint8* value, unsigned length) const;
+    // Whether a port a device announces lies in 1 to 65535; one that does not is logged once
+    // per device, under the operation's name.
+    bool xcheckAnnouncedPort (juce::uint64 deviceID, juce::int64 port, const char* operation);
 
     void xheartbeatSwitch (bool on);
     bool xstartServers (bool logAndReport, juce::Array<int>* failedPorts);
@@ -292,6 +297,9 @@ private:
     mutable juce::CriticalSection connectionLock;
     XUnique32BitID connectionIDs;
     juce::HashMap<int, XTCPProcessor*> updateConnections { 101 };
+
+    juce::CriticalSection badPortLock;
+    juce::SortedSet<juce::uint64> devicesWithBadPorts;
 
     std::atomic<bool> deviceFilterOn { false };
     juce::Array<juce::uint64> deviceFilterList;

@@ -460,9 +460,8 @@ void XOrvaneService::xhandleHeartBeat (juce::MemoryBlock& message, unsigned size
     if (! destinationSeen)
         return;
 
-    juce::int64 status = 0;
+    juce::int64 status = 0, announcedPort = 0;
     juce::String ip;
-    int controlPort = 0;
     bool haveStatus = false, haveIp = false, havePort = false;
     while (! (haveStatus && haveIp && havePort) && m.XinterpretNextSegment (t, tl, v, vl))
     {
@@ -472,12 +471,16 @@ void XOrvaneService::xhandleHeartBeat (juce::MemoryBlock& message, unsigned size
         {
             case XTARGET_SYS_STATUS:    status = bytesToNumber (v, vl); haveStatus = true; break;
             case XTARGET_SYS_IP:        ip = bytesToText (v, vl); haveIp = true; break;
-            case XTARGET_SYS_CTRL_PORT: controlPort = (int) bytesToNumber (v, vl); havePort = true; break;
+            case XTARGET_SYS_CTRL_PORT: announcedPort = bytesToNumber (v, vl); havePort = true; break;
             default: break;
         }
     }
-    if (deviceID == 0 || controlPort == 0 || ip.isEmpty())
+    if (deviceID == 0 || announcedPort == 0 || ip.isEmpty())
         return;
+    // A port no connection can go to makes the announcement malformed: the device is ignored.
+    if (! xcheckAnnouncedPort (deviceID, announcedPort, "XOrvaneService->XudpMessageHandler"))
+        return;
+    const int controlPort = (int) announcedPort;
 
     {
         XSystemSetting::XguardInitialized();
@@ -547,6 +550,23 @@ void XOrvaneService::xhandleHeartBeat (juce::MemoryBlock& message, unsigned size
         }
     }
     xforEachListener (deviceListeners, [&] (XOrvaneDeviceServiceListener* l) { l->XupdateDeviceOnlineCount (deviceID, statusWord); });
+}
+
+bool XOrvaneService::xcheckAnnouncedPort (juce::uint64 deviceID, juce::int64 port, const char* operation)
+{
+    if (port >= 1 && port <= 65535)
+        return true;
+    {
+        const juce::ScopedLock sl (badPortLock);
+        if (devicesWithBadPorts.contains (deviceID))
+            return false;
+        devicesWithBadPorts.add (deviceID);
+    }
+    juce::String mac;
+    for (int shift = 40; shift >= 0; shift -= 8)
+        mac << (shift < 40 ? "-" : "") << juce::String::toHexString ((int) ((deviceID >> shift) & 0xFF)).paddedLeft ('0', 2).toUpperCase();
+    xlogError (juce::String (operation) + ": Invalid port " + juce::String (port) + " announced by device " + mac + ". Device ignored");
+    return false;
 }
 
 void XOrvaneService::xhandleUdpRun (juce::MemoryBlock& message, unsigned size)
@@ -728,18 +748,20 @@ void XOrvaneService::xclientMessageHandler (juce::uint64 deviceID, juce::String&
         if (! m.XinterpretMessageBuffer (data, size))
             return;
         const juce::uint8* t; const juce::uint8* v; unsigned tl, vl;
-        int updatePort = 0;
+        juce::int64 updatePort = 0;
         while (m.XinterpretNextSegment (t, tl, v, vl))
         {
             const auto id = XOrvaneMessage::XdetermineTargetID (t, tl);
             if (id == XTARGET_SYS_UPDATE_PORT)
-                updatePort = (int) bytesToNumber (v, vl);
+                updatePort = bytesToNumber (v, vl);
             else if (id == XTARGET_SYS_STATUS)
             {
                 if (v != nullptr && vl > 0 && (bytesToNumber (v, vl) & 0x20) != 0)
                     continue;
+                if (updatePort != 0 && ! xcheckAnnouncedPort (deviceID, updatePort, "XOrvaneService->XorvaneMessageHandler"))
+                    return;
                 juce::String address (ip);
-                xcheckAndCreateUpdateTCPConnection (deviceID, address, updatePort);
+                xcheckAndCreateUpdateTCPConnection (deviceID, address, (int) updatePort);
             }
         }
         return;
@@ -775,7 +797,7 @@ void XOrvaneService::xhandleDeviceInfoReplyMessage (XOrvaneMessage& reply)
 {
     XOrvaneDeviceID identity;
     juce::uint64 deviceID = 0;
-    int controlPort = 0, updatePort = 0;
+    juce::int64 controlPort = 0, updatePort = 0;
     juce::String ip;
     bool sourceChecked = false, destinationChecked = false, addressed = false;
     const juce::uint8* t; const juce::uint8* v; unsigned tl, vl;
@@ -822,12 +844,12 @@ void XOrvaneService::xhandleDeviceInfoReplyMessage (XOrvaneMessage& reply)
             case XTARGET_SYS_SUBNET:  if (XUtility::XconvertStringToIPAddress (text, bytes)) identity.XsetDeviceSubnetMask (bytes); break;
             case XTARGET_SYS_DHCP:    identity.dhcp = isFlagOn (v, vl) ? 1 : 0; break;
             case XTARGET_SYS_CTRL_PORT:
-                controlPort = (int) bytesToNumber (v, vl);
+                controlPort = bytesToNumber (v, vl);
                 if (controlPort != 0)
                     identity.controlPort = (juce::uint32) controlPort;
                 break;
             case XTARGET_SYS_UPDATE_PORT:
-                updatePort = (int) bytesToNumber (v, vl);
+                updatePort = bytesToNumber (v, vl);
                 if (updatePort != 0)
                     identity.updatePort = (juce::uint32) updatePort;
                 break;
@@ -860,6 +882,9 @@ void XOrvaneService::xhandleDeviceInfoReplyMessage (XOrvaneMessage& reply)
     }
     if (! addressed || deviceID == 0 || controlPort == 0 || updatePort == 0 || ip.isEmpty())
         return;
+    for (auto port : { controlPort, updatePort })
+        if (! xcheckAnnouncedPort (deviceID, port, "XOrvaneService->xhandleDeviceInfoReplyMessage"))
+            return;
     xforEachListener (deviceListeners, [&] (XOrvaneDeviceServiceListener* l) { l->XDeviceInfoReceived (deviceID, &identity, true); });
-    xcheckAndCreateUpdateTCPConnection (deviceID, ip, updatePort);
+    xcheckAndCreateUpdateTCPConnection (deviceID, ip, (int) updatePort);
 }

@@ -20,12 +20,14 @@ namespace
 {
     const juce::String C_gain ("/DSP/GAIN___0/2/0/0/0/0");
     const juce::String C_mute ("/DSP/GAIN___0/2/0/0/0/1");
-    const juce::String C_level ("/DSP/SIGGEN_0/4/0/0/0/2");
+    // The meter's level: module type 1, which the device reports by itself to subscribers.
+    const juce::String C_level ("/DSP/METER__0/4/1/0/0/0");
 
     // Page one of examples/ControlPanelConfig.xml, in the page's coordinates.
     const juce::Rectangle<int> C_title (20, 16, 360, 32);
     const juce::Rectangle<int> C_dial (40, 80, 120, 140);
     const juce::Rectangle<int> C_muteButton (200, 100, 120, 60);
+    const juce::Rectangle<int> C_led (340, 115, 30, 30);
     const juce::Rectangle<int> C_meter (420, 70, 70, 200);
     const juce::Rectangle<int> C_leftPageButton (540, 400, 110, 50);    // "Levels" on page one
     const juce::Rectangle<int> C_rightPageButton (670, 400, 110, 50);   // "Service" on page one, back to page one elsewhere
@@ -78,6 +80,7 @@ namespace
     bool isLight (juce::Colour c) { return c.getRed() > 170 && c.getGreen() > 170 && c.getBlue() > 170; }
     bool isDark (juce::Colour c) { return c.getRed() < 60 && c.getGreen() < 60 && c.getBlue() < 60; }
     bool isLitSegment (juce::Colour c) { return c.getBlue() > 150 && c.getBlue() > c.getRed() + 60; }
+    bool isLitRed (juce::Colour c) { return c.getRed() > 200 && c.getGreen() < 80 && c.getBlue() < 80; }
 
     // The runtime with the example panel in a data folder of the test's own, on a private
     // display, and the simulated device on the other side of the pair.
@@ -105,11 +108,14 @@ namespace
         }
 
         // Starts the runtime and waits until page one shows its controls online (no offline
-        // cover over the dial).
-        bool startRuntime()
+        // cover over the dial). Settings, when given, are the attributes of its settings file.
+        bool startRuntime (const juce::String& settings = {})
         {
             const auto data = home.getChildFile (".config/StarharborControl");
             if (! data.createDirectory() || ! exampleFile().copyFileTo (data.getChildFile ("ControlPanelConfig.xml")))
+                return false;
+            if (settings.isNotEmpty()
+                && ! data.getChildFile ("Settings.xml").replaceWithText ("<VELMAR><SYSTEM_SETTINGS " + settings + "/></VELMAR>"))
                 return false;
             pid = XstartApplication (home, display.XgetName());
             if (pid <= 0)
@@ -247,9 +253,13 @@ TEST (ControlEndToEndOperation, TheDialAndTheButtonSetTheDeviceAndTheDevicesUpda
     Session session;
     ASSERT_TRUE (session.display.XgetName().isNotEmpty());
     XOutputProcess device;
-    ASSERT_TRUE (session.startDevice (device, { "--value", C_level + "=-700" })) << device.output();
+    ASSERT_TRUE (session.startDevice (device, { "--value", C_level + "=-70000" })) << device.output();
     ASSERT_TRUE (session.startRuntime()) << device.output();
     session.keep ("operated-start.png");
+    // The device holds a preset, which the runtime read on its way online; the page shown
+    // subscribed the meter's level on the update connection.
+    EXPECT_TRUE (device.waitForOutput ("control Download /Dev/Preset/1\n", 30000)) << device.output();
+    EXPECT_TRUE (device.waitForOutput ("update Subscribe " + C_level + "\n", 30000)) << device.output();
 
     // Drags on the knob, each from where the one before left it: within the range, past the
     // bottom and past the top of the rail.
@@ -276,23 +286,28 @@ TEST (ControlEndToEndOperation, TheDialAndTheButtonSetTheDeviceAndTheDevicesUpda
     }
     EXPECT_EQ (Knob::valueAfterDrag (0, 37), -29600);
 
-    // The Mute button toggles the device's mute; its LED and the button follow.
+    // The Mute button toggles the device's mute; the button follows, and the LED lights for
+    // mute on only.
     const auto unmuted = session.capture (C_muteButton);
+    const auto ledLit = [&] { return fractionWhere (session.capture (C_led), isLitRed); };
+    EXPECT_LT (ledLit(), 0.02);
     ASSERT_TRUE (session.click (C_muteButton.getCentre()));
     EXPECT_TRUE (device.waitForOutput (setLine (C_mute, 1), 30000)) << device.output().getLastCharacters (2000);
     EXPECT_TRUE (session.waitForChange (C_muteButton, unmuted));
+    EXPECT_TRUE (XwaitUntil ([&] { return ledLit() > 0.2; }, 30000)) << "the LED stays dark: " << ledLit();
     session.keep ("operated-muted.png");
     ASSERT_TRUE (session.click (C_muteButton.getCentre()));
     EXPECT_TRUE (device.waitForOutput (setLine (C_mute, 0), 30000)) << device.output().getLastCharacters (2000);
+    EXPECT_TRUE (XwaitUntil ([&] { return ledLit() < 0.02; }, 30000)) << "the LED stays lit: " << ledLit();
 
-    // The device's own changes (Updates) move the dial and the meter: more level lights more
-    // of the meter's segments.
-    const auto dialBefore = session.capture (C_dial);
+    // The device's own changes: the level, subscribed, goes out as an Update and moves the
+    // meter, more level lighting more of its segments; the gain, which nothing subscribed, is
+    // not reported.
     const auto meterBefore = session.capture (C_meter);
     ASSERT_TRUE (device.send ("set " + C_gain + " -40000"));
-    ASSERT_TRUE (device.send ("set " + C_level + " -100"));
-    EXPECT_TRUE (device.waitForOutput ("set " + C_level + "=-100 update-sent", 30000)) << device.output().getLastCharacters (2000);
-    EXPECT_TRUE (session.waitForChange (C_dial, dialBefore));
+    EXPECT_TRUE (device.waitForOutput ("set " + C_gain + "=-40000\n", 30000)) << device.output().getLastCharacters (2000);
+    ASSERT_TRUE (device.send ("set " + C_level + " -10000"));
+    EXPECT_TRUE (device.waitForOutput ("set " + C_level + "=-10000 update-sent", 30000)) << device.output().getLastCharacters (2000);
     EXPECT_TRUE (session.waitForChange (C_meter, meterBefore));
     EXPECT_GT (fractionWhere (session.capture (C_meter), isLitSegment), fractionWhere (meterBefore, isLitSegment) + 0.2);
     session.keep ("operated-device-update.png");
@@ -309,10 +324,23 @@ TEST (ControlEndToEndOperation, PageButtonsSwitchPagesAndTheProtectedPageOpensOn
     Session session;
     ASSERT_TRUE (session.display.XgetName().isNotEmpty());
     XOutputProcess device;
-    ASSERT_TRUE (session.startDevice (device, { "--value", C_level + "=-400" })) << device.output();
+    ASSERT_TRUE (session.startDevice (device, { "--value", C_level + "=-40000" })) << device.output();
     ASSERT_TRUE (session.startRuntime()) << device.output();
     ASSERT_TRUE (session.waitForTitle ("Main Zone"));
     const auto pageOne = session.window();
+
+    // No menu bar until an upward swipe on the page; it hides itself again.
+    const auto screen = [&] { return session.display.XcaptureScreenArea ({ 0, 0, 1024, 768 }); };
+    const auto withoutBar = screen();
+    auto swipe = session.at ({ 400, 300 });
+    swipe.addArray ({ "mousedown", "1" });
+    ASSERT_TRUE (session.xdotool (swipe));
+    for (int y : { 260, 220, 180, 150 })
+        ASSERT_TRUE (session.xdotool (session.at ({ 400, y })));
+    ASSERT_TRUE (session.xdotool ({ "mouseup", "1" }));
+    EXPECT_TRUE (XwaitUntil ([&] { return differingPixels (screen(), withoutBar) > 5000; }, 30000)) << "no menu bar";
+    testpictures::writeArtefact (screen(), "end-to-end", "pages-menu-bar.png");
+    EXPECT_TRUE (XwaitUntil ([&] { return differingPixels (screen(), withoutBar) < 200; }, 60000)) << "the menu bar stays";
 
     // "Levels" and back.
     ASSERT_TRUE (session.click (C_leftPageButton.getCentre()));
@@ -367,20 +395,22 @@ TEST (ControlEndToEndOperation, ControlsGoOfflineWithTheDeviceAndShowItsCurrentV
     Session session;
     ASSERT_TRUE (session.display.XgetName().isNotEmpty());
     XOutputProcess device;
-    ASSERT_TRUE (session.startDevice (device, { "--value", C_level + "=-700" })) << device.output();
-    ASSERT_TRUE (session.startRuntime()) << device.output();
+    ASSERT_TRUE (session.startDevice (device, { "--value", C_level + "=-70000" })) << device.output();
+    // The gain is not reported by the device (nothing subscribes it): the runtime reads the
+    // device's values again every 3 s.
+    ASSERT_TRUE (session.startRuntime ("DSP_PERIODIC_READ=\"1\"")) << device.output();
 
     // How the dial and the meter look at the values the device will have when it is back (their
     // insides: partial repaints may leave the edges' smoothing and the meter's label a little apart).
     const auto dial = C_dial.reduced (4), meter = C_meter.reduced (4);
     const auto dialAtStart = session.capture (dial), meterAtStart = session.capture (meter);
     ASSERT_TRUE (device.send ("set " + C_gain + " -40000"));
-    ASSERT_TRUE (device.send ("set " + C_level + " -100"));
+    ASSERT_TRUE (device.send ("set " + C_level + " -10000"));
     ASSERT_TRUE (session.waitForChange (dial, dialAtStart));
     ASSERT_TRUE (session.waitForChange (meter, meterAtStart));
     const auto dialLater = session.settled (dial), meterLater = session.settled (meter);
     ASSERT_TRUE (device.send ("set " + C_gain + " 0"));
-    ASSERT_TRUE (device.send ("set " + C_level + " -700"));
+    ASSERT_TRUE (device.send ("set " + C_level + " -70000"));
     ASSERT_TRUE (session.waitForChange (dial, dialLater));
     ASSERT_TRUE (session.waitForChange (meter, meterLater));
 
@@ -399,7 +429,7 @@ TEST (ControlEndToEndOperation, ControlsGoOfflineWithTheDeviceAndShowItsCurrentV
     // Back with other values: the controls come online showing them, and nothing was sent
     // for the click on the covered button.
     XOutputProcess again;
-    ASSERT_TRUE (session.startDevice (again, { "--value", C_gain + "=-40000", "--value", C_level + "=-100" })) << again.output();
+    ASSERT_TRUE (session.startDevice (again, { "--value", C_gain + "=-40000", "--value", C_level + "=-10000" })) << again.output();
     // The dial looks as it did at that value; the meter lights as many segments.
     const auto lit = [] (const juce::Image& image) { return fractionWhere (image, isLitSegment); };
     EXPECT_TRUE (XwaitUntil ([&] {

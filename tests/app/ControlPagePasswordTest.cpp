@@ -192,6 +192,51 @@ TEST_F (ControlPagePasswords, PageChangesPasswordsLocksAndTimedLocks)
         EXPECT_FALSE (text.containsIgnoreCase (secret)) << secret;
 }
 
+TEST_F (ControlPagePasswords, ALockDueUnderADialogComesWhenTheDialogCloses)
+{
+    auto& ctl = startWithServices();
+    XSystemSetting::C_Singleton.dsp3rdPartyPeriodicRead = 0;
+    auto* input = XAsyncUserInputDialog::XgetInstance();
+    struct Case { const char* what; int dialog; int closeButton; int page; };
+    const Case cases[] = {
+        // Closed on the timed page: the lock follows, the next open page is shown.
+        { "the configuration dialog", 1, 0, 0 },
+        // The page choice leads to another page: the timed page's login is gone all the same.
+        { "the page choice", 3, 1, 0 },
+        { "the page choice, cancelled", 3, 0, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        writeConfig (panelOf (C_timed));
+        reload();
+        ctl.XmenuPageChangeHandler (1);
+        input->textField.setText ("pw-Tango9", true);
+        input->buttonClicked (&input->okButton);
+        ASSERT_EQ (ctl.XgetCurrentPage(), 1);
+        ctl.XmenuButtonActionHandler (c.dialog == 1 ? 1 : 4);
+        ASSERT_NE (ctl.XgetCurrentDialog(), nullptr);
+        for (int n = 0; n < 12; ++n)
+        {
+            ASSERT_EQ (ctl.XgetPendingEvent(), Control::XEVENT_PERIODIC);
+            fire();
+        }
+        // Due, not taken: the dialog stays on the screen, alone.
+        EXPECT_EQ (ctl.XgetLockDuePage(), 1);
+        EXPECT_NE (ctl.XgetCurrentDialog(), nullptr);
+        EXPECT_NE (ctl.XgetPageDisplay (1)->getParentComponent(), &ctl);
+        EXPECT_TRUE (ctl.XisPageOpen (1));
+
+        ctl.XdialogButtonPressedHandler (c.dialog, c.closeButton);
+        EXPECT_EQ (ctl.XgetCurrentDialog(), nullptr);
+        EXPECT_EQ (ctl.XgetLockDuePage(), -1);
+        EXPECT_EQ (ctl.XgetCurrentPage(), c.page);
+        EXPECT_FALSE (ctl.XisPageOpen (1));
+        EXPECT_EQ (ctl.XgetPageDisplay (c.page)->getParentComponent(), &ctl);
+        EXPECT_TRUE (ctl.XgetPageDisplay (c.page)->subscribed);
+    }
+}
+
 TEST_F (ControlPagePasswords, SuspensionClosesTimedProtectedPages)
 {
     auto& ctl = startWithServices();

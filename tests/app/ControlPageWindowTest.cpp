@@ -1,6 +1,7 @@
 #include "app/ControlPanelTestSupport.h"
 #include "gui/XControlDisplay.h"
 #include "gui/XGenericDialogs.h"
+#include "app/XControlScreenSelectDialog.h"
 #include "support/XApplicationProcess.h"
 #include "support/XApplicationRunLock.h"
 #include "support/XTestPictures.h"
@@ -82,6 +83,79 @@ TEST_F (ControlPageWindow, PageButtonsChangeThePageThroughTheWindow)
 
     const auto shot = ctl.createComponentSnapshot (ctl.getLocalBounds());
     EXPECT_TRUE (testpictures::writeArtefact (shot, "app", "password_prompt_over_page.png"));
+    window.clearContentComponent();
+}
+
+TEST_F (ControlPageWindow, AnAutoLockDueUnderAnOpenPromptWaitsUntilThePromptIsClosed)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display (the test runner provides one)";
+    auto& ctl = startWithServices();
+    XSystemSetting::C_Singleton.dsp3rdPartyPeriodicRead = 0;   // periodic events 10 s apart
+    writeConfig (panel (page (0, "Zero") + page (1, "Timed", " PASSWORD=\"pw-Tango9\" TIMEOUT_LOGOUT=\"TRUE\""),
+                        " PASSWORD=\"dev-Echo4\""));
+    reload();
+    juce::DocumentWindow window ("Auto-lock", juce::Colours::lightgrey, 0);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (&ctl, true);
+    window.setVisible (true);
+    XpumpMessageLoop (100);
+    auto* input = XAsyncUserInputDialog::XgetInstance();
+    auto click = [&] (juce::Component& target)
+    {
+        const auto centre = ctl.getLocalPoint (&target, target.getLocalBounds().getCentre());
+        press (ctl, centre);
+        release (ctl, centre);
+        XpumpMessageLoop (20);
+    };
+
+    // The timed page opened with its password.
+    ctl.XmenuPageChangeHandler (1);
+    ASSERT_EQ (ctl.XgetCurrentDialog(), input);
+    input->textField.setText ("pw-Tango9", true);
+    click (input->okButton);
+    ASSERT_EQ (ctl.XgetCurrentPage(), 1);
+
+    // The menu bar comes with an upward swipe; its configuration button asks for the device
+    // password.
+    press (ctl, { 400, 300 });
+    release (ctl, { 400, 150 });
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ctl.XisMenuBarShown(); }, 5000));
+    click (ctl.XgetMenuBar()->configButton);
+    ASSERT_EQ (ctl.XgetCurrentDialog(), input);
+
+    // Two minutes of periodic events: the lock falls due under the prompt, which stays on the
+    // screen and in reach.
+    for (int n = 0; n < 12; ++n)
+    {
+        ASSERT_EQ (ctl.XgetPendingEvent(), Control::XEVENT_PERIODIC);
+        fire();
+    }
+    EXPECT_EQ (ctl.XgetLockDuePage(), 1);
+    EXPECT_EQ (ctl.XgetCurrentDialog(), input);
+    EXPECT_EQ (ctl.XgetCurrentPage(), 1);
+    EXPECT_NE (ctl.XgetPageDisplay (1)->getParentComponent(), &ctl);
+    const auto cancelCentre = ctl.getLocalPoint (&input->cancelButton, input->cancelButton.getLocalBounds().getCentre());
+    EXPECT_EQ (ctl.getComponentAt (cancelCentre), &input->cancelButton);
+    EXPECT_TRUE (testpictures::writeArtefact (ctl.createComponentSnapshot (ctl.getLocalBounds()), "app", "auto_lock_due_under_prompt.png"));
+
+    // Cancel: the prompt goes, then the lock: the timed page is closed and page one shown.
+    click (input->cancelButton);
+    EXPECT_EQ (ctl.XgetCurrentDialog(), nullptr);
+    EXPECT_EQ (ctl.XgetLockDuePage(), -1);
+    EXPECT_EQ (ctl.XgetCurrentPage(), 0);
+    EXPECT_FALSE (ctl.XisPageOpen (1));
+    EXPECT_EQ (ctl.XgetPageDisplay (0)->getParentComponent(), &ctl);
+
+    // The menu works as before: the page list opens from it.
+    if (! ctl.XisMenuBarShown())
+    {
+        press (ctl, { 400, 300 });
+        release (ctl, { 400, 150 });
+        ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ctl.XisMenuBarShown(); }, 5000));
+    }
+    click (ctl.XgetMenuBar()->screensButton);
+    EXPECT_EQ (ctl.XgetCurrentDialog(), XControlScreenSelectDialog::C_Singleton);
     window.clearContentComponent();
 }
 

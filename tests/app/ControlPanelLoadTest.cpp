@@ -101,7 +101,7 @@ TEST_F (ControlPanelLoad, TheExampleBecomesThreePagesWithTheFirstShown)
         { 112000, "/DSP/GAIN___0/2/0/0/0/0", 1 },   // dial
         { 112005, "/DSP/GAIN___0/2/0/0/0/1", 1 },   // button
         { 112006, "/DSP/GAIN___0/2/0/0/0/1", 1 },   // LED
-        { 112003, "/DSP/SIGGEN_0/4/0/0/0/2", 1 },   // meter
+        { 112003, "/DSP/METER__0/4/1/0/0/0", 1 },   // meter
     };
     const auto guis = guiObjects<XGUIControlComponent> (*ctl.XgetPageDisplay (0));
     ASSERT_EQ (guis.size(), 4);

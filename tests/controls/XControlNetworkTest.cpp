@@ -128,8 +128,10 @@ TEST_F (XControlNetworkTest, AnUpdateOfTheDeviceReachesTheWidgetOnce)
     control->XaddControlComponentListener (&b);
     const auto target = targetOf (*control);
     ASSERT_TRUE (openUpdateConnection (*simulator));
+    // Updates as they arrive on the update connection, subscribed or not: what the runtime
+    // makes of them is under test here.
 
-    ASSERT_TRUE (simulator->pushUpdate ({ { target, "125" } }));
+    ASSERT_TRUE (simulator->pushUnsolicited ({ { target, "125" } }));
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return control->displayRawValue == 125; }, 10000));
     XpumpMessageLoop (50);
     EXPECT_EQ (control->displayString, "12.5dB");
@@ -139,8 +141,8 @@ TEST_F (XControlNetworkTest, AnUpdateOfTheDeviceReachesTheWidgetOnce)
 
     // The same value again: nobody is told.
     journal.clear();
-    ASSERT_TRUE (simulator->pushUpdate ({ { target, "125" }, { "/Int/Other", "1" } }));
-    ASSERT_TRUE (simulator->pushUpdate ({ { target, "-7" } }));
+    ASSERT_TRUE (simulator->pushUnsolicited ({ { target, "125" }, { "/Int/Other", "1" } }));
+    ASSERT_TRUE (simulator->pushUnsolicited ({ { target, "-7" } }));
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return control->displayRawValue == -7; }, 10000));
     XpumpMessageLoop (50);
     EXPECT_EQ (journal, (std::vector<std::string> { "B:value", "A:value" }));

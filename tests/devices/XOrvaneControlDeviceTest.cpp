@@ -2,6 +2,7 @@
 #include "devices/XOrvaneControlDevice.h"
 #include "containers/XControlPanelFamilies.h"
 #include "controls/XControlBaseComponent.h"
+#include "controls/XControlLedComponent.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "drawing/XDrawingLabelComponent.h"
 #include "drawing/XDrawingPageButtonComponent.h"
@@ -160,7 +161,7 @@ TEST_F (XOrvaneControlDeviceTest, TheExampleLoadsWithItsPagesPasswordsAndBinding
         { 2, 112000, "/DSP/GAIN___0/2/0/0/0/0", 1 },   // dial
         { 3, 112005, "/DSP/GAIN___0/2/0/0/0/1", 1 },   // button
         { 4, 112006, "/DSP/GAIN___0/2/0/0/0/1", 1 },   // LED
-        { 5, 112003, "/DSP/SIGGEN_0/4/0/0/0/2", 1 },   // meter
+        { 5, 112003, "/DSP/METER__0/4/1/0/0/0", 1 },   // meter
     };
     for (const auto& c : controls)
     {
@@ -176,6 +177,12 @@ TEST_F (XOrvaneControlDeviceTest, TheExampleLoadsWithItsPagesPasswordsAndBinding
         EXPECT_EQ (binding->controlString, c.target);
         EXPECT_EQ (control->XgetAttachedProxies().size(), c.proxies);
     }
+    // The meter's level is one the device reports by itself to subscribers; the LED lights
+    // for mute on (1) only.
+    EXPECT_TRUE (child<XControlBaseComponent> (main, 5)->XisPeriodicBroadcast());
+    EXPECT_FALSE (child<XControlBaseComponent> (main, 2)->XisPeriodicBroadcast());
+    ASSERT_NE (child<XControlLedComponent> (main, 4), nullptr);
+    EXPECT_EQ (child<XControlLedComponent> (main, 4)->threshold, 1);
 
     // Written back and read again: the same pages, passwords and bindings.
     const auto text = written (*device);

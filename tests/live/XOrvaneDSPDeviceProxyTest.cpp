@@ -114,7 +114,8 @@ TEST_F (XOrvaneDSPDeviceProxyTest, LyingSizesFailLoggedWithoutAllocatingPastTheC
     const auto design = deviceDesign();
     const auto netlistSize = (juce::uint32) design.netlist.getSize();
     const auto schematicSize = (juce::uint32) design.schematic.getSize();
-    const auto presetSize = (juce::uint32) design.presets.at (5).first.getSize();
+    // A preset's information reports the length of its value text, the image less its header.
+    const auto presetSize = (juce::uint32) design.presets.at (5).first.getSize() - 80;
 
     struct Row { const char* name; juce::uint32 netlist, schematic, preset; const char* line; };
     const Row rows[] = {
@@ -124,8 +125,9 @@ TEST_F (XOrvaneDSPDeviceProxyTest, LyingSizesFailLoggedWithoutAllocatingPastTheC
         { "schematic past the limit", netlistSize, 0x7FFFFFF0u, presetSize, "reported schematic size 2147483632 above the limit" },
         { "schematic larger than sent", netlistSize, schematicSize + 100, presetSize, "error reading Schematic Data from Device!" },
         { "preset past the image", netlistSize, schematicSize, 0x7FFFFFF0u, "reported size 2147483632 of preset 5 outside the preset image" },
-        { "preset below its header", netlistSize, schematicSize, 10, "reported size 10 of preset 5 outside the preset image" },
+        { "preset text one byte past its limit", netlistSize, schematicSize, 1048577, "reported size 1048577 of preset 5 outside the preset image" },
         { "preset larger than sent", netlistSize, schematicSize, presetSize + 8, "error reading preset data!" },
+        { "preset smaller than sent", netlistSize, schematicSize, presetSize - 1, "error reading preset data!" },
     };
     for (const auto& row : rows)
     {

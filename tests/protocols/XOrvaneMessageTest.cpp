@@ -3,6 +3,7 @@
 #include "protocols/XOrvaneTargetTable.h"
 #include "protocols/XOrvaneBusyReplyCheck.h"
 #include "support/XOrvaneFuzzInput.h"
+#include "support/XTextbookCobs.h"
 #include <set>
 #include <vector>
 #include <random>
@@ -34,50 +35,8 @@ namespace
 
     const juce::uint8* u8 (const char* text) { return reinterpret_cast<const juce::uint8*> (text); }
 
-    // Textbook COBS (Cheshire and Baker), written independently of the product code: each
-    // block is a code byte giving the distance to the next zero, at most 0xFF.
-    Bytes textbookCobs (const Bytes& input)
-    {
-        Bytes out;
-        out.push_back (0);
-        size_t codeIndex = 0;
-        juce::uint8 code = 1;
-        for (auto b : input)
-        {
-            if (b == 0)
-            {
-                out[codeIndex] = code;
-                codeIndex = out.size();
-                out.push_back (0);
-                code = 1;
-            }
-            else
-            {
-                out.push_back (b);
-                ++code;
-                if (code == 0xFF)
-                {
-                    out[codeIndex] = code;
-                    codeIndex = out.size();
-                    out.push_back (0);
-                    code = 1;
-                }
-            }
-        }
-        out[codeIndex] = code;
-        return out;
-    }
-
-    // The protocol's form: textbook COBS of the data with every byte XOR 0x0D; empty input is empty.
-    Bytes protocolForm (const Bytes& input)
-    {
-        if (input.empty())
-            return {};
-        auto out = textbookCobs (input);
-        for (auto& b : out)
-            b ^= 0x0D;
-        return out;
-    }
+    // The protocol's form, from the textbook codec.
+    Bytes protocolForm (const Bytes& input) { return XTextbookCobs::protocolForm (input); }
 
     Bytes encode (const Bytes& input)
     {

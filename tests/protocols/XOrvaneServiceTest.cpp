@@ -281,6 +281,52 @@ TEST_F (XOrvaneServiceTest, OwnAndForeignHeartBeatsAreDropped)
     EXPECT_EQ (devices.count (devices.heartbeats), 1u);
 }
 
+TEST_F (XOrvaneServiceTest, AnnouncedPortsOutsideTheirRangeMakeTheDeviceIgnoredAndAreLoggedOnce)
+{
+    ASSERT_TRUE (start());
+    const std::string z (1, '\0');
+    auto deliver = [&] (const std::string& text)
+    {
+        juce::MemoryBlock message (text.data(), text.size());
+        service->XudpMessageHandler (message, (unsigned) text.size(), nullptr);
+    };
+    // A device's heartbeat in the family's order, values ended by NUL.
+    auto heartBeat = [&] (const std::string& mac, const std::string& port)
+    {
+        return "\x1b" "HeartBeat /Int/SrcMac:" + mac + z + ";/Int/DestMac:00-00-00-00-00-00" + z + ";/Sys/CtrlPort:" + port + z
+             + ";/Sys/Status:0" + z + ";/Sys/Ip:127.0.0.1" + z + "\r";
+    };
+    const juce::String line ("XOrvaneService->XudpMessageHandler: Invalid port ");
+    devices.answerUnknown = devices.answerRefresh = false;
+
+    struct Case { const char* port; bool taken; };
+    const Case cases[] = { { "-5", false }, { "65536", false }, { "4294967297", false }, { "65535", true }, { "1", true } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.port);
+        const auto before = devices.count (devices.heartbeats);
+        deliver (heartBeat ("02-00-0A-4D-00-31", c.port));
+        EXPECT_EQ (devices.count (devices.heartbeats), before + (c.taken ? 1 : 0));
+    }
+    // One line for that device, however often it announces a bad port; one more for another.
+    deliver (heartBeat ("02-00-0A-4D-00-31", "-5"));
+    EXPECT_EQ (countInLog (line), 1);
+    EXPECT_EQ (countInLog (line + "-5 announced by device 02-00-0A-4D-00-31. Device ignored"), 1);
+    deliver (heartBeat ("02-00-0A-4D-00-32", "0"));     // no port: dropped without a line
+    deliver (heartBeat ("02-00-0A-4D-00-32", "70000"));
+    EXPECT_EQ (countInLog (line), 2);
+    EXPECT_EQ (devices.count (devices.heartbeats), 2u);
+
+    // A device information answer with an update port out of range reports nothing.
+    XOrvaneStringMessage info;
+    const std::string answer = "\x1b" "Ok /Int/SrcMac:02-00-0A-4D-00-33" + z + ";/Int/DestMac:00-00-00-00-00-00" + z
+                             + ";/Sys/Ip:127.0.0.1" + z + ";/Sys/CtrlPort:19150" + z + ";/Sys/UpdatePort:-19151" + z + "\r";
+    ASSERT_TRUE (info.XinterpretMessageBuffer (reinterpret_cast<const juce::uint8*> (answer.data()), (unsigned) answer.size()));
+    service->xhandleDeviceInfoReplyMessage (info);
+    EXPECT_EQ (devices.infoCount(), 0u);
+    EXPECT_EQ (countInLog ("XOrvaneService->xhandleDeviceInfoReplyMessage: Invalid port -19151 announced by device 02-00-0A-4D-00-33"), 1);
+}
+
 TEST_F (XOrvaneServiceTest, WriteAndReadRoundTrip)
 {
     ASSERT_TRUE (start());

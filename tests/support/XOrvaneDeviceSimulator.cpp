@@ -1,6 +1,7 @@
 #include "support/XOrvaneDeviceSimulator.h"
 #include "network/XTCPServer.h"
 #include "network/XNetworkFraming.h"
+#include "network/XTCPProcessor.h"
 #include <cstring>
 
 namespace
@@ -67,6 +68,27 @@ private:
     juce::DatagramSocket socket;
 };
 
+// The update port's listener: gives every accepted connection an ID of its own, so that each
+// keeps its own subscriptions.
+class XOrvaneDeviceSimulator::UpdateReceiver : public XServerListener
+{
+public:
+    explicit UpdateReceiver (XOrvaneDeviceSimulator& o) : owner (o) {}
+
+    void XtcpConnectionCreatedHandler (XTCPProcessor* processor, int) override { owner.updateConnectionOpened (processor); }
+    void XtcpConnectionRemovedHandler (XTCPProcessor* processor, int) override { owner.updateConnectionClosed (processor); }
+    void XtcpMessageHandler (int connectionID, juce::MemoryBlock& message, unsigned size, juce::MemoryBlock&, unsigned* replySize,
+                             unsigned char*) override
+    {
+        *replySize = 0;
+        owner.handleUpdate (connectionID, message, size);
+    }
+    void XudpMessageHandler (juce::MemoryBlock&, unsigned, unsigned char*) override {}
+
+private:
+    XOrvaneDeviceSimulator& owner;
+};
+
 XOrvaneDeviceSimulator::XOrvaneDeviceSimulator() : XOrvaneDeviceSimulator (Config()) {}
 
 XOrvaneDeviceSimulator::XOrvaneDeviceSimulator (const Config& c) : config (c) {}
@@ -103,8 +125,7 @@ bool XOrvaneDeviceSimulator::xopen()
     controlEndpoint = std::make_unique<XServerEndpoint> (
         [this] (juce::MemoryBlock& m, unsigned size, juce::MemoryBlock& reply, unsigned* replySize) { handleControl (m, size, reply, replySize); },
         nullptr);
-    updateEndpoint = std::make_unique<XServerEndpoint> ([this] (juce::MemoryBlock& m, unsigned size, juce::MemoryBlock&, unsigned*)
-                                                        { handleUpdate (m, size); }, nullptr);
+    updateReceiver = std::make_unique<UpdateReceiver> (*this);
     bool okControl = false, okUpdate = false, okUdp = false;
     controlServer = std::make_unique<XTCPServer> (config.controlPort, XNETWORK_PROTOCOL_ORVANE, okControl, config.address);
     updateServer = std::make_unique<XTCPServer> (config.updatePort, XNETWORK_PROTOCOL_ORVANE, okUpdate, config.address);
@@ -113,7 +134,7 @@ bool XOrvaneDeviceSimulator::xopen()
     if (! okControl || ! okUpdate || ! okUdp)
         return false;
     controlServer->XaddServerListener (controlEndpoint.get());
-    updateServer->XaddServerListener (updateEndpoint.get());
+    updateServer->XaddServerListener (updateReceiver.get());
     controlServer->XsetIdleLimit (600000);
     updateServer->XsetIdleLimit (600000);
     controlServer->startThread();
@@ -259,28 +280,40 @@ void XOrvaneDeviceSimulator::setDesign (const Design& d)
     for (auto& [slot, preset] : d.presets)
     {
         blobs["/Dev/Preset/" + std::to_string (slot + 1)] = preset.first;
-        presetInfo[slot] = { (juce::uint32) preset.first.getSize(), preset.second };
+        setPresetRecord (slot, preset.first, preset.second);
     }
     rebuildPresetInfo();
 }
 
+void XOrvaneDeviceSimulator::setPresetRecord (int slot, const juce::MemoryBlock& image, const juce::String& hash)
+{
+    // The record of a held preset: its number, the length of its value text (the image less
+    // its 80-byte header), the no-mute byte and the name of the image's header, and its hash;
+    // the last 9 bytes 0xFF.
+    std::vector<juce::uint8> r (80, 0x00);
+    std::fill (r.begin() + 71, r.end(), (juce::uint8) 0xFF);
+    const auto* header = static_cast<const juce::uint8*> (image.getData());
+    const auto textLength = (juce::uint32) (image.getSize() > 80 ? image.getSize() - 80 : 0);
+    r[0] = (juce::uint8) (slot >> 8);
+    r[1] = (juce::uint8) slot;
+    for (int i = 0; i < 4; ++i)
+        r[(size_t) (2 + i)] = (juce::uint8) (textLength >> (24 - 8 * i));
+    if (image.getSize() >= 39)
+    {
+        r[6] = header[6];
+        for (size_t i = 7; i < 39 && header[i] != 0x00 && header[i] != 0xFF; ++i)
+            r[i] = header[i];
+    }
+    const auto hashText = hash.toStdString().substr (0, 32);
+    std::memcpy (r.data() + 39, hashText.data(), hashText.size());
+    presetInfo[slot] = std::move (r);
+}
+
 void XOrvaneDeviceSimulator::rebuildPresetInfo()
 {
-    // One 80-byte record per preset: number, size, a flag byte, 32-byte name, 32-byte hash.
     juce::MemoryBlock info;
-    for (auto& [slot, entry] : presetInfo)
-    {
-        juce::uint8 r[80] = {};
-        r[0] = (juce::uint8) (slot >> 8);
-        r[1] = (juce::uint8) slot;
-        for (int i = 0; i < 4; ++i)
-            r[2 + i] = (juce::uint8) (entry.first >> (24 - 8 * i));
-        const auto name = ("Preset " + std::to_string (slot)).substr (0, 32);
-        std::memcpy (r + 7, name.data(), name.size());
-        const auto hash = entry.second.toStdString().substr (0, 32);
-        std::memcpy (r + 39, hash.data(), hash.size());
-        info.append (r, sizeof (r));
-    }
+    for (auto& [slot, record] : presetInfo)
+        info.append (record.data(), record.size());
     blobs["/Dev/PresetInfo"] = info;
 }
 
@@ -291,10 +324,14 @@ void XOrvaneDeviceSimulator::setReportedSizes (juce::uint32 netlist, juce::uint3
     values["/Dev/Schematic/Size"] = std::to_string (schematic);
 }
 
-void XOrvaneDeviceSimulator::setReportedPresetSize (int slot, juce::uint32 size)
+void XOrvaneDeviceSimulator::setReportedPresetSize (int slot, juce::uint32 textLength)
 {
     const juce::ScopedLock sl (lock);
-    presetInfo[slot].first = size;
+    auto& record = presetInfo[slot];
+    if (record.size() != 80)
+        setPresetRecord (slot, {}, {});
+    for (int i = 0; i < 4; ++i)
+        presetInfo[slot][(size_t) (2 + i)] = (juce::uint8) (textLength >> (24 - 8 * i));
     rebuildPresetInfo();
 }
 
@@ -325,13 +362,49 @@ void XOrvaneDeviceSimulator::setNextRawReply (const std::vector<juce::uint8>& by
     nextRawReply = bytes;
 }
 
+namespace xorvanedevicesimulator
+{
+    std::unique_ptr<XOrvaneMessage> updateMessage (const std::vector<std::pair<juce::String, juce::String>>& segments, bool asString)
+    {
+        auto m = XOrvaneMessage::XcreateMessage (asString ? VelmarOrvaneMessageString : VelmarOrvaneMessageNumeric);
+        const auto c = asString ? VelmarOrvaneCommandUpdateStr : VelmarOrvaneCommandUpdate;
+        m->XinitializeMessage (c);
+        for (auto& s : segments)
+            m->XaddSegment (c, s.first, s.second);
+        return m;
+    }
+}
+
 bool XOrvaneDeviceSimulator::pushUpdate (const std::vector<std::pair<juce::String, juce::String>>& segments, bool asString)
 {
-    auto m = XOrvaneMessage::XcreateMessage (asString ? VelmarOrvaneMessageString : VelmarOrvaneMessageNumeric);
-    const auto c = asString ? VelmarOrvaneCommandUpdateStr : VelmarOrvaneCommandUpdate;
-    m->XinitializeMessage (c);
-    for (auto& s : segments)
-        m->XaddSegment (c, s.first, s.second);
+    if (updateServer == nullptr)
+        return false;
+    // What each connection gets, taken under the lock and sent after it (the server's lock
+    // comes first where both are held).
+    std::vector<std::pair<int, std::vector<std::pair<juce::String, juce::String>>>> sends;
+    {
+        const juce::ScopedLock sl (lock);
+        for (auto& [connection, targets] : subscribed)
+        {
+            std::vector<std::pair<juce::String, juce::String>> own;
+            for (auto& s : segments)
+                if (std::find (targets.begin(), targets.end(), s.first) != targets.end())
+                    own.push_back (s);
+            if (! own.empty())
+                sends.emplace_back (connection, std::move (own));
+        }
+    }
+    for (auto& [connection, own] : sends)
+    {
+        auto m = xorvanedevicesimulator::updateMessage (own, asString);
+        updateServer->XsendMessageToConnection (connection, const_cast<juce::uint8*> (m->XgetBuildBuffer()), m->XgetBuildLength());
+    }
+    return ! sends.empty();
+}
+
+bool XOrvaneDeviceSimulator::pushUnsolicited (const std::vector<std::pair<juce::String, juce::String>>& segments, bool asString)
+{
+    auto m = xorvanedevicesimulator::updateMessage (segments, asString);
     return pushRaw (m->XgetBuildBuffer(), m->XgetBuildLength());
 }
 
@@ -377,17 +450,35 @@ XOrvaneDeviceSimulator::Received XOrvaneDeviceSimulator::record (Channel channel
     return r;
 }
 
-void XOrvaneDeviceSimulator::handleUpdate (juce::MemoryBlock& message, unsigned size)
+void XOrvaneDeviceSimulator::updateConnectionOpened (XTCPProcessor* processor)
+{
+    const juce::ScopedLock sl (lock);
+    const int id = nextConnectionID++;
+    processor->XsetConnectionID (id);
+    subscribed[id] = {};
+}
+
+void XOrvaneDeviceSimulator::updateConnectionClosed (XTCPProcessor* processor)
+{
+    const juce::ScopedLock sl (lock);
+    subscribed.erase (processor->XgetConnectionID());
+}
+
+void XOrvaneDeviceSimulator::handleUpdate (int connectionID, juce::MemoryBlock& message, unsigned size)
 {
     const auto r = record (UPDATE, static_cast<const juce::uint8*> (message.getData()), size);
     const juce::ScopedLock sl (lock);
+    auto found = subscribed.find (connectionID);
+    if (found == subscribed.end())
+        return;
+    auto& targets = found->second;
     for (auto& s : r.segments)
     {
         const juce::String target (s.first);
-        if (r.command == VelmarOrvaneCommandSubscribe && std::find (subscribed.begin(), subscribed.end(), target) == subscribed.end())
-            subscribed.push_back (target);
+        if (r.command == VelmarOrvaneCommandSubscribe && std::find (targets.begin(), targets.end(), target) == targets.end())
+            targets.push_back (target);
         else if (r.command == VelmarOrvaneCommandUnsubscribe)
-            subscribed.erase (std::remove (subscribed.begin(), subscribed.end(), target), subscribed.end());
+            targets.erase (std::remove (targets.begin(), targets.end(), target), targets.end());
     }
 }
 
@@ -497,12 +588,9 @@ void XOrvaneDeviceSimulator::buildAnswer (const Received& r, const juce::uint8* 
     {
         case VelmarOrvaneCommandDevInfo:
         {
-            std::string requester = "00-00-00-00-00-00";
-            for (auto& s : r.segments)
-                if (s.first == "/Int/SrcMac")
-                    requester = s.second;
+            // A device's information, in the order of the family's answer.
             answer.XaddSegment (ok, "/Int/SrcMac", macText());
-            answer.XaddSegment (ok, "/Int/DestMac", juce::String (requester));
+            answer.XaddSegment (ok, "/Int/DestMac", XOrvaneMessage::C_systemBroadcastMacString);
             answer.XaddSegment (ok, "/Sys/Ip", config.address);
             answer.XaddSegment (ok, "/Sys/Gateway", "10.77.0.254");
             answer.XaddSegment (ok, "/Sys/Subnet", "255.255.255.0");
@@ -513,9 +601,16 @@ void XOrvaneDeviceSimulator::buildAnswer (const Received& r, const juce::uint8* 
             answer.XaddSegment (ok, "/Sys/CtrlPort", juce::String (config.controlPort));
             answer.XaddSegment (ok, "/Sys/UpdatePort", juce::String (config.updatePort));
             answer.XaddSegment (ok, "/Sys/Version", config.version);
+            answer.XaddSegment (ok, "/Sys/DNSIp", config.dnsIP);
+            answer.XaddSegment (ok, "/Sys/TimeZone", config.timeZone);
+            answer.XaddSegment (ok, "/Sys/NTPEnable", "0");
             answer.XaddSegment (ok, "/Dev/Password", config.password);
+            answer.XaddSegment (ok, "/Dev/MainBoardVersion", config.version);
+            answer.XaddSegment (ok, "/Dev/CardID/Dante", "0");
             answer.XaddSegment (ok, "/Dev/CardID/3", "17");
+            answer.XaddSegment (ok, "/Sys/Dante1/Mac", XOrvaneMessage::C_systemBroadcastMacString);
             answer.XaddSegment (ok, "/Dev/CardVersion/3", "2.1");
+            answer.XaddSegment (ok, "/Dev/SamplingRate", "0");
             break;
         }
         case VelmarOrvaneCommandGet:
@@ -543,9 +638,10 @@ void XOrvaneDeviceSimulator::buildAnswer (const Received& r, const juce::uint8* 
                 auto& v = r.segments.front().second;
                 blobs[target] = juce::MemoryBlock (v.data(), v.size());
                 // A preset image carries its own hash text.
-                if (target.rfind ("/Dev/Preset/", 0) == 0 && v.size() >= 71)
+                const int slot = target.rfind ("/Dev/Preset/", 0) == 0 ? std::atoi (target.c_str() + 12) - 1 : -1;
+                if (slot >= 0 && slot < 200 && v.size() >= 80)
                 {
-                    presetInfo[std::atoi (target.c_str() + 12) - 1] = { (juce::uint32) v.size(), juce::String (v.substr (39, 32)) };
+                    setPresetRecord (slot, blobs[target], juce::String (v.substr (39, 32)));
                     rebuildPresetInfo();
                 }
             }
@@ -648,7 +744,12 @@ bool XOrvaneDeviceSimulator::waitForCount (Channel channel, VelmarOrvaneCommandI
 std::vector<juce::String> XOrvaneDeviceSimulator::subscriptions() const
 {
     const juce::ScopedLock sl (lock);
-    return subscribed;
+    std::vector<juce::String> all;
+    for (auto& [connection, targets] : subscribed)
+        for (auto& t : targets)
+            if (std::find (all.begin(), all.end(), t) == all.end())
+                all.push_back (t);
+    return all;
 }
 
 void XOrvaneDeviceSimulator::clearRecords()

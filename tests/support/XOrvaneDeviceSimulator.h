@@ -11,13 +11,14 @@
 #include <vector>
 
 class XTCPServer;
+class XTCPProcessor;
 
 // A newer-family device for tests: control and update TCP ports and a UDP port on this host
 // (inside the test's network namespace). It answers heartbeat-driven discovery (DevInfo,
 // KeepAlive), parameter requests, subscriptions, image and file transfers, can answer busy or
-// stay silent, pushes Update messages and records everything it receives. Datagrams are handled
-// on one thread in the order they arrive, so a marker datagram tells when the ones before it are
-// recorded.
+// stay silent, reports its own value changes as Update messages to the update connections that
+// subscribed them, and records everything it receives. Datagrams are handled on one thread in
+// the order they arrive, so a marker datagram tells when the ones before it are recorded.
 class XOrvaneDeviceSimulator
 {
 public:
@@ -31,6 +32,8 @@ public:
         juce::String name { "Simulated" };
         juce::String password { "sim-pass" };
         juce::String version { "1.0.0" };
+        juce::String dnsIP { "10.77.0.254" };
+        juce::String timeZone { "UTC0" };
         int controlPort = 0;                      // 0: a free port
         int updatePort = 0;
         int udpPort = 0;                          // receives broadcasts (bound to every address)
@@ -82,7 +85,9 @@ public:
     bool hasFile (const juce::String& name) const;
 
     // A DSP design as the device holds it: the images, and the hashes it reports for them
-    // (the sizes reported are the images' own). Presets by slot (0 to 199): image and hash.
+    // (the sizes reported are the images' own). Presets by slot (0 to 199): the image (80-byte
+    // header and value text) and its hash; the preset information reports the length of the
+    // value text, and the name and no-mute byte of the image's header.
     struct Design
     {
         juce::String projectID;
@@ -94,9 +99,9 @@ public:
         juce::MemoryBlock currentValues;   // "target:value;...\r"
     };
     void setDesign (const Design& design);
-    // A lying device: sizes reported apart from what it holds.
+    // A lying device: sizes reported apart from what it holds (for a preset: the text length).
     void setReportedSizes (juce::uint32 netlist, juce::uint32 schematic);
-    void setReportedPresetSize (int slot, juce::uint32 size);
+    void setReportedPresetSize (int slot, juce::uint32 textLength);
     void setReportedFileSize (const juce::String& name, juce::uint32 size);
     // Download requests of a target so far.
     int downloadCount (const juce::String& target) const;
@@ -120,9 +125,13 @@ public:
     // A raw answer sent instead of the normal one for the next control request.
     void setNextRawReply (const std::vector<juce::uint8>& bytes);
 
-    // An Update (or UpdateStr) message with the given segments to every update connection.
+    // The device's own value changes: every update connection receives one Update (or
+    // UpdateStr) with those of the segments whose targets it subscribed. True when one went out.
     bool pushUpdate (const std::vector<std::pair<juce::String, juce::String>>& segments, bool asString = false);
+    // Bytes to every update connection, subscribed or not: for tests of what the runtime makes of
+    // whatever arrives there, beyond what a device sends.
     bool pushRaw (const void* data, unsigned size);
+    bool pushUnsolicited (const std::vector<std::pair<juce::String, juce::String>>& segments, bool asString = false);
     int updateConnectionCount() const;
 
     // Called on the receiving thread with every message once it is recorded; set before start().
@@ -135,6 +144,7 @@ public:
     // Waits until the condition over the records holds.
     bool waitFor (std::function<bool (const XOrvaneDeviceSimulator&)> condition, int timeoutMs) const;
     bool waitForCount (Channel channel, VelmarOrvaneCommandID command, size_t count, int timeoutMs) const;
+    // The targets the update connections hold subscribed (each once).
     std::vector<juce::String> subscriptions() const;
     void clearRecords();
 
@@ -143,14 +153,19 @@ private:
     bool xopen();
     class UdpReceiver;
     friend class UdpReceiver;
+    class UpdateReceiver;
+    friend class UpdateReceiver;
     void handleControl (juce::MemoryBlock& message, unsigned size, juce::MemoryBlock& reply, unsigned* replySize);
-    void handleUpdate (juce::MemoryBlock& message, unsigned size);
+    void handleUpdate (int connectionID, juce::MemoryBlock& message, unsigned size);
+    void updateConnectionOpened (XTCPProcessor* processor);
+    void updateConnectionClosed (XTCPProcessor* processor);
     void handleUdp (juce::MemoryBlock& message, unsigned size);
     Received record (Channel channel, const juce::uint8* data, unsigned size);
     void buildAnswer (const Received& request, const juce::uint8* data, unsigned size, XOrvaneMessage& answer);
 
     Config config;
-    std::unique_ptr<XServerEndpoint> controlEndpoint, updateEndpoint;
+    std::unique_ptr<XServerEndpoint> controlEndpoint;
+    std::unique_ptr<UpdateReceiver> updateReceiver;
     std::unique_ptr<XTCPServer> controlServer, updateServer;
     std::unique_ptr<UdpReceiver> udpReceiver;
     std::atomic<int> barriers { 0 };
@@ -160,11 +175,15 @@ private:
     std::map<std::string, std::string> values;
     std::map<std::string, juce::MemoryBlock> blobs;
     std::map<std::string, juce::MemoryBlock> files;
-    std::vector<juce::String> subscribed;
+    // Per update connection (by the ID the simulator gives it): the targets it subscribed.
+    std::map<int, std::vector<juce::String>> subscribed;
+    int nextConnectionID = 1;
     std::vector<juce::uint8> nextRawReply;
     std::string faultFile;
     std::string errorTarget;
-    std::map<int, std::pair<juce::uint32, juce::String>> presetInfo;   // slot -> reported size, hash
+    // Per slot: the preset information record (80 bytes) as the device reports it.
+    std::map<int, std::vector<juce::uint8>> presetInfo;
+    void setPresetRecord (int slot, const juce::MemoryBlock& image, const juce::String& hash);
     std::map<std::string, juce::uint32> reportedFileSizes;
     void rebuildPresetInfo();
     unsigned faultOffset = 0;

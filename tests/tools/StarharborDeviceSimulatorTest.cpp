@@ -140,6 +140,33 @@ TEST (StarharborDeviceSimulatorProgram, PlaysTheBoundParametersOfAPanel)
         return values.contains (C_gainTarget + ":-1500") && values.contains (C_meterTarget + ":");
     }, 10000));
 
+    // The design holds preset 1 with the parameters that are not meters: its information
+    // record (number 0, length of the value text at offset 2) and its image (80-byte header
+    // and that text).
+    auto binaryValue = [&] (const juce::String& target)
+    {
+        const auto answer = request (control, VelmarOrvaneCommandDownload, { { target, {} } });
+        XOrvaneBinaryMessage m;
+        const juce::uint8* t; const juce::uint8* v; unsigned tl = 0, vl = 0;
+        if (! m.XinterpretMessageBuffer (static_cast<const juce::uint8*> (answer.getData()), (unsigned) answer.getSize())
+            || ! m.XinterpretNextSegment (t, tl, v, vl) || v == nullptr)
+            return juce::MemoryBlock();
+        return juce::MemoryBlock (v, vl);
+    };
+    const auto records = binaryValue ("/Dev/PresetInfo");
+    ASSERT_EQ (records.getSize(), 80u);
+    const auto* record = static_cast<const juce::uint8*> (records.getData());
+    EXPECT_EQ ((record[0] << 8) | record[1], 0);
+    const auto textLength = ((juce::uint32) record[2] << 24) | ((juce::uint32) record[3] << 16) | ((juce::uint32) record[4] << 8) | record[5];
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) record + 7), "Preset 1");
+    const auto image = binaryValue ("/Dev/Preset/1");
+    ASSERT_EQ (image.getSize(), 80u + textLength);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) image.getData() + 80, (int) textLength), C_gainTarget + ":0\r");
+    // The hash reported is the MD5 of the image with its hash field all 0xFF.
+    juce::MemoryBlock unhashed (image);
+    std::memset (static_cast<char*> (unhashed.getData()) + 39, 0xFF, 32);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) record + 39, 32), juce::MD5 (unhashed).toHexString());
+
     // The panel design is there for download.
     auto info = segmentsOf (request (control, VelmarOrvaneCommandGetFileInfo, { { "/root/data/GlintaConfig.xml", {} } }),
                             VelmarOrvaneCommandGetFileInfo);
@@ -228,20 +255,29 @@ TEST (StarharborDeviceSimulatorProgram, ValuesSetOnItsOwnSideGoOutAsUpdatesAndAr
     ASSERT_TRUE (simulator.waitForOutput ("set " + C_gainTarget + "=-3000\n", 10000)) << simulator.output();
     EXPECT_EQ (get (C_gainTarget), "-3000");
 
-    // With one, every change goes out as an Update, unsubscribed; bad lines change nothing.
+    // With one, a change goes out as an Update only once the connection subscribed its target;
+    // bad lines change nothing.
     juce::StreamingSocket updates;
     ASSERT_TRUE (updates.connect ("127.0.0.1", updatePort, 10000));
-    juce::StreamingSocket* connection = &updates;
+    const std::string subscribe = "\x1b" "Subscribe " + C_meterTarget.toStdString() + ":\r";
+    ASSERT_EQ (updates.write (subscribe.data(), (int) subscribe.size()), (int) subscribe.size());
+    int meterLevel = -600;
     ASSERT_TRUE (XwaitUntil ([&] {
-        simulator.send ("set " + C_gainTarget + " -3500");
-        return segmentsOf (readMessage (*connection, 500)).count (C_gainTarget) > 0;
-    }, 20000));
+        const auto level = juce::String (--meterLevel);
+        simulator.send ("set " + C_meterTarget + " " + level);
+        return simulator.waitForOutput ("set " + C_meterTarget + "=" + level + " update-sent ", 500);
+    }, 20000)) << simulator.output();
+    ASSERT_TRUE (simulator.send ("set " + C_gainTarget + " -3500"));
+    ASSERT_TRUE (simulator.waitForOutput ("set " + C_gainTarget + "=-3500\n", 10000)) << simulator.output();
     for (const char* bad : { "set", "set " "/DSP/GAIN___0/2/0/0/0/0", "frobnicate 1 2", "" })
         ASSERT_TRUE (simulator.send (bad));
     ASSERT_TRUE (simulator.send ("set " + C_meterTarget + " -700"));
     std::map<juce::String, juce::String> update;
-    ASSERT_TRUE (XwaitUntil ([&] { update = segmentsOf (readMessage (updates, 500)); return update.count (C_meterTarget) > 0; }, 20000));
-    EXPECT_EQ (update[C_meterTarget], "-700");
+    ASSERT_TRUE (XwaitUntil ([&] {
+        update = segmentsOf (readMessage (updates, 500));
+        EXPECT_EQ (update.count (C_gainTarget), 0u) << "an Update of a target nobody subscribed";
+        return update.count (C_meterTarget) > 0 && update[C_meterTarget] == "-700";
+    }, 20000));
     EXPECT_TRUE (simulator.waitForOutput ("set " + C_meterTarget + "=-700 update-sent ", 10000)) << simulator.output();
     EXPECT_EQ (get (C_gainTarget), "-3500");
     EXPECT_EQ (get (C_meterTarget), "-700") << "a meter set from its own side stops moving";

@@ -1,8 +1,9 @@
 // A newer-family DSP device on the stand-in LAN, for trying the runtime without hardware: it
 // announces itself by heartbeats, answers the runtime like a device, holds the parameters a
-// panel configuration binds to it (keeping what the panel writes), moves the parameters bound
-// to meters and serves a panel design for download. Commands on standard input change values
-// as the device's own side would (reported as Updates); --devices adds devices that
+// panel configuration binds to it (keeping what the panel writes) in a design with one preset,
+// moves the parameters bound to meters and serves a panel design for download. Commands on
+// standard input change values as the device's own side would. A change is reported as an
+// Update to the update connections that subscribed its target; --devices adds devices that
 // only announce themselves, for a crowded LAN.
 #include "foundation/XJuceHeaders.h"
 #include "support/XOrvaneDeviceSimulator.h"
@@ -12,6 +13,7 @@
 #include "ids/XDSPVelmarParameterID.h"
 #include "ids/XDSPOrvaneNetlist.h"
 #include "ids/XDSPVelmarSchematic.h"
+#include "ids/XDSPOrvanePreset.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "model/XObjectIDTable.h"
 #include "foundation/XUtility.h"
@@ -78,9 +80,9 @@ namespace
                    "  --verbose           one line per received command (keep-alives and heartbeats left out)\n"
                    "Standard input, one command a line:\n"
                    "  set TARGET VALUE    the device changes a value: it is kept (a meter stops moving) and\n"
-                   "                      reported as an Update on every update connection; answered\n"
-                   "                      \"set TARGET=VALUE\", followed by \" update-sent <steady clock\n"
-                   "                      microseconds>\" when an Update went out");
+                   "                      reported as an Update on the update connections that subscribed\n"
+                   "                      it; answered \"set TARGET=VALUE\", followed by \" update-sent\n"
+                   "                      <steady clock microseconds>\" when an Update went out");
     }
 
     bool parse (int argc, char** argv, Options& o)
@@ -220,8 +222,9 @@ namespace
         std::fflush (stdout);
     }
 
-    // The DSP design the device holds: a netlist with the bound parameters' modules and targets
-    // and a schematic, so that the runtime reads the device's current values.
+    // The DSP design the device holds: a netlist with the bound parameters' modules and targets,
+    // a schematic, and preset 1 with the start values of the parameters that are not meters,
+    // so that the runtime reads the device's presets and current values.
     XOrvaneDeviceSimulator::Design makeDesign (const XOrvaneDeviceSimulator& device, const juce::String& model,
                                                const std::vector<Bound>& bound)
     {
@@ -245,8 +248,22 @@ namespace
         schematic->XsetData (xml.toRawUTF8(), (juce::uint32) xml.getNumBytesAsUTF8());
         schematic->XgenerateHash();
 
+        XDSPOrvanePreset::Ptr presets (new XDSPOrvanePreset());
+        presets->XinitializePresetHeader (device.deviceID());
+        presets->XenablePreset (0, "Preset 1", false);
+        for (auto& b : bound)
+            if (! b.meter)
+                presets->XwriteNextPresetValue (0, b.target, b.initial.getIntValue());
+        presets->XgenerateHash (0);
+
         XOrvaneDeviceSimulator::Design design;
         design.projectID = "SIMULATED";
+        if (presets->XhasPreset (0))
+        {
+            juce::uint32 size = 0;
+            const auto* image = presets->XgetFilledPresetBuffer (0, size);
+            design.presets[0] = { juce::MemoryBlock (image, size), presets->XgetHash (0) };
+        }
         design.netlist = juce::MemoryBlock (netlist->XgetBuffer(), netlist->XgetNetlistSize());
         design.netlistHash = netlist->XgetNetlistHash();
         design.schematic = juce::MemoryBlock (schematic->XgetData(), schematic->XgetSize());
@@ -305,9 +322,9 @@ namespace
             const auto& value = words[2];
             held.hold (target);
             device.setValue (target, value);
-            // A device reports its own changes on every update connection.
+            // A device reports its own changes to the update connections that subscribed them.
             const auto sentAt = steadyMicroseconds();
-            const bool sent = device.updateConnectionCount() > 0 && device.pushUpdate ({ { target, value } });
+            const bool sent = device.pushUpdate ({ { target, value } });
             if (sent)
                 std::printf ("set %s=%s update-sent %lld\n", target.toRawUTF8(), value.toRawUTF8(), (long long) sentAt);
             else
@@ -446,8 +463,8 @@ int main (int argc, char** argv)
                 other->sendHeartBeat (options.broadcast, options.runtimePort, XOrvaneMessage::C_systemBroadcastMacString);
             nextHeartbeat = now + options.heartbeatMs;
         }
-        // Meters sweep their range slowly; each new value goes out as an Update on the update
-        // connections, as a device reports its own changes.
+        // Meters sweep their range slowly; each new value goes out as an Update to the update
+        // connections that subscribed it, as a device reports its own changes.
         std::vector<std::pair<juce::String, juce::String>> updates;
         const double phase = (now - start) / (options.meterPeriodSeconds * 1000.0) * juce::MathConstants<double>::twoPi;
         for (auto& b : bound)
@@ -459,7 +476,7 @@ int main (int argc, char** argv)
             device.setValue (b.target, value);
             updates.push_back ({ b.target, value });
         }
-        if (! updates.empty() && device.updateConnectionCount() > 0)
+        if (! updates.empty())
             device.pushUpdate (updates);
         if (! bound.empty())
             device.setBlob ("/Dev/CurrentValue", currentValues (device, bound));

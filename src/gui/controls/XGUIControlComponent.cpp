@@ -1,5 +1,6 @@
 #include "gui/controls/XGUIControlComponent.h"
 #include "gui/XGUIDeleteRequest.h"
+#include "gui/XControlDisplay.h"
 #include "gui/XNewPresetDialogAccess.h"
 #include "gui/controls/XControlDialogAccess.h"
 #include "gui/modules/XGUIDSPModuleComponent.h"
@@ -174,7 +175,12 @@ void XGUIControlComponent::XcontrolComponentOnlineStatusChangedHandler (XBaseObj
     if (XgetControlModel() == nullptr)
         return;
     if (operable)
+    {
         xremoveCover (offlineCover.get());
+        // A page shown before its device came online subscribes the control's parameters now.
+        if (auto* display = dynamic_cast<XControlDisplay*> (getParentComponent()))
+            display->XcontrolCameOnline();
+    }
     else
         xshowCover (offlineCover, VELMAR_THUMB_OFFLINE);
 }

@@ -107,8 +107,10 @@ TEST_F (ControlEndToEndTest, ADialDragSetsTheDeviceAndItsUpdateLightsTheMeter)
 
     // The device's first Update brings the controls online, at the bottom of their ranges.
     ASSERT_TRUE (openUpdateConnection (*simulator));
-    ASSERT_TRUE (simulator->pushUpdate ({ { dialTarget, "0" }, { meterTarget, "0" }, { buttonTarget, "0" } }));
-    ASSERT_TRUE (simulator->pushUpdate ({ { textTarget, "start" } }, true));
+    // Updates as they arrive on the update connection, subscribed or not: what the runtime
+    // makes of them is under test here.
+    ASSERT_TRUE (simulator->pushUnsolicited ({ { dialTarget, "0" }, { meterTarget, "0" }, { buttonTarget, "0" } }));
+    ASSERT_TRUE (simulator->pushUnsolicited ({ { textTarget, "start" } }, true));
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return dial->onlineState && meter->onlineState && button->onlineState
                                                      && led->onlineState; }, 10000));
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return text->displayString == "start"; }, 10000)) << text->displayString;
@@ -133,8 +135,8 @@ TEST_F (ControlEndToEndTest, ADialDragSetsTheDeviceAndItsUpdateLightsTheMeter)
         << simulator->getValue (dialTarget);
 
     // The device reports a level on the meter's parameter and a new text.
-    ASSERT_TRUE (simulator->pushUpdate ({ { meterTarget, "80" } }));
-    ASSERT_TRUE (simulator->pushUpdate ({ { textTarget, "hello" } }, true));
+    ASSERT_TRUE (simulator->pushUnsolicited ({ { meterTarget, "80" } }));
+    ASSERT_TRUE (simulator->pushUnsolicited ({ { textTarget, "hello" } }, true));
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return meter->displayRawValue == 80; }, 10000));
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return text->displayString == "hello"; }, 10000)) << text->displayString;
     XpumpMessageLoop (50);
@@ -152,6 +154,51 @@ TEST_F (ControlEndToEndTest, ADialDragSetsTheDeviceAndItsUpdateLightsTheMeter)
     EXPECT_EQ (differingPixels (before, after, buttonArea), 0);
     EXPECT_TRUE (valuesSentTo (*simulator, buttonTarget).empty());
     EXPECT_EQ (differingPixels (before, after, { 400, 300, 300, 200 }), 0);
+}
+
+TEST_F (ControlEndToEndTest, AMeterShownBeforeItsDeviceWasOnlineIsSubscribedOnceItComesOnline)
+{
+    // A meter bound to a level of module type 1, which the device reports to subscribers.
+    auto* meter = addControl<XControlMeterComponent> (C_meterModelID, 320, 20, 50, 200);
+    ASSERT_NE (meter, nullptr);
+    meter->meterType = 1;
+    meter->minValue = 0;
+    meter->maxValue = 100;
+    auto address = controltest::ownParameter (1, simulator->deviceID(), 4);
+    address->dspType = VELMAR_DSP_TYPE_ORVANE;
+    address->processType = ORVANE_PROCESS_DSP;
+    address->description.moduleType = 1;
+    address->XregenerateProxyKey();
+    address->XupdateVelmarControlString();
+    const auto level = address->controlString;
+    XDSPVelmarParameterID read;
+    read.XcopyFromIDObject (address.get());
+    read.XregenerateProxyKey();
+    meter->XaddDSPParameter (address.release());
+    ASSERT_TRUE (meter->xremapAllDSPProxy());
+    ASSERT_TRUE (meter->XisPeriodicBroadcast());
+
+    // The page is shown while the meter has no value yet: nothing is subscribed.
+    makeDisplay();
+    showDisplay();
+    display->XcheckControlDisplayOrvaneSubscriptionState (true, true);
+    EXPECT_FALSE (meter->onlineState);
+    EXPECT_FALSE (meter->subscribedState);
+    EXPECT_TRUE (simulator->subscriptions().empty());
+
+    // The device's values are read as it comes online: the meter comes online on the shown page
+    // and its level is subscribed, so that the device's next report reaches it.
+    juce::String first ("10");
+    manager().XupdateDSPProxyValueFromNetwork (&read, first);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return meter->onlineState && meter->displayRawValue == 10; }, 10000));
+    EXPECT_TRUE (meter->subscribedState);
+    ASSERT_TRUE (simulator->waitFor ([&] (const Sim& s) { return s.subscriptions() == std::vector<juce::String> { level }; }, 10000));
+    ASSERT_TRUE (simulator->pushUpdate ({ { level, "80" } }));
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return meter->displayRawValue == 80; }, 10000));
+
+    // Leaving the page lets the subscription go.
+    display->XcheckControlDisplayOrvaneSubscriptionState (false, true);
+    EXPECT_TRUE (simulator->waitFor ([] (const Sim& s) { return s.subscriptions().empty(); }, 10000));
 }
 
 } // namespace controlendtoendtest

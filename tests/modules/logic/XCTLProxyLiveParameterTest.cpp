@@ -114,7 +114,9 @@ TEST_F (XCTLProxyLiveParameterTest, ABoundModuleShowsTheValueTheDeviceReports)
     EXPECT_FALSE (driver.XisBufferPresent (1));
 
     ASSERT_TRUE (openUpdateConnection (*simulator));
-    ASSERT_TRUE (simulator->pushUpdate ({ { targetOf (module), "500" } }));
+    // Updates as they arrive on the update connection, subscribed or not: what the runtime
+    // makes of them is under test here.
+    ASSERT_TRUE (simulator->pushUnsolicited ({ { targetOf (module), "500" } }));
     ASSERT_TRUE (XwaitUntil ([&] { return proxy.XhasReceivedValue(); }, 10000));
     driver.XrunPass();
     EXPECT_TRUE (driver.XisBufferPresent (1));
@@ -122,7 +124,7 @@ TEST_F (XCTLProxyLiveParameterTest, ABoundModuleShowsTheValueTheDeviceReports)
     // Written back as read: the proxy has nothing to send.
     EXPECT_EQ (proxy.XgetState(), XDSPProxy::XSTATE_IDLE);
 
-    ASSERT_TRUE (simulator->pushUpdate ({ { targetOf (module), "250" } }));
+    ASSERT_TRUE (simulator->pushUnsolicited ({ { targetOf (module), "250" } }));
     ASSERT_TRUE (XwaitUntil ([&] { return proxy.XgetValue() == juce::var (250); }, 10000));
     driver.XrunPass();
     EXPECT_EQ ((double) driver.XgetBufferValue (1), 25.0);
