@@ -396,9 +396,9 @@ TEST (ControlEndToEndOperation, ControlsGoOfflineWithTheDeviceAndShowItsCurrentV
     ASSERT_TRUE (session.display.XgetName().isNotEmpty());
     XOutputProcess device;
     ASSERT_TRUE (session.startDevice (device, { "--value", C_level + "=-70000" })) << device.output();
-    // The gain is not reported by the device (nothing subscribes it): the runtime reads the
+    // The gain is not reported by the device (nothing subscribes it): the runtime reads all the
     // device's values again every 3 s.
-    ASSERT_TRUE (session.startRuntime ("DSP_PERIODIC_READ=\"1\"")) << device.output();
+    ASSERT_TRUE (session.startRuntime ("FULL_PARAM_READ=\"TRUE\" DSP_PERIODIC_READ=\"1\"")) << device.output();
 
     // How the dial and the meter look at the values the device will have when it is back (their
     // insides: partial repaints may leave the edges' smoothing and the meter's label a little apart).
