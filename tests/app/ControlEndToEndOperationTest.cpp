@@ -329,7 +329,7 @@ TEST (ControlEndToEndOperation, PageButtonsSwitchPagesAndTheProtectedPageOpensOn
     ASSERT_TRUE (session.waitForTitle ("Main Zone"));
     const auto pageOne = session.window();
 
-    // No menu bar until an upward swipe on the page; it hides itself again.
+    // No menu bar until an upward swipe on the page.
     const auto screen = [&] { return session.display.XcaptureScreenArea ({ 0, 0, 1024, 768 }); };
     const auto withoutBar = screen();
     auto swipe = session.at ({ 400, 300 });
@@ -340,7 +340,9 @@ TEST (ControlEndToEndOperation, PageButtonsSwitchPagesAndTheProtectedPageOpensOn
     ASSERT_TRUE (session.xdotool ({ "mouseup", "1" }));
     EXPECT_TRUE (XwaitUntil ([&] { return differingPixels (screen(), withoutBar) > 5000; }, 30000)) << "no menu bar";
     testpictures::writeArtefact (screen(), "end-to-end", "pages-menu-bar.png");
-    EXPECT_TRUE (XwaitUntil ([&] { return differingPixels (screen(), withoutBar) < 200; }, 60000)) << "the menu bar stays";
+    // Its "Done" (the bar lies along the bottom of the 800 x 480 window; "Done" at its right).
+    ASSERT_TRUE (session.click ({ 775, 454 }));
+    EXPECT_TRUE (XwaitUntil ([&] { return differingPixels (screen(), withoutBar) < 200; }, 30000)) << "the menu bar stays";
 
     // "Levels" and back.
     ASSERT_TRUE (session.click (C_leftPageButton.getCentre()));

@@ -272,7 +272,6 @@ void XOrvaneDeviceSimulator::setDesign (const Design& d)
     values["/Dev/Netlist/Size"] = std::to_string (d.netlist.getSize());
     values["/Dev/Schematic/Hash"] = d.schematicHash.toStdString();
     values["/Dev/Schematic/Size"] = std::to_string (d.schematic.getSize());
-    values["/Sys/Clock"] = juce::Time::getCurrentTime().formatted ("%Y-%m-%d %H:%M:%S").toStdString();
     blobs["/Dev/Netlist"] = d.netlist;
     blobs["/Dev/Schematic"] = d.schematic;
     blobs["/Dev/CurrentValue"] = d.currentValues;
@@ -618,7 +617,11 @@ void XOrvaneDeviceSimulator::buildAnswer (const Received& r, const juce::uint8* 
             for (auto& s : r.segments)
             {
                 auto it = values.find (s.first);
-                answer.XaddSegment (ok, juce::String (s.first), it != values.end() ? juce::String (it->second) : juce::String ("0"));
+                // The device's clock runs with the host's unless it was set.
+                const juce::String value = it != values.end() ? juce::String (it->second)
+                                         : s.first == "/Sys/Clock" ? juce::Time::getCurrentTime().formatted ("%Y-%m-%d %H:%M:%S")
+                                                                   : juce::String ("0");
+                answer.XaddSegment (ok, juce::String (s.first), value);
             }
             break;
         case VelmarOrvaneCommandSet:

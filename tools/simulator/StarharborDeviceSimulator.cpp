@@ -242,6 +242,7 @@ namespace
         netlist->XwriteBinaryDataArray (0, 0x1000);
         for (auto& b : bound)
             netlist->XwriteParameterTarget (b.target, b.initial.getIntValue());
+        netlist->XupdateNetlistSize();
         netlist->XgenerateHash();
         XDSPVelmarSchematic::Ptr schematic (new XDSPVelmarSchematic());
         const juce::String xml ("<SCHEMATIC NAME=\"Simulated\"/>");
