@@ -244,15 +244,15 @@ void XControlDeviceCommands::XProcessFileDeleteRequest (juce::uint8* target, uns
 
 void XControlDeviceCommands::XClearAllGroupDeviceRequest()
 {
-    XLogger::Xlog (XLOG_ERROR, "XControlDeviceCommands::XClearAllGroupDeviceRequest: Unexpected call.");
+    XLogger::Xlog (XLOG_ERROR, "Control::XClearAllGroupDeviceRequest: Unexpected call.");
 }
 
 void XControlDeviceCommands::XUpdateGroupDeviceRequest (juce::uint64*, unsigned)
 {
-    XLogger::Xlog (XLOG_ERROR, "XControlDeviceCommands::XUpdateGroupDeviceRequest: Unexpected call.");
+    XLogger::Xlog (XLOG_ERROR, "Control::XUpdateGroupDeviceRequest: Unexpected call.");
 }
 
 void XControlDeviceCommands::XProcessUpdateTCPCommandTarget (int, VelmarOrvaneCommandID, juce::uint8*, unsigned, juce::uint8*, unsigned)
 {
-    XLogger::Xlog (XLOG_ERROR, "XControlDeviceCommands::XProcessUpdateTCPCommandTarget: Unexpected call.");
+    XLogger::Xlog (XLOG_ERROR, "Control::XProcessUpdateTCPCommandTarget: Unexpected call.");
 }

@@ -369,6 +369,28 @@ TEST_F (ControlDeviceTest, CommandsAddressedToTheRuntime)
     control->XgetDeviceCommands().XProcessUpdateTCPCommandTarget (1, VelmarOrvaneCommandGet, nullptr, 0, nullptr, 0);
 }
 
+// A project group and a request on an update connection reach Control, which does not expect
+// them and logs so under its own name.
+TEST_F (ControlDeviceTest, GroupAndUpdateRequestsAreLoggedAsUnexpected)
+{
+    startRuntime();
+    XSystemSetting::C_Singleton.logToFile = true;
+    juce::MemoryBlock group;
+    for (juce::uint8 b : { 0, 0, 0x02, 0, 0, 0, 0, 0x42 })
+        group.append (&b, 1);
+    EXPECT_FALSE (client.askBinary (VelmarOrvaneCommandProjectGroup, "/Dev/GroupID", group).empty());
+
+    TestClient update;
+    ASSERT_TRUE (update.connect (XOrvaneService::C_Singleton.XgetSettings().updatePort));
+    ASSERT_TRUE (XwaitUntil ([] { return XOrvaneService::C_Singleton.XgetUpdateConnectionCount() == 1; }, 10000));
+    update.ask (VelmarOrvaneCommandGet, "/Dev/Flash");
+
+    const auto log = [] { return dataFolder().getChildFile ("OrvaneSystem.log").loadFileAsString(); };
+    for (const char* line : { "Control::XClearAllGroupDeviceRequest: Unexpected call.", "Control::XUpdateGroupDeviceRequest: Unexpected call.",
+                              "Control::XProcessUpdateTCPCommandTarget: Unexpected call." })
+        EXPECT_TRUE (log().contains (line)) << line;
+}
+
 TEST_F (ControlDeviceTest, NameChangeIsAnnouncedByTheHeartBeatStatus)
 {
     // Heartbeats go to the broadcast destinations on the device UDP port: listen there.
