@@ -270,9 +270,9 @@ int XKalimbreDeviceProxy::XgetNumIOPoints (VelmarIOType type, VelmarIOBehavior b
     const bool in = behaviour == VELMAR_IO_INPUT, out = behaviour == VELMAR_IO_OUTPUT;
     switch (type)
     {
-        case 0: return in ? def->numIn : out ? def->numOut : 0;
-        case 1: return in ? def->numLogIn : out ? def->numLogOut : 0;
-        case 2: return in ? def->numNetIn : out ? def->numNetOut : 0;
+        case 4: return in ? def->numIn : out ? def->numOut : 0;          // system audio
+        case 2: return in ? def->numNetIn : out ? def->numNetOut : 0;    // Dante
+        case 5: return in ? def->numLogIn : out ? def->numLogOut : 0;    // system logic
         default: return 0;
     }
 }

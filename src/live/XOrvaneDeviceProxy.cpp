@@ -24,6 +24,7 @@ namespace
 
     // The point types behind the twelve counters, in their order (inputs, then outputs).
     constexpr VelmarIOType C_counterTypes[6] = { 4, 2, 5, 3, 8, 7 };
+    constexpr VelmarIOType C_danteCardPointType = 2;
 }
 
 XOrvaneService& XOrvaneDeviceProxy::xorvaneService()
@@ -145,11 +146,11 @@ bool XOrvaneDeviceProxy::XcheckAndUpdateDeviceID (XDeviceID* newIdentity)
         const juce::ScopedLock sl (identityLock);
         if (auto* held = dynamic_cast<XOrvaneDeviceID*> (identity.get()))
         {
+            // Both the card-definition IDs and the type codes of the Dante card and the slots.
             auto* fresh = dynamic_cast<XOrvaneDeviceID*> (newIdentity);
-            // The card-definition IDs follow from the type codes (the held ones are recomputed).
-            cardsChanged = fresh == nullptr || held->danteCardType != fresh->danteCardType;
+            cardsChanged = fresh == nullptr || held->danteCard != fresh->danteCard || held->danteCardType != fresh->danteCardType;
             for (int n = 0; fresh != nullptr && ! cardsChanged && n < XOrvaneDeviceID::C_numCardSlots; ++n)
-                cardsChanged = held->slotCardTypes[n] != fresh->slotCardTypes[n];
+                cardsChanged = held->slotCards[n] != fresh->slotCards[n] || held->slotCardTypes[n] != fresh->slotCardTypes[n];
         }
     }
 
@@ -374,6 +375,7 @@ void XOrvaneDeviceProxy::XreconstructCachedIOPoints()
 
     juce::uint32 counters[C_numPointCounters] = {};
     juce::uint32 table[20][3] = {};
+    // The Dante option card counts into the Dante counters only (and the table).
     auto addBoard = [&] (juce::int32 cardID, bool danteOnly)
     {
         if (cardID <= 0)
@@ -386,7 +388,7 @@ void XOrvaneDeviceProxy::XreconstructCachedIOPoints()
                 table[t][b] += (juce::uint32) juce::jmax (0, board->XgetPointCount (3, t, b));
         for (int k = 0; k < 6; ++k)
         {
-            if (danteOnly && C_counterTypes[k] != 5)
+            if (danteOnly && C_counterTypes[k] != C_danteCardPointType)
                 continue;
             counters[2 * k] += (juce::uint32) juce::jmax (0, board->XgetPointCount (3, C_counterTypes[k], VELMAR_IO_INPUT));
             counters[2 * k + 1] += (juce::uint32) juce::jmax (0, board->XgetPointCount (3, C_counterTypes[k], VELMAR_IO_OUTPUT));

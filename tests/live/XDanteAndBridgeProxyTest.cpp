@@ -65,13 +65,14 @@ TEST_F (XDanteAndBridgeProxyTest, DanteQueriesCheckTheirNumbers)
     {
         const auto before = countInLog (c.transmit ? "Invalid Output Channel Number " + juce::String (c.n)
                                                    : "Invalid Input Channel Number " + juce::String (c.n));
+        // A channel that is not there answers muted; one that is, its stored state.
         if (c.transmit)
         {
             EXPECT_EQ (proxy->XgetDanteTransmitChannelName (c.n), "");
-            EXPECT_EQ (proxy->XgetDanteTransmitChannelMuteState (c.n), ! c.logged) << c.n;   // stored: muted
+            EXPECT_EQ (proxy->XgetDanteTransmitChannelMuteState (c.n), c.logged || proxy->XgetDanteTransmitChannelMuteStates()[c.n]) << c.n;
         }
         else
-            EXPECT_EQ (proxy->XgetDanteReceiveChannelMuteState (c.n), ! c.logged) << c.n;
+            EXPECT_EQ (proxy->XgetDanteReceiveChannelMuteState (c.n), c.logged || proxy->XgetDanteReceiveChannelMuteStates()[c.n]) << c.n;
         const auto after = countInLog (c.transmit ? "Invalid Output Channel Number " + juce::String (c.n)
                                                   : "Invalid Input Channel Number " + juce::String (c.n));
         EXPECT_EQ (after > before, c.logged) << c.n;

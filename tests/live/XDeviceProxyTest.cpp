@@ -58,6 +58,31 @@ TEST_F (XDeviceProxyTest, IdentityUpdatesAnnounceIDAndNameChangesOnly)
     EXPECT_EQ (proxy->XgetDeviceID(), 0x020000000002ull);
 }
 
+// The model's point counts by point type: 4 system audio, 2 Dante, 5 system logic.
+TEST_F (XDeviceProxyTest, PointCountsComeFromTheModelByPointType)
+{
+    auto proxy = makeProxy (identity());
+    EXPECT_EQ (proxy->XgetNumIOPoints (4, VELMAR_IO_INPUT), 0);   // no definition yet
+    XOrvaneDeviceDefinition definition;
+    definition.numIn = 8;
+    definition.numOut = 6;
+    definition.numNetIn = 32;
+    definition.numNetOut = 16;
+    definition.numLogIn = 4;
+    definition.numLogOut = 2;
+    proxy->XsetDeviceDefinitionCache (&definition);
+    struct Case { VelmarIOType type; VelmarIOBehavior behaviour; int count; };
+    const Case cases[] = {
+        { 4, VELMAR_IO_INPUT, 8 }, { 4, VELMAR_IO_OUTPUT, 6 }, { 4, VELMAR_IO_INOUT, 0 },
+        { 2, VELMAR_IO_INPUT, 32 }, { 2, VELMAR_IO_OUTPUT, 16 },
+        { 5, VELMAR_IO_INPUT, 4 }, { 5, VELMAR_IO_OUTPUT, 2 },
+        { 0, VELMAR_IO_INPUT, 0 }, { 1, VELMAR_IO_OUTPUT, 0 }, { 3, VELMAR_IO_INPUT, 0 }, { 19, VELMAR_IO_OUTPUT, 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (proxy->XgetNumIOPoints (c.type, c.behaviour), c.count) << (int) c.type << "/" << (int) c.behaviour;
+    proxy->XsetDeviceDefinitionCache (nullptr);
+}
+
 TEST_F (XDeviceProxyTest, StatusFlagsAreAnnouncedOnlyWhenTheyChange)
 {
     auto proxy = makeProxy (identity());

@@ -4,6 +4,8 @@
 #include "ids/XKalimbrePanelConfig.h"
 #include "ids/XVelmarFirmware.h"
 #include "ids/XOrvaneRecoveryFirmware.h"
+#include "definitions/XDeviceModelDefinition.h"
+#include "definitions/XIOBoardDefinition.h"
 
 namespace xorvanedeviceproxytest
 {
@@ -49,6 +51,67 @@ namespace
     {
         return std::find (list.begin(), list.end(), item) != list.end();
     }
+}
+
+// The point cache of a device with configurable cards: the slot cards count into their types,
+// the Dante option card into the Dante counters; the cards-changed check looks at the card
+// definition IDs as well as the type codes.
+TEST_F (XOrvaneDeviceProxyTest, CardsFillThePointCacheAndTheirChangesAreAnnounced)
+{
+    // Boards by (point type, behaviour, count); the key of a count is 180 + 3 * type + behaviour.
+    auto board = [] (juce::uint32 id, std::initializer_list<std::tuple<int, int, int>> counts)
+    {
+        auto* d = new XIOBoardDefinition();
+        d->definitionID = id;
+        d->name = "BOARD_" + juce::String (id);
+        for (auto [type, behaviour, count] : counts)
+            d->pointCounts.set (180 + 3 * type + behaviour, count);
+        ASSERT_TRUE (XDefinitionLibraryManager::C_Singleton.XgetLibrary (VELMAR_DEF_LIB_IO_BOARD)->xaddDefinition (d));
+    };
+    board (609001, { { 4, 0, 4 } });                             // four system audio inputs
+    board (609002, { { 2, 0, 32 }, { 2, 1, 16 }, { 5, 0, 3 } });  // a Dante card that also has three logic inputs
+    board (609003, { { 4, 1, 8 } });
+    XDeviceModelDefinition model;
+    model.ioBoardTypes[1] = 609001;
+    model.ioBoardTypes[2] = 609003;
+    model.ioBoardTypes[20] = 609002;
+    XOrvaneDeviceDefinition definition;
+    definition.deviceModel = &model;
+    definition.ioCardConfigurable = true;
+
+    auto* identity = new XOrvaneDeviceID();
+    identity->deviceID = 0x020000000077ull;
+    identity->modelName = "CARDS";
+    identity->slotCardTypes[0] = 1;
+    identity->danteCardType = 20;
+    XOrvaneDeviceProxy::XfillCardDefinitionIDs (*identity, &definition);
+    XOrvaneDeviceProxy::Ptr proxy (new XOrvaneDeviceProxy (identity));
+    proxy->XobjectInitialize();
+    proxy->XsetDeviceDefinitionCache (&definition);
+
+    // Counters: audio in/out, Dante in/out, logic in/out, net logic, control, net control.
+    const juce::uint32 counters[12] = { 4, 0, 32, 16, 0, 0, 0, 0, 0, 0, 0, 0 };
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ (proxy->XgetPointCounter (i), counters[i]) << "counter " << i;
+    EXPECT_EQ (proxy->XgetNumIOPoints (4, VELMAR_IO_INPUT), 4);
+    EXPECT_EQ (proxy->XgetNumIOPoints (2, VELMAR_IO_INPUT), 32);
+    EXPECT_EQ (proxy->XgetNumIOPoints (2, VELMAR_IO_OUTPUT), 16);
+    EXPECT_EQ (proxy->XgetNumIOPoints (5, VELMAR_IO_INPUT), 3);
+
+    ActionRecorder actions (proxy.get());
+    auto reading = [&] { return std::unique_ptr<XOrvaneDeviceID> (static_cast<XOrvaneDeviceID*> (proxy->XcopyDeviceID().release())); };
+    // The same cards under another name: no "k".
+    auto renamed = reading();
+    renamed->name = "Renamed";
+    EXPECT_TRUE (proxy->XcheckAndUpdateDeviceID (renamed.get()));
+    XpumpMessageLoop (50);
+    EXPECT_EQ (actions.count ("k"), 0);
+    // Another card in slot 2 with the type codes as they were: "k".
+    auto recarded = reading();
+    recarded->slotCards[1] = 609003;
+    EXPECT_TRUE (proxy->XcheckAndUpdateDeviceID (recarded.get()));
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return actions.count ("k") == 1; }, 5000));
+    proxy->XsetDeviceDefinitionCache (nullptr);
 }
 
 TEST_F (XOrvaneDeviceProxyTest, AWallControllerPushWritesItsFilesNameAndRunInOrder)
