@@ -37,7 +37,7 @@ void XDSPProxy::XobjectInitialize()
     }
     valueReceived = false;
     parameterID.reset();
-    xsetCachedDeviceID (nullptr);
+    xclearCachedDeviceID();
     XBaseProxy::XobjectInitialize();
 }
 
@@ -265,18 +265,31 @@ void XDSPProxy::xapplyReadValue (juce::var& readValue, bool markOnline)
     xsettleIdle();
 }
 
-std::shared_ptr<XDeviceID> XDSPProxy::xgetCachedDeviceID() const
+std::shared_ptr<XDeviceID> XDSPProxy::xgetCachedDeviceID (juce::uint32& clears) const
 {
     const juce::SpinLock::ScopedLockType sl (cacheLock);
+    clears = cacheClears;
     return deviceIDCache;
 }
 
-void XDSPProxy::xsetCachedDeviceID (std::shared_ptr<XDeviceID> identity)
+void XDSPProxy::xstoreCachedDeviceID (std::shared_ptr<XDeviceID> identity, juce::uint32 clears)
+{
+    std::shared_ptr<XDeviceID> old;
+    {
+        const juce::SpinLock::ScopedLockType sl (cacheLock);
+        if (clears != cacheClears)
+            return;
+        old.swap (deviceIDCache);
+        deviceIDCache = std::move (identity);
+    }
+}
+
+void XDSPProxy::xclearCachedDeviceID()
 {
     std::shared_ptr<XDeviceID> old;
     {
         const juce::SpinLock::ScopedLockType sl (cacheLock);
         old.swap (deviceIDCache);
-        deviceIDCache = std::move (identity);
+        ++cacheClears;
     }
 }

@@ -110,13 +110,18 @@ protected:
     // Posts the change message to the listeners.
     virtual void xsendChange() { sendChangeMessage(); }
 
-    std::shared_ptr<XDeviceID> xgetCachedDeviceID() const;
-    void xsetCachedDeviceID (std::shared_ptr<XDeviceID> identity);
+    // The cached identity with the number of times the cache was cleared so far.
+    std::shared_ptr<XDeviceID> xgetCachedDeviceID (juce::uint32& clears) const;
+    // Stores an identity looked up after clears was read, unless the cache was cleared since
+    // (the device changed meanwhile: what was looked up may be old).
+    void xstoreCachedDeviceID (std::shared_ptr<XDeviceID> identity, juce::uint32 clears);
+    void xclearCachedDeviceID();
 
     std::unique_ptr<XDSPParameterID> parameterID;
 
 private:
     std::shared_ptr<XDeviceID> deviceIDCache;
+    juce::uint32 cacheClears = 0;
     juce::SpinLock cacheLock;
     State state = XSTATE_IDLE;
     juce::var value;

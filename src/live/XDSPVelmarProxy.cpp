@@ -38,19 +38,22 @@ void XDSPVelmarProxy::XinitializeDSPProxyObject (XDSPParameterID* address)
 
 std::shared_ptr<XDeviceID> XDSPVelmarProxy::XgetDeviceIDCache()
 {
-    if (auto cached = xgetCachedDeviceID())
+    juce::uint32 clears = 0;
+    if (auto cached = xgetCachedDeviceID (clears))
         return cached;
     auto* address = XgetVelmarParameterID();
     if (address == nullptr)
         return nullptr;
+    // The device proxy clears the cache after each change of the identity: a copy taken before
+    // such a change is used by this request only.
     auto identity = XDeviceProxyDirectory::XfindDeviceIdentity (address->XgetDevicePhysicalID());
-    xsetCachedDeviceID (identity);
+    xstoreCachedDeviceID (identity, clears);
     return identity;
 }
 
 void XDSPVelmarProxy::XclearDeviceIDCache()
 {
-    xsetCachedDeviceID (nullptr);
+    xclearCachedDeviceID();
 }
 
 // ---- Subscription listeners ----

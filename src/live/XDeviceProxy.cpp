@@ -5,6 +5,7 @@
 #include "ids/XDanteDeviceID.h"
 #include "ids/XIP232DeviceID.h"
 #include "network/XNetworkTimerManager.h"
+#include "live/XDSPProxyManager.h"
 #include "foundation/XSystemSetting.h"
 #include "foundation/XLogger.h"
 #include <cstring>
@@ -224,10 +225,17 @@ bool XDeviceProxy::xcheckAndUpdateIdentity (XDeviceID* newIdentity)
         xsendAction (C_actionIDChanged);
     if (nameChanged)
         xsendAction (C_actionNameChanged);
+    xforgetParameterIdentities();
 
     if (queueCheck && ! XprocessRemoteCommand (XPROXY_MODE_POOLED, C_confirmAddressCommand))
         addressCheckQueued = false;
     return true;
+}
+
+void XDeviceProxy::xforgetParameterIdentities()
+{
+    if (auto* parameters = XDSPProxyManager::C_Singleton.load())
+        parameters->XclearAllProxyObjectDeviceIDCache ((juce::int64) XgetDeviceID());
 }
 
 bool XDeviceProxy::XcheckAndUpdateDeviceID (XDeviceID* newIdentity)
@@ -274,11 +282,16 @@ void XDeviceProxy::xrunAddressCheck()
     if (candidate == nullptr)
         return;
     if (applied)
+    {
+        xforgetParameterIdentities();
         XLogger::Xlog (XLOG_INFO, "XDeviceProxy::XcheckAndUpdateDeviceID: device " + juce::String (candidate->deviceID)
                                       + " confirmed at " + candidate->ipText);
+    }
     else
+    {
         XLogger::Xlog (XLOG_ERROR, "XDeviceProxy::XcheckAndUpdateDeviceID: device " + juce::String (candidate->deviceID)
                                        + " did not answer at " + candidate->ipText + ", address kept");
+    }
 }
 
 bool XDeviceProxy::XconfirmDeviceAddress (const XDeviceID&)
@@ -288,10 +301,13 @@ bool XDeviceProxy::XconfirmDeviceAddress (const XDeviceID&)
 
 void XDeviceProxy::xtakeIdentity (const XDeviceID& newIdentity, bool& idChanged, bool& nameChanged)
 {
-    const juce::ScopedLock sl (identityLock);
-    idChanged = identity->deviceID != newIdentity.deviceID;
-    nameChanged = identity->name != newIdentity.name;
-    identity->XcopyFromIDObject (&newIdentity, true);
+    {
+        const juce::ScopedLock sl (identityLock);
+        idChanged = identity->deviceID != newIdentity.deviceID;
+        nameChanged = identity->name != newIdentity.name;
+        identity->XcopyFromIDObject (&newIdentity, true);
+    }
+    xforgetParameterIdentities();
 }
 
 bool XDeviceProxy::XsetDeviceIDStatusFlag (unsigned int flags)

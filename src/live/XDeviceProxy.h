@@ -29,7 +29,8 @@ enum VelmarDeviceReadyStatus : juce::int32
 // The identity is shared by the service, pool and message threads: it is only touched under
 // the identity lock, and readers get copies. A new address reported by a datagram is only
 // taken over once a TCP exchange at that address answered with the device's ID
-// (XconfirmDeviceAddress); until then the known address stays.
+// (XconfirmDeviceAddress); until then the known address stays. The parameter proxies of the
+// device follow every change of the identity.
 class XDeviceProxy : public XBaseProxy, public XNetworkTimerListener
 {
 public:
@@ -157,6 +158,10 @@ protected:
     // The part of XcheckAndUpdateDeviceID both families share: false when the same; else the
     // copy with the address gate, "a" and "d".
     bool xcheckAndUpdateIdentity (XDeviceID* newIdentity);
+    // The device's parameter proxies keep a copy of its identity to send with: after a change
+    // (a confirmed new address among them) they look it up again, so their next request goes
+    // where the device is now.
+    void xforgetParameterIdentities();
     void xarmCountdown();
 
     mutable juce::CriticalSection identityLock;

@@ -258,9 +258,13 @@ bool XKalimbreDeviceProxyManager::xaddDeviceProxy (const XKalimbreDeviceProxy::P
             }
         }
     }
-    // A proxy another report made meanwhile leaves the tick, which would otherwise keep it alive.
+    // A proxy another report made meanwhile leaves the tick, which would otherwise keep it alive;
+    // parameter proxies that read its identity look the device up again.
     if (replaced != nullptr)
+    {
         replaced->XdetachFromTimer();
+        XDSPProxyManager::XgetInstance()->XclearAllProxyObjectDeviceIDCache (deviceID);
+    }
     return added;
 }
 

@@ -251,9 +251,13 @@ bool XOrvaneDeviceProxyManager::xaddDeviceProxy (const XOrvaneDeviceProxy::Ptr& 
             nameMap.set (key, proxy);
         }
     }
-    // A proxy another report made meanwhile leaves the tick, which would otherwise keep it alive.
+    // A proxy another report made meanwhile leaves the tick, which would otherwise keep it alive;
+    // parameter proxies that read its identity look the device up again.
     if (replaced != nullptr)
+    {
         replaced->XdetachFromTimer();
+        XDSPProxyManager::XgetInstance()->XclearAllProxyObjectDeviceIDCache (deviceID);
+    }
     return added;
 }
 

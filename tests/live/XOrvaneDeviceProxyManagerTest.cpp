@@ -1,6 +1,8 @@
 #include "live/OrvaneProxyTestSupport.h"
 #include "live/XOrvanePanelDeviceProxies.h"
 #include "ids/XOrvaneDeviceID.h"
+#include "ids/XDSPVelmarParameterID.h"
+#include "live/XDSPVelmarProxy.h"
 
 namespace xorvanedeviceproxymanagertest
 {
@@ -31,6 +33,61 @@ namespace
         XOrvaneDeviceProxyManager::XgetInstance()->XDeviceHeartBeatReceived (id, b.duplicate, b.newDevice, b.request);
         return b;
     }
+}
+
+// A parameter proxy follows its device: once the device's move to another address and port is
+// confirmed, the next value goes there.
+TEST_F (XOrvaneDeviceProxyManagerTest, ParameterProxiesFollowTheirDeviceToItsNewAddress)
+{
+    auto device = discover();
+    ASSERT_NE (device, nullptr);
+    manager().XstartService();
+    XDSPVelmarParameterID address;
+    address.dspType = VELMAR_DSP_TYPE_ORVANE;
+    address.processType = ORVANE_PROCESS_DSP;
+    address.moduleDefinitionName = "GAIN";
+    address.modulePermID = 3;
+    address.description.param = 1;
+    address.devicePhysicalID = simulator->deviceID();
+    address.XregenerateProxyKey();
+    auto proxy = manager().XgetDSPProxyObject ((juce::int64) address.devicePhysicalID, &address);
+    ASSERT_NE (proxy, nullptr);
+
+    auto setsOf = [&] (const XOrvaneDeviceSimulator& device)
+    {
+        std::vector<std::string> values;
+        for (auto& r : device.received (Sim::CONTROL, VelmarOrvaneCommandSet))
+            for (auto& segment : r.segments)
+                if (segment.first == address.controlString.toStdString())
+                    values.push_back (segment.second);
+        return values;
+    };
+    juce::var first (7);
+    ASSERT_TRUE (proxy->XupdateNetwork (first, false));
+    ASSERT_TRUE (simulator->waitFor ([&] (const Sim& s) { return setsOf (s) == std::vector<std::string> { "7" }; }, 10000));
+    ASSERT_TRUE (settle (*proxy));
+
+    // The same device (same MAC and model) now answers at 127.0.0.3 on another control port.
+    auto moved = simulator->getConfig();
+    moved.address = "127.0.0.3";
+    moved.controlPort = 0;
+    moved.updatePort = 0;
+    moved.udpPort = 0;
+    simulator->stop();
+    Sim elsewhere (moved);
+    ASSERT_TRUE (elsewhere.start());
+    ASSERT_NE (elsewhere.controlPort(), simulator->controlPort());
+    auto report = elsewhere.makeIdentity();
+    report->version = moved.version;
+    proxies()->XDeviceInfoReceived (elsewhere.deviceID(), report.get(), true);
+    ASSERT_TRUE (XwaitUntil ([&] { return device->XgetDeviceIPAddressString() == "127.0.0.3"; }, 20000));
+
+    juce::var second (9);
+    ASSERT_TRUE (proxy->XupdateNetwork (second, false));
+    EXPECT_TRUE (elsewhere.waitFor ([&] (const Sim& s) { return setsOf (s) == std::vector<std::string> { "9" }; }, 10000));
+    ASSERT_TRUE (settle (*proxy));
+    EXPECT_EQ (setsOf (*simulator), std::vector<std::string> { "7" });
+    elsewhere.stop();
 }
 
 TEST_F (XOrvaneDeviceProxyManagerTest, HeartbeatsCountOncePer100msAndAskForInformationEvery10001ms)
