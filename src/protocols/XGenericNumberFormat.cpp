@@ -1,51 +1,69 @@
 #include "protocols/XGenericNumberFormat.h"
 #include <clocale>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
-namespace
+namespace xgenericnumberformat
 {
-    // The conversion character of an acceptable format, or 0.
-    char acceptedConversion (const juce::String& format, XGenericNumberFormat::Kind kind)
+    // The one conversion of a format: its character (0 when the format is not acceptable) and
+    // its length modifier.
+    struct XConversion
+    {
+        char type = 0;
+        const char* length = "";
+    };
+
+    // The length modifier at p that the kind's conversions may carry, or null; the longer forms
+    // are tried first.
+    const char* lengthModifier (const char* p, XGenericNumberFormat::Kind kind)
+    {
+        static const char* const integerModifiers[] = { "hh", "h", "ll", "l", "j", "z", "t" };
+        static const char* const realModifiers[] = { "l", "L" };
+        const bool real = kind == XGenericNumberFormat::REAL;
+        const auto* begin = real ? realModifiers : integerModifiers;
+        const auto* end = real ? std::end (realModifiers) : std::end (integerModifiers);
+        for (const auto* m = begin; m != end; ++m)
+            if (std::strncmp (p, *m, std::strlen (*m)) == 0)
+                return *m;
+        return nullptr;
+    }
+
+    XConversion acceptedConversion (const juce::String& format, XGenericNumberFormat::Kind kind)
     {
         if (format.isEmpty() || format.getNumBytesAsUTF8() > (size_t) XGenericNumberFormat::C_maxFormatLength)
-            return 0;
-        const char* text = format.toRawUTF8();
+            return {};
         const char* conversions = kind == XGenericNumberFormat::REAL ? "fFeEgGaA" : "diouxX";
-        char found = 0;
+        XConversion found;
 
-        for (const char* p = text; *p != 0; ++p)
+        for (const char* p = format.toRawUTF8(); *p != 0; ++p)
         {
             if (*p != '%')
                 continue;
             ++p;
             if (*p == '%')
                 continue;
-            if (found != 0)
-                return 0;
+            if (found.type != 0)
+                return {};
             while (*p != 0 && std::strchr ("-+ #0", *p) != nullptr)
                 ++p;
-            int digits = 0;
-            while (*p >= '0' && *p <= '9')
-            {
-                ++p;
+            for (int digits = 0; *p >= '0' && *p <= '9'; ++p)
                 if (++digits > 2)
-                    return 0;
-            }
+                    return {};
             if (*p == '.')
-            {
-                ++p;
-                digits = 0;
-                while (*p >= '0' && *p <= '9')
-                {
-                    ++p;
+                for (int digits = 0; *++p >= '0' && *p <= '9';)
                     if (++digits > 2)
-                        return 0;
-                }
+                        return {};
+            if (const char* length = lengthModifier (p, kind))
+            {
+                found.length = length;
+                p += std::strlen (length);
             }
             if (*p == 0 || std::strchr (conversions, *p) == nullptr)
-                return 0;
-            found = *p;
+                return {};
+            found.type = *p;
         }
         return found;
     }
@@ -62,28 +80,55 @@ namespace
                     destination[i] = '.';
         return written;
     }
+
+    // The 32-bit value passed as the type the conversion reads: sign-extended for d and i, as
+    // its unsigned 32 bits otherwise.
+    int formatInteger (const XConversion& c, const char* format, juce::int32 value, char* destination, size_t capacity)
+    {
+        const std::string length (c.length);
+        const auto bits = (juce::uint32) value;
+        if (c.type == 'd' || c.type == 'i')
+        {
+            if (length == "l")  return std::snprintf (destination, capacity, format, (long) value);
+            if (length == "ll") return std::snprintf (destination, capacity, format, (long long) value);
+            if (length == "j")  return std::snprintf (destination, capacity, format, (std::intmax_t) value);
+            if (length == "z")  return std::snprintf (destination, capacity, format, (std::make_signed_t<std::size_t>) value);
+            if (length == "t")  return std::snprintf (destination, capacity, format, (std::ptrdiff_t) value);
+            return std::snprintf (destination, capacity, format, (int) value);
+        }
+        if (length == "l")  return std::snprintf (destination, capacity, format, (unsigned long) bits);
+        if (length == "ll") return std::snprintf (destination, capacity, format, (unsigned long long) bits);
+        if (length == "j")  return std::snprintf (destination, capacity, format, (std::uintmax_t) bits);
+        if (length == "z")  return std::snprintf (destination, capacity, format, (std::size_t) bits);
+        if (length == "t")  return std::snprintf (destination, capacity, format, (std::make_unsigned_t<std::ptrdiff_t>) bits);
+        return std::snprintf (destination, capacity, format, (unsigned int) bits);
+    }
 }
+
+using namespace xgenericnumberformat;
 
 bool XGenericNumberFormat::XisAcceptable (const juce::String& format, Kind kind)
 {
-    return acceptedConversion (format, kind) != 0;
+    return acceptedConversion (format, kind).type != 0;
 }
 
 int XGenericNumberFormat::XformatReal (const juce::String& format, double value, char* destination, int capacity)
 {
-    if (acceptedConversion (format, REAL) == 0 || capacity <= 0)
+    const auto conversion = acceptedConversion (format, REAL);
+    if (conversion.type == 0 || capacity <= 0)
         return -1;
-    return withDotDecimalPoint (std::snprintf (destination, (size_t) capacity, format.toRawUTF8(), value), destination, capacity);
+    const int written = std::strcmp (conversion.length, "L") == 0
+                          ? std::snprintf (destination, (size_t) capacity, format.toRawUTF8(), (long double) value)
+                          : std::snprintf (destination, (size_t) capacity, format.toRawUTF8(), value);
+    return withDotDecimalPoint (written, destination, capacity);
 }
 
 int XGenericNumberFormat::XformatInteger (const juce::String& format, juce::int32 value, char* destination, int capacity)
 {
-    const char conversion = acceptedConversion (format, INTEGER);
-    if (conversion == 0 || capacity <= 0)
+    const auto conversion = acceptedConversion (format, INTEGER);
+    if (conversion.type == 0 || capacity <= 0)
         return -1;
-    const int written = (conversion == 'd' || conversion == 'i')
-                          ? std::snprintf (destination, (size_t) capacity, format.toRawUTF8(), (int) value)
-                          : std::snprintf (destination, (size_t) capacity, format.toRawUTF8(), (unsigned int) value);
+    const int written = formatInteger (conversion, format.toRawUTF8(), value, destination, (size_t) capacity);
     return written >= 0 && written < capacity ? written : -1;
 }
 

@@ -3,9 +3,10 @@
 
 // The printf-style STR_FORMAT of a fixed-width ASCII number field. The format comes from a
 // user's file, so it is used only when it is literal text around exactly one conversion of the
-// field's kind: for reals one of f F e E g G a A, for integers one of d i o u x X, each with
-// optional flags (- + blank # 0) and a width and precision of at most two digits; "%%" is
-// literal text. No '*', length modifier or %n.
+// field's kind: for reals one of f F e E g G a A (length modifier l or L), for integers one of
+// d i o u x X (length modifier hh h l ll j z t), each with optional flags (- + blank # 0) and a
+// width and precision of at most two digits; "%%" is literal text. The value is passed as the
+// type the conversion reads. No '*', positional argument, %n, %s or any other conversion.
 class XGenericNumberFormat
 {
 public:

@@ -164,7 +164,31 @@ TEST (XGenericMessageBuild, StringFormatOnlyWhenSafe)
         { "%f", 35, false, "7" },
         { "%s", 35, false, "7" },
         { "%n", 35, false, "7" },
-        { "%ld", 35, false, "7" },
+        { "%ld", 35, true, "7" },
+        // Length modifiers: the value goes as the type the conversion reads.
+        { "%.2lf", 34, true, "7.00" },
+        { "%lf", 34, true, "7.000000" },
+        { "%.1Lf", 34, true, "7.0" },
+        { "%hd", 35, true, "7" },
+        { "%03hhd", 35, true, "007" },
+        { "%lld|", 35, true, "7|" },
+        { "%jd", 35, true, "7" },
+        { "%zu", 35, true, "7" },
+        { "%td", 35, true, "7" },
+        { "%lx", 35, true, "7" },
+        // Unsafe for one number: text, a count written back, a wide or second argument.
+        { "%s", 34, false, "7" },
+        { "%ls", 35, false, "7" },
+        { "%p", 35, false, "7" },
+        { "%hn", 35, false, "7" },
+        { "%lln", 35, false, "7" },
+        { "%.*f", 34, false, "7" },
+        { "%1$d", 35, false, "7" },
+        { "%f %f", 34, false, "7" },
+        { "%hhhd", 35, false, "7" },
+        { "%Ld", 35, false, "7" },
+        { "%hf", 34, false, "7" },
+        { "%llf", 34, false, "7" },
         { "%*d", 35, false, "7" },
         { "%d%d", 35, false, "7" },
         { "no conversion", 35, false, "7" },
@@ -183,6 +207,13 @@ TEST (XGenericMessageBuild, StringFormatOnlyWhenSafe)
     }
     // -1 as unsigned for the unsigned conversions.
     EXPECT_EQ (bytes (build ("<FIELD FIELD_D_TYPE=\"35\" IS_VALUE=\"TRUE\" WIDTH=\"8\" STR_FORMAT=\"%x\"/>", -1).removeCharacters (" ")).toString(), "ffffffff");
+    // The 32-bit value as the conversion's type: -1 stays -1 when signed, takes its width when unsigned.
+    const std::pair<const char*, const char*> widths[] = {
+        { "%ld", "-1" }, { "%lld", "-1" }, { "%hd", "-1" }, { "%hx", "ffff" }, { "%hhx", "ff" }, { "%lx", "ffffffff" }, { "%llu", "4294967295" },
+    };
+    for (const auto& [format, text] : widths)
+        EXPECT_EQ (bytes (build (juce::String ("<FIELD FIELD_D_TYPE=\"35\" IS_VALUE=\"TRUE\" WIDTH=\"10\" STR_FORMAT=\"") + format + "\"/>", -1)
+                              .removeCharacters (" ")).toString(), juce::String (text)) << format;
 }
 
 TEST (XGenericMessageBuild, BoundsAreNeverPassed)
