@@ -42,6 +42,16 @@ namespace
     }
 }
 
+namespace xkalimbreservicerequests
+{
+    // The result codes of refused requests: a payload type (and a parameter frame that does not
+    // carry what it claims) and a command (and a command frame too short for its data).
+    constexpr juce::uint8 C_refusedPayload = 0x82;
+    constexpr juce::uint8 C_refusedCommand = 0x83;
+}
+
+using namespace xkalimbreservicerequests;
+
 void XKalimbreService::XtcpMessageHandler (int, juce::MemoryBlock& request, unsigned size, juce::MemoryBlock& reply,
                                            unsigned* replySize, unsigned char* status)
 {
@@ -70,12 +80,17 @@ void XKalimbreService::XtcpMessageHandler (int, juce::MemoryBlock& request, unsi
         case XKALIMBRE_PAYLOAD_DSP:
         case XKALIMBRE_PAYLOAD_DSP_MULTI:
         {
+            // A frame that does not carry what it claims is answered at once with no address.
             XDSPVelmarParameterID lastAddress;
-            if (! xhandleDSPValues (frame, (unsigned) frameBytes, type == XKALIMBRE_PAYLOAD_DSP_MULTI, &lastAddress))
-                return;
+            const bool handled = xhandleDSPValues (frame, (unsigned) frameBytes, type == XKALIMBRE_PAYLOAD_DSP_MULTI, &lastAddress);
             XKalimbreDSPReadMessage answer;
             answer.XinitializeMessage();
             answer.XgetPayloadAs<XKalimbreDSPReadPayload>()->XloadDSPParameter (&lastAddress);
+            if (! handled)
+            {
+                answer.XsetResultCode (C_refusedPayload);
+                result = C_refusedPayload;
+            }
             xfinishReply (answer, frame, reply, replySize);
             return;
         }
@@ -89,7 +104,7 @@ void XKalimbreService::XtcpMessageHandler (int, juce::MemoryBlock& request, unsi
             break;
     }
     XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XtcpMessageHandler: Unexpected Payload :" + juce::String ((int) type));
-    result = 0x82;
+    result = C_refusedPayload;
 }
 
 void XKalimbreService::xfinishReply (XKalimbreMessage& message, const juce::uint8* request, juce::MemoryBlock& reply,
@@ -146,8 +161,9 @@ void XKalimbreService::xhandleTCPCPUMessage (juce::uint8* frame, unsigned frameB
             if (! message.XcarriesPayload())
             {
                 XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleTCPCPUMessage: Name request of " + juce::String (frameBytes)
-                                               + " bytes carries no name. Skipping");
-                return;
+                                               + " bytes carries no name. Refused");
+                code = C_refusedCommand;
+                break;
             }
             xrenameOwnDevice (message.XgetPayloadAs<XKalimbreCPUDeviceNamePayload>()->XgetName());
             break;
@@ -159,8 +175,9 @@ void XKalimbreService::xhandleTCPCPUMessage (juce::uint8* frame, unsigned frameB
             if (! message.XcarriesPayload())
             {
                 XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleTCPCPUMessage: Flash request of " + juce::String (frameBytes)
-                                               + " bytes carries no action. Skipping");
-                return;
+                                               + " bytes carries no action. Refused");
+                code = C_refusedCommand;
+                break;
             }
             const bool on = message.XgetPayloadAs<XKalimbreCPUActionPayload>()->XgetAction() == 1;
             deviceListeners.XcallReverse ([&] (XKalimbreDeviceServiceListener& l) { l.XDeviceFlashActionReceived (on); });
@@ -170,7 +187,7 @@ void XKalimbreService::xhandleTCPCPUMessage (juce::uint8* frame, unsigned frameB
             if (! bulkLoadOfCommand (command, kind, action))
             {
                 XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleTCPCPUMessage: Unexpected CPU command received :" + xformatCommand (command));
-                result = 0x83;
+                result = C_refusedCommand;
                 return;
             }
             if (action == XKALIMBRE_BULK_DATA)
@@ -188,6 +205,8 @@ void XKalimbreService::xhandleTCPCPUMessage (juce::uint8* frame, unsigned frameB
             break;
     }
 
+    if (code == C_refusedCommand)
+        result = code;
     XKalimbreCPUCommandMessage answer;
     answer.XinitializeMessage();
     answer.XloadCommand (replyCommand, preset, sequence);
@@ -300,7 +319,7 @@ void XKalimbreService::xhandleTCPPCConfigMessage (juce::uint8* frame, unsigned f
     if (target == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleTCPPCConfigMessage: Unexpected CPU command received :" + xformatCommand (command));
-        result = 0x83;
+        result = C_refusedCommand;
         return;
     }
 
@@ -309,10 +328,20 @@ void XKalimbreService::xhandleTCPPCConfigMessage (juce::uint8* frame, unsigned f
     message.XinitializeMessage (nullptr, frame, frameBytes);
     juce::uint32 size = 0;
     const juce::uint8* data = nullptr;
+    const auto answerWith = [&] (juce::uint8 code)
+    {
+        XKalimbreCPUCommandMessage answer;
+        answer.XinitializeMessage();
+        answer.XloadCommand ((juce::uint16) (command + 1), 0, 0);
+        answer.XsetResultCode (code);
+        xfinishReply (answer, frame, reply, replySize);
+        result = code;
+    };
     if (! message.XgetDataSizeAndBufferFromMessage (size, data))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService::xhandleTCPPCConfigMessage: Data size " + juce::String (size)
-                                       + " larger than the frame of " + juce::String (frameBytes) + " bytes. Skipping");
+                                       + " larger than the frame of " + juce::String (frameBytes) + " bytes. Refused");
+        answerWith (C_refusedCommand);
         return;
     }
 
@@ -328,18 +357,27 @@ void XKalimbreService::xhandleTCPPCConfigMessage (juce::uint8* frame, unsigned f
     }
     else
     {
-        // The old file stays until the new one is complete.
+        // The old file stays until the new one is complete; when it cannot be replaced, it
+        // counts as not removable.
+        const bool hadOldFile = file.existsAsFile();
         const auto temporary = file.getSiblingFile ("temp_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())
                                                     + "_" + file.getFileName());
         const auto written = XUtility::XreplaceFileThroughTemporary (file, temporary, [&] (juce::FileOutputStream& stream)
                                                                      { return size == 0 || stream.write (data, size); });
         if (written == XUtility::XREPLACE_DONE)
+        {
             code = XKALIMBRE_RESULT_OK;
-        else if (written == XUtility::XREPLACE_NOT_MOVED)
+        }
+        else if (written == XUtility::XREPLACE_NOT_MOVED || hadOldFile)
+        {
+            code = XKALIMBRE_RESULT_OLD_FILE_KEPT;
             XLogger::Xlog (XLOG_ERROR, juce::String ("XKalimbreService::xhandleTCPPCConfigMessage: error removing old ") + target->kind
                                            + " File:" + file.getFileName());
+        }
         else
+        {
             XLogger::Xlog (XLOG_ERROR, "XKalimbreService::xhandleTCPPCConfigMessage: error writing File:" + file.getFileName());
+        }
     }
     if (code == XKALIMBRE_RESULT_OK)
     {
@@ -349,10 +387,5 @@ void XKalimbreService::xhandleTCPPCConfigMessage (juce::uint8* frame, unsigned f
             deviceListeners.XcallReverse ([] (XKalimbreDeviceServiceListener& l) { l.XConfigReLoadReceived(); });
     }
 
-    XKalimbreCPUCommandMessage answer;
-    answer.XinitializeMessage();
-    answer.XloadCommand ((juce::uint16) (command + 1), 0, 0);
-    answer.XsetResultCode (code);
-    xfinishReply (answer, frame, reply, replySize);
-    result = code;
+    answerWith (code);
 }

@@ -174,7 +174,7 @@ TEST_F (XKalimbreServerRequestsTest, PCDataNamesThatLeaveTheFolderWriteNothing)
     EXPECT_EQ (namesIn (dataFolder).joinIntoString (","), "ab,link.png");
 }
 
-TEST_F (XKalimbreServerRequestsTest, ReadOnlyFolderAnswers0x87AndKeepsThePanelFile)
+TEST_F (XKalimbreServerRequestsTest, AnOldFileThatCannotBeRemovedAnswers0x89)
 {
     ASSERT_TRUE (dropFileCapabilities());
     startBoth();
@@ -183,11 +183,80 @@ TEST_F (XKalimbreServerRequestsTest, ReadOnlyFolderAnswers0x87AndKeepsThePanelFi
     ASSERT_EQ (::chmod (dataFolder.getFullPathName().toRawUTF8(), 0555), 0);
     juce::uint8 data[100] = {};
     const bool loaded = client->XloadPCPanelConfigToDevice (runtime.get(), "p", data, sizeof (data));
-    ::chmod (dataFolder.getFullPathName().toRawUTF8(), 0755);
     EXPECT_FALSE (loaded);
     EXPECT_EQ (panelFile.loadFileAsString(), "old panel");
     EXPECT_EQ (deviceListener.reloads, 0);
+    EXPECT_EQ (countInLog ("Error in reply result code :137"), 1);
+    EXPECT_EQ (countInLog ("XKalimbreService::xhandleTCPPCConfigMessage: error removing old config File:ControlPanelConfig.xml"), 1);
+
+    // Without an old file the new one cannot be written either: 0x87.
+    ::chmod (dataFolder.getFullPathName().toRawUTF8(), 0755);
+    panelFile.deleteFile();
+    ASSERT_EQ (::chmod (dataFolder.getFullPathName().toRawUTF8(), 0555), 0);
+    EXPECT_FALSE (client->XloadPCPanelConfigToDevice (runtime.get(), "p", data, sizeof (data)));
+    ::chmod (dataFolder.getFullPathName().toRawUTF8(), 0755);
+    EXPECT_FALSE (panelFile.exists());
     EXPECT_EQ (countInLog ("Error in reply result code :135"), 1);
+}
+
+// Requests too short for what they carry are answered at once with the refusal code, so that
+// the peer does not wait for its time-out; nothing is applied.
+TEST_F (XKalimbreServerRequestsTest, MalformedRequestsAreAnsweredWithTheRefusalCode)
+{
+    startBoth();
+    auto peer = XconnectPeer (settings.serverTcpPort);
+    ASSERT_NE (peer, nullptr);
+    const auto nameBefore = system->name;
+
+    // A name request without its 32 name bytes, a flash request without its action byte.
+    struct Case { juce::uint16 command; juce::uint16 replyWord; };
+    for (const Case c : { Case { 11, 0x800B }, Case { 13, 0x800D } })
+    {
+        const auto reply = exchange (*peer, cpuFrame (c.command, 2, 3));
+        ASSERT_EQ (reply.size(), 26u) << c.command;
+        EXPECT_EQ (replyWord (reply), c.replyWord);
+        EXPECT_EQ (resultOf (reply), 0x83);
+        EXPECT_EQ ((reply[21] << 8) | reply[22], 2);
+        EXPECT_EQ ((reply[23] << 8) | reply[24], 3);
+        EXPECT_EQ (reply[3], Sim::checksum (reply, reply.size() - 2));
+    }
+    EXPECT_EQ (system->name, nameBefore);
+    {
+        const juce::ScopedLock sl (deviceListener.lock);
+        EXPECT_TRUE (deviceListener.flashes.empty());
+    }
+
+    // A parameter frame without its value and a multiple one that claims more entries than it
+    // carries: a read frame with no address (14 zero bytes) and result code 0x82.
+    const juce::uint8 peerMac[6] = { 0x02, 0, 0, 0, 0, 0x33 };
+    auto noValue = Sim::addressBytes ({ "GAIN", 2, 9, 1, 0, 4 }, true);
+    Sim::Bytes tooFew { 0, 5 };
+    const auto entry = Sim::addressBytes ({ "GAIN", 2, 9, 1, 0, 4 }, true);
+    tooFew.insert (tooFew.end(), entry.begin(), entry.end());
+    tooFew.insert (tooFew.end(), { 0, 0, 0, 1 });
+    for (const auto& [type, payload] : { std::make_pair (0, noValue), std::make_pair (2, tooFew) })
+    {
+        const auto reply = exchange (*peer, Sim::makeFrame ((juce::uint8) type, 0, payload, peerMac, system->mac, 1));
+        ASSERT_EQ (reply.size(), 34u) << type;
+        EXPECT_EQ (reply[17], 0);
+        EXPECT_EQ (reply[18], 0x82);
+        EXPECT_EQ (Sim::Bytes (reply.begin() + 11, reply.begin() + 17), Sim::Bytes (peerMac, peerMac + 6));
+        EXPECT_EQ (Sim::Bytes (reply.begin() + 19, reply.begin() + 33), Sim::Bytes (14, 0));
+        EXPECT_EQ (reply[3], Sim::checksum (reply, reply.size() - 2));
+    }
+    EXPECT_EQ (dspListener.count(), 0u);
+
+    // A panel configuration whose size field claims 1000 bytes of which the frame carries 10.
+    Sim::Bytes pcData { 0x82, 0x00, 0, 0, 0, 0 };
+    pcData.resize (pcData.size() + 32, 0);
+    pcData.insert (pcData.end(), { 0x00, 0x00, 0x03, 0xE8 });
+    pcData.insert (pcData.end(), 10, 'x');
+    const auto reply = exchange (*peer, Sim::makeFrame (3, 0, pcData, peerMac, system->mac, 1));
+    ASSERT_EQ (reply.size(), 26u);
+    EXPECT_EQ (replyWord (reply), 0x8201);
+    EXPECT_EQ (resultOf (reply), 0x83);
+    EXPECT_FALSE (dataFolder.getChildFile ("ControlPanelConfig.xml").exists());
+    EXPECT_EQ (deviceListener.reloads, 0);
 }
 
 TEST_F (XKalimbreServerRequestsTest, BulkLoadsArriveInTheirTemporaryFiles)
