@@ -290,6 +290,8 @@ bool XOrvaneService::XstopService()
     xstopServers();
     stopRequested = true;
     notify();
+    // The identity is its owner's, which deletes it after the stop.
+    systemDevice = nullptr;
     return true;
 }
 

@@ -58,19 +58,24 @@ void XOrvaneService::XtcpConnectionRemovedHandler (XTCPProcessor* processor, int
         return;
     const int id = processor->XgetConnectionID();
     xlogError ("****** TCP connection removed ID " + juce::String (id) + " -> Port:" + juce::String (port));
+    bool known = false;
     {
+        // The entry goes before its ID is free again, so a connection accepted meanwhile that
+        // is handed the same ID finds no entry in its way.
         const juce::ScopedLock sl (connectionLock);
-        if (id > 0)
-            connectionIDs.XreleaseID ((juce::uint32) id);
-        if (! updateConnections.contains (id))
+        known = id > 0 && updateConnections.contains (id) && updateConnections[id] == processor;
+        if (known)
         {
-            xlogError ("XOrvaneService::XtcpConnectionRemovedHandler: Cannot location connection to remote. Ignore!");
-            return;
+            updateConnections.remove (id);
+            connectionIDs.XreleaseID ((juce::uint32) id);
         }
     }
+    if (! known)
+    {
+        xlogError ("XOrvaneService::XtcpConnectionRemovedHandler: Cannot location connection to remote. Ignore!");
+        return;
+    }
     xforEachListener (controlListeners, [id] (XOrvaneControlCommandListener* l) { l->XUpdateTCPConnectionDisconnected (id); });
-    const juce::ScopedLock sl (connectionLock);
-    updateConnections.remove (id);
 }
 
 void XOrvaneService::XcheckMessageFilter (XNetworkProtocol, void*, unsigned, bool*) {}

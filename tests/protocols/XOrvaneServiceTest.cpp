@@ -623,6 +623,57 @@ TEST_F (XOrvaneServiceTest, RequestsToTheRuntime)
     outside.deleteRecursively();
 }
 
+// An update connection retired while another is accepted: the retired one's entry is gone and
+// its ID given back before anyone hears of it, so the new connection gets an ID (the freed one).
+TEST_F (XOrvaneServiceTest, AConnectionAcceptedWhileAnotherIsRetiredGetsAnID)
+{
+    ASSERT_TRUE (start());
+    struct Connections : ControlListener
+    {
+        std::function<void (int)> onDisconnected;
+        std::vector<int> detected, disconnected;
+        void XUpdateTCPConnectionDetected (int id) override { detected.push_back (id); }
+        void XUpdateTCPConnectionDisconnected (int id) override
+        {
+            disconnected.push_back (id);
+            if (onDisconnected)
+                onDisconnected (id);
+        }
+    } connections;
+    service->XaddControlCommandListener (&connections);
+    XTCPOrvaneProcessor first (nullptr, nullptr), second (nullptr, nullptr);
+    service->XtcpConnectionCreatedHandler (&first, settings.updatePort);
+    ASSERT_EQ (connections.detected, std::vector<int> { 1 });
+    EXPECT_EQ (first.XgetConnectionID(), 1);
+
+    // The second peer is accepted from inside the retirement of the first.
+    connections.onDisconnected = [&] (int) { service->XtcpConnectionCreatedHandler (&second, settings.updatePort); };
+    service->XtcpConnectionRemovedHandler (&first, settings.updatePort);
+    EXPECT_EQ (connections.disconnected, std::vector<int> { 1 });
+    EXPECT_EQ (second.XgetConnectionID(), 1);
+    EXPECT_EQ (connections.detected, (std::vector<int> { 1, 1 }));
+    EXPECT_EQ (service->XgetUpdateConnectionCount(), 1);
+    EXPECT_EQ (countInLog ("Cannot obtain next unique ID"), 0);
+
+    connections.onDisconnected = nullptr;
+    service->XtcpConnectionRemovedHandler (&second, settings.updatePort);
+    EXPECT_EQ (service->XgetUpdateConnectionCount(), 0);
+    service->XremoveControlCommandListener (&connections);
+}
+
+// The runtime's identity belongs to its owner, which deletes it after the stop: the stopped
+// service no longer holds it.
+TEST_F (XOrvaneServiceTest, StopLetsTheSystemDeviceGo)
+{
+    ASSERT_TRUE (start());
+    EXPECT_EQ (service->XgetSystemDeviceID(), 0x020000000001ull);
+    service->XstopService();
+    EXPECT_EQ (service->XgetSystemDeviceID(), 0u);
+    // A new start takes the identity it is given.
+    ASSERT_TRUE (start());
+    EXPECT_EQ (service->XgetSystemDeviceID(), 0x020000000001ull);
+}
+
 TEST_F (XOrvaneServiceTest, UdpResetCallsTheListenerOnce)
 {
     ASSERT_TRUE (start());
