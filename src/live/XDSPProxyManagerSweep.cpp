@@ -10,6 +10,7 @@
 #include "protocols/XOrvaneService.h"
 #include "protocols/XKalimbreService.h"
 #include "protocols/XGenericDSPService.h"
+#include "protocols/X3rdPartyService.h"
 #include <map>
 
 // The manager's start and stop, its value-type cache, the older family's interest list and
@@ -29,6 +30,7 @@ void XDSPProxyManager::XstartService()
     XOrvaneService::C_Singleton.XaddDSPServiceListener (this);
     XKalimbreService::C_Singleton.XaddDSPServiceListener (this);
     XGenericDSPService::C_Singleton.XaddDSPServiceListener (this);
+    X3rdPartyService::C_Singleton.XaddDSPServiceListener (this);
     if (auto* timer = XNetworkTimerManager::XgetInstance())
         timer->XaddTimerListener (this);
 }
@@ -38,6 +40,7 @@ void XDSPProxyManager::XstopService()
     XOrvaneService::C_Singleton.XremoveDSPServiceListener (this);
     XKalimbreService::C_Singleton.XremoveDSPServiceListener (this);
     XGenericDSPService::C_Singleton.XremoveDSPServiceListener (this);
+    X3rdPartyService::C_Singleton.XremoveDSPServiceListener (this);
     XNetworkTimerManager::XremoveFromExistingInstance (this);
 }
 

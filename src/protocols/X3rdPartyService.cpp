@@ -11,7 +11,6 @@ X3rdPartyService::~X3rdPartyService()
 {
     stopFlag = true;
     stopThread (10000);
-    listeners.clear();
     clients.Xremove();
 }
 
@@ -24,6 +23,21 @@ bool X3rdPartyService::XstartClient()
     freshUDP->XstartClient();
     clients.Xreplace (freshTCP, freshUDP);
     return true;
+}
+
+void X3rdPartyService::XaddDSPServiceListener (X3rdPartyDSPServiceListener* listener)
+{
+    listeners.Xadd (listener);
+}
+
+void X3rdPartyService::XremoveDSPServiceListener (X3rdPartyDSPServiceListener* listener)
+{
+    listeners.Xremove (listener);
+}
+
+int X3rdPartyService::XgetNumDSPServiceListeners() const
+{
+    return listeners.Xsize();
 }
 
 void X3rdPartyService::XremoveClients()
@@ -119,8 +133,7 @@ bool X3rdPartyService::XsendDSPReadCommand (XDSP3rdPartyParameterID* parameterID
         XLogger::Xlog (XLOG_ERROR, "X3rdPartyService->XsendDSPReadCommand: Error sending DSP read command. Send Aborted!");
         return false;
     }
-    for (int n = listeners.size(); --n >= 0;)
-        listeners.getUnchecked (n)->XDSP3rdPartyDataUpdated (parameterID, reply);
+    listeners.XcallReverse ([&] (X3rdPartyDSPServiceListener& l) { l.XDSP3rdPartyDataUpdated (parameterID, reply); });
     return true;
 }
 

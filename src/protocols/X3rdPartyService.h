@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include "protocols/X3rdPartyDSPServiceListener.h"
+#include "foundation/XSharedListenerList.h"
 #include "protocols/XServiceClients.h"
 #include "network/XTCPClient.h"
 #include <atomic>
@@ -27,6 +28,12 @@ public:
     void XremoveClients();
     void XsetStopFlag (bool shouldStop) { stopFlag = shouldStop; }
 
+    // Listeners told of the reply of every successful read (null and duplicates ignored),
+    // called on the reading thread, last added first.
+    void XaddDSPServiceListener (X3rdPartyDSPServiceListener* listener);
+    void XremoveDSPServiceListener (X3rdPartyDSPServiceListener* listener);
+    int XgetNumDSPServiceListeners() const;
+
     void run() override;
 
     bool XtestTCPConnection (XDSP3rdPartyParameterID* parameterID);
@@ -46,8 +53,7 @@ private:
 
     std::atomic<bool> stopFlag { false };
     XServiceClients<XTCPClient> clients;
-    // Nothing in the system registers here; kept for the read's report.
-    juce::Array<X3rdPartyDSPServiceListener*> listeners;
+    XSharedListenerList<X3rdPartyDSPServiceListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE (X3rdPartyService)
 };

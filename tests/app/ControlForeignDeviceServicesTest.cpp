@@ -7,6 +7,7 @@
 #include "protocols/XGenericDSPService.h"
 #include "support/XGenericDevicePeer.h"
 #include "live/XDSPGenericProxy.h"
+#include "live/XDSP3rdPartyProxy.h"
 #include "live/XDSPProxyManager.h"
 #include "live/XProxyProcessorPool.h"
 
@@ -106,6 +107,46 @@ TEST_F (ControlForeignDeviceServicesTest, StartedSuspendedResumedAndStopped)
     EXPECT_FALSE (XGenericDSPService::C_Singleton.isThreadRunning());
     EXPECT_FALSE (thirdPartyWrite (peer));
     EXPECT_FALSE (genericCommand());
+}
+
+// The start-up makes the parameter proxy manager a listener of the 3rd-party service: a read
+// made by anyone marks the parameter's proxy as having its value; the shut-down takes it off.
+TEST_F (ControlForeignDeviceServicesTest, ThirdPartyReadsReachTheParameterProxyManager)
+{
+    Peer peer;
+    ASSERT_TRUE (peer.start());
+    peer.replyTo (Peer::bytesOf ("R?"), { 0x2A, 0x55 });
+    make();
+    fire();
+    fire();
+    auto* manager = XDSPProxyManager::C_Singleton.load();
+    ASSERT_NE (manager, nullptr);
+
+    XDSP3rdPartyParameterID id;
+    id.deviceIPAddress = peer.address();
+    id.port = (juce::uint32) peer.tcpPort();
+    id.readEnable = true;
+    id.readResultRaw = "pattern";
+    id.valueFormat = VELMAR_3RD_PARTY_VALUE_INT8;
+    id.readResultValueStart = 1;
+    id.readResultValueLength = 1;
+    const juce::uint8 pattern[2] = { 0, 0x55 };
+    id.readResultBinary = juce::MemoryBlock (pattern, 2);
+    id.XregenerateProxyKey();
+    auto proxy = manager->XgetDSPProxyObject ((juce::int64) id.XgetDevicePhysicalID(), &id);
+    ASSERT_NE (dynamic_cast<XDSP3rdPartyProxy*> (proxy.get()), nullptr);
+    EXPECT_FALSE (proxy->XhasReceivedValue());
+
+    juce::MemoryBlock command ("R?", 2);
+    int value = -1;
+    ASSERT_TRUE (X3rdPartyService::C_Singleton.XsendDSPReadCommand (&id, command, value));
+    EXPECT_EQ (value, 0x2A);
+    EXPECT_TRUE (proxy->XhasReceivedValue());
+
+    proxy = nullptr;
+    control.reset();
+    // Gone with the manager: a read now tells nobody.
+    EXPECT_TRUE (X3rdPartyService::C_Singleton.XgetNumDSPServiceListeners() == 0);
 }
 
 TEST_F (ControlForeignDeviceServicesTest, TheParameterProxyManagerRunsWithTheServicesAndFollowsAReload)

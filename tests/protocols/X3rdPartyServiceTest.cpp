@@ -105,6 +105,49 @@ TEST_F (X3rdPartyServiceTest, ReadsWithAndWithoutEndByte)
     EXPECT_EQ (countInLog ("X3rdPartyService::xtcpSendCommandAndGetReply: Error writing TCP message to remote."), 0);
 }
 
+// Listeners hear of every successful read, last added first; a failed read tells nobody.
+TEST_F (X3rdPartyServiceTest, ListenersHearOfSuccessfulReads)
+{
+    struct Heard : X3rdPartyDSPServiceListener
+    {
+        Heard (std::vector<std::pair<int, std::vector<juce::uint8>>>& l, int n) : log (l), number (n) {}
+        void XDSP3rdPartyDataUpdated (XDSP3rdPartyParameterID*, juce::MemoryBlock& reply) override
+        {
+            auto* data = static_cast<const juce::uint8*> (reply.getData());
+            log.emplace_back (number, std::vector<juce::uint8> (data, data + reply.getSize()));
+        }
+        std::vector<std::pair<int, std::vector<juce::uint8>>>& log;
+        int number;
+    };
+    std::vector<std::pair<int, std::vector<juce::uint8>>> log;
+    Heard first (log, 1), second (log, 2);
+    service().XaddDSPServiceListener (&first);
+    service().XaddDSPServiceListener (&second);
+    service().XaddDSPServiceListener (&first);   // once only
+    service().XaddDSPServiceListener (nullptr);
+
+    Peer peer (tcpOnly());
+    ASSERT_TRUE (peer.start());
+    peer.replyTo (Peer::bytesOf ("R2"), { 0x07, 0x55 });
+    auto id = parameter (peer, false, false);
+    juce::MemoryBlock command ("R2", 2);
+    int value = -1;
+    ASSERT_TRUE (service().XsendDSPReadCommand (id.get(), command, value));
+    const std::vector<juce::uint8> reply { 0x07, 0x55 };
+    EXPECT_EQ (log, (std::vector<std::pair<int, std::vector<juce::uint8>>> { { 2, reply }, { 1, reply } }));
+
+    peer.replyTo (Peer::bytesOf ("BAD"), { 0x05, 0x66 });
+    juce::MemoryBlock bad ("BAD", 3);
+    log.clear();
+    EXPECT_FALSE (service().XsendDSPReadCommand (id.get(), bad, value));
+    EXPECT_TRUE (log.empty());
+
+    service().XremoveDSPServiceListener (&second);
+    ASSERT_TRUE (service().XsendDSPReadCommand (id.get(), command, value));
+    EXPECT_EQ (log, (std::vector<std::pair<int, std::vector<juce::uint8>>> { { 1, reply } }));
+    service().XremoveDSPServiceListener (&first);
+}
+
 TEST_F (X3rdPartyServiceTest, KeptAndClosedConnections)
 {
     Peer kept (tcpOnly()), closed (tcpOnly());
