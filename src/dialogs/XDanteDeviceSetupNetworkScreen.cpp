@@ -269,13 +269,16 @@ void XDanteDeviceSetupNetworkScreen::xapply()
     }
 
     const int shownInterfaces = juce::jmin (interfaceCount, (int) C_numInterfaces);
-    // A text that does not parse ends the apply: nothing is sent and editing goes on.
-    for (int n = 0; n < shownInterfaces; ++n)
+    // A text that does not parse takes the device's value back (xparseField); the fields after
+    // it keep their held values and the apply goes on.
+    bool parsed = true;
+    for (int n = 0; n < shownInterfaces && parsed; ++n)
     {
         for (auto field : { IpField, MaskField, GatewayField })
-            if (! xparseField (n, field))
-                return;
-        heldDhcp[n] = dhcpToggles[n].getToggleState();
+            if (parsed)
+                parsed = xparseField (n, field);
+        if (parsed)
+            heldDhcp[n] = dhcpToggles[n].getToggleState();
     }
     for (int n = 0; n < shownInterfaces; ++n)
     {

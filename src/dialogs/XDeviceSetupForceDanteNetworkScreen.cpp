@@ -231,14 +231,6 @@ void XDeviceSetupForceDanteNetworkScreen::xapply()
         }
     dhcp = dhcpBox.getToggleState();
 
-    // Entries that cannot work together are refused before anything is sent; editing goes on.
-    juce::String problem;
-    if (! XUtility::XvalidateEthernetSetup (ip, gateway, mask, dhcp, problem))
-    {
-        forcedante::xwarn (problem);
-        return;
-    }
-
     if (auto* device = dynamic_cast<XKalimbrePhysicalDevice*> (physicalDevice))
     {
         auto& prompt = XUserPrompt::XgetInstance();

@@ -194,17 +194,11 @@ void XIP232DeviceSetupNetworkScreen::xapply()
 {
     if (xisBridge())
     {
+        // Addresses that parse are sent as they are: a bridge on a LAN without a router may have
+        // no gateway, or one outside its segment.
         const bool valid = xcheckAddress (ipEditor, ip) && xcheckPort (true)
                         && xcheckAddress (maskEditor, mask) && xcheckAddress (gatewayEditor, gateway);
-        juce::String refusal;
-        if (valid && ! XUtility::XvalidateEthernetSetup (ip, gateway, mask, false, refusal))
-        {
-            // A combination the bridge could not work with: nothing is sent.
-            Support::XshowWarning (refusal);
-            editing = false;
-            xupdateNetworkDataFromProxy();
-        }
-        else if (valid)
+        if (valid)
         {
             // Without a bridge identity to start from nothing is sent (the failure message shows).
             if (identityCopy != nullptr)

@@ -474,22 +474,26 @@ TEST_F (DanteNetworkScreenTest, ApplyChecksBothInterfacesAndSendsOnlyWhatChanged
         std::vector<Entry> typed;
         std::vector<bool> dhcp;   // per interface, when the toggles are switched
         juce::String warning;     // empty when accepted
+        bool goesOn;              // the apply goes on after the warning
         juce::StringArray sent;
         bool informed;
     };
     const Case cases[] = {
-        { "nothing changed", {}, {}, {}, {}, false },
-        { "interface 0", { { 0, 0, "192.168.1.30" } }, {}, {}, { "static 0 192.168.1.30 255.255.255.0 192.168.1.1" }, true },
-        { "both", { { 0, 2, "192.168.1.254" }, { 1, 0, "10.1.2.3" } }, {}, {},
+        { "nothing changed", {}, {}, {}, true, {}, false },
+        { "interface 0", { { 0, 0, "192.168.1.30" } }, {}, {}, true, { "static 0 192.168.1.30 255.255.255.0 192.168.1.1" }, true },
+        { "both", { { 0, 2, "192.168.1.254" }, { 1, 0, "10.1.2.3" } }, {}, {}, true,
           { "static 0 192.168.1.20 255.255.255.0 192.168.1.254", "static 1 10.1.2.3 255.0.0.0 10.0.0.1" }, true },
-        { "dhcp on 1", {}, { false, true }, {}, { "dynamic 1" }, true },
+        { "dhcp on 1", {}, { false, true }, {}, true, { "dynamic 1" }, true },
         // DHCP skips the address checks.
-        { "dhcp with zero address", { { 0, 0, "0.0.0.0" } }, { true, false }, {}, { "dynamic 0" }, true },
-        { "zero gateway", { { 1, 2, "0.0.0.0" } }, {}, XLiteral::get (351), {}, false },
-        { "gateway elsewhere", { { 0, 2, "192.168.2.1" } }, {}, XLiteral::get (352), {}, false },
-        { "mask makes the gateway foreign", { { 1, 1, "255.255.255.0" }, { 1, 2, "10.0.1.1" } }, {}, XLiteral::get (352), {}, false },
-        { "unparsable second interface", { { 0, 0, "192.168.1.30" }, { 1, 1, "255.0.0" } }, {}, C_invalidAddress, {}, false },
-        { "unparsable first", { { 0, 0, "x" }, { 1, 0, "10.1.2.3" } }, {}, C_invalidAddress, {}, false },
+        { "dhcp with zero address", { { 0, 0, "0.0.0.0" } }, { true, false }, {}, true, { "dynamic 0" }, true },
+        { "zero gateway", { { 1, 2, "0.0.0.0" } }, {}, XLiteral::get (351), false, {}, false },
+        { "gateway elsewhere", { { 0, 2, "192.168.2.1" } }, {}, XLiteral::get (352), false, {}, false },
+        { "mask makes the gateway foreign", { { 1, 1, "255.255.255.0" }, { 1, 2, "10.0.1.1" } }, {}, XLiteral::get (352), false, {}, false },
+        // A text that does not parse takes the device's value back; what was read before it is
+        // sent, what comes after it keeps the device's values.
+        { "unparsable second interface", { { 0, 0, "192.168.1.30" }, { 1, 1, "255.0.0" }, { 1, 2, "10.9.9.9" } }, {}, C_invalidAddress, true,
+          { "static 0 192.168.1.30 255.255.255.0 192.168.1.1" }, true },
+        { "unparsable first", { { 0, 0, "x" }, { 1, 0, "10.1.2.3" } }, {}, C_invalidAddress, true, {}, false },
     };
     auto& device = makeDetail();
     for (const auto& c : cases)
@@ -511,27 +515,48 @@ TEST_F (DanteNetworkScreenTest, ApplyChecksBothInterfacesAndSendsOnlyWhatChanged
         ASSERT_GE (prompt.shown.size(), 1u);
         EXPECT_EQ (prompt.shown[0].message, "Setting IP address for Dante Device :Stage-Box\nDo you want to proceed?");
         EXPECT_EQ (node->device().requests, c.sent);
-        if (c.warning.isNotEmpty())
+        const size_t warnings = c.warning.isNotEmpty() ? 1u : 0u;
+        if (warnings > 0)
         {
-            ASSERT_EQ (prompt.shown.size(), 2u);
+            ASSERT_GE (prompt.shown.size(), 2u);
             EXPECT_EQ (prompt.shown[1].icon, XUserPrompt::XICON_WARNING);
             EXPECT_EQ (prompt.shown[1].message, c.warning);
+        }
+        if (! c.goesOn)
+        {
             // Refused: editing goes on, and the statistics are still queried.
+            EXPECT_EQ (prompt.shown.size(), 2u);
             EXPECT_TRUE (screen.XisEditing());
             EXPECT_EQ (screen.applyButton.getParentComponent(), &screen);
             EXPECT_TRUE (node->proxy().interfaceStatisticsQuery.load());
         }
         else
         {
-            EXPECT_EQ (prompt.shown.size(), c.informed ? 2u : 1u);
+            EXPECT_EQ (prompt.shown.size(), 1u + warnings + (c.informed ? 1u : 0u));
             if (c.informed)
-                EXPECT_TRUE (prompt.shown[1].message.startsWith ("Dante Network configuration successful!"));
+                EXPECT_TRUE (prompt.shown.back().message.startsWith ("Dante Network configuration successful!"));
             EXPECT_FALSE (screen.XisEditing());
             EXPECT_EQ (screen.changeButton.getParentComponent(), &screen);
             EXPECT_FALSE (node->proxy().interfaceStatisticsQuery.load());
         }
     }
     EXPECT_EQ (XLiteral::get (53), C_invalidAddress);
+}
+
+// The field that does not parse shows the device's value again.
+TEST_F (DanteNetworkScreenTest, AnUnparsableFieldInApplyShowsTheDevicesValueAgain)
+{
+    auto& device = makeDetail();
+    Network screen;
+    screen.setSize (576, 10);
+    screen.XactivateScreen (&device, true);
+    press (screen, screen.changeButton);
+    field (screen, 0, 1).setText ("255.255.0.300", false);
+    field (screen, 1, 0).setText ("10.7.7.7", false);
+    press (screen, screen.applyButton);
+    EXPECT_EQ (field (screen, 0, 1).getText(), "255.255.255.0");
+    EXPECT_TRUE (node->device().requests.isEmpty());
+    EXPECT_FALSE (screen.XisEditing());
 }
 
 TEST_F (DanteNetworkScreenTest, BothInterfacesNetworkRecordsReachTheNodeAndComeBack)

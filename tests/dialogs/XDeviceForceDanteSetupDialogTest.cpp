@@ -297,37 +297,36 @@ TEST_F (ForceDanteScreenTest, EveryFieldAcceptsAndRefusesTheSameTextsByReturnAnd
         }
 }
 
-TEST_F (ForceDanteScreenTest, SettingsThatCannotWorkTogetherAreRefusedBeforeSendingAndEditingGoesOn)
+// The forced setting is sent as entered: a LAN without a router has no gateway, or one outside
+// the interface's segment.
+TEST_F (ForceDanteScreenTest, AddressesThatNeedNoRouterAreSentAsEntered)
 {
-    struct Case { const char* ip; const char* mask; const char* gateway; bool dhcp; const char* message; };
+    struct Case { const char* ip; const char* mask; const char* gateway; };
     const Case cases[] = {
-        { "10.1.2.3", "0.0.0.0", "10.1.2.1", false,
-          "IP or gateway or subnet mask address cannot be 0.0.0.0. Please fix the issue and try again!" },
-        { "0.0.0.0", "255.255.255.0", "10.1.2.1", false,
-          "IP or gateway or subnet mask address cannot be 0.0.0.0. Please fix the issue and try again!" },
-        { "10.1.2.3", "255.255.255.0", "10.1.3.1", false,
-          "IP and gateway need to be on the same network segment. Please fix the issue and try again!" },
+        { "10.1.2.3", "255.255.255.0", "0.0.0.0" },
+        { "10.1.2.3", "255.255.255.0", "10.1.3.1" },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.message);
+        SCOPED_TRACE (c.gateway);
+        simulator->clearRecords();
         prompt.shown.clear();
         screen->buttonClicked (&screen->changeButton);
-        ASSERT_TRUE (screen->XisEditing());
-        screen->dhcpBox.setToggleState (c.dhcp, juce::dontSendNotification);
-        screen->buttonClicked (&screen->dhcpBox);
         type (0, c.ip);
         type (1, c.mask);
         type (2, c.gateway);
         screen->buttonClicked (&screen->applyButton);
-        ASSERT_GE (prompt.shown.size(), 2u);
-        EXPECT_EQ (prompt.shown[1].icon, XUserPrompt::XICON_WARNING);
-        EXPECT_EQ (prompt.shown[1].message, juce::String (c.message));
-        EXPECT_TRUE (screen->XisEditing());
-        EXPECT_EQ (screen->applyButton.getParentComponent(), screen.get());
-        EXPECT_EQ (screen->ipEditor.getText(), c.ip);   // the entries stay for mending
-        expectNothingSent();
-        screen->buttonClicked (&screen->cancelButton);
+        ASSERT_TRUE (simulator->waitForCount (Sim::TCP, XKALIMBRE_CMD_ETHERNET_SETUP, 1, 20000));
+        ASSERT_EQ (prompt.shown.size(), 2u);
+        EXPECT_EQ (prompt.shown[1].icon, XUserPrompt::XICON_INFO);
+        EXPECT_TRUE (prompt.shown[1].message.startsWith ("Dante Network configuration successful!"));
+        EXPECT_FALSE (screen->XisEditing());
+        ASSERT_TRUE (XpumpMessageLoopUntil ([&]
+        {
+            const auto stored = simulator->getEthernetData();
+            return stored.size() >= 39 && text (stored.data() + 13) == c.ip && text (stored.data() + 17) == c.gateway;
+        }, 20000));
+        EXPECT_EQ (text (simulator->getEthernetData().data() + 21), c.mask);
     }
 }
 

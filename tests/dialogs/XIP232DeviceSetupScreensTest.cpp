@@ -299,44 +299,33 @@ TEST_F (IP232ScreensTest, NetworkFieldsAreCheckedByReturnAndByApplyAndARefusalSe
     EXPECT_EQ (screen.ipEditor.getText(), "192.168.1.30");
     EXPECT_EQ (screen.portEditor.getText(), "81");
     EXPECT_FALSE (screen.XisEditing());
-
-    // Combinations the bridge cannot work with are refused with their own messages.
-    struct Combination { const char* ip; const char* mask; const char* gateway; const char* message; };
-    const Combination combinations[] = {
-        { "0.0.0.0", "255.255.255.0", "192.168.1.1", "IP or gateway or subnet mask address cannot be 0.0.0.0. Please fix the issue and try again!" },
-        { "192.168.1.20", "0.0.0.0", "192.168.1.1", "IP or gateway or subnet mask address cannot be 0.0.0.0. Please fix the issue and try again!" },
-        { "192.168.1.20", "255.255.255.0", "192.168.2.1", "IP and gateway need to be on the same network segment. Please fix the issue and try again!" },
-    };
-    for (const auto& c : combinations)
-    {
-        SCOPED_TRACE (c.message);
-        screen.buttonClicked (&screen.modifyButton);
-        prompt.shown.clear();
-        type (screen.ipEditor, c.ip);
-        type (screen.maskEditor, c.mask);
-        type (screen.gatewayEditor, c.gateway);
-        screen.buttonClicked (&screen.applyButton);
-        ASSERT_EQ (prompt.shown.size(), 1u);
-        EXPECT_EQ (prompt.shown[0].message, c.message);
-        EXPECT_EQ (screen.ipEditor.getText(), "192.168.1.20");
-        EXPECT_EQ (screen.gatewayEditor.getText(), "192.168.1.1");
-        EXPECT_FALSE (screen.XisEditing());
-    }
     EXPECT_EQ (count (C_sent), 0);
 
-    // Only now does a datagram go out: the first the bridge receives carries these values.
+    // Addresses that parse are sent as they are: a bridge on a LAN without a router has no
+    // gateway, or one outside its segment.
+    screen.buttonClicked (&screen.modifyButton);
+    prompt.shown.clear();
+    type (screen.ipEditor, "192.168.1.20");
+    type (screen.maskEditor, "255.255.255.0");
+    type (screen.gatewayEditor, "0.0.0.0");
+    screen.buttonClicked (&screen.applyButton);
+    EXPECT_EQ (count (C_sent), 1);
+    EXPECT_EQ (configuration (0).settings.gateway, (Sim::Address { 0, 0, 0, 0 }));
+    EXPECT_FALSE (screen.XisEditing());
+
+    // The next datagram carries these values.
     screen.buttonClicked (&screen.modifyButton);
     type (screen.ipEditor, "10.0.0.7");
     type (screen.portEditor, "80x");
     type (screen.maskEditor, "255.255.0.0");
-    type (screen.gatewayEditor, "10.0.200.1");
+    type (screen.gatewayEditor, "10.1.200.1");
     screen.buttonClicked (&screen.applyButton);
-    EXPECT_EQ (count (C_sent), 1);
-    const auto sent = configuration (0);
+    EXPECT_EQ (count (C_sent), 2);
+    const auto sent = configuration (1);
     EXPECT_EQ (sent.settings.ip, (Sim::Address { 10, 0, 0, 7 }));
     EXPECT_EQ (sent.settings.devicePort, 80);
-    EXPECT_EQ (sent.settings.gateway, (Sim::Address { 10, 0, 200, 1 }));
-    EXPECT_EQ (simulator->configurations().size(), 1u);
+    EXPECT_EQ (sent.settings.gateway, (Sim::Address { 10, 1, 200, 1 }));
+    EXPECT_EQ (simulator->configurations().size(), 2u);
 }
 
 TEST_F (IP232ScreensTest, SerialApplySendsModeLineAndTargetWithTheAddressSettingsAsTheBridgeHadThem)
