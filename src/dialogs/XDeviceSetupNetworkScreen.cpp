@@ -522,19 +522,18 @@ void XDeviceSetupNetworkScreen::xapplyTime()
     timeZoneRow = timeZoneBox.getSelectedId() - 1;
     xselectTimeZoneRow (timeZoneRow);
 
-    auto* proxy = xkalimbreProxy();
-    bool accepted = proxy != nullptr;
-    if (accepted && ! newerFamily)
+    // Both requests go to one worker, the DNS server's first, so that the device has it before
+    // the time zone; the window does not wait for the device.
+    juce::Array<XBaseProxy::XCommandStep> steps;
+    if (! newerFamily)
     {
         const auto address = (unsigned int) ((juce::uint32) dns[0] << 24 | (juce::uint32) dns[1] << 16
                                              | (juce::uint32) dns[2] << 8 | (juce::uint32) dns[3]);
-        // Run here, not on a pooled worker, so that the device has the DNS server before the
-        // time zone request (each pooled command has a thread of its own).
-        accepted = proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_SET_DNS, juce::var ((juce::int64) address));
+        steps.add ({ XPROXY_CMD_SET_DNS, { juce::var ((juce::int64) address) } });
     }
-    if (accepted)
-        accepted = proxy->XprocessRemoteCommand (XPROXY_MODE_POOLED, XPROXY_CMD_SET_TIME_ZONE, juce::var (ntp),
-                                                 juce::var (timeZoneRule));
+    steps.add ({ XPROXY_CMD_SET_TIME_ZONE, { juce::var (ntp), juce::var (timeZoneRule) } });
+    auto* proxy = xkalimbreProxy();
+    const bool accepted = proxy != nullptr && proxy->XqueueCommandsInOrder (steps);
     if (accepted)
     {
         networkscreen::showInfo (54);

@@ -81,6 +81,30 @@ bool XBaseProxy::xqueueCommand (XProxyCommandType command, int count, const juce
     return true;
 }
 
+bool XBaseProxy::XqueueCommandsInOrder (const juce::Array<XCommandStep>& steps)
+{
+    for (const auto& step : steps)
+        if (step.arguments.size() > C_maxCommandArguments)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XBaseProxy->XqueueCommandsInOrder: Invalid number of argument :" + juce::String (step.arguments.size()));
+            return false;
+        }
+    if (steps.isEmpty())
+        return true;
+    auto* pool = XProxyProcessorPool::XgetInstance();
+    auto* processor = pool != nullptr ? pool->XgetProcessor() : nullptr;
+    if (processor == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XBaseProxy->XprocessRemoteCommand: Cannot create processor. command operation aborted!");
+        return false;
+    }
+    const auto& first = steps.getReference (0);
+    juce::Array<XCommandStep> following (steps);
+    following.remove (0);
+    processor->XstartCommand (this, first.command, first.arguments.size(), first.arguments.begin(), following);
+    return true;
+}
+
 bool XBaseProxy::xprocess (XProxyProcessingMode mode, XProxyCommandType command, int count, const juce::var* arguments)
 {
     if (mode == XPROXY_MODE_IMMEDIATE)

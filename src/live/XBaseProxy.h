@@ -119,6 +119,17 @@ public:
     // Calls the XperformRemoteCommand overload with count arguments (0 to 8).
     bool XperformRemoteCommandWithArguments (XProxyCommandType command, int count, const juce::var* arguments);
 
+    // One command of an ordered sequence, with up to eight arguments.
+    struct XCommandStep
+    {
+        XProxyCommandType command;
+        juce::Array<juce::var> arguments;
+    };
+    // Hands the steps to one pooled worker, which carries them out in order, each once the one
+    // before has ended (whatever its result); false (logged) when no worker can be had or a
+    // step has more than eight arguments.
+    bool XqueueCommandsInOrder (const juce::Array<XCommandStep>& steps);
+
     // Reference counting for Ptr.
     void incReferenceCount() noexcept { ++referenceCount; }
     // Drops one reference; the last one deletes the proxy on the message thread. Never asks

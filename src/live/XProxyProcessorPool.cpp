@@ -21,12 +21,14 @@ XProxyProcessor::~XProxyProcessor()
     stopThread (10000);
 }
 
-bool XProxyProcessor::XstartCommand (XBaseProxy* target, XProxyCommandType newCommand, int newCount, const juce::var* newArguments)
+bool XProxyProcessor::XstartCommand (XBaseProxy* target, XProxyCommandType newCommand, int newCount, const juce::var* newArguments,
+                                     const juce::Array<XBaseProxy::XCommandStep>& following)
 {
     busy = true;
     proxy = target;
     command = newCommand;
     count = newCount;
+    followingSteps = following;
     if (newArguments != nullptr)
         for (int n = 0; n < juce::jmin (newCount, XBaseProxy::C_maxCommandArguments); ++n)
             arguments[n] = newArguments[n];
@@ -34,6 +36,7 @@ bool XProxyProcessor::XstartCommand (XBaseProxy* target, XProxyCommandType newCo
         return true;
     XLogger::Xlog (XLOG_ERROR, "XProxyProcessor->XstartCommand: Cannot start processor thread");
     proxy = nullptr;
+    followingSteps.clear();
     busy = false;
     return false;
 }
@@ -49,6 +52,9 @@ void XProxyProcessor::run()
         else
             XLogger::Xlog (XLOG_ERROR, "XProxyProcessor->run: Invalid number of argument :" + juce::String (count)
                                            + " Operation Skipped");
+        for (const auto& step : followingSteps)
+            proxy->XperformRemoteCommandWithArguments (step.command, step.arguments.size(), step.arguments.begin());
+        followingSteps.clear();
         proxy->XfinishProxyObjectForAsyncProcessing();
         // The command's hold ends here; a last release deletes the proxy on the message thread.
         proxy = nullptr;

@@ -12,10 +12,11 @@ public:
     XProxyProcessor();
     ~XProxyProcessor() override;
 
-    // Fills the command record (the proxy, the command, copies of the first count arguments)
-    // and starts the thread. False when the thread could not be started; the processor is then
-    // finished and the proxy released.
-    bool XstartCommand (XBaseProxy* proxy, XProxyCommandType command, int count, const juce::var* arguments);
+    // Fills the command record (the proxy, the command, copies of the first count arguments,
+    // the commands to carry out after it in order) and starts the thread. False when the thread
+    // could not be started; the processor is then finished and the proxy released.
+    bool XstartCommand (XBaseProxy* proxy, XProxyCommandType command, int count, const juce::var* arguments,
+                        const juce::Array<XBaseProxy::XCommandStep>& following = {});
 
     void run() override;
 
@@ -30,6 +31,7 @@ private:
     XProxyCommandType command = (XProxyCommandType) 0;
     int count = 0;
     juce::var arguments[XBaseProxy::C_maxCommandArguments];
+    juce::Array<XBaseProxy::XCommandStep> followingSteps;
     // Milliseconds an idle processor is kept; only touched under the pool's lock.
     int idleBudget = 0;
     std::atomic<bool> busy { false };

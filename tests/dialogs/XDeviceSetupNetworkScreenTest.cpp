@@ -289,6 +289,36 @@ TEST_F (NetworkScreenTest, TimeApplySendsTheDnsServerBeforeTheTimeZone)
     EXPECT_FALSE (screen.customZoneEditor.isEnabled());
 }
 
+// Against a device that does not answer, the time Apply leaves the window free: both requests
+// go out on a worker, the DNS server's first, the time zone's once that exchange has ended.
+TEST_F (NetworkScreenTest, TimeApplyAgainstASilentDeviceLeavesTheWindowFree)
+{
+    simulator->setFault (Sim::FAULT_SILENT, -1);
+    screen.buttonClicked (&screen.changeTimeButton);
+    screen.timeDnsEditor.setText ("9.8.7.6", false);
+    screen.buttonClicked (&screen.timeApplyButton);
+    EXPECT_EQ (messages (prompt), juce::StringArray (XLiteral::get (54)));
+    EXPECT_FALSE (screen.XisEditingTime());
+
+    // A message posted now is handled while the device still holds the DNS request unanswered.
+    std::atomic<bool> handled { false };
+    juce::MessageManager::callAsync ([&] { handled = true; });
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return handled.load(); }, 20000));
+    EXPECT_EQ (countInLog ("XKalimbreService->XloadDNSIPToDevice: Error sending DNS ip to device!"), 0);
+    ASSERT_TRUE (waitSent (76));
+    EXPECT_EQ (sent (77), 0u);
+
+    // The DNS exchange times out; only then is the time zone tried (the client has given up on
+    // the silent connection, so it fails at once).
+    const juce::String dnsFailed ("XKalimbreService->XloadDNSIPToDevice: Error sending DNS ip to device!");
+    const juce::String zoneFailed ("XKalimbreService->XloadTimeZoneToDevice: Error sending timeZone to device!");
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return countInLog (zoneFailed) == 1; }, 20000)) << readLog();
+    const auto log = readLog();
+    EXPECT_EQ (countInLog (dnsFailed), 1);
+    EXPECT_LT (log.indexOf (dnsFailed), log.indexOf (zoneFailed));
+    simulator->setFault (Sim::FAULT_NONE, 0);
+}
+
 TEST_F (NetworkScreenTest, DeviceZoneTextsFindTheirRowOrTheCustomEntry)
 {
     struct Case { juce::String zone; int row; };
