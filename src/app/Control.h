@@ -177,6 +177,9 @@ private:
     void xrestartGenericProtocolService();
     // The foreign devices the pages' generic-protocol controls address, once per address.
     void xregisterGenericProtocols();
+    // One load of the panel configuration, numbered generation; what it found (a newer load
+    // that ran during one of its alerts makes its result count no more).
+    bool xloadControlPanel (juce::uint32 generation);
     // The status label says that there is no usable panel configuration.
     void xshowNotConfigured();
 
@@ -193,6 +196,9 @@ private:
     int loginTargetPage = -1;
     std::atomic<int> pendingEvent { XEVENT_STARTUP };
     std::atomic<bool> reloadRequested { false };
+    // Loads of the panel started, and what the last one to finish found.
+    juce::uint32 loadGeneration = 0;
+    bool lastLoadResult = false;
     std::atomic<int> identifyRequest { -1 };
     bool quitRequested = false;
     bool identifyActive = false;

@@ -110,8 +110,18 @@ void Control::xshowNotConfigured()
 
 bool Control::XloadControlPanelFromConfig()
 {
-    // Not while a peer's file request is writing or removing the file.
-    const juce::ScopedLock fileLock (XControlFileRequests::XgetLock());
+    // An alert of a load runs a modal loop, in which a peer's reload can run a newer load; the
+    // overtaken load then stops and answers what the newer one found.
+    const auto generation = ++loadGeneration;
+    const bool loaded = xloadControlPanel (generation);
+    if (generation == loadGeneration)
+        lastLoadResult = loaded;
+    return lastLoadResult;
+}
+
+bool Control::xloadControlPanel (juce::uint32 generation)
+{
+    const auto overtaken = [this, generation] { return generation != loadGeneration; };
     XremoveAllPages();
     controlDevice.reset();
     xrestartGenericProtocolService();
@@ -121,26 +131,36 @@ bool Control::XloadControlPanelFromConfig()
     XSystemSetting::XguardInitialized();
     const auto& dataFolder = XSystemSetting::C_Singleton.dataFolder;
     const juce::File file (dataFolder + "/" + "ControlPanelConfig.xml");
-    if (dataFolder.isEmpty() || ! file.existsAsFile())
+    bool typeKnown = false, loaded = false;
     {
-        statusLabel.setVisible (true);
-        if (statusLabel.getParentComponent() != this)
-            addAndMakeVisible (statusLabel);
-        return false;
-    }
-    removeChildComponent (&statusLabel);
+        // Not while a peer's file request is writing or removing the file; the alerts below are
+        // shown without the lock, so that requests from the network go on while they wait.
+        const juce::ScopedLock fileLock (XControlFileRequests::XgetLock());
+        if (dataFolder.isEmpty() || ! file.existsAsFile())
+        {
+            statusLabel.setVisible (true);
+            if (statusLabel.getParentComponent() != this)
+                addAndMakeVisible (statusLabel);
+            return false;
+        }
+        removeChildComponent (&statusLabel);
 
-    controlDevice.reset (dynamic_cast<XOrvaneControlDevice*> (XBaseObject::XcreateObject (C_controlDeviceID, nullptr, nullptr)));
-    bool loaded = false;
-    if (controlDevice != nullptr)
+        controlDevice.reset (dynamic_cast<XOrvaneControlDevice*> (XBaseObject::XcreateObject (C_controlDeviceID, nullptr, nullptr)));
+        if (controlDevice != nullptr)
+        {
+            controlDevice->mapOnLoad = false;
+            juce::String application, version;
+            VelmarOemID oem {};
+            typeKnown = XXMLUtility::XretrieverVelmarXMLType (file, application, version, oem) == VELMAR_XML_CONTROL_PANEL;
+            if (typeKnown)
+                loaded = controlDevice->XloadOrvaneControlDeviceXML (file);
+        }
+    }
+    if (controlDevice != nullptr && ! typeKnown)
     {
-        controlDevice->mapOnLoad = false;
-        juce::String application, version;
-        VelmarOemID oem {};
-        if (XXMLUtility::XretrieverVelmarXMLType (file, application, version, oem) != VELMAR_XML_CONTROL_PANEL)
-            xshowWarning (XLiteral::get (2));
-        else
-            loaded = controlDevice->XloadOrvaneControlDeviceXML (file);
+        xshowWarning (XLiteral::get (2));
+        if (overtaken())
+            return false;
     }
     if (! loaded)
     {
@@ -184,6 +204,8 @@ bool Control::XloadControlPanelFromConfig()
     }
 
     xregisterGenericProtocols();
+    if (overtaken())
+        return false;
 
     if (menuBar != nullptr)
     {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "support/TestEnvironment.h"
 #include "app/ControlTestSupport.h"
+#include "app/ControlPanelTestSupport.h"
 #include "app/XControlFileRequests.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "ids/XOrvaneDeviceID.h"
@@ -204,6 +205,59 @@ TEST_F (ControlDeviceTest, PanelFileUploadInfoAndDownloadThroughTheService)
     EXPECT_FALSE (panel.exists());
     EXPECT_EQ (text (client.ask (VelmarOrvaneCommandGetFileInfo, name)), okEmpty);
     EXPECT_EQ (text (client.ask (VelmarOrvaneCommandDeleteFile, name)), okEmpty);
+}
+
+// A panel that fails to load shows a modal alert; while it is up, with nobody at the panel, a
+// good configuration can still be uploaded and loaded from the network.
+TEST_F (ControlDeviceTest, ABadPanelIsReplacedFromTheNetworkWhileItsAlertIsUp)
+{
+    startRuntime();
+    const juce::String name ("/./ControlPanelConfig.xml");
+    auto upload = [&] (TestClient& peer, const juce::String& content)
+    {
+        const juce::MemoryBlock data (content.toRawUTF8(), content.getNumBytesAsUTF8());
+        const juce::String range ("[0 " + juce::String ((int) data.getSize()) + " " + juce::String ((int) data.getSize()) + "]");
+        return text (peer.askBinary (VelmarOrvaneCommandUploadFile, name + range, data));
+    };
+
+    // A file of another kind (header type 4): the reload alerts.
+    ASSERT_EQ (upload (client, paneltest::panel (paneltest::page (0, "Old"), {}, 4)), okEmpty);
+    ASSERT_EQ (text (client.ask (VelmarOrvaneCommandRun, "/Dev/NetlistRun")), okEmpty);
+    ASSERT_EQ (control->XgetPendingEvent(), Control::XEVENT_RELOAD);
+
+    bool repairedWhileShown = false;
+    prompt.whileNoticeShown = [&]
+    {
+        prompt.whileNoticeShown = nullptr;
+        // Another peer uploads a good file and asks for a reload while the box is up; the
+        // message loop runs as it does under a modal box.
+        std::atomic<bool> done { false };
+        std::string uploaded, ran;
+        std::thread peer ([&]
+        {
+            TestClient second;
+            if (second.connect (XOrvaneService::C_Singleton.XgetSettings().controlPort))
+            {
+                uploaded = upload (second, paneltest::panel (paneltest::page (0, "Fixed") + paneltest::page (1, "Second")));
+                ran = text (second.ask (VelmarOrvaneCommandRun, "/Dev/NetlistRun"));
+            }
+            done = true;
+        });
+        XpumpMessageLoopUntil ([&] { return done.load(); }, 30000);
+        peer.join();
+        EXPECT_EQ (uploaded, okEmpty);
+        EXPECT_EQ (ran, okEmpty);
+        // The reload's timer fires inside the box's loop.
+        if (control->XgetPendingEvent() == Control::XEVENT_RELOAD)
+            fire();
+        repairedWhileShown = control->XgetPageCount() == 2;
+    };
+    fire();
+    EXPECT_TRUE (repairedWhileShown);
+    // Closing the old alert later leaves the good panel as it is.
+    EXPECT_EQ (control->XgetPageCount(), 2);
+    EXPECT_EQ (control->XgetCurrentPage(), 0);
+    EXPECT_NE (control->XgetStatusLabel().getParentComponent(), control.get());
 }
 
 TEST_F (ControlDeviceTest, PeerFileNamesStayInsideTheDataFolder)

@@ -24,6 +24,10 @@ public:
                               const juce::String& okText, const juce::String& cancelText) override
     {
         shown.push_back ({ icon, title, message, okText, cancelText });
+        // What happens while the real box runs its modal loop (run from a copy: it may clear
+        // itself).
+        if (auto hook = whileNoticeShown)
+            hook();
     }
 
     void XshowMessage (XIcon icon, const juce::String& title, const juce::String& message) override
@@ -110,6 +114,8 @@ public:
     std::vector<Shown> shown;
     bool okAnswer = true;
     std::function<void()> whileWaiting;
+    // Runs while a notice (a modal box without an answer that counts) is shown.
+    std::function<void()> whileNoticeShown;
     juce::String textAnswer;
     juce::File fileAnswer;
 
