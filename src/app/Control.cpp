@@ -542,12 +542,16 @@ void Control::xstartServicesEvent()
     xstartForeignDeviceServices();
     environment.services->XstartServices();
 
+    // The older family is asked for its devices once the start-up is through. Posted before the
+    // panel is loaded: a load that alerts waits in a modal box for someone at the panel, and
+    // the request then goes out while the box is shown instead of after it.
+    if (kalimbreServiceStarted)
+        juce::MessageManager::callAsync ([] { XKalimbreService::C_Singleton.XsendDeviceInfoRequest(); });
+
     if (! XloadControlPanelFromConfig())
         xshowNotConfigured();
 
     resized();
-    if (kalimbreServiceStarted)
-        XKalimbreService::C_Singleton.XsendDeviceInfoRequest();
     xschedulePeriodic();
 }
 
