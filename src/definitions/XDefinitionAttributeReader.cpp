@@ -69,26 +69,23 @@ juce::StringArray XDefinitionAttributeReader::XsplitTokens (const juce::String& 
     if (text.isEmpty())
         return tokens;
 
-    juce::String current;
+    // Each token is copied once, from its first character up to the separator that ends it.
     bool quoted = false;
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    auto start = text.getCharPointer();
+    auto p = start;
+    while (! p.isEmpty())
     {
+        const auto here = p;
         const auto c = p.getAndAdvance();
         if (keepQuoted && c == '"')
-        {
             quoted = ! quoted;
-            current << juce::String::charToString (c);
-            continue;
-        }
-        if (! quoted && (c == ' ' || c == '\t' || c == '\r' || c == '\n'))
+        else if (! quoted && (c == ' ' || c == '\t' || c == '\r' || c == '\n'))
         {
-            tokens.add (current);
-            current.clear();
-            continue;
+            tokens.add (juce::String (start, here));
+            start = p;
         }
-        current << juce::String::charToString (c);
     }
-    tokens.add (current);
+    tokens.add (juce::String (start, p));
     return tokens;
 }
 

@@ -319,29 +319,43 @@ bool XSizableComponent::XprintDXFAttribute (juce::FileOutputStream* stream, juce
 
 juce::String XSizableComponent::XescapeForJavaScript (const juce::String& text)
 {
-    juce::String result;
-    result.preallocateBytes ((size_t) text.getNumBytesAsUTF8() + 8);
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    // The UTF-8 bytes between two escaped characters are copied as one run.
+    std::string result;
+    result.reserve (text.getNumBytesAsUTF8() + 8);
+    auto runStart = text.getCharPointer();
+    auto p = runStart;
+    auto appendRunUpTo = [&result, &runStart] (juce::String::CharPointerType end)
     {
+        result.append (runStart.getAddress(), (size_t) (end.getAddress() - runStart.getAddress()));
+    };
+    while (! p.isEmpty())
+    {
+        const auto here = p;
         const auto c = p.getAndAdvance();
+        const char* escaped = nullptr;
         switch (c)
         {
-            case '\\': result << "\\\\"; break;
-            case '"':  result << "\\\""; break;
-            case '\'': result << "\\'"; break;
-            case '\n': result << "\\n"; break;
-            case '\r': result << "\\r"; break;
-            case '<':  result << "\\u003C"; break;
-            case '>':  result << "\\u003E"; break;
-            case '&':  result << "\\u0026"; break;
-            default:
-                if (c < 0x20 || c == 0x2028 || c == 0x2029)
-                    result << "\\u" << juce::String::toHexString ((int) c).paddedLeft ('0', 4);
-                else
-                    result << juce::String::charToString (c);
+            case '\\': escaped = "\\\\"; break;
+            case '"':  escaped = "\\\""; break;
+            case '\'': escaped = "\\'"; break;
+            case '\n': escaped = "\\n"; break;
+            case '\r': escaped = "\\r"; break;
+            case '<':  escaped = "\\u003C"; break;
+            case '>':  escaped = "\\u003E"; break;
+            case '&':  escaped = "\\u0026"; break;
+            default:   break;
         }
+        if (escaped == nullptr && c >= 0x20 && c != 0x2028 && c != 0x2029)
+            continue;
+        appendRunUpTo (here);
+        runStart = p;
+        if (escaped != nullptr)
+            result += escaped;
+        else
+            result += ("\\u" + juce::String::toHexString ((int) c).paddedLeft ('0', 4)).toStdString();
     }
-    return result;
+    appendRunUpTo (p);
+    return juce::String::fromUTF8 (result.data(), (int) result.size());
 }
 
 bool XSizableComponent::XgenerateWebFiles (juce::FileOutputStream* html, juce::FileOutputStream* script,

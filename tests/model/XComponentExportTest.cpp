@@ -128,4 +128,42 @@ TEST (XComponentExport, WebScriptLines)
     EXPECT_TRUE (log.lines().contains ("XSizableComponent::XgenerateWebFiles: null file stream! Abort!"));
 }
 
+TEST (XComponentExport, ScriptTextEscapingByteForByte)
+{
+    struct Case
+    {
+        const char* text;
+        const char* escaped;
+    };
+    const Case cases[] = {
+        { "", "" },
+        { "plain text", "plain text" },
+        { "\\", "\\\\" },
+        { "\"'", "\\\"\\'" },
+        { "\n\r", "\\n\\r" },
+        { "<a>&b", "\\u003Ca\\u003E\\u0026b" },
+        // Other control characters in four lower-case hex digits; DEL is kept.
+        { "\t\x01\x1f\x7f", "\\u0009\\u0001\\u001f\x7f" },
+        // The two line separators, then other letters beyond ASCII kept as they are.
+        { "a\xe2\x80\xa8" "b\xe2\x80\xa9", "a\\u2028b\\u2029" },
+        { "Gr\xc3\xbc\xc3\x9f \xe2\x82\xac \xf0\x9f\x8e\x9a", "Gr\xc3\xbc\xc3\x9f \xe2\x82\xac \xf0\x9f\x8e\x9a" },
+        { "\xc3\xa9<\xc3\xa9>\xc3\xa9", "\xc3\xa9\\u003C\xc3\xa9\\u003E\xc3\xa9" },
+        { "</script>", "\\u003C/script\\u003E" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        EXPECT_EQ (XSizableComponent::XescapeForJavaScript (juce::String::fromUTF8 (c.text)).toStdString(), std::string (c.escaped));
+    }
+
+    // A long label: every piece in place, in order.
+    std::string label, expected;
+    for (int i = 0; i < 20000; ++i)
+    {
+        label += "x\"" + std::to_string (i);
+        expected += "x\\\"" + std::to_string (i);
+    }
+    EXPECT_EQ (XSizableComponent::XescapeForJavaScript (juce::String (label)).toStdString(), expected);
+}
+
 } // namespace xcomponentexporttest
