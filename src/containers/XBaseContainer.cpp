@@ -230,6 +230,34 @@ void XBaseContainer::XremoveChild (XBaseObject* child)
         return;
     }
 
+    xreleaseChild (child);
+    children.removeObject (child, false);
+    childSet.erase (child);
+    xrenumberDisplayOrders();
+
+    xcallListeners (removalListeners, [child] (XContainerListener& l) { l.XchildRemovedHandler (child); });
+
+    if (! child->keptForUndo)
+        delete child;
+}
+
+void XBaseContainer::xremoveAllChildren()
+{
+    const auto owned = XgetChildrenSnapshot();
+    children.clear (false);
+    childSet.clear();
+    highestDisplayOrder = -1;
+    for (auto* child : owned)
+    {
+        xreleaseChild (child);
+        xcallListeners (removalListeners, [child] (XContainerListener& l) { l.XchildRemovedHandler (child); });
+        if (! child->keptForUndo)
+            delete child;
+    }
+}
+
+void XBaseContainer::xreleaseChild (XBaseObject* child)
+{
     if (auto* sizable = dynamic_cast<XSizableComponent*> (child))
         sizable->XdisconnectComponent();
 
@@ -256,15 +284,6 @@ void XBaseContainer::XremoveChild (XBaseObject* child)
             }
         }
     }
-
-    children.removeObject (child, false);
-    childSet.erase (child);
-    xrenumberDisplayOrders();
-
-    xcallListeners (removalListeners, [child] (XContainerListener& l) { l.XchildRemovedHandler (child); });
-
-    if (! child->keptForUndo)
-        delete child;
 }
 
 void XBaseContainer::XremoveChild (juce::uint16 componentID)

@@ -134,8 +134,15 @@ protected:
                                 const std::function<void (XContainerListener&)>& call);
     // Gives the children the display orders 0 ... n-1 in their current relative order.
     void xrenumberDisplayOrders();
+    // Takes every child out, in list order, as XremoveChild (child) does, for a container being
+    // taken down: the list is emptied first and the display orders are not renumbered after
+    // each child, as none stays. Linear in the number of children.
+    void xremoveAllChildren();
 
 private:
+    // Links let go, name and component ID released, the ID map entry dropped.
+    void xreleaseChild (XBaseObject* child);
+
     std::unordered_set<const XBaseObject*> childSet;
 
     JUCE_DECLARE_NON_COPYABLE (XBaseContainer)

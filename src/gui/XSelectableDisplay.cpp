@@ -61,12 +61,10 @@ XSelectableDisplay::~XSelectableDisplay()
 
     // The GUI objects go while the display is whole: links first leave the pins at both
     // ends, then the objects are deleted.
-    const auto owned = XgetChildrenSnapshot();
-    for (auto* child : owned)
+    for (auto* child : XgetChildrenSnapshot())
         if (auto* object = dynamic_cast<XGUIComponent*> (child))
             object->XdisconnectGUIComponent();
-    for (auto* child : owned)
-        XBaseContainer::XremoveChild (child);
+    xremoveAllChildren();
     rubberBand.reset();
 }
 

@@ -271,6 +271,52 @@ TEST (XBaseContainer, RemovalDeletesUnlessRetainedAndClearingRemovesAll)
     EXPECT_EQ (bare.highestDisplayOrder, -1);
 }
 
+TEST (XBaseContainer, TakingEveryChildOutAtOnceDoesWhatEachRemovalDoes)
+{
+    // The way a display being closed lets go of its objects: in list order, each one told to
+    // the removal listeners, released and deleted unless retained; no order is left.
+    class TakenDown : public BareContainer
+    {
+    public:
+        using XBaseContainer::xremoveAllChildren;
+    };
+    registerContainerTestKinds();
+    DestroyedCounter counter;
+    TakenDown container;
+    container.nameRegistry = std::make_unique<XUniqueName>();
+    juce::StringArray calls;
+    RecordingListener removed ("rem", &calls);
+    container.XaddContainerRemovalListener (&removed);
+    juce::Array<TestControl*> made;
+    for (int order : { 4, 0, 7 })
+    {
+        made.add (addChild<TestControl> (container, C_controlID, [order] (TestControl& t) { t.displayOrder = order; t.name = "Gain"; }));
+        counter.watch (*made.getLast());
+    }
+    EXPECT_EQ (made[1]->name, "Gain-1");
+    made[1]->keptForUndo = true;
+
+    container.xremoveAllChildren();
+    EXPECT_EQ (calls, juce::StringArray ({ "rem removed 1", "rem removed 2", "rem removed 3" }));
+    EXPECT_EQ (counter.destroyed, juce::Array<XBaseObject*> ({ made[0], made[2] }));
+    EXPECT_TRUE (container.children.isEmpty());
+    EXPECT_FALSE (container.XisChild (made[1]));
+    EXPECT_EQ (container.highestDisplayOrder, -1);
+    for (juce::uint16 id : { 1, 2, 3 })
+        EXPECT_EQ (container.XgetChildComponent (id), nullptr);
+
+    // Names and IDs are free again: the retained child comes back as it was, a new one takes
+    // a released ID and the first name.
+    auto* back = made[1];
+    ASSERT_TRUE (container.XaddChild (back));
+    EXPECT_EQ (back->name, "Gain-1");
+    EXPECT_EQ (back->componentID, 2);
+    auto* fresh = addChild<TestControl> (container, C_controlID, [] (TestControl& t) { t.name = "Gain"; });
+    EXPECT_EQ (fresh->name, "Gain");
+    EXPECT_TRUE (fresh->componentID == 1 || fresh->componentID == 3) << fresh->componentID;
+    EXPECT_EQ (container.highestDisplayOrder, 1);
+}
+
 TEST (XBaseContainer, ListenersAreToldLastRegisteredFirstAndMayLeave)
 {
     auto container = makeContainer();
