@@ -17,12 +17,13 @@ namespace pageclosebenchmark
         auto& element = elements[count];
         if (element == nullptr)
         {
-            juce::String text ("<ORVANE_PANEL DEF_ID=\"130020\" NAME=\"Crowded\" CONTAINER_WIDTH=\"1024\" CONTAINER_HEIGHT=\"768\">");
+            juce::MemoryOutputStream text;
+            text << "<ORVANE_PANEL DEF_ID=\"130020\" NAME=\"Crowded\" CONTAINER_WIDTH=\"1024\" CONTAINER_HEIGHT=\"768\">";
             for (int i = 0; i < count; ++i)
                 text << "<COMPONENT DEF_ID=\"112100\" DISPLAY_ORDER=\"" << i << "\" X=\"" << (i % 64) * 16 << "\" Y=\""
                      << (i / 64) % 48 * 16 << "\" WIDTH=\"16\" HEIGHT=\"16\" NAME=\"L" << i << "\"/>";
             text << "</ORVANE_PANEL>";
-            element = juce::parseXML (text);
+            element = juce::parseXML (text.toString());
         }
         return *element;
     }

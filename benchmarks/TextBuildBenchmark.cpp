@@ -12,7 +12,7 @@ namespace textbuildbenchmark
     juce::String repeatedTo (const char* piece, int n)
     {
         juce::MemoryOutputStream out;
-        const juce::String unit (juce::CharPointer_UTF8 (piece));
+        const auto unit = juce::String::fromUTF8 (piece);
         for (int length = 0; length < n; length += unit.length())
             out << unit;
         return out.toUTF8().substring (0, n);

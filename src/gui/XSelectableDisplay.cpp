@@ -60,10 +60,12 @@ XSelectableDisplay::~XSelectableDisplay()
     displayListeners.clear();
 
     // The GUI objects go while the display is whole: links first leave the pins at both
-    // ends, then the objects are deleted.
+    // ends, then the objects are deleted. They are taken off the surface last first before,
+    // so that no deletion searches and shifts the surface's list of components.
     for (auto* child : XgetChildrenSnapshot())
         if (auto* object = dynamic_cast<XGUIComponent*> (child))
             object->XdisconnectGUIComponent();
+    removeAllChildren();
     xremoveAllChildren();
     rubberBand.reset();
 }
