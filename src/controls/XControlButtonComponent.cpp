@@ -117,14 +117,12 @@ bool XControlButtonComponent::XloadXMLAttribute (juce::XmlElement* element)
     offImageNamePicked = onImageNamePicked = false;
     offColor = e.getStringAttribute ("BUTTON_OFF_COLOR");
 
+    // An absent value, or one without the ".", leaves the block as it was.
     auto readBlock = [&e] (const char* name, juce::MemoryBlock& block)
     {
         const auto text = e.getStringAttribute (name);
-        if (! text.containsChar ('.'))
-            return;
-        juce::MemoryBlock decoded;
-        if (decoded.fromBase64Encoding (text))
-            block = std::move (decoded);
+        if (text.containsChar ('.') && ! XUtility::XdecodeBase64Block (text, block, (size_t) C_maxImageBytes))
+            XLogger::Xlog (XLOG_ERROR, "XControlButtonComponent::XloadXMLAttribute: Invalid " + juce::String (name) + " ignored");
     };
     readBlock ("BUTTON_IMG_DATA", offImageData);
     readBlock ("BUTTON_ON_IMG_DATA", onImageData);

@@ -346,8 +346,9 @@ bool XUtility::XdecodeBase64Block (const juce::String& text, juce::MemoryBlock& 
         return false;
     const int count = XparseLeadingInt (text.substring (0, dot));
     const auto characters = (size_t) (text.length() - dot - 1);
-    // Each character carries 6 bits.
-    if (count < 0 || (size_t) count > maxBytes || (size_t) count > characters * 6 / 8)
+    // Each character carries 6 bits; the last byte may be carried in part (the framework's
+    // decoder fills the rest with zeros).
+    if (count < 0 || (size_t) count > maxBytes || (size_t) count > (characters * 6 + 7) / 8)
         return false;
     juce::MemoryBlock decoded;
     if (! decoded.fromBase64Encoding (juce::String (count) + text.substring (dot)))

@@ -229,6 +229,37 @@ TEST_F (XControlButtonTest, ImagesFromThePanelFileStayInTheDataFolder)
     EXPECT_EQ (button->onImageData, juce::MemoryBlock ("SECRET", 6));
 }
 
+// The size before the "." is checked before anything is allocated: a size the text cannot
+// carry, a negative one or one past the image limit drops that image with a log line and
+// leaves the rest of the button as read.
+TEST_F (XControlButtonTest, ImageDataWithABadSizeIsDroppedAndTheButtonStillLoads)
+{
+    const char* const sizes[] = { "-1.AAAA", "-2147483648.AB", "2147483647.AAAA", "4294967296.AAAA",
+                                  "99999999999999999999.AAAA", "2097153.AAAA", "5.AAAA" };
+    for (const char* bad : sizes)
+    {
+        SCOPED_TRACE (bad);
+        const juce::String element = juce::String (R"(<COMPONENT DEF_ID="112017" BUTTON_TYPE="8" BUTTON_TEXT="Go" BUTTON_IMG_DATA="3.Ba8." BUTTON_ON_IMG_DATA=")")
+                                   + bad + "\"/>";
+        auto button = loadedKind<Button> (element);
+        ASSERT_NE (button, nullptr);
+        EXPECT_EQ (button->offImageData.getSize(), 3u);
+        EXPECT_TRUE (button->onImageData.isEmpty());
+        EXPECT_EQ (button->offText, "Go");
+        EXPECT_EQ (button->buttonType, 8);
+
+        auto off = loadedKind<Button> (juce::String (R"(<COMPONENT DEF_ID="112017" BUTTON_IMG_DATA=")") + bad + "\"/>");
+        ASSERT_NE (off, nullptr);
+        EXPECT_TRUE (off->offImageData.isEmpty());
+    }
+    int logged = 0;
+    for (const auto& line : log->lines())
+        if (line.contains ("XControlButtonComponent::XloadXMLAttribute: Invalid BUTTON_ON_IMG_DATA ignored")
+            || line.contains ("XControlButtonComponent::XloadXMLAttribute: Invalid BUTTON_IMG_DATA ignored"))
+            ++logged;
+    EXPECT_EQ (logged, 2 * (int) std::size (sizes));
+}
+
 TEST_F (XControlButtonTest, WebEntriesOfEveryKindWithHostileTexts)
 {
     const auto hostile = hostileText();
