@@ -2,6 +2,8 @@
 #include "definitions/XIOBoardDefinition.h"
 #include "foundation/XLogger.h"
 #include "foundation/XXMLUtility.h"
+#include "model/XIO.h"
+#include <limits>
 
 const juce::int32 XDeviceIOCard::C_IOTypeMapping[XDeviceIOCard::C_numCardKinds] = { 4, 2, 5, 3, 8, 7, 9, 10, 11, 12, 13 };
 const juce::String XDeviceIOCard::C_emptyLabel;
@@ -57,18 +59,34 @@ bool XDeviceIOCard::XloadXMLAttribute (juce::XmlElement* element)
 {
     if (element == nullptr)
         return false;
-    totalInputs = 0;
-    totalOutputs = 0;
+    juce::int32 inputs[C_numCardKinds], inOuts[C_numCardKinds], outputs[C_numCardKinds];
+    // The totals as read, and the points the counts would build (negative counts build none).
+    juce::int64 readInputs = 0, readOutputs = 0, builtInputs = 0, builtOutputs = 0;
     for (int k = 0; k < C_numCardKinds; ++k)
     {
         const juce::String kind (k);
-        inputCounts[k] = XreadDecimalAttribute (*element, ("TYPE_" + kind + "_IN").toRawUTF8(), 0);
-        totalInputs += inputCounts[k];
-        inOutCounts[k] = XreadDecimalAttribute (*element, ("_INOUT" + kind + "_INOUT").toRawUTF8(), 0);
-        totalInputs += inOutCounts[k];
-        outputCounts[k] = XreadDecimalAttribute (*element, ("TYPE_" + kind + "_OUT").toRawUTF8(), 0);
-        totalOutputs += outputCounts[k];
+        inputs[k] = XreadDecimalAttribute (*element, ("TYPE_" + kind + "_IN").toRawUTF8(), 0);
+        inOuts[k] = XreadDecimalAttribute (*element, ("_INOUT" + kind + "_INOUT").toRawUTF8(), 0);
+        outputs[k] = XreadDecimalAttribute (*element, ("TYPE_" + kind + "_OUT").toRawUTF8(), 0);
+        readInputs += (juce::int64) inputs[k] + inOuts[k];
+        readOutputs += outputs[k];
+        builtInputs += juce::jmax (0, inputs[k]) + juce::jmax (0, inOuts[k]);
+        builtOutputs += juce::jmax (0, outputs[k]);
     }
+    constexpr auto lowest = (juce::int64) std::numeric_limits<juce::int32>::min();
+    if (builtInputs > XIO::C_maxPointsPerList || builtOutputs > XIO::C_maxPointsPerList || readInputs < lowest || readOutputs < lowest)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDeviceIOCard::XloadXMLAttribute: Point counts out of range, card counts kept");
+        return true;
+    }
+    for (int k = 0; k < C_numCardKinds; ++k)
+    {
+        inputCounts[k] = inputs[k];
+        inOutCounts[k] = inOuts[k];
+        outputCounts[k] = outputs[k];
+    }
+    totalInputs = (juce::int32) readInputs;
+    totalOutputs = (juce::int32) readOutputs;
     return true;
 }
 
@@ -120,18 +138,20 @@ bool XDeviceIOCard::XsetPointCount (int kind, int direction, juce::int32 count)
 
 juce::int32 XDeviceIOCard::XgetAllInputCount() const
 {
-    juce::int32 sum = 0;
+    juce::int64 sum = 0;
     for (int k = 0; k < C_numCardKinds; ++k)
-        sum += inputCounts[k] + inOutCounts[k];
-    return sum;
+        sum += (juce::int64) inputCounts[k] + inOutCounts[k];
+    return (juce::int32) juce::jlimit ((juce::int64) std::numeric_limits<juce::int32>::min(),
+                                       (juce::int64) std::numeric_limits<juce::int32>::max(), sum);
 }
 
 juce::int32 XDeviceIOCard::XgetAllOutputCount() const
 {
-    juce::int32 sum = 0;
+    juce::int64 sum = 0;
     for (int k = 0; k < C_numCardKinds; ++k)
         sum += outputCounts[k];
-    return sum;
+    return (juce::int32) juce::jlimit ((juce::int64) std::numeric_limits<juce::int32>::min(),
+                                       (juce::int64) std::numeric_limits<juce::int32>::max(), sum);
 }
 
 juce::String XDeviceIOCard::XgetPointLabel (int ioType, int direction, int index) const

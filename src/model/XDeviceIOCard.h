@@ -16,6 +16,8 @@ public:
     void XobjectInitialize() override;
     void XobjectClone (XBaseObject* target, bool flag) override;
     bool XloadXML (juce::XmlElement* element) override;
+    // Refuses (logged, counts kept) counts that would build more than 256 points on a side or
+    // whose totals do not fit 32 bits.
     bool XloadXMLAttribute (juce::XmlElement* element) override;
     bool XupdateXML (juce::FileOutputStream* stream, bool first, bool second, bool third) override;
     bool XupdateXMLAttribute (juce::FileOutputStream* stream, bool second, bool third) override;

@@ -51,6 +51,7 @@ bool XModuleConnectivityComponent::XloadXMLAttribute (juce::XmlElement* element)
     if (element == nullptr)
         return false;
     XConnectivityComponent::XloadXMLAttribute (element);
+    const auto previous = xgetGroupCounts();
     numInputGroups = XreadDecimalAttribute (*element, "NUM_IN", 0);
     numOutputGroups = XreadDecimalAttribute (*element, "NUM_OUT", 0);
     if (userPointMode)
@@ -59,7 +60,65 @@ bool XModuleConnectivityComponent::XloadXMLAttribute (juce::XmlElement* element)
             userInputCounts[t] = XreadDecimalAttribute (*element, ("U_IN_" + juce::String (t)).toRawUTF8(), 0);
             userOutputCounts[t] = XreadDecimalAttribute (*element, ("U_OUT_" + juce::String (t)).toRawUTF8(), 0);
         }
+    if (! XcheckPointCounts (numInputGroups, numOutputGroups))
+        return xrefuseGroupCounts (previous);
     return true;
+}
+
+XModuleConnectivityComponent::GroupCounts XModuleConnectivityComponent::xgetGroupCounts() const
+{
+    GroupCounts counts;
+    counts.inputGroups = numInputGroups;
+    counts.outputGroups = numOutputGroups;
+    std::copy (std::begin (userInputCounts), std::end (userInputCounts), std::begin (counts.userInputs));
+    std::copy (std::begin (userOutputCounts), std::end (userOutputCounts), std::begin (counts.userOutputs));
+    return counts;
+}
+
+void XModuleConnectivityComponent::xsetGroupCounts (const GroupCounts& counts)
+{
+    numInputGroups = counts.inputGroups;
+    numOutputGroups = counts.outputGroups;
+    std::copy (std::begin (counts.userInputs), std::end (counts.userInputs), std::begin (userInputCounts));
+    std::copy (std::begin (counts.userOutputs), std::end (counts.userOutputs), std::begin (userOutputCounts));
+}
+
+bool XModuleConnectivityComponent::xrefuseGroupCounts (const GroupCounts& previous)
+{
+    XLogger::Xlog (XLOG_ERROR, "XModuleConnectivityComponent::XloadXMLAttribute: Point counts out of range NUM_IN="
+                                   + juce::String (numInputGroups) + " NUM_OUT=" + juce::String (numOutputGroups)
+                                   + ", the counts held before kept");
+    xsetGroupCounts (previous);
+    return true;
+}
+
+bool XModuleConnectivityComponent::XcheckPointCounts (juce::int32 inputGroups, juce::int32 outputGroups) const
+{
+    if (inputGroups > C_maxGroupCount || outputGroups > C_maxGroupCount)
+        return false;
+    juce::int64 inputs = 0, outputs = 0;
+    if (userPointMode)
+    {
+        for (auto t : C_userPointTypes)
+        {
+            inputs += juce::jmax (0, userInputCounts[t]);
+            outputs += juce::jmax (0, userOutputCounts[t]);
+        }
+    }
+    else if (auto* connectivity = dynamic_cast<XConnectivityObjectDefinition*> (definition))
+    {
+        for (int g = 0; g < XConnectivityObjectDefinition::C_numGroups; ++g)
+        {
+            const juce::int64 repeat = g == 1 ? juce::jmax (0, inputGroups) : g == 2 ? juce::jmax (0, outputGroups) : 1;
+            for (int t = 0; t < XConnectivityObjectDefinition::C_numIOTypes; ++t)
+            {
+                inputs += repeat * (juce::jmax (0, connectivity->XgetPointCount (g, t, VELMAR_IO_INPUT))
+                                    + juce::jmax (0, connectivity->XgetPointCount (g, t, VELMAR_IO_INOUT)));
+                outputs += repeat * juce::jmax (0, connectivity->XgetPointCount (g, t, VELMAR_IO_OUTPUT));
+            }
+        }
+    }
+    return inputs <= XIO::C_maxPointsPerList && outputs <= XIO::C_maxPointsPerList;
 }
 
 bool XModuleConnectivityComponent::XupdateXMLAttribute (juce::FileOutputStream* stream, bool second, bool third)
@@ -109,12 +168,16 @@ bool XModuleConnectivityComponent::XupdatePropertyAttributes (VelmarPropertyID p
 {
     if (XNamedComponent::XupdatePropertyAttributes (property, value))
         return true;
-    if ((int) property == VELMAR_PROP_NUM_OF_OUTPUT)
-        numOutputGroups = (int) value;
-    else if ((int) property == VELMAR_PROP_NUM_OF_INPUT)
-        numInputGroups = (int) value;
-    else
+    const bool outputs = (int) property == VELMAR_PROP_NUM_OF_OUTPUT;
+    if (! outputs && (int) property != VELMAR_PROP_NUM_OF_INPUT)
         return false;
+    const int count = (int) value;
+    if (! XcheckPointCounts (outputs ? numInputGroups : count, outputs ? count : numOutputGroups))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XModuleConnectivityComponent::XupdatePropertyAttributes: Point count out of range " + juce::String (count));
+        return false;
+    }
+    (outputs ? numOutputGroups : numInputGroups) = count;
     XreConstructIOPointsFromDefinition();
     XpropagateParentModifiedState (true);
     return true;
@@ -187,6 +250,12 @@ bool XModuleConnectivityComponent::XreConstructIOPointsFromDefinition()
     if (connectivity == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XModuleConnectivityComponent::XreConstructIOPointsFromDefinition: no defintion found!");
+        return false;
+    }
+    if (! XcheckPointCounts (numInputGroups, numOutputGroups))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XModuleConnectivityComponent::XreConstructIOPointsFromDefinition: Point counts out of range NUM_IN="
+                                       + juce::String (numInputGroups) + " NUM_OUT=" + juce::String (numOutputGroups));
         return false;
     }
 

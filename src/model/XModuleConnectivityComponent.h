@@ -15,6 +15,10 @@ public:
     bool XupdatePropertyAttributes (VelmarPropertyID property, juce::var& value) override;
     bool XreConstructIOPointsFromDefinition() override;
 
+    // Whether these group counts (with the user counts in user-point mode) stay within 256
+    // per count and lay out at most 256 points per list.
+    bool XcheckPointCounts (juce::int32 inputGroups, juce::int32 outputGroups) const;
+
     juce::int32 numInputGroups = 0;    // NUM_IN
     juce::int32 numOutputGroups = 0;   // NUM_OUT
     juce::int32 userInputCounts[XIO::C_numIOTypes] = {};
@@ -26,6 +30,20 @@ public:
     static const juce::String C_numOutGroupTag;
     static const juce::String C_numUserInTag;
     static const juce::String C_numUserOutTag;
+    static constexpr int C_maxGroupCount = XIO::C_maxPointsPerList;
+
+protected:
+    // The counts a file may set.
+    struct GroupCounts
+    {
+        juce::int32 inputGroups = 0, outputGroups = 0;
+        juce::int32 userInputs[XIO::C_numIOTypes] = {}, userOutputs[XIO::C_numIOTypes] = {};
+    };
+    GroupCounts xgetGroupCounts() const;
+    void xsetGroupCounts (const GroupCounts& counts);
+    // What the reader does with counts just read that fail XcheckPointCounts; its result is the
+    // reader's. Here: logged, the counts held before put back, true.
+    virtual bool xrefuseGroupCounts (const GroupCounts& previous);
 
 private:
     struct Placement;

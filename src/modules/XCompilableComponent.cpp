@@ -83,35 +83,6 @@ bool XCompilableComponent::XgetPolicyChannel (int policy, int pass, int channelC
     }
 }
 
-bool XCompilableComponent::XcheckPointCounts (juce::int32 inputGroups, juce::int32 outputGroups) const
-{
-    if (inputGroups > C_maxChannels || outputGroups > C_maxChannels)
-        return false;
-    juce::int64 inputs = 0, outputs = 0;
-    if (userPointMode)
-    {
-        for (auto t : C_userPointTypes)
-        {
-            inputs += juce::jmax (0, userInputCounts[t]);
-            outputs += juce::jmax (0, userOutputCounts[t]);
-        }
-    }
-    else if (auto* connectivity = dynamic_cast<XConnectivityObjectDefinition*> (definition))
-    {
-        for (int g = 0; g < XConnectivityObjectDefinition::C_numGroups; ++g)
-        {
-            const juce::int64 repeat = g == 1 ? juce::jmax (0, inputGroups) : g == 2 ? juce::jmax (0, outputGroups) : 1;
-            for (int t = 0; t < XConnectivityObjectDefinition::C_numIOTypes; ++t)
-            {
-                inputs += repeat * (juce::jmax (0, connectivity->XgetPointCount (g, t, VELMAR_IO_INPUT))
-                                    + juce::jmax (0, connectivity->XgetPointCount (g, t, VELMAR_IO_INOUT)));
-                outputs += repeat * juce::jmax (0, connectivity->XgetPointCount (g, t, VELMAR_IO_OUTPUT));
-            }
-        }
-    }
-    return inputs <= XIO::C_maxPointsPerList && outputs <= XIO::C_maxPointsPerList;
-}
-
 bool XCompilableComponent::xrebuildPointsWithinLimits()
 {
     if (! XcheckPointCounts (numInputGroups, numOutputGroups))
@@ -141,13 +112,14 @@ bool XCompilableComponent::XloadXMLAttribute (juce::XmlElement* element)
     if (element == nullptr || ! XModuleConnectivityComponent::XloadXMLAttribute (element))
         return false;
     dspType = (VelmarDSPType) XUtility::XparseLeadingInt (element->getStringAttribute ("DSP_TYPE"));
-    if (! XcheckPointCounts (numInputGroups, numOutputGroups))
-    {
-        XLogger::Xlog (XLOG_ERROR, "XCompilableComponent->XloadXML: Point counts out of range NUM_IN="
-                                       + juce::String (numInputGroups) + " NUM_OUT=" + juce::String (numOutputGroups));
-        return false;
-    }
     return true;
+}
+
+bool XCompilableComponent::xrefuseGroupCounts (const GroupCounts&)
+{
+    XLogger::Xlog (XLOG_ERROR, "XCompilableComponent->XloadXML: Point counts out of range NUM_IN="
+                                   + juce::String (numInputGroups) + " NUM_OUT=" + juce::String (numOutputGroups));
+    return false;
 }
 
 bool XCompilableComponent::xloadPresetElements (juce::XmlElement* element)

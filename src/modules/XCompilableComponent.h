@@ -100,8 +100,6 @@ public:
     // Whether a duplicate policy makes a value in pass c (channelCount is the module pass)
     // for aux a, and the channel byte of that value.
     static bool XgetPolicyChannel (int policy, int pass, int channelCount, int aux, juce::uint8& channelByte);
-    // Whether these group counts stay within 256 per count and 256 points per list.
-    bool XcheckPointCounts (juce::int32 inputGroups, juce::int32 outputGroups) const;
 
     // ---- IO buffer numberings of the compile in progress ----
     // Passes a number on, noting 0xFFFF as exhaustion.
@@ -141,6 +139,8 @@ protected:
                                 const std::function<void (XModuleComponentListener&)>& call);
     // The rebuild of the connectivity part, refused for counts beyond the limits.
     bool xrebuildPointsWithinLimits();
+    // A file with counts beyond the limits is refused as a whole (logged).
+    bool xrefuseGroupCounts (const GroupCounts& previous) override;
     void xreplaceCurrentValues (std::unique_ptr<XModulePreset> preset);
     void xsetBankPreset (int presetID, std::unique_ptr<XModulePreset> preset);
     static std::unique_ptr<XModulePreset> xmakePreset (const XBaseObject* parentObject);

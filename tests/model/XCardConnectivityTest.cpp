@@ -167,6 +167,52 @@ TEST (XCardConnectivity, DeviceIOCardRoundTripAndCounts)
     EXPECT_EQ (0, card.XgetPointCount (6, 2));
 }
 
+// The counts of a master card element whose points would pass 256 on a side (or whose totals
+// would not fit 32 bits) are refused with a log line: the card keeps the counts it had and the
+// device builds its points from them.
+TEST (XCardConnectivity, MasterCardCountsPastThePointLimitAreRefused)
+{
+    registerTestKinds();
+    LogCapture log;
+    defineCard (600000, "CUSTOM", { { 0, 0, 4 }, { 0, 1, 2 } }, false);
+    defineDevice (C_deviceID, [] (XOrvaneDeviceDefinition& d) { d.masterIOCard = "CUSTOM"; });
+    struct Case { const char* counts; int inputs, outputs; bool refused; };
+    const Case cases[] = {
+        { "TYPE_0_IN=\"200\" _INOUT6_INOUT=\"56\" TYPE_0_OUT=\"256\"", 256, 256, false },
+        { "TYPE_0_IN=\"8\" TYPE_3_OUT=\"-2\"", 8, 0, false },
+        { "TYPE_0_IN=\"200\" _INOUT6_INOUT=\"57\"", 4, 2, true },
+        { "TYPE_0_OUT=\"300\"", 4, 2, true },
+        { "TYPE_0_IN=\"2147483647\" TYPE_1_IN=\"2147483647\"", 4, 2, true },
+        { "TYPE_0_IN=\"2147483647\" TYPE_1_IN=\"-2147483648\"", 4, 2, true },
+        { "TYPE_0_OUT=\"-2147483648\" TYPE_1_OUT=\"-2147483648\" TYPE_2_OUT=\"1\"", 4, 2, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.counts);
+        std::unique_ptr<TestDevice> device (dynamic_cast<TestDevice*> (XBaseObject::XcreateObject (C_deviceID, nullptr, nullptr)));
+        ASSERT_NE (device, nullptr);
+        const int before = log.lines().size();
+        auto element = juce::XmlDocument::parse (juce::String ("<DEVICE DEF_ID=\"701012\" NAME=\"Dev\"><DEVICE_IO_CARD ") + c.counts
+                                                 + "/></DEVICE>");
+        ASSERT_TRUE (device->XloadXML (element.get()));
+        EXPECT_EQ (device->name, "Dev");
+        EXPECT_EQ (device->numInputs, c.inputs);
+        EXPECT_EQ (device->numOutputs, c.outputs);
+        const auto lines = log.lines();
+        if (c.refused)
+        {
+            ASSERT_EQ (lines.size(), before + 1);
+            EXPECT_EQ (lines[before], "XDeviceIOCard::XloadXMLAttribute: Point counts out of range, card counts kept");
+            EXPECT_EQ (device->masterCard->XgetPointCount (0, 0), 4);
+            EXPECT_EQ (device->masterCard->XgetPointCount (0, 1), 2);
+        }
+        else
+        {
+            EXPECT_EQ (lines.size(), before);
+        }
+    }
+}
+
 TEST (XCardConnectivity, PointLimitsOf256)
 {
     registerTestKinds();

@@ -117,6 +117,57 @@ TEST (SystemComponent, ABlockWithoutPointsWritesItsElementWithNothingInside)
     EXPECT_EQ (elementText (*again), text);
 }
 
+// Group counts whose layout would pass 256 points on a side are refused with a log line: the
+// block keeps its definition's counts and builds its points from them; counts within the limit
+// (and those below 1, which lay out nothing) are taken as before.
+TEST (SystemComponent, GroupCountsPastThePointLimitAreRefusedAndTheBlockStillLoads)
+{
+    LogCapture log;
+    // The speaker has one input per group, the amplifier one input and one output.
+    struct Case { VelmarObjectID id; const char* counts; int inputs, outputs; bool refused; };
+    const Case cases[] = {
+        { 70001, "NUM_IN=\"256\"", 256, 0, false },
+        { 70001, "NUM_IN=\"-3\"", 0, 0, false },
+        { 70002, "NUM_IN=\"3\" NUM_OUT=\"256\"", 3, 256, false },
+        { 70001, "NUM_IN=\"257\"", -1, -1, true },
+        { 70001, "NUM_IN=\"2147483647\"", -1, -1, true },
+        { 70002, "NUM_IN=\"2\" NUM_OUT=\"2147483647\"", -1, -1, true },
+        { 70002, "NUM_IN=\"-2147483648\" NUM_OUT=\"65536\"", -1, -1, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.counts);
+        auto block = make<XSystemComponent> (c.id);
+        ASSERT_NE (block, nullptr);
+        const int before = log.lines().size();
+        // Without CH_OFFSET_DONE the read rebuilds the points from the counts.
+        auto element = parse (juce::String ("<COMPONENT DEF_ID=\"") + juce::String (c.id) + "\" NAME=\"Rack\" " + c.counts + "/>");
+        ASSERT_TRUE (block->XloadXML (element.get()));
+        EXPECT_EQ (block->name, "Rack");
+        if (c.refused)
+        {
+            auto reference = make<XSystemComponent> (c.id);
+            ASSERT_TRUE (reference->XreConstructIOPointsFromDefinition());
+            EXPECT_EQ (block->numInputGroups, reference->numInputGroups);
+            EXPECT_EQ (block->numOutputGroups, reference->numOutputGroups);
+            EXPECT_EQ (block->numInputs, reference->numInputs);
+            EXPECT_EQ (block->numOutputs, reference->numOutputs);
+            const auto lines = log.lines();
+            ASSERT_EQ (lines.size(), before + 1);
+            EXPECT_TRUE (lines[before].startsWith ("XModuleConnectivityComponent::XloadXMLAttribute: Point counts out of range NUM_IN="))
+                << lines[before];
+        }
+        else
+        {
+            EXPECT_EQ (block->numInputs, c.inputs);
+            EXPECT_EQ (block->numOutputs, c.outputs);
+            EXPECT_EQ (log.lines().size(), before);
+        }
+        EXPECT_LE (block->inputPoints.size(), XIO::C_maxPointsPerList);
+        EXPECT_LE (block->outputPoints.size(), XIO::C_maxPointsPerList);
+    }
+}
+
 TEST (SystemComponent, AFailedWriteReportsFalse)
 {
     auto block = make<XSystemComponent> (70001);
