@@ -200,6 +200,8 @@ bool XIO::XloadXML (juce::XmlElement* element)
             xlog ("XIO::XloadXML: Error loading OLD Link for point #", pointNumber);
             return false;
         }
+        if (xrefusesSelfLink (*link))
+            continue;
         const bool added = XisOutput() ? XaddOutputLink (link) : XaddInOutSourceLink (link);
         if (! added)
         {
@@ -243,6 +245,8 @@ bool XIO::xloadKindLinks (juce::XmlElement* element)
         }
         if (! link->XloadXML (child))
             return false;
+        if (xrefusesSelfLink (*link))
+            continue;
         const bool added = XisOutput() ? XaddOutputLink (link) : XaddInOutSourceLink (link);
         if (! added)
         {
@@ -251,6 +255,16 @@ bool XIO::xloadKindLinks (juce::XmlElement* element)
         }
         object.release();
     }
+    return true;
+}
+
+bool XIO::xrefusesSelfLink (const XLink& link) const
+{
+    // Only an in/out point is both a source and a destination.
+    const auto* up = XgetParentComponent();
+    if (! XisInOut() || up == nullptr || link.destCompID != up->componentID || link.destInIndex != pointNumber)
+        return false;
+    xlog ("XIO::XloadXML: Link from a point to itself refused, point #", pointNumber);
     return true;
 }
 
@@ -725,18 +739,20 @@ void XIO::xdisconnectAndDelete (const juce::Array<XLink*>& links)
 
 void XIO::XdisconnectComponent()
 {
-    const auto outputs = outputLinks;
-    const auto inOutSources = inOutSourceLinks;
-    const auto inOutDests = inOutDestLinks;
-
-    xdisconnectAndDelete (outputs);
-    outputLinks.clear();
-    xdisconnectAndDelete (inOutSources);
-    inOutSourceLinks.clear();
+    // Every link once, also one that sits on two of the lists (a link from the point to itself).
+    juce::Array<XLink*> links;
+    for (const auto* list : { &outputLinks, &inOutSourceLinks })
+        for (auto* link : *list)
+            links.addIfNotAlreadyThere (link);
     if (inputLink != nullptr)
-        xdisconnectAndDelete ({ inputLink });
+        links.addIfNotAlreadyThere (inputLink);
+    for (auto* link : inOutDestLinks)
+        links.addIfNotAlreadyThere (link);
+
+    xdisconnectAndDelete (links);
+    outputLinks.clear();
+    inOutSourceLinks.clear();
     inputLink = nullptr;
-    xdisconnectAndDelete (inOutDests);
     inOutDestLinks.clear();
     xupdateConnected();
 }
@@ -762,6 +778,12 @@ XBaseObject* XIO::xcreateNewLink (VelmarLinkBehavior behaviour, juce::uint16 sou
     if (up == nullptr || up->componentID != sourceID)
     {
         XLogger::Xlog (XLOG_ERROR, operation + ": Cannot Add link. Expected Comp ID : " + juce::String ((int) sourceID));
+        return nullptr;
+    }
+    // An in/out link's two ends index the same list.
+    if (inOut && destID == sourceID && destNumber == sourceNumber)
+    {
+        XLogger::Xlog (XLOG_ERROR, operation + ": Link from a point to itself refused, point #" + juce::String (sourceNumber));
         return nullptr;
     }
     auto* link = xmakeLink (operation + ": Cannot create link object");

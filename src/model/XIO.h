@@ -165,6 +165,8 @@ protected:
 private:
     friend class XLink;
     bool xcheckLink (XComponent* link, const char* operation, XLink*& result);
+    // Whether a link read from this point's element ends at this point (logged).
+    bool xrefusesSelfLink (const XLink& link) const;
     void xrecordUndo (int action, XLink* link);
     void xupdateConnected();
     XBaseObject* xcreateNewLink (VelmarLinkBehavior behaviour, juce::uint16 sourceID, int sourceNumber,

@@ -280,6 +280,11 @@ bool XLink::XreConnectLinks()
         xlogLinkError ("XLink::XreConnectLinks: Cannot get point. Error connecting inputs for destination object :", destCompID);
         return false;
     }
+    if (point == ownerPoint || point == XgetSourcePoint())
+    {
+        xlogLinkError ("XLink::XreConnectLinks: Link from a point to itself refused, component ID :", destCompID);
+        return false;
+    }
     if (point->XisInput())
     {
         if (! point->XaddInputLink (this))

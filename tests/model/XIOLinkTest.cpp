@@ -161,6 +161,87 @@ TEST (XIOLinks, InOutLinksAndDisconnectingAPoint)
     EXPECT_EQ (before + 6, w.container.entries().size());
 }
 
+// A link from an in/out point to itself is never made, and one that got onto both of its lists
+// is disconnected and deleted once, also when no undo record keeps it.
+TEST (XIOLinks, ALinkFromAPointToItselfIsRefusedAndNeverDeletedTwice)
+{
+    Wiring w;
+    LogCapture log;
+    auto* inOut = w.a->inputPoints[0];      // block 1, in/out
+    ASSERT_TRUE (inOut->XisInOut());
+    EXPECT_EQ (nullptr, inOut->XcreateNewInputAndOutputSourceLink (1, 0, 1, 0));
+    EXPECT_TRUE (inOut->inOutSourceLinks.isEmpty());
+    EXPECT_TRUE (inOut->inOutDestLinks.isEmpty());
+    EXPECT_TRUE (log.lines().contains ("XIO::XcreateNewInputAndOutputSourceLink: Link from a point to itself refused, point #0"));
+
+    // Nothing records undo while the container loads: the point deletes its links itself.
+    w.container.loading = true;
+    auto* self = dynamic_cast<XLink*> (XBaseObject::XcreateObject (inOut->XgetLinkObjectID(), inOut, nullptr));
+    ASSERT_NE (self, nullptr);
+    self->linkBehavior = VELMAR_LINK_INOUT;
+    self->sourceCompID = self->destCompID = 1;
+    ASSERT_TRUE (inOut->XaddInOutSourceLink (self));
+    EXPECT_FALSE (self->XreConnectLinks());
+    EXPECT_TRUE (inOut->inOutDestLinks.isEmpty());
+    EXPECT_TRUE (log.lines().contains ("XLink::XreConnectLinks: Link from a point to itself refused, component ID :1"));
+
+    // One that got onto both lists all the same.
+    ASSERT_TRUE (inOut->XaddInOutDestLink (self));
+    auto* other = dynamic_cast<XLink*> (w.a->outputPoints[0]->XcreateNewOutputLink (1, 0, 2, 0));
+    ASSERT_NE (other, nullptr);
+    inOut->XdisconnectComponent();
+    EXPECT_TRUE (inOut->inOutSourceLinks.isEmpty());
+    EXPECT_TRUE (inOut->inOutDestLinks.isEmpty());
+    EXPECT_FALSE (inOut->isConnected);
+    // The other wire of the block is untouched.
+    EXPECT_EQ (other, w.b->inputPoints[0]->inputLink);
+    w.container.loading = false;
+}
+
+// A file whose in/out point carries a link to itself loads without that link (logged); the
+// other links of the file are kept.
+TEST (XIOLinks, ASelfLinkInAFileIsDroppedWhenTheFileIsRead)
+{
+    registerTestKinds();
+    LogCapture log;
+    const char* text = R"XML(<TEST_CONTAINER DEF_ID="9999999" NAME="Sheet" CONTAINER_WIDTH="800" CONTAINER_HEIGHT="600">
+<SYSTEM_COMPONENT DEF_ID="70000" COMP_ID="1" NAME="A" NUM_IN_IO="2" NUM_OUT_IO="1" CH_OFFSET_DONE="TRUE">
+<SA_INOUT DEF_ID="280004" IO="2" NU="0"><SA_LNK DEF_ID="290004" SRCID="1" DSTID="1" B="1"/><SA_LNK DEF_ID="290004" SRCID="1" DSTID="2" B="1"/></SA_INOUT>
+<SA_INOUT DEF_ID="280004" IO="2" NU="1"><SA_LNK DEF_ID="290004" SRCID="1" SRCIDX="1" DSTID="1" DSTIDX="1" B="1"/></SA_INOUT>
+<SA_OUT DEF_ID="280004" IO="1"><SA_LNK DEF_ID="290004" SRCID="1" DSTID="1" DSTIDX="1" B="0"/></SA_OUT>
+</SYSTEM_COMPONENT>
+<SYSTEM_COMPONENT DEF_ID="70000" COMP_ID="2" NAME="B" NUM_IN_IO="1" CH_OFFSET_DONE="TRUE">
+<SA_INOUT DEF_ID="280004" IO="2"></SA_INOUT>
+</SYSTEM_COMPONENT>
+</TEST_CONTAINER>)XML";
+    auto element = juce::XmlDocument::parse (text);
+    ASSERT_NE (element, nullptr);
+    RecordingContainer container;
+    container.objectID = 9999999;
+    ASSERT_TRUE (container.XloadXML (element.get()));
+    auto* a = dynamic_cast<XConnectivityComponent*> (container.XgetChildComponent (1));
+    auto* b = dynamic_cast<XConnectivityComponent*> (container.XgetChildComponent (2));
+    ASSERT_NE (a, nullptr);
+    ASSERT_NE (b, nullptr);
+    ASSERT_EQ (2, a->inputPoints.size());
+    // Point 0: its link to itself is gone, its link to block 2 stays.
+    ASSERT_EQ (1, a->inputPoints[0]->inOutSourceLinks.size());
+    EXPECT_EQ (2, a->inputPoints[0]->inOutSourceLinks[0]->destCompID);
+    EXPECT_TRUE (a->inputPoints[0]->inOutDestLinks.isEmpty());
+    EXPECT_EQ (1, b->inputPoints[0]->inOutDestLinks.size());
+    // Point 1: only the output's link ends at it.
+    EXPECT_TRUE (a->inputPoints[1]->inOutSourceLinks.isEmpty());
+    ASSERT_EQ (1, a->inputPoints[1]->inOutDestLinks.size());
+    EXPECT_EQ (a->outputPoints[0], a->inputPoints[1]->inOutDestLinks[0]->XgetOwnerPoint());
+    int refused = 0;
+    for (const auto& line : log.lines())
+        if (line.startsWith ("XIO::XloadXML: Link from a point to itself refused"))
+            ++refused;
+    EXPECT_EQ (2, refused);
+    for (auto* point : a->inputPoints)
+        point->XdisconnectComponent();
+}
+
 TEST (XIOLinks, OrdinaryLinkIntoInOutPointIsDetachedFromTheListItWasAttachedTo)
 {
     Wiring w;
