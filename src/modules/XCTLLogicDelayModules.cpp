@@ -11,6 +11,12 @@ void XCTLLDELAY_CComponent::XinitializeProcessControl()
     {
         const juce::ScopedLock sl (moduleLock);
         xloadLogicChannels (channels);
+        const auto owner = XgetModuleDefinitionName();
+        for (auto& channel : channels)
+        {
+            channel.onQueue.XsetOwner (owner);
+            channel.offQueue.XsetOwner (owner);
+        }
         onTime = (int) xreadCurrentValue (0, 255, 0, 2);
         offTime = (int) xreadCurrentValue (0, 255, 0, 3);
     }
@@ -54,12 +60,13 @@ void XCTLLDELAY_CComponent::XprocessControlModule (juce::var** values, bool* pre
                 channel.inputState = v;
                 xreport (targets, texts, channel.inputTarget, XlogicText (v));
             }
+            // Within one call the latest due event decides: a full queue keeps its latest edge.
             if (changed[i] || requested)
             {
                 if (v)
-                    channel.onQueue.XappendDueTime (now + onTime);
+                    channel.onQueue.XmergeDueTime (now + onTime);
                 else
-                    channel.offQueue.XappendDueTime (now + offTime);
+                    channel.offQueue.XmergeDueTime (now + offTime);
             }
         }
 
@@ -103,6 +110,15 @@ void XCTLLDELAY_CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
         default: return;
     }
     processRequest = true;
+}
+
+int XCTLLDELAY_CComponent::XgetNumPending (int channel) const
+{
+    const juce::ScopedLock sl (moduleLock);
+    if (channel < 0 || channel >= (int) channels.size())
+        return 0;
+    const auto& c = channels[(size_t) channel];
+    return c.onQueue.XgetSize() + c.offQueue.XgetSize();
 }
 
 //==============================================================================

@@ -5,7 +5,8 @@
 
 // Replays every written input of 1 to 64 logic channels on the output later: true after the
 // on time, false after the off time, each event on its own; within one call the latest due
-// event decides the output. Times are milliseconds on the module's clock.
+// event decides the output. Times are milliseconds on the module's clock. Each channel queues
+// at most the pending cap of events of each kind; over it the newest takes the last one's place.
 class XCTLLDELAY_CComponent : public XCTLCompilableComponent
 {
 public:
@@ -21,6 +22,9 @@ public:
     // or a channel below the number of inputs).
     void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
                                         const juce::String& text) override;
+
+    // Events a channel has queued (on and off); 0 outside the channels.
+    int XgetNumPending (int channel) const;
 
 private:
     struct Channel : XCTLLogicChannel

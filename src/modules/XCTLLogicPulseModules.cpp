@@ -110,6 +110,8 @@ void XCTLLTRIG__CComponent::XinitializeProcessControl()
         outputTarget = xbuildTarget (9, 255, 0, 1);
         outputState = (bool) xreadCurrentValue (9, 255, 0, 1);
         pulseWidth = (int) xreadCurrentValue (0, 255, 0, 2);
+        onQueue.XsetOwner (XgetModuleDefinitionName());
+        offQueue.XsetOwner (XgetModuleDefinitionName());
     }
     xsetProcessRequest (true);
 }
@@ -159,8 +161,9 @@ void XCTLLTRIG__CComponent::XprocessControlModule (juce::var** values, bool* pre
             start = offQueue.XgetLast() + w;
         else if (hasPulseEnded && now < lastPulseEnd + w)
             start = lastPulseEnd + w;
-        onQueue.XappendDueTime (start);
-        offQueue.XappendDueTime (start + w);
+        // Every queued pulse has its end queued; a pulse whose end finds no room is refused.
+        if (offQueue.XappendDueTime (start + w))
+            onQueue.XappendDueTime (start);
     }
 
     auto last = XCTLDueTimeQueue::C_beforeAll;
@@ -199,4 +202,10 @@ void XCTLLTRIG__CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
     const juce::ScopedLock sl (moduleLock);
     pulseWidth = XUtility::XparseLeadingInt (text);
     processRequest = true;
+}
+
+int XCTLLTRIG__CComponent::XgetNumQueuedPulses() const
+{
+    const juce::ScopedLock sl (moduleLock);
+    return offQueue.XgetSize();
 }

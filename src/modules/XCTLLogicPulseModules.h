@@ -32,8 +32,8 @@ private:
 };
 
 // Turns every rising edge on any of 1 to 64 logic inputs into one output pulse of the pulse
-// width; edges faster than pulses can be shown are queued, and pulses are at least one pulse
-// width apart.
+// width; edges faster than pulses can be shown are queued (at most the pending cap of pulses;
+// later edges are refused), and pulses are at least one pulse width apart.
 class XCTLLTRIG__CComponent : public XCTLCompilableComponent
 {
 public:
@@ -48,6 +48,9 @@ public:
     // 2 the pulse width (channel 255 or a channel below the number of inputs).
     void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
                                         const juce::String& text) override;
+
+    // Pulses queued and not yet ended.
+    int XgetNumQueuedPulses() const;
 
 private:
     std::vector<juce::String> inputTargets;

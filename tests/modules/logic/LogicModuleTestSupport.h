@@ -1,6 +1,7 @@
 #pragma once
 #include "model/ModelTestSupport.h"
 #include "support/XLogicModuleHarness.h"
+#include "modules/XCTLBoundedList.h"
 
 namespace logictest
 {
@@ -39,6 +40,17 @@ namespace logictest
         }
         return juce::var (block);
     }
+
+    // Lowers the pending cap of the delay and queue modules for a test; restores it after.
+    struct CapScope
+    {
+        explicit CapScope (int cap) : saved (XCTLPendingLimits::C_maxPendingEntries.load())
+        {
+            XCTLPendingLimits::C_maxPendingEntries = cap;
+        }
+        ~CapScope() { XCTLPendingLimits::C_maxPendingEntries = saved; }
+        int saved;
+    };
 
     // Each test: a log in its own data folder and the embedded definitions.
     class LogicModuleTest : public ::testing::Test

@@ -16,17 +16,6 @@ namespace
     {
         return row (name, 9, channel, parameter, text);
     }
-
-    // Restores the pending cap a test lowers.
-    struct CapScope
-    {
-        explicit CapScope (int cap) : saved (XCTLPendingLimits::C_maxPendingEntries.load())
-        {
-            XCTLPendingLimits::C_maxPendingEntries = cap;
-        }
-        ~CapScope() { XCTLPendingLimits::C_maxPendingEntries = saved; }
-        int saved;
-    };
 }
 
 class XCTLNumericTimedModulesTest : public LogicModuleTest {};

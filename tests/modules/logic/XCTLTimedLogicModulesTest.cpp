@@ -118,6 +118,52 @@ TEST_F (XCTLTimedLogicModulesTest, DelayNetworkUpdatesSetTimesAndRescheduleEvery
     EXPECT_FALSE (h.XneedsProcessing());
 }
 
+// An input that toggles at every call queues an event per call; each queue keeps at most the
+// pending cap: over it, the newest event takes the place of the queue's last one (logged once
+// per burst), so the output still ends with the input's last value. Events due at the same time
+// in one queue are one event.
+TEST_F (XCTLTimedLogicModulesTest, DelayQueuesStayWithinTheCapAndTheLatestEdgeStillArrives)
+{
+    CapScope cap (4);
+    XLogicModuleHarness h (C_delay, 2);
+    auto& delay = h.as<XCTLLDELAY_CComponent>();
+    h.XsetCurrentValue (0, 255, 0, 2, 1000).XsetCurrentValue (0, 255, 0, 3, 1000);
+    h.Xinitialize();
+    // Channel 1 is written true twice in the same millisecond: one event.
+    h.XsetInput (1, true);
+    h.XpassAt (0);
+    h.XsetInput (1, true);
+    h.XpassAt (0);
+    EXPECT_EQ (delay.XgetNumPending (1), 1);
+    for (juce::int64 t = 1; t <= 99; ++t)
+    {
+        h.XsetInput (0, t % 2 == 1);
+        h.XpassAt (t);
+        EXPECT_LE (delay.XgetNumPending (0), 8) << t;
+    }
+    EXPECT_EQ (delay.XgetNumPending (0), 8);
+    EXPECT_EQ (countLog ("LDELAY_C: pending list full"), 2);   // the on and the off queue
+    // The edges that were kept fire; the last one (true, written at 99) decides the end.
+    h.XpassAt (1002);
+    bool lastOutput = false;
+    for (juce::int64 t = 1003; t <= 1200; ++t)
+    {
+        h.XpassAt (t);
+        lastOutput = (bool) h.Xoutput (0);
+    }
+    EXPECT_TRUE (lastOutput);
+    EXPECT_TRUE ((bool) h.Xoutput (1));
+    EXPECT_FALSE (h.XneedsProcessing());
+    EXPECT_EQ (delay.XgetNumPending (0), 0);
+    // A new burst is logged again.
+    for (juce::int64 t = 2000; t < 2020; ++t)
+    {
+        h.XsetInput (0, t % 2 == 0);
+        h.XpassAt (t);
+    }
+    EXPECT_EQ (countLog ("LDELAY_C: pending list full"), 4);
+}
+
 TEST_F (XCTLTimedLogicModulesTest, FlickerFilterPassesOnlyValuesThatHoldForTheFilterDelay)
 {
     {
@@ -226,6 +272,39 @@ TEST_F (XCTLTimedLogicModulesTest, TriggerQueueTurnsEveryRisingEdgeIntoOnePulseA
         }
         EXPECT_EQ (changes, "200- 400+ 600- 800+ 1000- ");
     }
+}
+
+// Rising edges faster than pulses can be shown queue pulses up to the pending cap; later edges
+// are refused with a log line (once per burst) and the queued pulses all appear.
+TEST_F (XCTLTimedLogicModulesTest, TriggerQueueKeepsAtMostTheCapOfPulses)
+{
+    CapScope cap (4);
+    XLogicModuleHarness h (C_trigger, 1);
+    auto& trigger = h.as<XCTLLTRIG__CComponent>();
+    h.XsetCurrentValue (0, 255, 0, 2, 200);
+    h.Xinitialize();
+    const juce::int64 t = 10000;
+    for (int n = 0; n < 40; ++n)
+    {
+        h.XsetInput (0, n % 2 == 0);
+        h.XpassAt (t + n);
+        EXPECT_LE (trigger.XgetNumQueuedPulses(), 4) << n;
+    }
+    EXPECT_EQ (trigger.XgetNumQueuedPulses(), 4);
+    EXPECT_EQ (countLog ("LTRIG__C: pending list full"), 1);
+    int pulses = 1;   // the first started at once
+    bool last = true;
+    for (juce::int64 now = t + 40; now <= t + 3000; now += 10)
+    {
+        h.XpassAt (now);
+        if ((bool) h.Xoutput (0) != last)
+        {
+            last = (bool) h.Xoutput (0);
+            pulses += last ? 1 : 0;
+        }
+    }
+    EXPECT_EQ (pulses, 4);
+    EXPECT_FALSE (h.XneedsProcessing());
 }
 
 TEST_F (XCTLTimedLogicModulesTest, TriggerQueueKeepsOneWidthAfterThePreviousPulse)
