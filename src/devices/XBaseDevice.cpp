@@ -56,12 +56,10 @@ void XBaseDevice::xlistenTo (XPhysicalDevice& device)
 
 void XBaseDevice::xstopListeningTo (XPhysicalDevice& device)
 {
+    // The Dante card the device had when this began to listen may be gone by now.
     device.XremoveOnlineStatusChangedListener (this);
-    if (XisDanteCapable (&device))
-    {
-        device.XremoveDanteUpdatedListener (this);
-        device.XremoveDanteDetailUpdatedListener (this);
-    }
+    device.XremoveDanteUpdatedListener (this);
+    device.XremoveDanteDetailUpdatedListener (this);
 }
 
 juce::String XBaseDevice::XgetDeviceModel()

@@ -98,13 +98,12 @@ void XDeviceCardConfigWarningScreen::XactivateScreen (XOrvaneDevice* design, XOr
         XLogger::Xlog (XLOG_ERROR, "XDeviceCardConfigWarningScreen::XactivateScreen: Null device. Screen left as it was.");
         return;
     }
-    designDevice = design;
-    physicalDevice = physical;
     slotCount = 0;
     cardSection = danteSection = {};
     matches.fill (false);
 
     const auto* definition = cardwarning::xdefinitionOf (physical);
+    drawsSections = definition != nullptr && (definition->ioCardConfigurable || definition->danteOptionAvailable);
     int y = 10;
     if (definition != nullptr && definition->ioCardConfigurable && definition->ioCardMax >= 1)
     {
@@ -150,19 +149,13 @@ void XDeviceCardConfigWarningScreen::XactivateScreen (XOrvaneDevice* design, XOr
     repaint();
 }
 
-bool XDeviceCardConfigWarningScreen::xdrawsSections() const
-{
-    const auto* definition = cardwarning::xdefinitionOf (physicalDevice);
-    return definition != nullptr && (definition->ioCardConfigurable || definition->danteOptionAvailable);
-}
-
 void XDeviceCardConfigWarningScreen::paint (juce::Graphics& g)
 {
     const int w = getWidth();
     const int a = (w - 265) / 2;
     g.setColour (XGUIConstant::C_dialogScreenBackgroundColour);
     g.fillRect (g.getClipBounds());
-    if (! xdrawsSections())
+    if (! drawsSections)
     {
         g.setColour (juce::Colours::red);
         g.setFont (XLookAndFeel::C_fontSizeLarge);

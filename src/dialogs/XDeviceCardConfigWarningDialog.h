@@ -44,10 +44,8 @@ public:
     std::array<std::unique_ptr<juce::TextEditor>, C_numSlots + 1> physicalFields, designFields;
 
 private:
-    bool xdrawsSections() const;
-
-    XOrvanePhysicalDevice* physicalDevice = nullptr;
-    XOrvaneDevice* designDevice = nullptr;
+    // Whether the physical device's model had card slots or a Dante option at filling.
+    bool drawsSections = false;
     Section cardSection, danteSection;
     int slotCount = 0;
     std::array<bool, C_numSlots + 1> matches {};

@@ -1,12 +1,12 @@
 #include "gui/XNVDeviceGUIComponent.h"
 #include "gui/XGUIConstant.h"
+#include "gui/XGUIDeleteRequest.h"
 #include "gui/XLookAndFeel.h"
 #include "live/XPhysicalDevice.h"
 #include "live/XDantePhysicalDevice.h"
 #include "ids/XDeviceID.h"
 #include "foundation/XSystemSetting.h"
 #include "foundation/XUtility.h"
-#include "foundation/XListenerList.h"
 #include "localisation/XTextTables.h"
 #include "foundation/XUserPrompt.h"
 #include "BinaryData.h"
@@ -341,7 +341,7 @@ void XNVDeviceGUIComponent::XperformPopupAction (int itemID)
 {
     if (itemID == C_removeDeviceItem)
     {
-        XListenerList::XcallReverse (boxListeners, [this] (XNVDeviceGUIComponentListener& l) { l.XdeviceRemoveRequestHandler (this); });
+        XcallListenersWhileAlive (*this, boxListeners, [this] (XNVDeviceGUIComponentListener& l) { l.XdeviceRemoveRequestHandler (this); });
         return;
     }
     XGUINamedComponent::XperformPopupAction (itemID);

@@ -238,6 +238,11 @@ void XNVKalimbreDeviceGUIComponent::XperformPopupAction (int itemID)
             juce::String typed;
             if (! XUserPrompt::XgetInstance().XaskText (XLabelText::get (223), XLiteral::get (40), typed, true))
                 return;
+            if (alive == nullptr)
+                return;
+            device = xgetKalimbreDevice();
+            if (device == nullptr)
+                return;
             if (! device->XloginToDevice (typed.toUpperCase(), false))
                 xwarn (XLiteral::get (47));
             xupdateUIButtonState();

@@ -74,7 +74,9 @@ public:
                                   C_payloadTypeAt = 17, C_resultAt = 18, C_extendedLengthAt = 21;
 
 protected:
-    void xplaceFields (juce::uint16* cursor);
+    // Places the header fields and binds the payload (and any further payloads of the kind)
+    // to the buffer, the cursor at byte 19.
+    virtual void xplaceFields (juce::uint16* cursor);
     void xreleaseBuffer();
 
     std::unique_ptr<XKalimbrePayload> payload;

@@ -168,14 +168,6 @@ public:
     static constexpr int C_entries = 10;
     XKalimbreCPUTenEntryMessage() : XKalimbreCPUMessage (std::make_unique<Entry>()) {}
 
-    void XinitializeMessage (juce::uint16* cursor = nullptr, void* buffer = nullptr, juce::uint32 length = 0) override
-    {
-        juce::uint16 local = 0;
-        auto* at = cursor != nullptr ? cursor : &local;
-        XKalimbreCPUMessage::XinitializeMessage (at, buffer, length);
-        for (auto& entry : extra)
-            entry.XinitializeMessage (this->buffer, this->bufferLength, at);
-    }
     juce::uint16 XcalculateMessageLength() override
     {
         return (juce::uint16) (XKalimbreCPUMessage::XcalculateMessageLength() + (C_entries - 1) * extra[0].XcalculateMessageLength());
@@ -200,6 +192,17 @@ public:
         if (index <= 0 || index >= C_entries)
             return *XgetPayloadAs<Entry>();
         return extra[(size_t) index - 1];
+    }
+
+protected:
+    // The nine further entries follow the message's own payload, in whatever buffer it gets.
+    void xplaceFields (juce::uint16* cursor) override
+    {
+        juce::uint16 local = 0;
+        auto* at = cursor != nullptr ? cursor : &local;
+        XKalimbreCPUMessage::xplaceFields (at);
+        for (auto& entry : extra)
+            entry.XinitializeMessage (this->buffer, this->bufferLength, at);
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "ids/XDanteDeviceID.h"
 #include "ids/XKalimbreDeviceID.h"
 #include "live/XDantePhysicalDevice.h"
+#include "support/XDanteNodeFixture.h"
 #include "live/XKalimbreDSPDeviceProxy.h"
 #include "live/XPhysicalDeviceManager.h"
 #include "model/XIOKinds.h"
@@ -124,6 +125,37 @@ TEST_F (XDesignDeviceBaseTest, ListensToItsPhysicalDeviceByTheDanteRule)
             EXPECT_EQ (device.mappedDeviceID, 0);
         }
     }
+}
+
+// A physical device whose Dante card was dropped after the design device began to listen:
+// unmapping or destroying the design device still takes it off every list, so no report of the
+// card restored later reaches a freed device.
+TEST_F (XDesignDeviceBaseTest, LeavesTheDanteListsWhateverCardTheDeviceHasNow)
+{
+    XDanteNodeFixture card (0x1D42, "Card");
+    Probe<XPhysicalDevice> physical (nullptr);
+    physical.XsetDanteAuxDeviceProxy (&card.proxy());
+    {
+        XOrvaneControlDevice device (&physical);
+        EXPECT_EQ (physical.dante(), 2);
+        physical.XsetDanteAuxDeviceProxy (nullptr);
+        EXPECT_TRUE (device.XunMapPhysicalDevice());
+        EXPECT_EQ (physical.status(), 0);
+        EXPECT_EQ (physical.dante(), 0);
+    }
+    physical.XsetDanteAuxDeviceProxy (&card.proxy());
+    {
+        auto device = std::make_unique<XOrvaneControlDevice> (&physical);
+        EXPECT_EQ (physical.dante(), 2);
+        physical.XsetDanteAuxDeviceProxy (nullptr);
+        device.reset();
+        EXPECT_EQ (physical.status(), 0);
+        EXPECT_EQ (physical.dante(), 0);
+    }
+    // The card comes back and reports: nobody freed is called.
+    physical.XsetDanteAuxDeviceProxy (&card.proxy());
+    physical.actionListenerCallback (XBaseProxy::C_actionText[14]);   // the Dante identity changed
+    physical.XsetDanteAuxDeviceProxy (nullptr);
 }
 
 TEST_F (XDesignDeviceBaseTest, MappingThroughTheManager)

@@ -371,6 +371,41 @@ TEST_F (CardDialogsTest, TheWarningMarksSlotsWhoseCardsDifferAndAreNotRelated)
     }
 }
 
+// The warning shows the state at filling: it paints the same whatever the physical device
+// reports afterwards, and after that device is gone.
+TEST_F (CardDialogsTest, TheWarningPaintsWhatItWasFilledWithWhenThePhysicalDeviceChangesOrGoes)
+{
+    auto* model = defineModel (2, false, false, false);
+    juce::ReferenceCountedObjectPtr<XOrvaneDeviceProxy> proxy (new XOrvaneDeviceProxy (new XOrvaneDeviceID()));
+    proxy->XsetDeviceDefinitionCache (model);
+    proxy->XwithDeviceID ([&] (XDeviceID* identity)
+    {
+        dynamic_cast<XOrvaneDeviceID*> (identity)->slotCards[0] = C_A;
+        return 0;
+    });
+    auto physical = std::make_unique<XOrvaneDSPPhysicalDevice> (proxy.get());
+    auto design = makeDevice();
+    ASSERT_NE (design, nullptr);
+    design->slotCards[0] = std::make_unique<XDeviceIOCard> (cards[C_A]);
+
+    XDeviceCardConfigWarningDialog::XgetInstance();
+    auto* screen = XDeviceCardConfigWarningDialog::C_warningScreen;
+    screen->XactivateScreen (design.get(), physical.get());
+    ASSERT_TRUE (screen->XgetCardSection().shown);
+    // The red notice of a device without card slots sits where the card section's title is.
+    auto redPixels = [screen]
+    {
+        const auto picture = screen->createComponentSnapshot (screen->getLocalBounds());
+        return testpictures::countWhere (picture, { 55, 22, 400, 15 },
+                                         [] (juce::Colour c) { return c.getRed() > 200 && c.getGreen() < 80; });
+    };
+    EXPECT_EQ (redPixels(), 0);
+    proxy->XsetDeviceDefinitionCache (nullptr);
+    EXPECT_EQ (redPixels(), 0);
+    physical.reset();
+    EXPECT_EQ (redPixels(), 0);
+}
+
 TEST_F (CardDialogsTest, TheWarningShowsCardNamesAndItsSectionsAndIsPictured)
 {
     auto* model = defineModel (4, true, false, false);

@@ -550,6 +550,36 @@ TEST (XKalimbreMessage, MultiEntryPayloadsKeepToSeventyEntries)
     EXPECT_EQ (w.XcalculateMessageLength(), 18 + 2);   // the fresh buffer holds count 0
 }
 
+// A preset-information reply laid over a received frame, then given a buffer of its own: all ten
+// entries move into the new buffer (entry k at byte 19 + 71k); none is left on the old frame.
+TEST (XKalimbreMessage, ARegeneratedPresetInformationReplyRebindsAllTenEntries)
+{
+    auto frame = std::make_unique<Bytes> (1000, (juce::uint8) 0xEE);
+    XKalimbreCPUPresetInfoMultiResponseMessage m;
+    m.XinitializeMessage (nullptr, frame->data(), (juce::uint32) frame->size());
+    m.XregenerateMessageBufferFromMessageLength();
+    ASSERT_EQ (m.XgetBufferLength(), 730u);
+    frame.reset();
+    for (int k = 0; k < 10; ++k)
+        m.XgetEntry (k).XsetPresetInfo ((juce::uint8) k, "P" + juce::String (k), "H" + juce::String (k));
+    const Bytes reply (m.XgetBuffer(), m.XgetBuffer() + m.XgetBufferLength());
+    for (int k = 0; k < 10; ++k)
+    {
+        SCOPED_TRACE (k);
+        const size_t at = 19 + 71 * (size_t) k;
+        EXPECT_EQ (reply[at + 6], (juce::uint8) k);                           // the flag
+        EXPECT_EQ (slice (reply, at + 7, 32), textField (("P" + juce::String (k)).toRawUTF8(), 32));
+        EXPECT_EQ (slice (reply, at + 39, 32), textField (("H" + juce::String (k)).toRawUTF8(), 32));
+    }
+    // Read back through the message, as a receiver of this reply would.
+    juce::uint8 flags[70] = {};
+    juce::String names[70], hashes[70];
+    ASSERT_TRUE (m.XreadPresetInfo (60, flags, names, hashes));
+    EXPECT_EQ (flags[69], 9);
+    EXPECT_EQ (names[69], "P9");
+    EXPECT_EQ (hashes[60], "H0");
+}
+
 TEST (XKalimbreMessage, PCDataMessageUsesTheExtendedForm)
 {
     XKalimbreCPUPCDataLoadMessage unbound;

@@ -386,6 +386,41 @@ TEST_F (NVDeviceBoxTest, PopupOffersRemovalOnlyWhenOfflineAndTellsListenersLastF
     off->XremoveDeviceGUIComponentListener (&c);
 }
 
+// A listener that deletes the box on a remove request ends the walk: the box's listener list is
+// not read again and nobody else is told about a box that no longer exists.
+TEST_F (NVDeviceBoxTest, ABoxDeletedByARemoveRequestListenerEndsTheWalk)
+{
+    Device offline;
+    auto* box = surface.make (*offline.device);
+    ASSERT_NE (box, nullptr);
+    struct Deleter : XNVDeviceGUIComponentListener
+    {
+        void XdeviceRemoveRequestHandler (XNVDeviceGUIComponent* gone) override
+        {
+            calls.add ("remove");
+            if (surface == nullptr)
+                return;
+            for (auto it = surface->boxes.begin(); it != surface->boxes.end(); ++it)
+                if (it->get() == gone)
+                {
+                    surface->boxes.erase (it);
+                    break;
+                }
+        }
+        void XdeviceOpenRequestHandler (XPhysicalDevice*, int, int) override {}
+        Surface* surface = nullptr;
+        juce::StringArray calls;
+    } deleter, earlier;
+    deleter.surface = &surface;
+    box->XremoveDeviceGUIComponentListener (&surface);
+    box->XaddDeviceGUIComponentListener (&earlier);
+    box->XaddDeviceGUIComponentListener (&deleter);
+    box->XperformPopupAction (14);
+    EXPECT_EQ (deleter.calls, juce::StringArray ("remove"));
+    EXPECT_TRUE (earlier.calls.isEmpty());
+    EXPECT_TRUE (surface.boxes.empty());
+}
+
 TEST_F (NVDeviceBoxTest, DoubleClickLogsTheUnhandledSetupActionAndTellsTheEditListeners)
 {
     Device d;

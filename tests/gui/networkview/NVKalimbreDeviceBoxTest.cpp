@@ -327,6 +327,46 @@ TEST_F (KalimbreBoxTest, LoginWarnsOnAWrongPasswordAndNeverLogsIt)
     EXPECT_TRUE (box->getTooltip().isEmpty());
 }
 
+// The password prompt is modal: the device, or the box itself, may be gone when it returns.
+// Nothing is then sent or touched.
+TEST_F (KalimbreBoxTest, LoginForADeviceOrBoxDeletedDuringThePromptDoesNothing)
+{
+    struct DeletingPrompt : XScriptedUserPrompt
+    {
+        bool XaskText (const juce::String& title, const juce::String& message, juce::String& value, bool masked) override
+        {
+            if (duringPrompt)
+                duringPrompt();
+            return XScriptedUserPrompt::XaskText (title, message, value, masked);
+        }
+        std::function<void()> duringPrompt;
+    };
+    auto all = everything();
+    for (const bool deleteBox : { false, true })
+    {
+        SCOPED_TRACE (deleteBox ? "the box is deleted" : "the device is deleted");
+        DeletingPrompt scripted;
+        auto d = std::make_unique<OlderDevice<>> (all.get());
+        d->proxy->XsetProxyOnlineStatus (true);
+        d->setPasswords ("SECRET9", "");
+        auto proxy = d->proxy;
+        auto* box = make (*d->device);
+        ASSERT_NE (box, nullptr);
+        scripted.textAnswers = { juce::String ("secret9") };
+        scripted.duringPrompt = [&]
+        {
+            if (deleteBox)
+                boxes.clear();
+            else
+                d.reset();
+        };
+        box->XperformPopupAction (1);
+        EXPECT_EQ (scripted.shown.size(), 1u);   // no warning either
+        EXPECT_FALSE (proxy->XisDevicePasswordValid());
+        boxes.clear();
+    }
+}
+
 TEST_F (KalimbreBoxTest, LocalFlagsSwapTheClockIconsInPlaceAndShowFirmwareIcons)
 {
     auto all = everything();
