@@ -182,7 +182,11 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
         XBaseObject* found = it->second;
         if (auto* gui = xmakeGUIObject (found))
         {
-            XaddChild (gui);
+            if (! XaddChild (gui))
+            {
+                delete gui;
+                continue;
+            }
             gui->XinstantiateGUIChildObject();
             xapplyModelGeometry (gui);
         }
@@ -273,7 +277,11 @@ void XSelectableDisplay::XchildAddedHandler (XBaseObject* child)
         return;
     if (auto* gui = xmakeGUIObject (child))
     {
-        XaddChild (gui);
+        if (! XaddChild (gui))
+        {
+            delete gui;
+            return;
+        }
         gui->XsetGUIOperatingMode (operatingMode, supportDragAndDrop);
         gui->XinstantiateGUIChildObject();
     }

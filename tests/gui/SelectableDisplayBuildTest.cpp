@@ -69,6 +69,42 @@ TEST_F (CanvasFixture, NoGUICounterpartAndNonGUIResultsGiveNoObject)
     juce::ignoreUnused (odd);
 }
 
+// A child whose GUI object the display refuses (a point on the page, or a sizable model with a
+// point's GUI counterpart) leaves no GUI object behind, when the display is built and when the
+// child is added later; the display goes on with the next child.
+TEST_F (CanvasFixture, GUIObjectsTheDisplayRefusesAreNotKept)
+{
+    LogCapture log;
+    auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (280004, container.get(), nullptr));
+    ASSERT_NE (point, nullptr);
+    ASSERT_NE (point->guiObjectID, VELMAR_NO_OBJECT_ID);   // a pin
+    point->displayOrder = 0;
+    ASSERT_TRUE (container->XaddChild (point));
+    auto& item = addItem (*container, 1);
+    for (int build = 0; build < 2; ++build)
+    {
+        SCOPED_TRACE (build);
+        XSelectableDisplay display (container.get());
+        display.XinstantiateContainerGUIComponent();
+        EXPECT_EQ (guiIDs (display), (juce::Array<juce::uint16> { item.componentID }));
+        EXPECT_EQ (point->XgetNumComponentDestroyedListeners(), 0);
+    }
+
+    XSelectableDisplay display (container.get());
+    display.XinstantiateContainerGUIComponent();
+    auto* odd = dynamic_cast<XSizableComponent*> (XBaseObject::XcreateObject (C_itemID, container.get(), nullptr));
+    ASSERT_NE (odd, nullptr);
+    odd->guiObjectID = 500100;
+    odd->displayOrder = -1;
+    ASSERT_TRUE (container->XaddChild (odd));
+    EXPECT_EQ (display.XgetChildComponent (odd->componentID), nullptr);
+    EXPECT_EQ (odd->XgetNumComponentDestroyedListeners(), 0);
+    int refused = 0;
+    for (const auto& line : log.lines())
+        refused += line == "XBaseEditor::XaddChild: Invalid GUI component type to add! Skipped!" ? 1 : 0;
+    EXPECT_EQ (refused, 4);
+}
+
 TEST_F (CanvasFixture, TheDisplayFollowsTheContainersAddedAndRemovedChildren)
 {
     XSelectableDisplay display (container.get());
