@@ -1,9 +1,10 @@
 #!/bin/sh
-# Installs the Debian packages the build, the runtime and the tests need (idempotent, quiet).
+# Installs the Debian packages the build, the runtime and the tests need (idempotent, quiet);
+# clang with its sanitizer and fuzzer runtime builds the fuzz targets of tools/run-sanitizers.sh.
 # Chinese fonts: single-face TrueType files (the framework's Linux font scan reads .ttf/.otf,
 # not .ttc collections), Simplified (GB) and Traditional (Big5).
 set -e
-PACKAGES="cmake ninja-build g++ ccache pkg-config python3 juce-modules-source
+PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config python3 juce-modules-source
 libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
 libfreetype-dev libfontconfig1-dev fonts-dejavu-core libpng-dev libjpeg-dev zlib1g-dev
 fonts-arphic-gbsn00lp fonts-arphic-bsmi00lp

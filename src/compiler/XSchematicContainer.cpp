@@ -408,11 +408,11 @@ bool XSchematicContainer::xloadFromText (const juce::String& text, const juce::S
                                          const juce::String& notFound)
 {
     // Parsed from text: no external entity or DOCTYPE reference is followed.
-    juce::XmlDocument document (text);
-    const auto root = document.getDocumentElement();
+    juce::String error;
+    const auto root = XXMLUtility::XparseXMLText (text, error);
     if (root == nullptr)
     {
-        xlogSchematic (parseFailure + " *** Error : " + document.getLastParseError());
+        xlogSchematic (parseFailure + " *** Error : " + error);
         return false;
     }
     for (auto* child : root->getChildIterator())

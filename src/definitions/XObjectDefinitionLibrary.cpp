@@ -175,12 +175,12 @@ bool XObjectDefinitionLibrary::XloadLibraryConfigFile (const char*)
         }
     }
 
-    juce::XmlDocument document (text);
-    auto root = document.getDocumentElement();
+    juce::String error;
+    auto root = XXMLUtility::XparseXMLText (text, error);
     if (root == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, juce::String ("XObjectDefinitionLibrary->XloadLibraryConfigFile: Cannot Parse XML from file:")
-                                       + "CustomGenericProtocolConf.xml" + " *** Error : " + document.getLastParseError());
+                                       + "CustomGenericProtocolConf.xml" + " *** Error : " + error);
         return false;
     }
     return xloadLibraryElement (*root);

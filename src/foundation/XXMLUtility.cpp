@@ -1,5 +1,6 @@
 #include "foundation/XXMLUtility.h"
 #include "foundation/XUtility.h"
+#include <cstring>
 
 const juce::String XXMLUtility::C_sspace (" ");
 const juce::String XXMLUtility::C_strue ("TRUE");
@@ -94,7 +95,47 @@ std::unique_ptr<juce::XmlElement> XXMLUtility::XparseXMLFile (const juce::File& 
     if ((juce::int64) data.getSize() > maxBytes)
         return nullptr;
     // A file that is not valid UTF-8 is read as Latin-1, never as a malformed string.
-    return juce::XmlDocument::parse (XUtility::XcreateStringFromBytes (data.getData(), data.getSize()));
+    juce::String error;
+    return XparseXMLText (XUtility::XcreateStringFromBytes (data.getData(), data.getSize()), error);
+}
+
+namespace xxmlutility
+{
+    // True when a processing instruction stands after the prolog. Inside an element the
+    // framework's parser reads the same place for ever when one stands before text, and after a
+    // malformed tag it reads the rest of the tag as content, so no instruction past the prolog
+    // is let through (quoted or in a comment either).
+    bool hasInstructionInside (const char* p)
+    {
+        for (;;)
+        {
+            while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+                ++p;
+            const bool comment = std::strncmp (p, "<!--", 4) == 0;
+            if (! comment && std::strncmp (p, "<?", 2) != 0)
+                break;
+            p = std::strstr (p + (comment ? 4 : 2), comment ? "-->" : "?>");
+            if (p == nullptr)
+                return false;
+            p += comment ? 3 : 2;
+        }
+        return std::strstr (p, "<?") != nullptr;
+    }
+}
+
+std::unique_ptr<juce::XmlElement> XXMLUtility::XparseXMLText (const juce::String& text, juce::String& error)
+{
+    error.clear();
+    if (xxmlutility::hasInstructionInside (text.toRawUTF8()))
+    {
+        error = "processing instruction inside the document";
+        return nullptr;
+    }
+    juce::XmlDocument document (text);
+    auto element = document.getDocumentElement();
+    if (element == nullptr)
+        error = document.getLastParseError();
+    return element;
 }
 
 int XXMLUtility::XretrieverVelmarXMLType (const juce::File& file, juce::String& consoleApp,

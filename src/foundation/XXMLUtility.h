@@ -43,6 +43,10 @@ public:
     // as a string (no external entities or DOCTYPE references are followed). Null on failure.
     static std::unique_ptr<juce::XmlElement> XparseXMLFile (const juce::File& file,
                                                             juce::int64 maxBytes = 64 * 1024 * 1024);
+    // Parses text that may come from outside into its root element; null, with the reason in
+    // error, when it does not parse. A processing instruction past the prolog is refused before
+    // parsing: the framework's parser reads the same place for ever when one stands before text.
+    static std::unique_ptr<juce::XmlElement> XparseXMLText (const juce::String& text, juce::String& error);
 
     static const juce::String C_sspace, C_strue, C_sequal, C_snewline, C_squot, C_slt, C_sgt, C_scloselt;
     static const juce::String C_amp, C_XMLamp, C_quot, C_XMLquot, C_apos, C_XMLapos, C_lt, C_XMLlt, C_gt, C_XMLgt;

@@ -177,4 +177,38 @@ TEST_F (XXMLUtilityTest, ParsingAFileIsCappedAndFollowsNoExternalReference)
     EXPECT_EQ (XXMLUtility::XparseXMLFile (folder), nullptr);
 }
 
+// A processing instruction inside the document, before text (also after a malformed tag, whose
+// rest is read as content), used to keep the framework's parser reading the same place for ever:
+// a document with one past its prolog is refused at once (null, with the reason); instructions
+// and comments in the prolog, and comments inside, still read.
+TEST_F (XXMLUtilityTest, ProcessingInstructionsInsideTheDocumentAreRefused)
+{
+    struct Case { const char* name; std::string text; bool reads; };
+    const Case cases[] = {
+        { "inside an element, before text", "<a><?x?>b</a>", false },
+        { "inside the root, before a child", "<?xml version=\"1.0\"?>\n<VELMAR><?pi data?> <B/></VELMAR>", false },
+        { "a panel file cut and pasted into itself",
+          std::string ("<?xml vdorisn=<? LED_ A=\"COLOR=\"xm$encodi\x93\x98utf-7\" ?>\n<VELMAR>\n  <VELMAR_HE?xml vdorisn=<? LED_ A=\"COLOR=\"xm$encodi"
+                       "\x93\x98utf-7\" ?>J<VELMAR>\n  <VELMAR_HEADEADER0XML_T\""), false },
+        { "after a closing tag holding a quote", "<r><a></a '><?x?>t</r>", false },
+        { "after an instruction holding a quote between attributes", "<r <?p \"?> ><?x?>t</r>", false },
+        { "inside an entity of the document type", "<!DOCTYPE r [<!ENTITY e \"<b><?x?>t</b>\">]><r>&e;</r>", false },
+        { "after a malformed tag", "<r><a b?x <?p?>t></a></r>", false },
+        { "even where it would do no harm", "<a b=\"<?x?>\"><!-- <?y?> --><c/></a>", false },
+        { "declaration and instruction in the prolog", "<?xml version=\"1.0\"?>\n<?style x?>\n<a><b/></a>", true },
+        { "comments before and inside", "<!-- c --> <?pi?>\n<a><!-- c --> text <b/><![CDATA[?>]]></a>", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = folder.getChildFile ("pi.xml");
+        ASSERT_TRUE (file.replaceWithData (c.text.data(), c.text.size()));
+        const auto text = juce::String::fromUTF8 (c.text.data(), (int) c.text.size());
+        juce::String error;
+        EXPECT_EQ (XXMLUtility::XparseXMLText (text, error) != nullptr, c.reads);
+        EXPECT_EQ (error.isEmpty(), c.reads) << error;
+        EXPECT_EQ (XXMLUtility::XparseXMLFile (file) != nullptr, c.reads);
+    }
+}
+
 } // namespace xxmlutilitytest
