@@ -3,6 +3,8 @@
 //   - start-up: process start to the first paint of page one (its page buttons drawn), and on
 //     to its controls online (the dial uncovered);
 //   - device Update to repaint: the simulator sends a new level, the meter on screen changes;
+//     the Update's arrival at the runtime's interface (veth0, seen by a packet socket) splits
+//     the delay into the wire's part and the runtime's part (arrival to screen);
 //   - idle load: CPU time and memory of the runtime showing page one with many simulated
 //     devices on the stand-in LAN.
 // Run inside the two-namespace form:
@@ -11,6 +13,7 @@
 #include "support/XApplicationProcess.h"
 #include "support/XOutputProcess.h"
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -23,6 +26,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <arpa/inet.h>
+#include <linux/if_packet.h>
+#include <net/ethernet.h>
+#include <net/if.h>
+#include <sys/socket.h>
+#include <thread>
 
 namespace
 {
@@ -38,6 +47,7 @@ namespace
         int updates = 1000;
         int devices = 100;
         int idleSeconds = 60;
+        juce::String runtime { STARHARBOR_APP_BINARY };
     };
 
     juce::int64 nowMicroseconds()
@@ -88,6 +98,7 @@ namespace
         XPrivateDisplay& display() { return *screen; }
         juce::Point<int> origin { -1, -1 };
         juce::File root;
+        juce::String binary;
         pid_t pid = -1;
 
         juce::Image capture (juce::Rectangle<int> pageArea) { return display().XcaptureScreenArea (pageArea + origin); }
@@ -128,7 +139,7 @@ namespace
             const auto data = home.getChildFile (".config/StarharborControl");
             if (! data.createDirectory() || ! example().copyFileTo (data.getChildFile ("ControlPanelConfig.xml")))
                 return false;
-            pid = XstartApplication (home, display().XgetName());
+            pid = XstartApplication (home, display().XgetName(), binary);
             return pid > 0;
         }
 
@@ -154,6 +165,72 @@ namespace
                     return false;
             return true;
         }
+    };
+
+    // Notes when the runtime's interface receives a TCP segment carrying an Update of the given
+    // target: a packet socket on veth0, read on a thread of its own.
+    class UpdateArrivals
+    {
+    public:
+        explicit UpdateArrivals (const juce::String& t) : target (t.toStdString())
+        {
+            fd = ::socket (AF_PACKET, SOCK_RAW, htons (ETH_P_IP));
+            if (fd < 0)
+                return;
+            sockaddr_ll address {};
+            address.sll_family = AF_PACKET;
+            address.sll_protocol = htons (ETH_P_IP);
+            address.sll_ifindex = (int) ::if_nametoindex ("veth0");
+            timeval wake { 0, 100000 };
+            ::setsockopt (fd, SOL_SOCKET, SO_RCVTIMEO, &wake, sizeof (wake));
+            if (address.sll_ifindex == 0 || ::bind (fd, (sockaddr*) &address, sizeof (address)) != 0)
+            {
+                ::close (fd);
+                fd = -1;
+                return;
+            }
+            reader = std::thread ([this] { read(); });
+        }
+        ~UpdateArrivals()
+        {
+            stop = true;
+            if (reader.joinable())
+                reader.join();
+            if (fd >= 0)
+                ::close (fd);
+        }
+        bool works() const { return fd >= 0; }
+        int count() const { return seen.load(); }
+        juce::int64 last() const { return lastAt.load(); }
+
+    private:
+        void read()
+        {
+            std::vector<char> packet (65536);
+            const std::string update ("\x1bUpdate ");
+            while (! stop)
+            {
+                sockaddr_ll from {};
+                socklen_t length = sizeof (from);
+                const auto got = ::recvfrom (fd, packet.data(), packet.size(), 0, (sockaddr*) &from, &length);
+                if (got <= 0 || from.sll_pkttype == PACKET_OUTGOING)
+                    continue;
+                const auto at = nowMicroseconds();
+                const std::string bytes (packet.data(), (size_t) got);
+                if (bytes.find (update) != std::string::npos && bytes.find (target) != std::string::npos)
+                {
+                    lastAt = at;
+                    ++seen;
+                }
+            }
+        }
+
+        std::string target;
+        int fd = -1;
+        std::atomic<bool> stop { false };
+        std::atomic<int> seen { 0 };
+        std::atomic<juce::int64> lastAt { 0 };
+        std::thread reader;
     };
 
     bool startDevice (XOutputProcess& device, const juce::StringArray& extra)
@@ -220,9 +297,10 @@ int main (int argc, char** argv)
         else if (arg == "--updates") options.updates = juce::jmax (1, value);
         else if (arg == "--devices") options.devices = juce::jlimit (1, 200, value);
         else if (arg == "--idle-seconds") options.idleSeconds = juce::jmax (1, value);
+        else if (arg == "--runtime") options.runtime = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i + 1]).getFullPathName();
         else
         {
-            std::fprintf (stderr, "options: --startups N --updates N --devices N --idle-seconds S\n");
+            std::fprintf (stderr, "options: --startups N --updates N --devices N --idle-seconds S --runtime BINARY\n");
             return 2;
         }
     }
@@ -235,12 +313,13 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     Bench bench;
     bench.root = juce::File::createTempFile ("runtime-benchmark");
+    bench.binary = options.runtime;
     if (bench.display().XgetName().isEmpty() || ! bench.root.createDirectory())
     {
         std::fprintf (stderr, "no display or no working folder\n");
         return 1;
     }
-    std::printf ("runtime %s\n", STARHARBOR_APP_BINARY);
+    std::printf ("runtime %s\n", options.runtime.toRawUTF8());
 
     // Start-up, the meter held still so that only the start-up changes the screen.
     {
@@ -296,12 +375,16 @@ int main (int argc, char** argv)
             bench.waitFor ([&] { auto now = bench.capture (meter); const bool s = same (now, last); last = now; return s; }, 10000);
             return last;
         };
-        std::vector<double> latencies;
+        UpdateArrivals arrivals (C_level);
+        if (! arrivals.works())
+            std::printf ("  (no packet socket on veth0: the arrival is not measured)\n");
+        std::vector<double> latencies, fromArrival, wire;
         int missed = 0;
         for (int i = 0; i < options.updates; ++i)
         {
             const auto before = settled();
             const int sentBefore = device.countInOutput ("update-sent");
+            const int arrivedBefore = arrivals.count();
             device.send ("set " + C_level + (i % 2 == 0 ? " -100" : " -700"));
             juce::int64 seenAt = 0;
             if (! bench.waitFor ([&] { return ! same (bench.capture (meter), before); }, 5000))
@@ -318,10 +401,20 @@ int main (int argc, char** argv)
             const auto out = device.output();
             const auto line = out.substring (out.lastIndexOf ("update-sent ") + 12).upToFirstOccurrenceOf ("\n", false, false);
             latencies.push_back ((seenAt - line.getLargeIntValue()) / 1000.0);
+            if (arrivals.works() && bench.waitFor ([&] { return arrivals.count() > arrivedBefore; }, 1000))
+            {
+                fromArrival.push_back ((seenAt - arrivals.last()) / 1000.0);
+                wire.push_back ((arrivals.last() - line.getLargeIntValue()) / 1000.0);
+            }
         }
         bench.stopRuntime();
         std::printf ("device Update to meter repainted on screen, %d Updates: median %.2f ms, p99 %.2f ms, max %.2f ms (%d not seen)\n",
                      (int) latencies.size(), percentile (latencies, 50), percentile (latencies, 99), percentile (latencies, 100), missed);
+        if (! fromArrival.empty())
+            std::printf ("  from its arrival at the runtime's interface to the screen, %d Updates: median %.2f ms, p99 %.2f ms, max %.2f ms; "
+                         "sent to arrival: median %.3f ms, p99 %.3f ms\n",
+                         (int) fromArrival.size(), percentile (fromArrival, 50), percentile (fromArrival, 99), percentile (fromArrival, 100),
+                         percentile (wire, 50), percentile (wire, 99));
         std::fflush (stdout);
         device.stop();
     }
