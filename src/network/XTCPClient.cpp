@@ -1,6 +1,7 @@
 #include "network/XTCPClient.h"
 #include "network/XNetworkFraming.h"
 #include "network/XNetworkTimerManager.h"
+#include "network/XSocketIO.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 
@@ -48,7 +49,7 @@ void XTCPClientConnection::xinactivate()
 bool XTCPClientConnection::XsendMessage (const void* data, unsigned size)
 {
     const juce::ScopedLock sl (socketLock);
-    const juce::String target = ip + ":" + juce::String (port);
+    auto target = [this] { return ip + ":" + juce::String (port); };
     if (! active)
     {
         XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Connective already inactive. Waiting for cleanup");
@@ -60,32 +61,32 @@ bool XTCPClientConnection::XsendMessage (const void* data, unsigned size)
     {
         try
         {
-            if (socket != nullptr && socket->isConnected() && socket->waitUntilReady (false, 3000) != 0)
+            if (socket != nullptr && socket->isConnected())
             {
-                lastResult = socket->write (data, (int) size);
+                lastResult = XSocketIO::XwriteAll (socket->getRawSocketHandle(), data, (int) size, 3000);
                 if (lastResult == (int) size)
                     return true;
             }
             dumpFailedMessage (data, size, "Error Sending TCP Message:", "Error Sending TCP Message first 100 bytes:");
-            XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Error writing TCP message to " + target
+            XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Error writing TCP message to " + target()
                                            + " : error =" + juce::String (lastResult) + ". Retry " + juce::String (triesLeft) + "...");
         }
         catch (...)
         {
-            XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Exception writing TCP message to " + target
+            XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Exception writing TCP message to " + target()
                                            + " : error =" + juce::String (lastResult) + ". Retry " + juce::String (triesLeft) + "...");
         }
         if (socket != nullptr && ! socket->isConnected())
         {
             if (! socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs))
             {
-                XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Cannot form connection to remote host " + target + ". Abort message sent");
+                XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Cannot form connection to remote host " + target() + ". Abort message sent");
                 xinactivate();
             }
         }
     }
     xinactivate();
-    XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: All retry failed writing TCP message to " + target + ". Inactivating the connection.");
+    XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: All retry failed writing TCP message to " + target() + ". Inactivating the connection.");
     return false;
 }
 
@@ -309,9 +310,10 @@ int XTCPClient::xexchange (juce::String& ip, int port, bool closeWhenIdle, void*
                         int readResult = -1;
                         if (socket->isConnected())
                         {
+                            const int handle = socket->getRawSocketHandle();
                             readResult = 0;
-                            if (socket->waitUntilReady (true, XNetworkFraming::C_readPollMs) > 0)
-                                readResult = socket->read (bytes + received, (int) (wanted - received), false);
+                            if (XSocketIO::XwaitReadable (handle, XNetworkFraming::C_readPollMs) > 0)
+                                readResult = XSocketIO::XreadAvailable (handle, bytes + received, (int) (wanted - received));
                         }
                         elapsed += XNetworkFraming::C_readPollMs;
                         if (readResult > 0)

@@ -4,8 +4,19 @@
 #include "network/XNetworkThreadCleanupManager.h"
 #include "network/XTCPClient.h"
 #include "network/XNetworkFraming.h"
+#include "network/XSocketIO.h"
 #include "foundation/XLogger.h"
+#include "foundation/XSystemSetting.h"
+#include <chrono>
 #include <cstring>
+
+namespace xtcporvaneclient
+{
+    juce::int64 steadyMs()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+}
 
 XTCPOrvaneClientConnection::XTCPOrvaneClientConnection (juce::uint64 id, const juce::String& i, int p, bool isAsync,
                                                         const juce::MemoryBlock& keepAliveMessage, const XTCPOrvaneClientTimings& t)
@@ -13,6 +24,7 @@ XTCPOrvaneClientConnection::XTCPOrvaneClientConnection (juce::uint64 id, const j
       keepAlive (keepAliveMessage), timings (t)
 {
     receiveBuffer.setSize (XNetworkFraming::C_baseBufferSize, true);
+    addListener (this);
 }
 
 XTCPOrvaneClientConnection::~XTCPOrvaneClientConnection()
@@ -21,7 +33,9 @@ XTCPOrvaneClientConnection::~XTCPOrvaneClientConnection()
     signalThreadShouldExit();
     notify();
     waitForThreadToExit (-1);
+    removeListener (this);
     const juce::ScopedLock sl (socketLock);
+    const juce::ScopedLock hl (handleLock);
     if (socket != nullptr)
     {
         if (socket->isConnected())
@@ -29,6 +43,28 @@ XTCPOrvaneClientConnection::~XTCPOrvaneClientConnection()
         delete socket;
         socket = nullptr;
     }
+    retiredSocket.reset();
+}
+
+bool XTCPOrvaneClientConnection::xconnect()
+{
+    auto fresh = std::make_unique<juce::StreamingSocket>();
+    const bool ok = fresh->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && fresh->isConnected();
+    const juce::ScopedLock sl (socketLock);
+    if (ok)
+    {
+        const juce::ScopedLock hl (handleLock);
+        socket = fresh.release();
+    }
+    active = ok;
+    closed = ! ok;
+    return ok;
+}
+
+int XTCPOrvaneClientConnection::xhandle() const
+{
+    const juce::ScopedLock hl (handleLock);
+    return socket != nullptr ? socket->getRawSocketHandle() : -1;
 }
 
 void XTCPOrvaneClientConnection::xinactivate()
@@ -36,19 +72,36 @@ void XTCPOrvaneClientConnection::xinactivate()
     const juce::ScopedLock sl (socketLock);
     closed = true;
     active = false;
+    const juce::ScopedLock hl (handleLock);
     if (socket != nullptr)
     {
-        if (socket->isConnected())
-            socket->close();
-        delete socket;
+        // Shut down now, closed with the connection: the handle is not reused meanwhile.
+        XSocketIO::XshutDown (socket->getRawSocketHandle());
+        retiredSocket.reset (socket);
         socket = nullptr;
     }
+}
+
+void XTCPOrvaneClientConnection::xinterrupt()
+{
+    closed = true;
+    active = false;
+    const juce::ScopedLock hl (handleLock);
+    if (socket != nullptr)
+        XSocketIO::XshutDown (socket->getRawSocketHandle());
+    notify();
 }
 
 void XTCPOrvaneClientConnection::xchangeUseCount (int delta)
 {
     const juce::ScopedLock sl (useLock);
     useCount += delta;
+}
+
+int XTCPOrvaneClientConnection::xgetUseCount() const
+{
+    const juce::ScopedLock sl (useLock);
+    return useCount;
 }
 
 void XTCPOrvaneClientConnection::XaddOrvaneMessageListener (XOrvaneProtocolListener* listener)
@@ -78,7 +131,7 @@ void XTCPOrvaneClientConnection::xnotifyListeners (juce::MemoryBlock& message, u
 bool XTCPOrvaneClientConnection::XsendMessage (const void* data, unsigned size)
 {
     const juce::ScopedLock sl (socketLock);
-    const juce::String target = juce::String (deviceID) + "@" + ip + ":" + juce::String (port);
+    auto target = [this] { return juce::String (deviceID) + "@" + ip + ":" + juce::String (port); };
     if (! active)
     {
         XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Connective already inactive. Waiting for cleanup");
@@ -90,38 +143,24 @@ bool XTCPOrvaneClientConnection::XsendMessage (const void* data, unsigned size)
     {
         try
         {
-            if (socket != nullptr && socket->isConnected() && socket->waitUntilReady (false, 3000) != 0)
+            // Written at once; a message larger than the socket's buffer waits for room.
+            if (socket != nullptr && socket->isConnected())
             {
-                // A message larger than the socket's send buffer leaves in several writes.
-                unsigned sent = 0;
-                lastResult = 0;
-                while (sent < size)
-                {
-                    const int written = socket->write (static_cast<const char*> (data) + sent, (int) (size - sent));
-                    if (written <= 0)
-                    {
-                        lastResult = written;
-                        break;
-                    }
-                    sent += (unsigned) written;
-                    lastResult = (int) sent;
-                    if (sent < size && socket->waitUntilReady (false, 3000) <= 0)
-                        break;
-                }
-                if (sent == size)
+                lastResult = XSocketIO::XwriteAll (socket->getRawSocketHandle(), data, (int) size, 3000);
+                if (lastResult == (int) size)
                     return true;
             }
-            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Error writing TCP message to " + target
+            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Error writing TCP message to " + target()
                                            + " : error =" + juce::String (lastResult) + ". Retry " + juce::String (triesLeft) + "...");
         }
         catch (...)
         {
-            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Exception writing TCP message to " + target
+            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Exception writing TCP message to " + target()
                                            + " : error =" + juce::String (lastResult) + ". Retry " + juce::String (triesLeft) + "...");
         }
         if (socket != nullptr && ! socket->isConnected() && ! socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs))
         {
-            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Cannot form connection to remote host " + target + ". Abort message sent");
+            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Cannot form connection to remote host " + target() + ". Abort message sent");
             xinactivate();
         }
     }
@@ -131,7 +170,7 @@ bool XTCPOrvaneClientConnection::XsendMessage (const void* data, unsigned size)
     return false;
 }
 
-int XTCPOrvaneClientConnection::xreadNextMessage (juce::MemoryBlock& message, unsigned& size, int timeoutMs)
+int XTCPOrvaneClientConnection::xreadNextMessage (juce::MemoryBlock& message, unsigned& size, int timeoutMs, bool readFirst)
 {
     const juce::ScopedLock sl (socketLock);
     try
@@ -148,22 +187,29 @@ int XTCPOrvaneClientConnection::xreadNextMessage (juce::MemoryBlock& message, un
         }
 
         int silence = 0;
+        bool ended = false;
+        // Reads what waits; otherwise waits up to one read period for bytes.
         auto readStep = [&]
         {
+            const int handle = socket != nullptr ? socket->getRawSocketHandle() : -1;
+            auto* free = static_cast<juce::uint8*> (receiveBuffer.getData()) + held;
+            const int room = (int) receiveBuffer.getSize() - held;
             int got = 0;
-            if (socket != nullptr && socket->isConnected() && socket->waitUntilReady (true, XNetworkFraming::C_readPollMs) > 0 && socket->isConnected())
-                got = socket->read (static_cast<juce::uint8*> (receiveBuffer.getData()) + held, (int) receiveBuffer.getSize() - held, false);
+            if (readFirst)
+                got = XSocketIO::XreadAvailable (handle, free, room);
+            readFirst = false;
+            if (got == 0 && XSocketIO::XwaitReadable (handle, XNetworkFraming::C_readPollMs) > 0)
+                got = XSocketIO::XreadAvailable (handle, free, room);
             if (got > 0)
             {
                 held += got;
                 silence = 0;
+                return;
             }
-            else
-            {
-                silence += XNetworkFraming::C_readPollMs;
-            }
+            ended = ended || got == XSocketIO::C_ended || handle < 0;
+            silence += XNetworkFraming::C_readPollMs;
         };
-        auto keepReading = [&] { return ! threadShouldExit() && ! closed && silence < timeoutMs; };
+        auto keepReading = [&] { return ! ended && ! threadShouldExit() && ! closed && silence < timeoutMs; };
 
         // The start byte; bytes before it are dropped.
         int start = XNetworkFraming::XfindByte (static_cast<juce::uint8*> (receiveBuffer.getData()), 0, held, XNetworkFraming::C_orvaneStartByte);
@@ -176,6 +222,8 @@ int XTCPOrvaneClientConnection::xreadNextMessage (juce::MemoryBlock& message, un
         if (start < 0)
         {
             held = 0;
+            if (ended)
+                xinactivate();
             return -1;
         }
         if (start > 0)
@@ -210,6 +258,8 @@ int XTCPOrvaneClientConnection::xreadNextMessage (juce::MemoryBlock& message, un
         if (stop < 0)
         {
             held = 0;
+            if (ended)
+                xinactivate();
             return -1;
         }
 
@@ -294,47 +344,57 @@ void XTCPOrvaneClientConnection::run()
 {
     juce::MemoryBlock block (XNetworkFraming::C_baseBufferSize, true);
     int blockCountdown = -1;
-    if (socket == nullptr)
+    if (xhandle() < 0)
     {
         XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->run: Not able to run background processing Thread on TCP port " + juce::String (port));
         return;
     }
-    closed = false;
+    if (active)
+        closed = false;
     juce::int64 nextKeepAlive = 0;
 
     while (! threadShouldExit() && ! closed)
     {
-        bool gotMessage = false;
         try
         {
-            if (async && active)
+            const auto now = xtcporvaneclient::steadyMs();
+            const bool keepAliveDue = keepAlive.getSize() > 0 && now > nextKeepAlive;
+            const int idleWaitMs = keepAlive.getSize() > 0 ? (int) juce::jlimit ((juce::int64) 1, (juce::int64) timings.keepAliveIntervalMs, nextKeepAlive - now + 1)
+                                                          : C_longestIdleWaitMs;
+            if (! keepAliveDue)
             {
-                xchangeUseCount (1);
-                unsigned size = 0;
-                const auto sizeBefore = block.getSize();
-                const int length = xreadNextMessage (block, size, XNetworkFraming::C_readPollMs);
-                if (block.getSize() > sizeBefore)
-                    blockCountdown = 10;
-                if (length > 0)
+                // Asleep until bytes arrive (update connections), the keep-alive is due or a stop.
+                const int handle = async && active && held == 0 ? xhandle() : -1;
+                const bool readable = async && active && (held > 0 || (handle >= 0 && XSocketIO::XwaitReadable (handle, idleWaitMs) > 0));
+                if (! readable && handle < 0 && held == 0)
+                    wait (idleWaitMs);
+                if (readable && active && ! threadShouldExit())
                 {
-                    gotMessage = true;
-                    try
+                    xchangeUseCount (1);
+                    unsigned size = 0;
+                    const auto sizeBefore = block.getSize();
+                    const int length = xreadNextMessage (block, size, XNetworkFraming::C_readPollMs, true);
+                    if (block.getSize() > sizeBefore)
+                        blockCountdown = 10;
+                    if (length > 0)
                     {
-                        xnotifyListeners (block, size);
+                        try
+                        {
+                            xnotifyListeners (block, size);
+                        }
+                        catch (...)
+                        {
+                            xchangeUseCount (-1);
+                            throw;
+                        }
                     }
-                    catch (...)
-                    {
-                        xchangeUseCount (-1);
-                        throw;
-                    }
+                    xchangeUseCount (-1);
                 }
-                xchangeUseCount (-1);
             }
 
-            const auto now = juce::Time::currentTimeMillis();
-            if (now > nextKeepAlive && keepAlive.getSize() > 0)
+            if (keepAlive.getSize() > 0 && xtcporvaneclient::steadyMs() > nextKeepAlive && ! threadShouldExit())
             {
-                nextKeepAlive = now + timings.keepAliveIntervalMs;
+                nextKeepAlive = xtcporvaneclient::steadyMs() + timings.keepAliveIntervalMs;
                 if (active)
                 {
                     xchangeUseCount (1);
@@ -375,8 +435,6 @@ void XTCPOrvaneClientConnection::run()
         {
             XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->run: Exception detected! Skipping message...");
         }
-        if (! gotMessage && ! closed)
-            wait (XNetworkFraming::C_readPollMs);
     }
 }
 
@@ -386,6 +444,11 @@ XTCPOrvaneClient::XTCPOrvaneClient() = default;
 XTCPOrvaneClient::~XTCPOrvaneClient()
 {
     XNetworkTimerManager::XremoveFromExistingInstance (this);
+    {
+        const juce::ScopedLock sl (clientLock);
+        running = false;
+    }
+    xwaitForConnects ({});
     const juce::ScopedLock sl (clientLock);
     for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
     {
@@ -429,40 +492,75 @@ void XTCPOrvaneClient::XstartClient (void* keepAliveData, int keepAliveSize, boo
         timer->XaddTimerListener (this);
 }
 
+void XTCPOrvaneClient::XsetOwnPorts (const juce::Array<int>& ports)
+{
+    const juce::ScopedLock sl (clientLock);
+    ownPorts = ports;
+}
+
+int XTCPOrvaneClient::XgetConnectionCount() const
+{
+    const juce::ScopedLock sl (clientLock);
+    return connections.size();
+}
+
+int XTCPOrvaneClient::XgetConnectsUnderWay()
+{
+    const std::lock_guard<std::mutex> cl (connectMutex);
+    return (int) connecting.size();
+}
+
+void XTCPOrvaneClient::xwaitForConnects (const juce::String& key)
+{
+    std::unique_lock<std::mutex> lock (connectMutex);
+    connectDone.wait (lock, [&] { return key.isEmpty() ? connecting.empty() : connecting.count (key) == 0; });
+}
+
 void XTCPOrvaneClient::XstopClient()
 {
     XNetworkTimerManager::XremoveFromExistingInstance (this);
+    juce::Array<XTCPOrvaneClientConnection*> all;
     {
         const juce::ScopedLock sl (clientLock);
         running = false;
+        for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
+            all.addIfNotAlreadyThere (it.getValue());
     }
+    auto anyInUse = [&]
+    {
+        for (auto* connection : all)
+            if (connection->xgetUseCount() > 0)
+                return true;
+        return false;
+    };
+
+    // Exchanges under way may finish within the grace; then every connection ends at once, so
+    // that stopping takes about as long for many devices as for one.
+    for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) C_stopGraceMs;
+         anyInUse() && juce::Time::getMillisecondCounter() < end;)
+        juce::Thread::sleep (XNetworkFraming::C_readPollMs);
+    for (auto* connection : all)
+        connection->signalThreadShouldExit();
     for (;;)
     {
-        {
-            const juce::ScopedLock sl (clientLock);
-            bool waitMore = false;
-            for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
-            {
-                auto* connection = it.getValue();
-                if (! XNetworkThreadCleanupManager::XstopThreadWithoutKill (connection, 120000))
-                    waitMore = true;
-                const juce::ScopedLock ul (connection->useLock);
-                if (connection->useCount > 0)
-                    waitMore = true;
-            }
-            if (! waitMore)
-            {
-                for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
-                {
-                    it.getValue()->XremoveOrvaneMessageListener (this);
-                    delete it.getValue();
-                }
-                connections.clear();
-                return;
-            }
-        }
+        bool waitMore = false;
+        for (auto* connection : all)
+            if (! XNetworkThreadCleanupManager::XstopThreadWithoutKill (connection, 120000))
+                waitMore = true;
+        if (! waitMore && ! anyInUse())
+            break;
         juce::Thread::sleep (1000);
     }
+
+    // A connect that was under way finds the client stopped and lets its connection go.
+    xwaitForConnects ({});
+    const juce::ScopedLock sl (clientLock);
+    for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
+    {
+        it.getValue()->XremoveOrvaneMessageListener (this);
+        delete it.getValue();
+    }
+    connections.clear();
 }
 
 void XTCPOrvaneClient::XaddOrvaneMessageListener (XOrvaneProtocolListener* listener)
@@ -507,51 +605,76 @@ XTCPOrvaneClientConnection* XTCPOrvaneClient::xgetConnection (juce::uint64 devic
                                                               bool closeWhenIdle, bool create, bool& created)
 {
     const auto key = xkey (deviceID, ip, port);
-    const juce::ScopedLock sl (clientLock);
-    if (! running)
-        return nullptr;
     created = false;
-
-    auto* connection = connections[key];
-    if (connection == nullptr)
+    // Hands out an active connection: its use count raised, its thread running.
+    auto handOut = [&] (XTCPOrvaneClientConnection* connection) -> XTCPOrvaneClientConnection*
     {
-        if (failedConnects.contains (key) || ! create)
-            return nullptr;
-
-        connection = new XTCPOrvaneClientConnection (deviceID, ip, port, async, keepAlive, timings);
-        {
-            const juce::ScopedLock cl (connection->socketLock);
-            connection->socket = new juce::StreamingSocket();
-            const bool ok = connection->socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && connection->socket->isConnected();
-            connection->active = ok;
-            connection->closed = ! ok;
-        }
-        created = true;
         if (! connection->active)
+            return nullptr;
+        connection->xchangeUseCount (1);
+        connection->closeWhenIdle = closeWhenIdle;
+        if (! connection->isThreadRunning())
+            connection->startThread();
+        return connection;
+    };
+
+    std::unique_ptr<XTCPOrvaneClientConnection> fresh;
+    while (fresh == nullptr)
+    {
+        {
+            const juce::ScopedLock sl (clientLock);
+            if (! running)
+                return nullptr;
+            if (auto* existing = connections[key])
+                return handOut (existing);
+            if (failedConnects.contains (key) || ! create)
+                return nullptr;
+            if (ownPorts.contains (port) && XSystemSetting::XisOwnAddress (ip))
+            {
+                XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClient->xgetConnection: Refusing to connect to the runtime's own address "
+                                               + ip + ":" + juce::String (port));
+                failedConnects.set (key, timings.failedConnectTicks);
+                return nullptr;
+            }
+            const std::lock_guard<std::mutex> cl (connectMutex);
+            if (connecting.insert (key).second)
+                fresh = std::make_unique<XTCPOrvaneClientConnection> (deviceID, ip, port, async, keepAlive, timings);
+        }
+        // Another caller is connecting to the same key: its result decides.
+        if (fresh == nullptr)
+            xwaitForConnects (key);
+    }
+
+    // Connected without any lock of the client held: a slow device delays only its own callers.
+    const bool ok = fresh->xconnect();
+    created = true;
+    XTCPOrvaneClientConnection* result = nullptr;
+    {
+        const juce::ScopedLock sl (clientLock);
+        if (! ok)
         {
             XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XTCPOrvaneClientConnection: Cannot form connection to remore host "
                                            + ip + ":" + juce::String (port));
-            {
-                const juce::ScopedLock cl (connection->socketLock);
-                delete connection->socket;
-                connection->socket = nullptr;
-            }
             failedConnects.set (key, timings.failedConnectTicks);
-            connection->XremoveOrvaneMessageListener (this);
-            XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (connection);
-            return nullptr;
         }
-        connections.set (key, connection);
-        connection->XaddOrvaneMessageListener (this);
+        else if (running)
+        {
+            auto* connection = fresh.release();
+            connections.set (key, connection);
+            connection->XaddOrvaneMessageListener (this);
+            result = handOut (connection);
+        }
+        const std::lock_guard<std::mutex> cl (connectMutex);
+        connecting.erase (key);
     }
-    if (! connection->active)
-        return nullptr;
-
-    connection->xchangeUseCount (1);
-    connection->closeWhenIdle = closeWhenIdle;
-    if (! connection->isThreadRunning())
-        connection->startThread();
-    return connection;
+    connectDone.notify_all();
+    if (fresh != nullptr)
+    {
+        // Not kept (failed, or the client stopped meanwhile): its thread never ran.
+        fresh->xinactivate();
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (fresh.release());
+    }
+    return result;
 }
 
 void XTCPOrvaneClient::xreleaseConnection (XTCPOrvaneClientConnection* connection)

@@ -107,7 +107,7 @@ bool XOrvaneService::XstartClient()
     keepAlive.XinitializeMessage (VelmarOrvaneCommandKeepAlive);
     const auto bytes = xbytesOf (keepAlive);
     xstore (keepAliveBytes, bytes);
-    clients.XstartClients (*bytes, settings.clientTimings);
+    clients.XstartClients (*bytes, settings.clientTimings, { settings.controlPort, settings.updatePort, settings.groupPort });
     return true;
 }
 

@@ -1,0 +1,81 @@
+#include "network/XSocketIO.h"
+#include <cerrno>
+#include <poll.h>
+#include <sys/socket.h>
+
+namespace xsocketio
+{
+    int waitFor (int handle, short events, int timeoutMs)
+    {
+        if (handle < 0)
+            return -1;
+        pollfd entry { handle, events, 0 };
+        for (;;)
+        {
+            const int result = ::poll (&entry, 1, timeoutMs);
+            if (result > 0)
+                return (entry.revents & POLLNVAL) != 0 ? -1 : 1;
+            if (result == 0)
+                return 0;
+            if (errno != EINTR)
+                return -1;
+        }
+    }
+}
+
+int XSocketIO::XwaitReadable (int handle, int timeoutMs)
+{
+    return xsocketio::waitFor (handle, POLLIN, timeoutMs);
+}
+
+int XSocketIO::XwaitWritable (int handle, int timeoutMs)
+{
+    return xsocketio::waitFor (handle, POLLOUT, timeoutMs);
+}
+
+int XSocketIO::XreadAvailable (int handle, void* destination, int maxBytes)
+{
+    if (handle < 0)
+        return C_ended;
+    if (maxBytes <= 0)
+        return 0;
+    for (;;)
+    {
+        const auto got = ::recv (handle, destination, (size_t) maxBytes, MSG_DONTWAIT);
+        if (got > 0)
+            return (int) got;
+        if (got == 0)
+            return C_ended;
+        if (errno == EINTR)
+            continue;
+        return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : C_ended;
+    }
+}
+
+int XSocketIO::XwriteAll (int handle, const void* data, int size, int timeoutMs)
+{
+    if (handle < 0)
+        return -1;
+    int sent = 0;
+    while (sent < size)
+    {
+        const auto written = ::send (handle, static_cast<const char*> (data) + sent, (size_t) (size - sent), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (written > 0)
+        {
+            sent += (int) written;
+            continue;
+        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && XwaitWritable (handle, timeoutMs) > 0)
+            continue;
+        return sent > 0 ? sent : -1;
+    }
+    return sent;
+}
+
+void XSocketIO::XshutDown (int handle)
+{
+    if (handle >= 0)
+        ::shutdown (handle, SHUT_RDWR);
+}
