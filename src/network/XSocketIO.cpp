@@ -1,5 +1,6 @@
 #include "network/XSocketIO.h"
 #include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -50,6 +51,30 @@ int XSocketIO::XreadAvailable (int handle, void* destination, int maxBytes)
             continue;
         return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : C_ended;
     }
+}
+
+bool XSocketIO::XsetReadWait (int handle, int timeoutMs)
+{
+    if (handle < 0)
+        return false;
+    const int flags = ::fcntl (handle, F_GETFL, 0);
+    timeval wait { timeoutMs / 1000, (timeoutMs % 1000) * 1000 };
+    return flags != -1 && ::fcntl (handle, F_SETFL, flags & ~O_NONBLOCK) == 0
+           && ::setsockopt (handle, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof (wait)) == 0;
+}
+
+int XSocketIO::XreadWaiting (int handle, void* destination, int maxBytes)
+{
+    if (handle < 0)
+        return C_ended;
+    if (maxBytes <= 0)
+        return 0;
+    const auto got = ::recv (handle, destination, (size_t) maxBytes, 0);
+    if (got > 0)
+        return (int) got;
+    if (got == 0)
+        return C_ended;
+    return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? 0 : C_ended;
 }
 
 int XSocketIO::XwriteAll (int handle, const void* data, int size, int timeoutMs)

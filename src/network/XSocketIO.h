@@ -17,6 +17,12 @@ public:
     static int XreadAvailable (int handle, void* destination, int maxBytes);
     static constexpr int C_ended = -1;
 
+    // Makes reads on the handle block, each for at most timeoutMs (XreadWaiting).
+    static bool XsetReadWait (int handle, int timeoutMs);
+    // Bytes read (at most maxBytes), waiting for them as long as XsetReadWait allows; 0 when
+    // none came in that time, C_ended when the connection has ended (or was shut down).
+    static int XreadWaiting (int handle, void* destination, int maxBytes);
+
     // Writes all size bytes, waiting up to timeoutMs whenever the socket's buffer is full; the
     // count written (size on success), or a negative result when the first write failed.
     static int XwriteAll (int handle, const void* data, int size, int timeoutMs);

@@ -78,7 +78,11 @@ bool XTCPClientConnection::XsendMessage (const void* data, unsigned size)
         }
         if (socket != nullptr && ! socket->isConnected())
         {
-            if (! socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs))
+            if (socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs))
+            {
+                XSocketIO::XsetReadWait (socket->getRawSocketHandle(), XNetworkFraming::C_readPollMs);
+            }
+            else
             {
                 XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Cannot form connection to remote host " + target() + ". Abort message sent");
                 xinactivate();
@@ -180,7 +184,8 @@ XTCPClientConnection* XTCPClient::xgetConnection (const juce::String& ip, int po
         {
             const juce::ScopedLock cl (connection->socketLock);
             connection->socket = new juce::StreamingSocket();
-            connection->active = connection->socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && connection->socket->isConnected();
+            connection->active = connection->socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && connection->socket->isConnected()
+                                 && XSocketIO::XsetReadWait (connection->socket->getRawSocketHandle(), XNetworkFraming::C_readPollMs);
         }
         if (! connection->active)
         {
@@ -268,9 +273,10 @@ int XTCPClient::xexchange (juce::String& ip, int port, bool closeWhenIdle, void*
                 if (flushFirst && socket->isConnected())
                 {
                     juce::uint8 discard[100];
-                    while (socket->waitUntilReady (true, 0) != 0)
+                    const int handle = socket->getRawSocketHandle();
+                    while (XSocketIO::XwaitReadable (handle, 0) != 0)
                     {
-                        const int got = socket->read (discard, (int) sizeof (discard), false);
+                        const int got = XSocketIO::XreadAvailable (handle, discard, (int) sizeof (discard));
                         if (got < (int) sizeof (discard))
                         {
                             if (got > 0)
@@ -310,10 +316,8 @@ int XTCPClient::xexchange (juce::String& ip, int port, bool closeWhenIdle, void*
                         int readResult = -1;
                         if (socket->isConnected())
                         {
-                            const int handle = socket->getRawSocketHandle();
-                            readResult = 0;
-                            if (XSocketIO::XwaitReadable (handle, XNetworkFraming::C_readPollMs) > 0)
-                                readResult = XSocketIO::XreadAvailable (handle, bytes + received, (int) (wanted - received));
+                            // Waits at most one read period (the socket's read wait) for bytes.
+                            readResult = XSocketIO::XreadWaiting (socket->getRawSocketHandle(), bytes + received, (int) (wanted - received));
                         }
                         elapsed += XNetworkFraming::C_readPollMs;
                         if (readResult > 0)

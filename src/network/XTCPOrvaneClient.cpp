@@ -49,7 +49,9 @@ XTCPOrvaneClientConnection::~XTCPOrvaneClientConnection()
 bool XTCPOrvaneClientConnection::xconnect()
 {
     auto fresh = std::make_unique<juce::StreamingSocket>();
-    const bool ok = fresh->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && fresh->isConnected();
+    // Each read waits at most one read period (20 ms) for bytes.
+    const bool ok = fresh->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && fresh->isConnected()
+                    && XSocketIO::XsetReadWait (fresh->getRawSocketHandle(), XNetworkFraming::C_readPollMs);
     const juce::ScopedLock sl (socketLock);
     if (ok)
     {
@@ -158,10 +160,17 @@ bool XTCPOrvaneClientConnection::XsendMessage (const void* data, unsigned size)
             XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Exception writing TCP message to " + target()
                                            + " : error =" + juce::String (lastResult) + ". Retry " + juce::String (triesLeft) + "...");
         }
-        if (socket != nullptr && ! socket->isConnected() && ! socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs))
+        if (socket != nullptr && ! socket->isConnected())
         {
-            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Cannot form connection to remote host " + target() + ". Abort message sent");
-            xinactivate();
+            if (socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs))
+            {
+                XSocketIO::XsetReadWait (socket->getRawSocketHandle(), XNetworkFraming::C_readPollMs);
+            }
+            else
+            {
+                XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Cannot form connection to remote host " + target() + ". Abort message sent");
+                xinactivate();
+            }
         }
     }
     xinactivate();
@@ -177,107 +186,108 @@ int XTCPOrvaneClientConnection::xreadNextMessage (juce::MemoryBlock& message, un
     {
         if (receiveBuffer.getSize() < message.getSize())
         {
+            xcompact();
             receiveBuffer.setSize (juce::jmin (message.getSize(), (size_t) XNetworkLimits::C_maxMessageSize), false);
             shrinkCountdown = 10;
         }
         if (closed)
         {
-            held = 0;
+            held = consumed = 0;
             return -1;
         }
 
+        auto bytes = [this] { return static_cast<juce::uint8*> (receiveBuffer.getData()); };
         int silence = 0;
         bool ended = false;
         // Reads what waits; otherwise waits up to one read period for bytes.
         auto readStep = [&]
         {
+            if (held == (int) receiveBuffer.getSize())
+                xcompact();
             const int handle = socket != nullptr ? socket->getRawSocketHandle() : -1;
-            auto* free = static_cast<juce::uint8*> (receiveBuffer.getData()) + held;
             const int room = (int) receiveBuffer.getSize() - held;
             int got = 0;
             if (readFirst)
-                got = XSocketIO::XreadAvailable (handle, free, room);
+                got = XSocketIO::XreadAvailable (handle, bytes() + held, room);
             readFirst = false;
-            if (got == 0 && XSocketIO::XwaitReadable (handle, XNetworkFraming::C_readPollMs) > 0)
-                got = XSocketIO::XreadAvailable (handle, free, room);
+            if (got == 0)
+                got = XSocketIO::XreadWaiting (handle, bytes() + held, room);
             if (got > 0)
             {
                 held += got;
                 silence = 0;
+                // A read that filled the buffer: more is streaming in, so the next read takes
+                // more at once (the buffer shrinks back once the stream has been read).
+                if (got == room && receiveBuffer.getSize() < (size_t) C_streamBufferSize)
+                {
+                    receiveBuffer.setSize (receiveBuffer.getSize() * 2, false);
+                    shrinkCountdown = 10;
+                }
                 return;
             }
             ended = ended || got == XSocketIO::C_ended || handle < 0;
             silence += XNetworkFraming::C_readPollMs;
         };
         auto keepReading = [&] { return ! ended && ! threadShouldExit() && ! closed && silence < timeoutMs; };
-
-        // The start byte; bytes before it are dropped.
-        int start = XNetworkFraming::XfindByte (static_cast<juce::uint8*> (receiveBuffer.getData()), 0, held, XNetworkFraming::C_orvaneStartByte);
-        while (start < 0 && keepReading())
+        auto fail = [&]
         {
-            held = 0;
-            readStep();
-            start = XNetworkFraming::XfindByte (static_cast<juce::uint8*> (receiveBuffer.getData()), 0, held, XNetworkFraming::C_orvaneStartByte);
-        }
-        if (start < 0)
-        {
-            held = 0;
+            held = consumed = 0;
             if (ended)
                 xinactivate();
             return -1;
-        }
-        if (start > 0)
+        };
+
+        // The start byte; bytes before it are dropped.
+        int start = XNetworkFraming::XfindByte (bytes(), consumed, held, XNetworkFraming::C_orvaneStartByte);
+        while (start < 0 && keepReading())
         {
-            std::memmove (receiveBuffer.getData(), static_cast<juce::uint8*> (receiveBuffer.getData()) + start, (size_t) (held - start));
-            held -= start;
+            held = consumed = 0;
+            readStep();
+            start = XNetworkFraming::XfindByte (bytes(), 0, held, XNetworkFraming::C_orvaneStartByte);
         }
+        if (start < 0)
+            return fail();
+        consumed = start;
 
         // The stop byte; the buffer doubles up to the message cap.
-        int searchFrom = 1;
-        int stop = XNetworkFraming::XfindByte (static_cast<juce::uint8*> (receiveBuffer.getData()), searchFrom, held, XNetworkFraming::C_orvaneStopByte);
+        int searchFrom = consumed + 1;
+        int stop = XNetworkFraming::XfindByte (bytes(), searchFrom, held, XNetworkFraming::C_orvaneStopByte);
         while (stop < 0 && keepReading())
         {
-            searchFrom = juce::jmax (1, held);
-            if (held == (int) receiveBuffer.getSize())
+            if (held == (int) receiveBuffer.getSize() && consumed == 0)
             {
                 if (receiveBuffer.getSize() >= XNetworkLimits::C_maxMessageSize)
                 {
                     XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection::xreadNextMessage: Message from " + ip + ":" + juce::String (port)
                                                    + " exceeds the maximum of " + juce::String (XNetworkLimits::C_maxMessageSize)
                                                    + " bytes. Dropping connection");
-                    held = 0;
+                    held = consumed = 0;
                     xinactivate();
                     return -1;
                 }
                 receiveBuffer.setSize (juce::jmin (receiveBuffer.getSize() * 2, (size_t) XNetworkLimits::C_maxMessageSize), false);
                 shrinkCountdown = 10;
             }
+            const int searched = held - consumed;
             readStep();
-            stop = XNetworkFraming::XfindByte (static_cast<juce::uint8*> (receiveBuffer.getData()), searchFrom, held, XNetworkFraming::C_orvaneStopByte);
+            searchFrom = juce::jmax (consumed + 1, consumed + searched);
+            stop = XNetworkFraming::XfindByte (bytes(), searchFrom, held, XNetworkFraming::C_orvaneStopByte);
         }
         if (stop < 0)
-        {
-            held = 0;
-            if (ended)
-                xinactivate();
-            return -1;
-        }
+            return fail();
 
-        const int length = stop + 1;
+        const int length = stop + 1 - consumed;
         if (message.getSize() < (size_t) length)
             message.setSize ((size_t) length, false);
-        std::memcpy (message.getData(), receiveBuffer.getData(), (size_t) length);
+        std::memcpy (message.getData(), bytes() + consumed, (size_t) length);
         size = (unsigned) length;
 
-        const int rest = held - length;
-        if (rest > 0)
+        // What follows the message stays for the next call; an empty buffer shrinks back ten
+        // messages after it grew.
+        consumed = stop + 1;
+        if (consumed >= held)
         {
-            std::memmove (receiveBuffer.getData(), static_cast<juce::uint8*> (receiveBuffer.getData()) + length, (size_t) rest);
-            held = rest;
-        }
-        else
-        {
-            held = 0;
+            held = consumed = 0;
             if (shrinkCountdown != -1)
             {
                 if (shrinkCountdown <= 1 && receiveBuffer.getSize() > (size_t) XNetworkFraming::C_baseBufferSize)
@@ -295,10 +305,21 @@ int XTCPOrvaneClientConnection::xreadNextMessage (juce::MemoryBlock& message, un
     }
     catch (...)
     {
-        held = 0;
+        held = consumed = 0;
         XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection::xreadNextStartStopFramingMessage: Exception detected! Skipping message...");
         return -1;
     }
+}
+
+void XTCPOrvaneClientConnection::xcompact()
+{
+    if (consumed <= 0)
+        return;
+    const int rest = held - consumed;
+    if (rest > 0)
+        std::memmove (receiveBuffer.getData(), static_cast<juce::uint8*> (receiveBuffer.getData()) + consumed, (size_t) rest);
+    held = juce::jmax (0, rest);
+    consumed = 0;
 }
 
 int XTCPOrvaneClientConnection::XsendMessageAndGetReply (const void* request, unsigned size, juce::MemoryBlock& reply,
@@ -364,9 +385,9 @@ void XTCPOrvaneClientConnection::run()
             if (! keepAliveDue)
             {
                 // Asleep until bytes arrive (update connections), the keep-alive is due or a stop.
-                const int handle = async && active && held == 0 ? xhandle() : -1;
-                const bool readable = async && active && (held > 0 || (handle >= 0 && XSocketIO::XwaitReadable (handle, idleWaitMs) > 0));
-                if (! readable && handle < 0 && held == 0)
+                const int handle = async && active && held == consumed ? xhandle() : -1;
+                const bool readable = async && active && (held > consumed || (handle >= 0 && XSocketIO::XwaitReadable (handle, idleWaitMs) > 0));
+                if (! readable && handle < 0 && held == consumed)
                     wait (idleWaitMs);
                 if (readable && active && ! threadShouldExit())
                 {

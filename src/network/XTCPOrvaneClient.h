@@ -41,12 +41,16 @@ public:
 
     // Longest sleep of an idle connection thread without a keep-alive to send.
     static constexpr int C_longestIdleWaitMs = 5000;
+    // Largest receive buffer that a stream of messages grows (from 1024 bytes, doubling).
+    static constexpr int C_streamBufferSize = 65536;
 
 private:
     // Connects the new connection's socket (no lock of the client held); true when connected.
     bool xconnect();
     // readFirst: bytes are known to wait, so the first read needs no wait.
     int xreadNextMessage (juce::MemoryBlock& message, unsigned& size, int timeoutMs, bool readFirst = false);
+    // Moves the unread bytes to the front of the receive buffer.
+    void xcompact();
     void xinactivate();
     // Ends the connection from any thread without waiting for its socket lock: whoever waits on
     // the socket (the thread, an exchange) wakes at once and finds it closed.
@@ -57,8 +61,10 @@ private:
     void xchangeUseCount (int delta);
     int xgetUseCount() const;
 
+    // Bytes [consumed, held) of the receive buffer are received and not yet read as a message.
     juce::MemoryBlock receiveBuffer;
     int held = 0;
+    int consumed = 0;
     int shrinkCountdown = -1;
     juce::uint64 deviceID = 0;
     juce::String ip;

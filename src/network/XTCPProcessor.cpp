@@ -20,6 +20,8 @@ XTCPProcessor::XTCPProcessor (juce::StreamingSocket* s, XServerProcessListener* 
     if (listener != nullptr)
         processListeners.addIfNotAlreadyThere (listener);
     replyBuffer.setSize (XNetworkFraming::C_baseBufferSize, true);
+    if (socket != nullptr)
+        XSocketIO::XsetReadWait (socket->getRawSocketHandle(), C_longestReadWaitMs);
 }
 
 void XTCPProcessor::xstopReader()
@@ -72,11 +74,7 @@ int XTCPProcessor::xreadAttempt (void* destination, int maxBytes)
         return 0;
     }
     // Asleep until bytes arrive; a retirement or a stop shuts the socket down, which wakes it.
-    const int handle = socket->getRawSocketHandle();
-    const int ready = XSocketIO::XwaitReadable (handle, C_longestReadWaitMs);
-    if (ready == 0 || closed)
-        return 0;
-    const int got = ready > 0 ? XSocketIO::XreadAvailable (handle, destination, maxBytes) : XSocketIO::C_ended;
+    const int got = XSocketIO::XreadWaiting (socket->getRawSocketHandle(), destination, maxBytes);
     if (got > 0)
         return got;
     // Readable without bytes: the peer has gone; the connection has ended.
