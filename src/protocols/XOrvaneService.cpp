@@ -86,6 +86,7 @@ void XOrvaneService::XremoveDSPServiceListener (XOrvaneDSPServiceListener* l)
 {
     const juce::ScopedLock sl (listenerLock);
     dspListeners.removeFirstMatchingValue (l);
+    ++dspListenerRemovals;
 }
 
 void XOrvaneService::XaddControlCommandListener (XOrvaneControlCommandListener* l)
