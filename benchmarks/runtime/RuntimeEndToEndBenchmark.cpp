@@ -6,10 +6,14 @@
 //     the Update's arrival at the runtime's interface (veth0, seen by a packet socket) splits
 //     the delay into the wire's part and the runtime's part (arrival to screen);
 //   - idle load: CPU time and memory of the runtime showing page one with many simulated
-//     devices on the stand-in LAN.
+//     devices on the stand-in LAN;
+//   - soak (--soak-minutes): the same crowd for a long time while peers on the LAN connect to
+//     the runtime's ports, send and drop, and the devices go away and come back; resident
+//     memory, threads and open files at the start and the end.
 // Run inside the two-namespace form:
 //   sh tools/netns-run.sh --pair <build>/benchmarks/StarharborRuntimeBenchmark [options]
 #include "foundation/XJuceHeaders.h"
+#include "protocols/XOrvaneMessage.h"
 #include "support/XApplicationProcess.h"
 #include "support/XOutputProcess.h"
 #include <algorithm>
@@ -31,6 +35,10 @@
 #include <net/ethernet.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <random>
+#include <sched.h>
 #include <thread>
 
 namespace
@@ -47,6 +55,7 @@ namespace
         int updates = 1000;
         int devices = 100;
         int idleSeconds = 60;
+        int soakMinutes = 0;
         juce::String runtime { STARHARBOR_APP_BINARY };
     };
 
@@ -156,13 +165,18 @@ namespace
             pid = -1;
         }
 
+        // Looks every quarter of a millisecond: often enough for the figures, and rarely enough
+        // that the captures do not keep the display server from serving the runtime.
         template <typename Condition>
         bool waitFor (Condition condition, int timeoutMs)
         {
             const auto end = nowMicroseconds() + (juce::int64) timeoutMs * 1000;
             while (! condition())
+            {
                 if (nowMicroseconds() > end)
                     return false;
+                std::this_thread::sleep_for (std::chrono::microseconds (250));
+            }
             return true;
         }
     };
@@ -284,6 +298,181 @@ namespace
         }
         return n;
     }
+
+    int openFiles (pid_t pid)
+    {
+        int n = 0;
+        if (DIR* fds = ::opendir (("/proc/" + std::to_string (pid) + "/fd").c_str()))
+        {
+            while (const dirent* entry = ::readdir (fds))
+                n += entry->d_name[0] != '.' ? 1 : 0;
+            ::closedir (fds);
+        }
+        return n;
+    }
+
+    void printUsage (const char* when, pid_t pid)
+    {
+        std::printf ("  %s: RSS %s, %s threads, %d open files, %d TCP connections\n", when, statusField (pid, "VmRSS").toRawUTF8(),
+                     statusField (pid, "Threads").toRawUTF8(), openFiles (pid), establishedTo (pid, 0));
+        std::fflush (stdout);
+    }
+
+    // Gives the device side the addresses 10.77.0.3 on, one per simulated device after the first.
+    bool addDeviceAddresses (int devices)
+    {
+        static int added = 1;
+        juce::String addresses;
+        for (int n = added; n < devices; ++n)
+            addresses << "ip addr add 10.77.0." << (2 + n) << "/24 dev veth1; ";
+        if (addresses.isEmpty())
+            return true;
+        juce::ChildProcess add;
+        const bool ok = add.start (juce::StringArray { "sh", sourceRoot().getChildFile ("tools/netns-run.sh").getFullPathName(), "--device",
+                                                       "sh", "-c", addresses })
+                        && add.waitForProcessToFinish (60000) && add.getExitCode() == 0;
+        if (ok)
+            added = devices;
+        return ok;
+    }
+
+    // Peers on the device side of the LAN, each from one of the devices' addresses: they connect
+    // to the runtime's TCP ports and send a keep-alive, bytes at random or half a message, then
+    // drop (some with a reset), hold idle connections a while, and send datagrams at random to
+    // its UDP port.
+    class Peers
+    {
+    public:
+        explicit Peers (int addressCount) : addresses (addressCount)
+        {
+            auto keepAlive = XOrvaneMessage::XcreateMessageForCommand (VelmarOrvaneCommandKeepAlive);
+            if (keepAlive != nullptr && keepAlive->XinitializeMessage (VelmarOrvaneCommandKeepAlive))
+                message.assign (keepAlive->XgetBuildBuffer(), keepAlive->XgetBuildBuffer() + keepAlive->XgetBuildLength());
+            worker = std::thread ([this] { run(); });
+        }
+        ~Peers()
+        {
+            stop = true;
+            worker.join();
+        }
+        juce::String summary() const
+        {
+            return juce::String (connects.load()) + " connections (" + juce::String (refused.load()) + " refused), "
+                   + juce::String (replies.load()) + " replies, " + juce::String (datagrams.load()) + " datagrams";
+        }
+
+    private:
+        int open (int type, int port)
+        {
+            const int fd = ::socket (AF_INET, type, 0);
+            if (fd < 0)
+                return -1;
+            sockaddr_in local {};
+            local.sin_family = AF_INET;
+            local.sin_addr.s_addr = htonl ((10u << 24) | (77u << 16) | (juce::uint32) (2 + (int) (rng() % (unsigned) addresses)));
+            sockaddr_in runtime {};
+            runtime.sin_family = AF_INET;
+            runtime.sin_port = htons ((juce::uint16) port);
+            runtime.sin_addr.s_addr = htonl ((10u << 24) | (77u << 16) | 1u);
+            timeval wait { 0, 300000 };
+            ::setsockopt (fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof (wait));
+            ::setsockopt (fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof (wait));
+            if (::bind (fd, (sockaddr*) &local, sizeof (local)) != 0 || ::connect (fd, (sockaddr*) &runtime, sizeof (runtime)) != 0)
+            {
+                ::close (fd);
+                return -1;
+            }
+            return fd;
+        }
+
+        void drop (int fd, bool reset)
+        {
+            if (reset)
+            {
+                linger now { 1, 0 };
+                ::setsockopt (fd, SOL_SOCKET, SO_LINGER, &now, sizeof (now));
+            }
+            ::close (fd);
+        }
+
+        void run()
+        {
+            // This thread only joins the device side's namespace.
+            if (const char* side = std::getenv ("STARHARBOR_DEVICE_NETNS"))
+            {
+                const int ns = ::open (side, O_RDONLY | O_CLOEXEC);
+                if (ns < 0 || ::setns (ns, CLONE_NEWNET) != 0)
+                    std::printf ("  (peers: cannot join the device side; they connect from this side)\n");
+                if (ns >= 0)
+                    ::close (ns);
+            }
+            std::vector<std::pair<int, juce::int64>> held;
+            std::vector<char> bytes (512);
+            for (int round = 0; ! stop; ++round)
+            {
+                const int kind = (int) (rng() % 5);
+                const int port = rng() % 3 == 0 ? 19151 : 19150;
+                if (kind == 4)
+                {
+                    const int fd = open (SOCK_DGRAM, 19153);
+                    for (auto& b : bytes)
+                        b = (char) rng();
+                    if (fd >= 0 && ::send (fd, bytes.data(), 1 + rng() % bytes.size(), MSG_NOSIGNAL) > 0)
+                        ++datagrams;
+                    if (fd >= 0)
+                        ::close (fd);
+                }
+                else if (const int fd = open (SOCK_STREAM, port); fd < 0)
+                {
+                    ++refused;
+                }
+                else
+                {
+                    ++connects;
+                    if (kind == 0 && ! message.empty())
+                    {
+                        if (::send (fd, message.data(), message.size(), MSG_NOSIGNAL) > 0 && ::recv (fd, bytes.data(), bytes.size(), 0) > 0)
+                            ++replies;
+                        drop (fd, false);
+                    }
+                    else if (kind == 1)
+                    {
+                        for (auto& b : bytes)
+                            b = (char) rng();
+                        ::send (fd, bytes.data(), 1 + rng() % bytes.size(), MSG_NOSIGNAL);
+                        drop (fd, rng() % 2 == 0);
+                    }
+                    else if (kind == 2 && ! message.empty())
+                    {
+                        ::send (fd, message.data(), message.size() / 2, MSG_NOSIGNAL);
+                        drop (fd, true);
+                    }
+                    else
+                    {
+                        held.push_back ({ fd, nowMicroseconds() + 1000 * (juce::int64) (500 + rng() % 4000) });
+                    }
+                }
+                for (auto it = held.begin(); it != held.end();)
+                    if (it->second < nowMicroseconds() || held.size() > 40)
+                    {
+                        drop (it->first, rng() % 2 == 0);
+                        it = held.erase (it);
+                    }
+                    else
+                        ++it;
+                std::this_thread::sleep_for (std::chrono::milliseconds (20));
+            }
+            for (auto& h : held)
+                ::close (h.first);
+        }
+
+        const int addresses;
+        std::vector<juce::uint8> message;
+        std::mt19937 rng { 64 };
+        std::atomic<bool> stop { false };
+        std::atomic<int> connects { 0 }, refused { 0 }, replies { 0 }, datagrams { 0 };
+        std::thread worker;
+    };
 }
 
 int main (int argc, char** argv)
@@ -297,10 +486,12 @@ int main (int argc, char** argv)
         else if (arg == "--updates") options.updates = juce::jmax (1, value);
         else if (arg == "--devices") options.devices = juce::jlimit (1, 200, value);
         else if (arg == "--idle-seconds") options.idleSeconds = juce::jmax (1, value);
+        else if (arg == "--soak-minutes") options.soakMinutes = juce::jmax (0, value);
         else if (arg == "--runtime") options.runtime = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i + 1]).getFullPathName();
         else
         {
-            std::fprintf (stderr, "options: --startups N --updates N --devices N --idle-seconds S --runtime BINARY\n");
+            std::fprintf (stderr, "options: --startups N --updates N --devices N --idle-seconds S --soak-minutes M --runtime BINARY\n"
+                                   "  (--soak-minutes M > 0: only the soak, M minutes)\n");
             return 2;
         }
     }
@@ -320,6 +511,76 @@ int main (int argc, char** argv)
         return 1;
     }
     std::printf ("runtime %s\n", options.runtime.toRawUTF8());
+
+    if (options.soakMinutes > 0)
+    {
+        // The devices restart every few minutes: each time every connection to them breaks and
+        // the runtime finds them again.
+        const int restartEveryMinutes = 5;
+        if (! addDeviceAddresses (options.devices))
+        {
+            std::fprintf (stderr, "cannot add the devices' addresses\n");
+            return 1;
+        }
+        auto devices = std::make_unique<XOutputProcess>();
+        const juce::StringArray simulator { "--value", C_level + "=-400", "--devices", juce::String (options.devices) };
+        if (! startDevice (*devices, simulator))
+        {
+            std::fprintf (stderr, "the simulator did not start\n%s\n", devices->output().toRawUTF8());
+            return 1;
+        }
+        if (! bench.startRuntime ("soak") || ! bench.waitFor ([&] { return bench.findPage() && bench.pageOnePainted() && bench.dialOnline(); }, 120000))
+        {
+            std::fprintf (stderr, "page one did not appear\n");
+            return 1;
+        }
+        auto allConnected = [&] {
+            return bench.waitFor ([&] { juce::Thread::sleep (200); return establishedTo (bench.pid, 19151) >= options.devices; }, 120000);
+        };
+        allConnected();
+        juce::Thread::sleep (5000);
+        std::printf ("soak, %d minutes, %d simulated devices restarted every %d minutes, peers connecting, sending and dropping:\n",
+                     options.soakMinutes, options.devices, restartEveryMinutes);
+        printUsage ("start", bench.pid);
+        const auto cpuBefore = cpuSeconds (bench.pid);
+        const auto from = nowMicroseconds();
+        {
+            Peers peers (options.devices);
+            for (int minute = 1; minute <= options.soakMinutes; ++minute)
+            {
+                juce::Thread::sleep (60000);
+                if (::kill (bench.pid, 0) != 0)
+                {
+                    std::fprintf (stderr, "the runtime has ended\n");
+                    return 1;
+                }
+                if (minute % restartEveryMinutes == 0 && minute < options.soakMinutes)
+                {
+                    devices->stop();
+                    devices = std::make_unique<XOutputProcess>();
+                    if (! startDevice (*devices, simulator))
+                    {
+                        std::fprintf (stderr, "the simulator did not start again\n");
+                        return 1;
+                    }
+                }
+                printUsage (("minute " + juce::String (minute)).toRawUTF8(), bench.pid);
+            }
+            std::printf ("  peers: %s\n", peers.summary().toRawUTF8());
+        }
+        const auto cpu = (cpuSeconds (bench.pid) - cpuBefore) / ((nowMicroseconds() - from) / 1.0e6) * 100.0;
+        // The end measured as the start was: every device connected, no peers, 5 s settled.
+        allConnected();
+        juce::Thread::sleep (5000);
+        printUsage ("end", bench.pid);
+        std::printf ("  CPU over the soak: %.1f %% of one core\n", cpu);
+        const auto quitFrom = nowMicroseconds();
+        bench.stopRuntime();
+        std::printf ("  quit in %.0f ms\n", (nowMicroseconds() - quitFrom) / 1000.0);
+        devices->stop();
+        bench.root.deleteRecursively();
+        return 0;
+    }
 
     // Start-up, the meter held still so that only the start-up changes the screen.
     {
@@ -421,13 +682,7 @@ int main (int argc, char** argv)
 
     // Idle with a crowded LAN: the devices' addresses on the device side, one simulator playing them.
     {
-        juce::String addresses;
-        for (int n = 1; n < options.devices; ++n)
-            addresses << "ip addr add 10.77.0." << (2 + n) << "/24 dev veth1; ";
-        juce::ChildProcess add;
-        if (! add.start (juce::StringArray { "sh", sourceRoot().getChildFile ("tools/netns-run.sh").getFullPathName(), "--device",
-                                             "sh", "-c", addresses })
-            || ! add.waitForProcessToFinish (60000) || add.getExitCode() != 0)
+        if (! addDeviceAddresses (options.devices))
         {
             std::fprintf (stderr, "cannot add the devices' addresses\n");
             return 1;
