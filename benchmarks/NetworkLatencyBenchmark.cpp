@@ -1,5 +1,6 @@
 // Request/reply latency on loopback through the transport, reported as median and 99th
-// percentile. Run inside tools/netns-run.sh.
+// percentile beside a bare ping-pong of two blocking sockets, the machine's reference.
+// Run inside tools/netns-run.sh, pinned to two cores (taskset -c 2,3).
 #include <benchmark/benchmark.h>
 #include "foundation/XJuceHeaders.h"
 #include "network/XTCPServer.h"
@@ -8,7 +9,9 @@
 #include "network/XNetworkTimerManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
 #include <csignal>
+#include <thread>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -81,6 +84,60 @@ namespace
         state.counters["p99_us"] = percentile (micros, 0.99);
     }
 }
+
+// The reference: a blocking socket pair over loopback with TCP_NODELAY, one thread echoing
+// 16 bytes back; nothing but the system calls a request and reply cannot do without.
+static void BM_LoopbackPingPong (benchmark::State& state)
+{
+    const int listener = ::socket (AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    socklen_t length = sizeof (address);
+    if (::bind (listener, (sockaddr*) &address, sizeof (address)) != 0 || ::listen (listener, 1) != 0
+        || ::getsockname (listener, (sockaddr*) &address, &length) != 0)
+    {
+        ::close (listener);
+        state.SkipWithError ("no listener");
+        return;
+    }
+    const int one = 1;
+    std::thread echo ([listener, one]
+    {
+        const int peer = ::accept (listener, nullptr, nullptr);
+        ::setsockopt (peer, IPPROTO_TCP, TCP_NODELAY, &one, sizeof (one));
+        char bytes[16];
+        while (::recv (peer, bytes, sizeof (bytes), MSG_WAITALL) == (ssize_t) sizeof (bytes))
+            if (::send (peer, bytes, sizeof (bytes), 0) != (ssize_t) sizeof (bytes))
+                break;
+        ::close (peer);
+    });
+    const int client = ::socket (AF_INET, SOCK_STREAM, 0);
+    ::setsockopt (client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof (one));
+    const bool connected = ::connect (client, (sockaddr*) &address, sizeof (address)) == 0;
+    char bytes[16] = { 1 };
+    std::vector<double> micros;
+    for (auto _ : state)
+    {
+        const auto start = juce::Time::getHighResolutionTicks();
+        const bool ok = connected && ::send (client, bytes, sizeof (bytes), 0) == (ssize_t) sizeof (bytes)
+                     && ::recv (client, bytes, sizeof (bytes), MSG_WAITALL) == (ssize_t) sizeof (bytes);
+        micros.push_back (juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1.0e6);
+        if (! ok)
+        {
+            state.SkipWithError ("no echo");
+            break;
+        }
+    }
+    report (state, micros);
+    ::shutdown (client, SHUT_RDWR);
+    ::close (client);
+    if (! connected)
+        ::shutdown (listener, SHUT_RDWR); // ends the waiting accept
+    echo.join();
+    ::close (listener);
+}
+BENCHMARK (BM_LoopbackPingPong)->Iterations (2000)->UseRealTime()->Unit (benchmark::kMicrosecond);
 
 // Plain TCP client to an older-family reader: a 16-byte frame out, an 8-byte frame back.
 static void BM_TCPClientRequestReply (benchmark::State& state)

@@ -3,14 +3,21 @@
 //   - start-up: process start to the first paint of page one (its page buttons drawn), and on
 //     to its controls online (the dial uncovered);
 //   - device Update to repaint: the simulator sends a new level, the meter on screen changes;
+//     the Update's arrival at the runtime's interface (veth0, seen by a packet socket) splits
+//     the delay into the wire's part and the runtime's part (arrival to screen);
 //   - idle load: CPU time and memory of the runtime showing page one with many simulated
-//     devices on the stand-in LAN.
+//     devices on the stand-in LAN;
+//   - soak (--soak-minutes): the same crowd for a long time while peers on the LAN connect to
+//     the runtime's ports, send and drop, and the devices go away and come back; resident
+//     memory, threads and open files at the start and the end.
 // Run inside the two-namespace form:
 //   sh tools/netns-run.sh --pair <build>/benchmarks/StarharborRuntimeBenchmark [options]
 #include "foundation/XJuceHeaders.h"
+#include "protocols/XOrvaneMessage.h"
 #include "support/XApplicationProcess.h"
 #include "support/XOutputProcess.h"
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -23,6 +30,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <arpa/inet.h>
+#include <linux/if_packet.h>
+#include <net/ethernet.h>
+#include <net/if.h>
+#include <sys/socket.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <random>
+#include <sched.h>
+#include <thread>
 
 namespace
 {
@@ -38,6 +55,8 @@ namespace
         int updates = 1000;
         int devices = 100;
         int idleSeconds = 60;
+        int soakMinutes = 0;
+        juce::String runtime { STARHARBOR_APP_BINARY };
     };
 
     juce::int64 nowMicroseconds()
@@ -88,6 +107,7 @@ namespace
         XPrivateDisplay& display() { return *screen; }
         juce::Point<int> origin { -1, -1 };
         juce::File root;
+        juce::String binary;
         pid_t pid = -1;
 
         juce::Image capture (juce::Rectangle<int> pageArea) { return display().XcaptureScreenArea (pageArea + origin); }
@@ -128,7 +148,7 @@ namespace
             const auto data = home.getChildFile (".config/StarharborControl");
             if (! data.createDirectory() || ! example().copyFileTo (data.getChildFile ("ControlPanelConfig.xml")))
                 return false;
-            pid = XstartApplication (home, display().XgetName());
+            pid = XstartApplication (home, display().XgetName(), binary);
             return pid > 0;
         }
 
@@ -145,15 +165,86 @@ namespace
             pid = -1;
         }
 
+        // Looks every quarter of a millisecond: often enough for the figures, and rarely enough
+        // that the captures do not keep the display server from serving the runtime.
         template <typename Condition>
         bool waitFor (Condition condition, int timeoutMs)
         {
             const auto end = nowMicroseconds() + (juce::int64) timeoutMs * 1000;
             while (! condition())
+            {
                 if (nowMicroseconds() > end)
                     return false;
+                std::this_thread::sleep_for (std::chrono::microseconds (250));
+            }
             return true;
         }
+    };
+
+    // Notes when the runtime's interface receives a TCP segment carrying an Update of the given
+    // target: a packet socket on veth0, read on a thread of its own.
+    class UpdateArrivals
+    {
+    public:
+        explicit UpdateArrivals (const juce::String& t) : target (t.toStdString())
+        {
+            fd = ::socket (AF_PACKET, SOCK_RAW, htons (ETH_P_IP));
+            if (fd < 0)
+                return;
+            sockaddr_ll address {};
+            address.sll_family = AF_PACKET;
+            address.sll_protocol = htons (ETH_P_IP);
+            address.sll_ifindex = (int) ::if_nametoindex ("veth0");
+            timeval wake { 0, 100000 };
+            ::setsockopt (fd, SOL_SOCKET, SO_RCVTIMEO, &wake, sizeof (wake));
+            if (address.sll_ifindex == 0 || ::bind (fd, (sockaddr*) &address, sizeof (address)) != 0)
+            {
+                ::close (fd);
+                fd = -1;
+                return;
+            }
+            reader = std::thread ([this] { read(); });
+        }
+        ~UpdateArrivals()
+        {
+            stop = true;
+            if (reader.joinable())
+                reader.join();
+            if (fd >= 0)
+                ::close (fd);
+        }
+        bool works() const { return fd >= 0; }
+        int count() const { return seen.load(); }
+        juce::int64 last() const { return lastAt.load(); }
+
+    private:
+        void read()
+        {
+            std::vector<char> packet (65536);
+            const std::string update ("\x1bUpdate ");
+            while (! stop)
+            {
+                sockaddr_ll from {};
+                socklen_t length = sizeof (from);
+                const auto got = ::recvfrom (fd, packet.data(), packet.size(), 0, (sockaddr*) &from, &length);
+                if (got <= 0 || from.sll_pkttype == PACKET_OUTGOING)
+                    continue;
+                const auto at = nowMicroseconds();
+                const std::string bytes (packet.data(), (size_t) got);
+                if (bytes.find (update) != std::string::npos && bytes.find (target) != std::string::npos)
+                {
+                    lastAt = at;
+                    ++seen;
+                }
+            }
+        }
+
+        std::string target;
+        int fd = -1;
+        std::atomic<bool> stop { false };
+        std::atomic<int> seen { 0 };
+        std::atomic<juce::int64> lastAt { 0 };
+        std::thread reader;
     };
 
     bool startDevice (XOutputProcess& device, const juce::StringArray& extra)
@@ -207,6 +298,181 @@ namespace
         }
         return n;
     }
+
+    int openFiles (pid_t pid)
+    {
+        int n = 0;
+        if (DIR* fds = ::opendir (("/proc/" + std::to_string (pid) + "/fd").c_str()))
+        {
+            while (const dirent* entry = ::readdir (fds))
+                n += entry->d_name[0] != '.' ? 1 : 0;
+            ::closedir (fds);
+        }
+        return n;
+    }
+
+    void printUsage (const char* when, pid_t pid)
+    {
+        std::printf ("  %s: RSS %s, %s threads, %d open files, %d TCP connections\n", when, statusField (pid, "VmRSS").toRawUTF8(),
+                     statusField (pid, "Threads").toRawUTF8(), openFiles (pid), establishedTo (pid, 0));
+        std::fflush (stdout);
+    }
+
+    // Gives the device side the addresses 10.77.0.3 on, one per simulated device after the first.
+    bool addDeviceAddresses (int devices)
+    {
+        static int added = 1;
+        juce::String addresses;
+        for (int n = added; n < devices; ++n)
+            addresses << "ip addr add 10.77.0." << (2 + n) << "/24 dev veth1; ";
+        if (addresses.isEmpty())
+            return true;
+        juce::ChildProcess add;
+        const bool ok = add.start (juce::StringArray { "sh", sourceRoot().getChildFile ("tools/netns-run.sh").getFullPathName(), "--device",
+                                                       "sh", "-c", addresses })
+                        && add.waitForProcessToFinish (60000) && add.getExitCode() == 0;
+        if (ok)
+            added = devices;
+        return ok;
+    }
+
+    // Peers on the device side of the LAN, each from one of the devices' addresses: they connect
+    // to the runtime's TCP ports and send a keep-alive, bytes at random or half a message, then
+    // drop (some with a reset), hold idle connections a while, and send datagrams at random to
+    // its UDP port.
+    class Peers
+    {
+    public:
+        explicit Peers (int addressCount) : addresses (addressCount)
+        {
+            auto keepAlive = XOrvaneMessage::XcreateMessageForCommand (VelmarOrvaneCommandKeepAlive);
+            if (keepAlive != nullptr && keepAlive->XinitializeMessage (VelmarOrvaneCommandKeepAlive))
+                message.assign (keepAlive->XgetBuildBuffer(), keepAlive->XgetBuildBuffer() + keepAlive->XgetBuildLength());
+            worker = std::thread ([this] { run(); });
+        }
+        ~Peers()
+        {
+            stop = true;
+            worker.join();
+        }
+        juce::String summary() const
+        {
+            return juce::String (connects.load()) + " connections (" + juce::String (refused.load()) + " refused), "
+                   + juce::String (replies.load()) + " replies, " + juce::String (datagrams.load()) + " datagrams";
+        }
+
+    private:
+        int open (int type, int port)
+        {
+            const int fd = ::socket (AF_INET, type, 0);
+            if (fd < 0)
+                return -1;
+            sockaddr_in local {};
+            local.sin_family = AF_INET;
+            local.sin_addr.s_addr = htonl ((10u << 24) | (77u << 16) | (juce::uint32) (2 + (int) (rng() % (unsigned) addresses)));
+            sockaddr_in runtime {};
+            runtime.sin_family = AF_INET;
+            runtime.sin_port = htons ((juce::uint16) port);
+            runtime.sin_addr.s_addr = htonl ((10u << 24) | (77u << 16) | 1u);
+            timeval wait { 0, 300000 };
+            ::setsockopt (fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof (wait));
+            ::setsockopt (fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof (wait));
+            if (::bind (fd, (sockaddr*) &local, sizeof (local)) != 0 || ::connect (fd, (sockaddr*) &runtime, sizeof (runtime)) != 0)
+            {
+                ::close (fd);
+                return -1;
+            }
+            return fd;
+        }
+
+        void drop (int fd, bool reset)
+        {
+            if (reset)
+            {
+                linger now { 1, 0 };
+                ::setsockopt (fd, SOL_SOCKET, SO_LINGER, &now, sizeof (now));
+            }
+            ::close (fd);
+        }
+
+        void run()
+        {
+            // This thread only joins the device side's namespace.
+            if (const char* side = std::getenv ("STARHARBOR_DEVICE_NETNS"))
+            {
+                const int ns = ::open (side, O_RDONLY | O_CLOEXEC);
+                if (ns < 0 || ::setns (ns, CLONE_NEWNET) != 0)
+                    std::printf ("  (peers: cannot join the device side; they connect from this side)\n");
+                if (ns >= 0)
+                    ::close (ns);
+            }
+            std::vector<std::pair<int, juce::int64>> held;
+            std::vector<char> bytes (512);
+            for (int round = 0; ! stop; ++round)
+            {
+                const int kind = (int) (rng() % 5);
+                const int port = rng() % 3 == 0 ? 19151 : 19150;
+                if (kind == 4)
+                {
+                    const int fd = open (SOCK_DGRAM, 19153);
+                    for (auto& b : bytes)
+                        b = (char) rng();
+                    if (fd >= 0 && ::send (fd, bytes.data(), 1 + rng() % bytes.size(), MSG_NOSIGNAL) > 0)
+                        ++datagrams;
+                    if (fd >= 0)
+                        ::close (fd);
+                }
+                else if (const int fd = open (SOCK_STREAM, port); fd < 0)
+                {
+                    ++refused;
+                }
+                else
+                {
+                    ++connects;
+                    if (kind == 0 && ! message.empty())
+                    {
+                        if (::send (fd, message.data(), message.size(), MSG_NOSIGNAL) > 0 && ::recv (fd, bytes.data(), bytes.size(), 0) > 0)
+                            ++replies;
+                        drop (fd, false);
+                    }
+                    else if (kind == 1)
+                    {
+                        for (auto& b : bytes)
+                            b = (char) rng();
+                        ::send (fd, bytes.data(), 1 + rng() % bytes.size(), MSG_NOSIGNAL);
+                        drop (fd, rng() % 2 == 0);
+                    }
+                    else if (kind == 2 && ! message.empty())
+                    {
+                        ::send (fd, message.data(), message.size() / 2, MSG_NOSIGNAL);
+                        drop (fd, true);
+                    }
+                    else
+                    {
+                        held.push_back ({ fd, nowMicroseconds() + 1000 * (juce::int64) (500 + rng() % 4000) });
+                    }
+                }
+                for (auto it = held.begin(); it != held.end();)
+                    if (it->second < nowMicroseconds() || held.size() > 40)
+                    {
+                        drop (it->first, rng() % 2 == 0);
+                        it = held.erase (it);
+                    }
+                    else
+                        ++it;
+                std::this_thread::sleep_for (std::chrono::milliseconds (20));
+            }
+            for (auto& h : held)
+                ::close (h.first);
+        }
+
+        const int addresses;
+        std::vector<juce::uint8> message;
+        std::mt19937 rng { 64 };
+        std::atomic<bool> stop { false };
+        std::atomic<int> connects { 0 }, refused { 0 }, replies { 0 }, datagrams { 0 };
+        std::thread worker;
+    };
 }
 
 int main (int argc, char** argv)
@@ -220,9 +486,12 @@ int main (int argc, char** argv)
         else if (arg == "--updates") options.updates = juce::jmax (1, value);
         else if (arg == "--devices") options.devices = juce::jlimit (1, 200, value);
         else if (arg == "--idle-seconds") options.idleSeconds = juce::jmax (1, value);
+        else if (arg == "--soak-minutes") options.soakMinutes = juce::jmax (0, value);
+        else if (arg == "--runtime") options.runtime = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i + 1]).getFullPathName();
         else
         {
-            std::fprintf (stderr, "options: --startups N --updates N --devices N --idle-seconds S\n");
+            std::fprintf (stderr, "options: --startups N --updates N --devices N --idle-seconds S --soak-minutes M --runtime BINARY\n"
+                                   "  (--soak-minutes M > 0: only the soak, M minutes)\n");
             return 2;
         }
     }
@@ -235,12 +504,83 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     Bench bench;
     bench.root = juce::File::createTempFile ("runtime-benchmark");
+    bench.binary = options.runtime;
     if (bench.display().XgetName().isEmpty() || ! bench.root.createDirectory())
     {
         std::fprintf (stderr, "no display or no working folder\n");
         return 1;
     }
-    std::printf ("runtime %s\n", STARHARBOR_APP_BINARY);
+    std::printf ("runtime %s\n", options.runtime.toRawUTF8());
+
+    if (options.soakMinutes > 0)
+    {
+        // The devices restart every few minutes: each time every connection to them breaks and
+        // the runtime finds them again.
+        const int restartEveryMinutes = 5;
+        if (! addDeviceAddresses (options.devices))
+        {
+            std::fprintf (stderr, "cannot add the devices' addresses\n");
+            return 1;
+        }
+        auto devices = std::make_unique<XOutputProcess>();
+        const juce::StringArray simulator { "--value", C_level + "=-400", "--devices", juce::String (options.devices) };
+        if (! startDevice (*devices, simulator))
+        {
+            std::fprintf (stderr, "the simulator did not start\n%s\n", devices->output().toRawUTF8());
+            return 1;
+        }
+        if (! bench.startRuntime ("soak") || ! bench.waitFor ([&] { return bench.findPage() && bench.pageOnePainted() && bench.dialOnline(); }, 120000))
+        {
+            std::fprintf (stderr, "page one did not appear\n");
+            return 1;
+        }
+        auto allConnected = [&] {
+            return bench.waitFor ([&] { juce::Thread::sleep (200); return establishedTo (bench.pid, 19151) >= options.devices; }, 120000);
+        };
+        allConnected();
+        juce::Thread::sleep (5000);
+        std::printf ("soak, %d minutes, %d simulated devices restarted every %d minutes, peers connecting, sending and dropping:\n",
+                     options.soakMinutes, options.devices, restartEveryMinutes);
+        printUsage ("start", bench.pid);
+        const auto cpuBefore = cpuSeconds (bench.pid);
+        const auto from = nowMicroseconds();
+        {
+            Peers peers (options.devices);
+            for (int minute = 1; minute <= options.soakMinutes; ++minute)
+            {
+                juce::Thread::sleep (60000);
+                if (::kill (bench.pid, 0) != 0)
+                {
+                    std::fprintf (stderr, "the runtime has ended\n");
+                    return 1;
+                }
+                if (minute % restartEveryMinutes == 0 && minute < options.soakMinutes)
+                {
+                    devices->stop();
+                    devices = std::make_unique<XOutputProcess>();
+                    if (! startDevice (*devices, simulator))
+                    {
+                        std::fprintf (stderr, "the simulator did not start again\n");
+                        return 1;
+                    }
+                }
+                printUsage (("minute " + juce::String (minute)).toRawUTF8(), bench.pid);
+            }
+            std::printf ("  peers: %s\n", peers.summary().toRawUTF8());
+        }
+        const auto cpu = (cpuSeconds (bench.pid) - cpuBefore) / ((nowMicroseconds() - from) / 1.0e6) * 100.0;
+        // The end measured as the start was: every device connected, no peers, 5 s settled.
+        allConnected();
+        juce::Thread::sleep (5000);
+        printUsage ("end", bench.pid);
+        std::printf ("  CPU over the soak: %.1f %% of one core\n", cpu);
+        const auto quitFrom = nowMicroseconds();
+        bench.stopRuntime();
+        std::printf ("  quit in %.0f ms\n", (nowMicroseconds() - quitFrom) / 1000.0);
+        devices->stop();
+        bench.root.deleteRecursively();
+        return 0;
+    }
 
     // Start-up, the meter held still so that only the start-up changes the screen.
     {
@@ -296,12 +636,16 @@ int main (int argc, char** argv)
             bench.waitFor ([&] { auto now = bench.capture (meter); const bool s = same (now, last); last = now; return s; }, 10000);
             return last;
         };
-        std::vector<double> latencies;
+        UpdateArrivals arrivals (C_level);
+        if (! arrivals.works())
+            std::printf ("  (no packet socket on veth0: the arrival is not measured)\n");
+        std::vector<double> latencies, fromArrival, wire;
         int missed = 0;
         for (int i = 0; i < options.updates; ++i)
         {
             const auto before = settled();
             const int sentBefore = device.countInOutput ("update-sent");
+            const int arrivedBefore = arrivals.count();
             device.send ("set " + C_level + (i % 2 == 0 ? " -100" : " -700"));
             juce::int64 seenAt = 0;
             if (! bench.waitFor ([&] { return ! same (bench.capture (meter), before); }, 5000))
@@ -318,23 +662,27 @@ int main (int argc, char** argv)
             const auto out = device.output();
             const auto line = out.substring (out.lastIndexOf ("update-sent ") + 12).upToFirstOccurrenceOf ("\n", false, false);
             latencies.push_back ((seenAt - line.getLargeIntValue()) / 1000.0);
+            if (arrivals.works() && bench.waitFor ([&] { return arrivals.count() > arrivedBefore; }, 1000))
+            {
+                fromArrival.push_back ((seenAt - arrivals.last()) / 1000.0);
+                wire.push_back ((arrivals.last() - line.getLargeIntValue()) / 1000.0);
+            }
         }
         bench.stopRuntime();
         std::printf ("device Update to meter repainted on screen, %d Updates: median %.2f ms, p99 %.2f ms, max %.2f ms (%d not seen)\n",
                      (int) latencies.size(), percentile (latencies, 50), percentile (latencies, 99), percentile (latencies, 100), missed);
+        if (! fromArrival.empty())
+            std::printf ("  from its arrival at the runtime's interface to the screen, %d Updates: median %.2f ms, p99 %.2f ms, max %.2f ms; "
+                         "sent to arrival: median %.3f ms, p99 %.3f ms\n",
+                         (int) fromArrival.size(), percentile (fromArrival, 50), percentile (fromArrival, 99), percentile (fromArrival, 100),
+                         percentile (wire, 50), percentile (wire, 99));
         std::fflush (stdout);
         device.stop();
     }
 
     // Idle with a crowded LAN: the devices' addresses on the device side, one simulator playing them.
     {
-        juce::String addresses;
-        for (int n = 1; n < options.devices; ++n)
-            addresses << "ip addr add 10.77.0." << (2 + n) << "/24 dev veth1; ";
-        juce::ChildProcess add;
-        if (! add.start (juce::StringArray { "sh", sourceRoot().getChildFile ("tools/netns-run.sh").getFullPathName(), "--device",
-                                             "sh", "-c", addresses })
-            || ! add.waitForProcessToFinish (60000) || add.getExitCode() != 0)
+        if (! addDeviceAddresses (options.devices))
         {
             std::fprintf (stderr, "cannot add the devices' addresses\n");
             return 1;

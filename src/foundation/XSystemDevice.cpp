@@ -59,6 +59,20 @@ juce::CriticalSection& XSystemSetting::XgetSystemDeviceLock()
     return lock;
 }
 
+bool XSystemSetting::XisOwnAddress (const juce::String& ip)
+{
+    juce::uint8 bytes[4] = {};
+    if (! XUtility::XconvertStringToIPAddress (ip, bytes))
+        return false;
+    if (bytes[0] == 127 || (bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0 && bytes[3] == 0))
+        return true;
+    const auto text = XUtility::XconvertIpAddressToString (bytes);
+    XguardInitialized();
+    const juce::ScopedLock sl (XgetSystemDeviceLock());
+    const auto* device = C_Singleton.systemDevice.get();
+    return (device != nullptr && device->ipText == text) || C_Singleton.hostIPAddressList.contains (text);
+}
+
 void XSystemSetting::XinitializeSystemDevice (XDeviceID* device, const juce::String& macAddress,
                                               const juce::String& ipAddress, const juce::StringArray& hostIPAddresses)
 {

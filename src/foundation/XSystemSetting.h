@@ -43,6 +43,9 @@ public:
     static void XrenameSystemDevice (const juce::String& newName);
     // Held while the identity is changed or saved; network threads take it too.
     static juce::CriticalSection& XgetSystemDeviceLock();
+    // Whether dotted IPv4 text names this host: the runtime's own address, one of the host's
+    // interface addresses, a loopback address or 0.0.0.0.
+    static bool XisOwnAddress (const juce::String& ip);
 
     // Members, in their order.
     std::unique_ptr<XDeviceID> systemDevice;

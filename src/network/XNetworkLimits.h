@@ -9,6 +9,9 @@ public:
     static constexpr unsigned C_maxMessageSize = 1048576u + 65536u;
     // Largest number of live connections of one TCP server.
     static constexpr int C_maxServerConnections = 128;
-    // Largest number of worker threads of one UDP server.
-    static constexpr int C_maxUDPProcessors = 64;
+    // Largest number of them from one peer address: one peer cannot take the whole port.
+    static constexpr int C_maxServerConnectionsPerPeer = C_maxServerConnections / 8;
+    // Largest number of worker threads of one UDP server; at the cap the receiving thread
+    // waits for a worker (the socket's buffer holds what arrives meanwhile).
+    static constexpr int C_maxUDPProcessors = 8;
 };

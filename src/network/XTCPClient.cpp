@@ -1,6 +1,7 @@
 #include "network/XTCPClient.h"
 #include "network/XNetworkFraming.h"
 #include "network/XNetworkTimerManager.h"
+#include "network/XSocketIO.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 
@@ -48,7 +49,7 @@ void XTCPClientConnection::xinactivate()
 bool XTCPClientConnection::XsendMessage (const void* data, unsigned size)
 {
     const juce::ScopedLock sl (socketLock);
-    const juce::String target = ip + ":" + juce::String (port);
+    auto target = [this] { return ip + ":" + juce::String (port); };
     if (! active)
     {
         XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Connective already inactive. Waiting for cleanup");
@@ -60,32 +61,36 @@ bool XTCPClientConnection::XsendMessage (const void* data, unsigned size)
     {
         try
         {
-            if (socket != nullptr && socket->isConnected() && socket->waitUntilReady (false, 3000) != 0)
+            if (socket != nullptr && socket->isConnected())
             {
-                lastResult = socket->write (data, (int) size);
+                lastResult = XSocketIO::XwriteAll (socket->getRawSocketHandle(), data, (int) size, 3000);
                 if (lastResult == (int) size)
                     return true;
             }
             dumpFailedMessage (data, size, "Error Sending TCP Message:", "Error Sending TCP Message first 100 bytes:");
-            XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Error writing TCP message to " + target
+            XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Error writing TCP message to " + target()
                                            + " : error =" + juce::String (lastResult) + ". Retry " + juce::String (triesLeft) + "...");
         }
         catch (...)
         {
-            XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Exception writing TCP message to " + target
+            XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Exception writing TCP message to " + target()
                                            + " : error =" + juce::String (lastResult) + ". Retry " + juce::String (triesLeft) + "...");
         }
         if (socket != nullptr && ! socket->isConnected())
         {
-            if (! socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs))
+            if (socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs))
             {
-                XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Cannot form connection to remote host " + target + ". Abort message sent");
+                XSocketIO::XsetReadWait (socket->getRawSocketHandle(), XNetworkFraming::C_readPollMs);
+            }
+            else
+            {
+                XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Cannot form connection to remote host " + target() + ". Abort message sent");
                 xinactivate();
             }
         }
     }
     xinactivate();
-    XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: All retry failed writing TCP message to " + target + ". Inactivating the connection.");
+    XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: All retry failed writing TCP message to " + target() + ". Inactivating the connection.");
     return false;
 }
 
@@ -179,7 +184,8 @@ XTCPClientConnection* XTCPClient::xgetConnection (const juce::String& ip, int po
         {
             const juce::ScopedLock cl (connection->socketLock);
             connection->socket = new juce::StreamingSocket();
-            connection->active = connection->socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && connection->socket->isConnected();
+            connection->active = connection->socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && connection->socket->isConnected()
+                                 && XSocketIO::XsetReadWait (connection->socket->getRawSocketHandle(), XNetworkFraming::C_readPollMs);
         }
         if (! connection->active)
         {
@@ -267,9 +273,10 @@ int XTCPClient::xexchange (juce::String& ip, int port, bool closeWhenIdle, void*
                 if (flushFirst && socket->isConnected())
                 {
                     juce::uint8 discard[100];
-                    while (socket->waitUntilReady (true, 0) != 0)
+                    const int handle = socket->getRawSocketHandle();
+                    while (XSocketIO::XwaitReadable (handle, 0) != 0)
                     {
-                        const int got = socket->read (discard, (int) sizeof (discard), false);
+                        const int got = XSocketIO::XreadAvailable (handle, discard, (int) sizeof (discard));
                         if (got < (int) sizeof (discard))
                         {
                             if (got > 0)
@@ -309,9 +316,8 @@ int XTCPClient::xexchange (juce::String& ip, int port, bool closeWhenIdle, void*
                         int readResult = -1;
                         if (socket->isConnected())
                         {
-                            readResult = 0;
-                            if (socket->waitUntilReady (true, XNetworkFraming::C_readPollMs) > 0)
-                                readResult = socket->read (bytes + received, (int) (wanted - received), false);
+                            // Waits at most one read period (the socket's read wait) for bytes.
+                            readResult = XSocketIO::XreadWaiting (socket->getRawSocketHandle(), bytes + received, (int) (wanted - received));
                         }
                         elapsed += XNetworkFraming::C_readPollMs;
                         if (readResult > 0)

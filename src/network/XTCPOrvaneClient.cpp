@@ -4,8 +4,19 @@
 #include "network/XNetworkThreadCleanupManager.h"
 #include "network/XTCPClient.h"
 #include "network/XNetworkFraming.h"
+#include "network/XSocketIO.h"
 #include "foundation/XLogger.h"
+#include "foundation/XSystemSetting.h"
+#include <chrono>
 #include <cstring>
+
+namespace xtcporvaneclient
+{
+    juce::int64 steadyMs()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+}
 
 XTCPOrvaneClientConnection::XTCPOrvaneClientConnection (juce::uint64 id, const juce::String& i, int p, bool isAsync,
                                                         const juce::MemoryBlock& keepAliveMessage, const XTCPOrvaneClientTimings& t)
@@ -13,6 +24,7 @@ XTCPOrvaneClientConnection::XTCPOrvaneClientConnection (juce::uint64 id, const j
       keepAlive (keepAliveMessage), timings (t)
 {
     receiveBuffer.setSize (XNetworkFraming::C_baseBufferSize, true);
+    addListener (this);
 }
 
 XTCPOrvaneClientConnection::~XTCPOrvaneClientConnection()
@@ -21,7 +33,9 @@ XTCPOrvaneClientConnection::~XTCPOrvaneClientConnection()
     signalThreadShouldExit();
     notify();
     waitForThreadToExit (-1);
+    removeListener (this);
     const juce::ScopedLock sl (socketLock);
+    const juce::ScopedLock hl (handleLock);
     if (socket != nullptr)
     {
         if (socket->isConnected())
@@ -29,6 +43,30 @@ XTCPOrvaneClientConnection::~XTCPOrvaneClientConnection()
         delete socket;
         socket = nullptr;
     }
+    retiredSocket.reset();
+}
+
+bool XTCPOrvaneClientConnection::xconnect()
+{
+    auto fresh = std::make_unique<juce::StreamingSocket>();
+    // Each read waits at most one read period (20 ms) for bytes.
+    const bool ok = fresh->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && fresh->isConnected()
+                    && XSocketIO::XsetReadWait (fresh->getRawSocketHandle(), XNetworkFraming::C_readPollMs);
+    const juce::ScopedLock sl (socketLock);
+    if (ok)
+    {
+        const juce::ScopedLock hl (handleLock);
+        socket = fresh.release();
+    }
+    active = ok;
+    closed = ! ok;
+    return ok;
+}
+
+int XTCPOrvaneClientConnection::xhandle() const
+{
+    const juce::ScopedLock hl (handleLock);
+    return socket != nullptr ? socket->getRawSocketHandle() : -1;
 }
 
 void XTCPOrvaneClientConnection::xinactivate()
@@ -36,19 +74,36 @@ void XTCPOrvaneClientConnection::xinactivate()
     const juce::ScopedLock sl (socketLock);
     closed = true;
     active = false;
+    const juce::ScopedLock hl (handleLock);
     if (socket != nullptr)
     {
-        if (socket->isConnected())
-            socket->close();
-        delete socket;
+        // Shut down now, closed with the connection: the handle is not reused meanwhile.
+        XSocketIO::XshutDown (socket->getRawSocketHandle());
+        retiredSocket.reset (socket);
         socket = nullptr;
     }
+}
+
+void XTCPOrvaneClientConnection::xinterrupt()
+{
+    closed = true;
+    active = false;
+    const juce::ScopedLock hl (handleLock);
+    if (socket != nullptr)
+        XSocketIO::XshutDown (socket->getRawSocketHandle());
+    notify();
 }
 
 void XTCPOrvaneClientConnection::xchangeUseCount (int delta)
 {
     const juce::ScopedLock sl (useLock);
     useCount += delta;
+}
+
+int XTCPOrvaneClientConnection::xgetUseCount() const
+{
+    const juce::ScopedLock sl (useLock);
+    return useCount;
 }
 
 void XTCPOrvaneClientConnection::XaddOrvaneMessageListener (XOrvaneProtocolListener* listener)
@@ -78,7 +133,7 @@ void XTCPOrvaneClientConnection::xnotifyListeners (juce::MemoryBlock& message, u
 bool XTCPOrvaneClientConnection::XsendMessage (const void* data, unsigned size)
 {
     const juce::ScopedLock sl (socketLock);
-    const juce::String target = juce::String (deviceID) + "@" + ip + ":" + juce::String (port);
+    auto target = [this] { return juce::String (deviceID) + "@" + ip + ":" + juce::String (port); };
     if (! active)
     {
         XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Connective already inactive. Waiting for cleanup");
@@ -90,39 +145,32 @@ bool XTCPOrvaneClientConnection::XsendMessage (const void* data, unsigned size)
     {
         try
         {
-            if (socket != nullptr && socket->isConnected() && socket->waitUntilReady (false, 3000) != 0)
+            // Written at once; a message larger than the socket's buffer waits for room.
+            if (socket != nullptr && socket->isConnected())
             {
-                // A message larger than the socket's send buffer leaves in several writes.
-                unsigned sent = 0;
-                lastResult = 0;
-                while (sent < size)
-                {
-                    const int written = socket->write (static_cast<const char*> (data) + sent, (int) (size - sent));
-                    if (written <= 0)
-                    {
-                        lastResult = written;
-                        break;
-                    }
-                    sent += (unsigned) written;
-                    lastResult = (int) sent;
-                    if (sent < size && socket->waitUntilReady (false, 3000) <= 0)
-                        break;
-                }
-                if (sent == size)
+                lastResult = XSocketIO::XwriteAll (socket->getRawSocketHandle(), data, (int) size, 3000);
+                if (lastResult == (int) size)
                     return true;
             }
-            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Error writing TCP message to " + target
+            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Error writing TCP message to " + target()
                                            + " : error =" + juce::String (lastResult) + ". Retry " + juce::String (triesLeft) + "...");
         }
         catch (...)
         {
-            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Exception writing TCP message to " + target
+            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Exception writing TCP message to " + target()
                                            + " : error =" + juce::String (lastResult) + ". Retry " + juce::String (triesLeft) + "...");
         }
-        if (socket != nullptr && ! socket->isConnected() && ! socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs))
+        if (socket != nullptr && ! socket->isConnected())
         {
-            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Cannot form connection to remote host " + target + ". Abort message sent");
-            xinactivate();
+            if (socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs))
+            {
+                XSocketIO::XsetReadWait (socket->getRawSocketHandle(), XNetworkFraming::C_readPollMs);
+            }
+            else
+            {
+                XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XsendMessage: Cannot form connection to remote host " + target() + ". Abort message sent");
+                xinactivate();
+            }
         }
     }
     xinactivate();
@@ -131,103 +179,115 @@ bool XTCPOrvaneClientConnection::XsendMessage (const void* data, unsigned size)
     return false;
 }
 
-int XTCPOrvaneClientConnection::xreadNextMessage (juce::MemoryBlock& message, unsigned& size, int timeoutMs)
+int XTCPOrvaneClientConnection::xreadNextMessage (juce::MemoryBlock& message, unsigned& size, int timeoutMs, bool readFirst)
 {
     const juce::ScopedLock sl (socketLock);
     try
     {
         if (receiveBuffer.getSize() < message.getSize())
         {
+            xcompact();
             receiveBuffer.setSize (juce::jmin (message.getSize(), (size_t) XNetworkLimits::C_maxMessageSize), false);
             shrinkCountdown = 10;
         }
         if (closed)
         {
-            held = 0;
+            held = consumed = 0;
             return -1;
         }
 
+        auto bytes = [this] { return static_cast<juce::uint8*> (receiveBuffer.getData()); };
         int silence = 0;
+        bool ended = false;
+        // Reads what waits; otherwise waits up to one read period for bytes.
         auto readStep = [&]
         {
+            if (held == (int) receiveBuffer.getSize())
+                xcompact();
+            const int handle = socket != nullptr ? socket->getRawSocketHandle() : -1;
+            const int room = (int) receiveBuffer.getSize() - held;
             int got = 0;
-            if (socket != nullptr && socket->isConnected() && socket->waitUntilReady (true, XNetworkFraming::C_readPollMs) > 0 && socket->isConnected())
-                got = socket->read (static_cast<juce::uint8*> (receiveBuffer.getData()) + held, (int) receiveBuffer.getSize() - held, false);
+            if (readFirst)
+                got = XSocketIO::XreadAvailable (handle, bytes() + held, room);
+            readFirst = false;
+            if (got == 0)
+                got = XSocketIO::XreadWaiting (handle, bytes() + held, room);
             if (got > 0)
             {
                 held += got;
                 silence = 0;
+                // A read that filled the buffer: more is streaming in, so the next read takes
+                // more at once (the buffer shrinks back once the stream has been read).
+                if (got == room && receiveBuffer.getSize() < (size_t) C_streamBufferSize)
+                {
+                    receiveBuffer.setSize (receiveBuffer.getSize() * 2, false);
+                    shrinkCountdown = 10;
+                }
+                return;
             }
-            else
-            {
-                silence += XNetworkFraming::C_readPollMs;
-            }
+            ended = ended || got == XSocketIO::C_ended || handle < 0;
+            silence += XNetworkFraming::C_readPollMs;
         };
-        auto keepReading = [&] { return ! threadShouldExit() && ! closed && silence < timeoutMs; };
+        auto keepReading = [&] { return ! ended && ! threadShouldExit() && ! closed && silence < timeoutMs; };
+        auto fail = [&]
+        {
+            held = consumed = 0;
+            if (ended)
+                xinactivate();
+            return -1;
+        };
 
         // The start byte; bytes before it are dropped.
-        int start = XNetworkFraming::XfindByte (static_cast<juce::uint8*> (receiveBuffer.getData()), 0, held, XNetworkFraming::C_orvaneStartByte);
+        int start = XNetworkFraming::XfindByte (bytes(), consumed, held, XNetworkFraming::C_orvaneStartByte);
         while (start < 0 && keepReading())
         {
-            held = 0;
+            held = consumed = 0;
             readStep();
-            start = XNetworkFraming::XfindByte (static_cast<juce::uint8*> (receiveBuffer.getData()), 0, held, XNetworkFraming::C_orvaneStartByte);
+            start = XNetworkFraming::XfindByte (bytes(), 0, held, XNetworkFraming::C_orvaneStartByte);
         }
         if (start < 0)
-        {
-            held = 0;
-            return -1;
-        }
-        if (start > 0)
-        {
-            std::memmove (receiveBuffer.getData(), static_cast<juce::uint8*> (receiveBuffer.getData()) + start, (size_t) (held - start));
-            held -= start;
-        }
+            return fail();
+        consumed = start;
 
         // The stop byte; the buffer doubles up to the message cap.
-        int searchFrom = 1;
-        int stop = XNetworkFraming::XfindByte (static_cast<juce::uint8*> (receiveBuffer.getData()), searchFrom, held, XNetworkFraming::C_orvaneStopByte);
+        int searchFrom = consumed + 1;
+        int stop = XNetworkFraming::XfindByte (bytes(), searchFrom, held, XNetworkFraming::C_orvaneStopByte);
         while (stop < 0 && keepReading())
         {
-            searchFrom = juce::jmax (1, held);
-            if (held == (int) receiveBuffer.getSize())
+            if (held == (int) receiveBuffer.getSize() && consumed == 0)
             {
                 if (receiveBuffer.getSize() >= XNetworkLimits::C_maxMessageSize)
                 {
                     XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection::xreadNextMessage: Message from " + ip + ":" + juce::String (port)
                                                    + " exceeds the maximum of " + juce::String (XNetworkLimits::C_maxMessageSize)
                                                    + " bytes. Dropping connection");
-                    held = 0;
+                    held = consumed = 0;
                     xinactivate();
                     return -1;
                 }
                 receiveBuffer.setSize (juce::jmin (receiveBuffer.getSize() * 2, (size_t) XNetworkLimits::C_maxMessageSize), false);
                 shrinkCountdown = 10;
             }
+            const int searched = held - consumed;
             readStep();
-            stop = XNetworkFraming::XfindByte (static_cast<juce::uint8*> (receiveBuffer.getData()), searchFrom, held, XNetworkFraming::C_orvaneStopByte);
+            searchFrom = juce::jmax (consumed + 1, consumed + searched);
+            stop = XNetworkFraming::XfindByte (bytes(), searchFrom, held, XNetworkFraming::C_orvaneStopByte);
         }
         if (stop < 0)
-        {
-            held = 0;
-            return -1;
-        }
+            return fail();
 
-        const int length = stop + 1;
+        const int length = stop + 1 - consumed;
         if (message.getSize() < (size_t) length)
             message.setSize ((size_t) length, false);
-        std::memcpy (message.getData(), receiveBuffer.getData(), (size_t) length);
+        std::memcpy (message.getData(), bytes() + consumed, (size_t) length);
         size = (unsigned) length;
 
-        const int rest = held - length;
-        if (rest > 0)
+        // What follows the message stays for the next call; an empty buffer shrinks back ten
+        // messages after it grew.
+        consumed = stop + 1;
+        if (consumed >= held)
         {
-            std::memmove (receiveBuffer.getData(), static_cast<juce::uint8*> (receiveBuffer.getData()) + length, (size_t) rest);
-            held = rest;
-        }
-        else
-        {
-            held = 0;
+            held = consumed = 0;
             if (shrinkCountdown != -1)
             {
                 if (shrinkCountdown <= 1 && receiveBuffer.getSize() > (size_t) XNetworkFraming::C_baseBufferSize)
@@ -245,10 +305,21 @@ int XTCPOrvaneClientConnection::xreadNextMessage (juce::MemoryBlock& message, un
     }
     catch (...)
     {
-        held = 0;
+        held = consumed = 0;
         XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection::xreadNextStartStopFramingMessage: Exception detected! Skipping message...");
         return -1;
     }
+}
+
+void XTCPOrvaneClientConnection::xcompact()
+{
+    if (consumed <= 0)
+        return;
+    const int rest = held - consumed;
+    if (rest > 0)
+        std::memmove (receiveBuffer.getData(), static_cast<juce::uint8*> (receiveBuffer.getData()) + consumed, (size_t) rest);
+    held = juce::jmax (0, rest);
+    consumed = 0;
 }
 
 int XTCPOrvaneClientConnection::XsendMessageAndGetReply (const void* request, unsigned size, juce::MemoryBlock& reply,
@@ -294,47 +365,57 @@ void XTCPOrvaneClientConnection::run()
 {
     juce::MemoryBlock block (XNetworkFraming::C_baseBufferSize, true);
     int blockCountdown = -1;
-    if (socket == nullptr)
+    if (xhandle() < 0)
     {
         XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->run: Not able to run background processing Thread on TCP port " + juce::String (port));
         return;
     }
-    closed = false;
+    if (active)
+        closed = false;
     juce::int64 nextKeepAlive = 0;
 
     while (! threadShouldExit() && ! closed)
     {
-        bool gotMessage = false;
         try
         {
-            if (async && active)
+            const auto now = xtcporvaneclient::steadyMs();
+            const bool keepAliveDue = keepAlive.getSize() > 0 && now > nextKeepAlive;
+            const int idleWaitMs = keepAlive.getSize() > 0 ? (int) juce::jlimit ((juce::int64) 1, (juce::int64) timings.keepAliveIntervalMs, nextKeepAlive - now + 1)
+                                                          : C_longestIdleWaitMs;
+            if (! keepAliveDue)
             {
-                xchangeUseCount (1);
-                unsigned size = 0;
-                const auto sizeBefore = block.getSize();
-                const int length = xreadNextMessage (block, size, XNetworkFraming::C_readPollMs);
-                if (block.getSize() > sizeBefore)
-                    blockCountdown = 10;
-                if (length > 0)
+                // Asleep until bytes arrive (update connections), the keep-alive is due or a stop.
+                const int handle = async && active && held == consumed ? xhandle() : -1;
+                const bool readable = async && active && (held > consumed || (handle >= 0 && XSocketIO::XwaitReadable (handle, idleWaitMs) > 0));
+                if (! readable && handle < 0 && held == consumed)
+                    wait (idleWaitMs);
+                if (readable && active && ! threadShouldExit())
                 {
-                    gotMessage = true;
-                    try
+                    xchangeUseCount (1);
+                    unsigned size = 0;
+                    const auto sizeBefore = block.getSize();
+                    const int length = xreadNextMessage (block, size, XNetworkFraming::C_readPollMs, true);
+                    if (block.getSize() > sizeBefore)
+                        blockCountdown = 10;
+                    if (length > 0)
                     {
-                        xnotifyListeners (block, size);
+                        try
+                        {
+                            xnotifyListeners (block, size);
+                        }
+                        catch (...)
+                        {
+                            xchangeUseCount (-1);
+                            throw;
+                        }
                     }
-                    catch (...)
-                    {
-                        xchangeUseCount (-1);
-                        throw;
-                    }
+                    xchangeUseCount (-1);
                 }
-                xchangeUseCount (-1);
             }
 
-            const auto now = juce::Time::currentTimeMillis();
-            if (now > nextKeepAlive && keepAlive.getSize() > 0)
+            if (keepAlive.getSize() > 0 && xtcporvaneclient::steadyMs() > nextKeepAlive && ! threadShouldExit())
             {
-                nextKeepAlive = now + timings.keepAliveIntervalMs;
+                nextKeepAlive = xtcporvaneclient::steadyMs() + timings.keepAliveIntervalMs;
                 if (active)
                 {
                     xchangeUseCount (1);
@@ -375,8 +456,6 @@ void XTCPOrvaneClientConnection::run()
         {
             XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->run: Exception detected! Skipping message...");
         }
-        if (! gotMessage && ! closed)
-            wait (XNetworkFraming::C_readPollMs);
     }
 }
 
@@ -386,6 +465,11 @@ XTCPOrvaneClient::XTCPOrvaneClient() = default;
 XTCPOrvaneClient::~XTCPOrvaneClient()
 {
     XNetworkTimerManager::XremoveFromExistingInstance (this);
+    {
+        const juce::ScopedLock sl (clientLock);
+        running = false;
+    }
+    xwaitForConnects ({});
     const juce::ScopedLock sl (clientLock);
     for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
     {
@@ -429,40 +513,75 @@ void XTCPOrvaneClient::XstartClient (void* keepAliveData, int keepAliveSize, boo
         timer->XaddTimerListener (this);
 }
 
+void XTCPOrvaneClient::XsetOwnPorts (const juce::Array<int>& ports)
+{
+    const juce::ScopedLock sl (clientLock);
+    ownPorts = ports;
+}
+
+int XTCPOrvaneClient::XgetConnectionCount() const
+{
+    const juce::ScopedLock sl (clientLock);
+    return connections.size();
+}
+
+int XTCPOrvaneClient::XgetConnectsUnderWay()
+{
+    const std::lock_guard<std::mutex> cl (connectMutex);
+    return (int) connecting.size();
+}
+
+void XTCPOrvaneClient::xwaitForConnects (const juce::String& key)
+{
+    std::unique_lock<std::mutex> lock (connectMutex);
+    connectDone.wait (lock, [&] { return key.isEmpty() ? connecting.empty() : connecting.count (key) == 0; });
+}
+
 void XTCPOrvaneClient::XstopClient()
 {
     XNetworkTimerManager::XremoveFromExistingInstance (this);
+    juce::Array<XTCPOrvaneClientConnection*> all;
     {
         const juce::ScopedLock sl (clientLock);
         running = false;
+        for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
+            all.addIfNotAlreadyThere (it.getValue());
     }
+    auto anyInUse = [&]
+    {
+        for (auto* connection : all)
+            if (connection->xgetUseCount() > 0)
+                return true;
+        return false;
+    };
+
+    // Exchanges under way may finish within the grace; then every connection ends at once, so
+    // that stopping takes about as long for many devices as for one.
+    for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) C_stopGraceMs;
+         anyInUse() && juce::Time::getMillisecondCounter() < end;)
+        juce::Thread::sleep (XNetworkFraming::C_readPollMs);
+    for (auto* connection : all)
+        connection->signalThreadShouldExit();
     for (;;)
     {
-        {
-            const juce::ScopedLock sl (clientLock);
-            bool waitMore = false;
-            for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
-            {
-                auto* connection = it.getValue();
-                if (! XNetworkThreadCleanupManager::XstopThreadWithoutKill (connection, 120000))
-                    waitMore = true;
-                const juce::ScopedLock ul (connection->useLock);
-                if (connection->useCount > 0)
-                    waitMore = true;
-            }
-            if (! waitMore)
-            {
-                for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
-                {
-                    it.getValue()->XremoveOrvaneMessageListener (this);
-                    delete it.getValue();
-                }
-                connections.clear();
-                return;
-            }
-        }
+        bool waitMore = false;
+        for (auto* connection : all)
+            if (! XNetworkThreadCleanupManager::XstopThreadWithoutKill (connection, 120000))
+                waitMore = true;
+        if (! waitMore && ! anyInUse())
+            break;
         juce::Thread::sleep (1000);
     }
+
+    // A connect that was under way finds the client stopped and lets its connection go.
+    xwaitForConnects ({});
+    const juce::ScopedLock sl (clientLock);
+    for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
+    {
+        it.getValue()->XremoveOrvaneMessageListener (this);
+        delete it.getValue();
+    }
+    connections.clear();
 }
 
 void XTCPOrvaneClient::XaddOrvaneMessageListener (XOrvaneProtocolListener* listener)
@@ -507,51 +626,76 @@ XTCPOrvaneClientConnection* XTCPOrvaneClient::xgetConnection (juce::uint64 devic
                                                               bool closeWhenIdle, bool create, bool& created)
 {
     const auto key = xkey (deviceID, ip, port);
-    const juce::ScopedLock sl (clientLock);
-    if (! running)
-        return nullptr;
     created = false;
-
-    auto* connection = connections[key];
-    if (connection == nullptr)
+    // Hands out an active connection: its use count raised, its thread running.
+    auto handOut = [&] (XTCPOrvaneClientConnection* connection) -> XTCPOrvaneClientConnection*
     {
-        if (failedConnects.contains (key) || ! create)
-            return nullptr;
-
-        connection = new XTCPOrvaneClientConnection (deviceID, ip, port, async, keepAlive, timings);
-        {
-            const juce::ScopedLock cl (connection->socketLock);
-            connection->socket = new juce::StreamingSocket();
-            const bool ok = connection->socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && connection->socket->isConnected();
-            connection->active = ok;
-            connection->closed = ! ok;
-        }
-        created = true;
         if (! connection->active)
+            return nullptr;
+        connection->xchangeUseCount (1);
+        connection->closeWhenIdle = closeWhenIdle;
+        if (! connection->isThreadRunning())
+            connection->startThread();
+        return connection;
+    };
+
+    std::unique_ptr<XTCPOrvaneClientConnection> fresh;
+    while (fresh == nullptr)
+    {
+        {
+            const juce::ScopedLock sl (clientLock);
+            if (! running)
+                return nullptr;
+            if (auto* existing = connections[key])
+                return handOut (existing);
+            if (failedConnects.contains (key) || ! create)
+                return nullptr;
+            if (ownPorts.contains (port) && XSystemSetting::XisOwnAddress (ip))
+            {
+                XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClient->xgetConnection: Refusing to connect to the runtime's own address "
+                                               + ip + ":" + juce::String (port));
+                failedConnects.set (key, timings.failedConnectTicks);
+                return nullptr;
+            }
+            const std::lock_guard<std::mutex> cl (connectMutex);
+            if (connecting.insert (key).second)
+                fresh = std::make_unique<XTCPOrvaneClientConnection> (deviceID, ip, port, async, keepAlive, timings);
+        }
+        // Another caller is connecting to the same key: its result decides.
+        if (fresh == nullptr)
+            xwaitForConnects (key);
+    }
+
+    // Connected without any lock of the client held: a slow device delays only its own callers.
+    const bool ok = fresh->xconnect();
+    created = true;
+    XTCPOrvaneClientConnection* result = nullptr;
+    {
+        const juce::ScopedLock sl (clientLock);
+        if (! ok)
         {
             XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XTCPOrvaneClientConnection: Cannot form connection to remore host "
                                            + ip + ":" + juce::String (port));
-            {
-                const juce::ScopedLock cl (connection->socketLock);
-                delete connection->socket;
-                connection->socket = nullptr;
-            }
             failedConnects.set (key, timings.failedConnectTicks);
-            connection->XremoveOrvaneMessageListener (this);
-            XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (connection);
-            return nullptr;
         }
-        connections.set (key, connection);
-        connection->XaddOrvaneMessageListener (this);
+        else if (running)
+        {
+            auto* connection = fresh.release();
+            connections.set (key, connection);
+            connection->XaddOrvaneMessageListener (this);
+            result = handOut (connection);
+        }
+        const std::lock_guard<std::mutex> cl (connectMutex);
+        connecting.erase (key);
     }
-    if (! connection->active)
-        return nullptr;
-
-    connection->xchangeUseCount (1);
-    connection->closeWhenIdle = closeWhenIdle;
-    if (! connection->isThreadRunning())
-        connection->startThread();
-    return connection;
+    connectDone.notify_all();
+    if (fresh != nullptr)
+    {
+        // Not kept (failed, or the client stopped meanwhile): its thread never ran.
+        fresh->xinactivate();
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (fresh.release());
+    }
+    return result;
 }
 
 void XTCPOrvaneClient::xreleaseConnection (XTCPOrvaneClientConnection* connection)

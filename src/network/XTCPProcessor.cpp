@@ -1,6 +1,7 @@
 #include "network/XTCPProcessor.h"
 #include "network/XNetworkLimits.h"
 #include "network/XNetworkFraming.h"
+#include "network/XSocketIO.h"
 #include "foundation/XLogger.h"
 #include <cstring>
 
@@ -19,14 +20,24 @@ XTCPProcessor::XTCPProcessor (juce::StreamingSocket* s, XServerProcessListener* 
     if (listener != nullptr)
         processListeners.addIfNotAlreadyThere (listener);
     replyBuffer.setSize (XNetworkFraming::C_baseBufferSize, true);
+    if (socket != nullptr)
+        XSocketIO::XsetReadWait (socket->getRawSocketHandle(), C_longestReadWaitMs);
 }
 
 void XTCPProcessor::xstopReader()
 {
-    closed = true;
     signalThreadShouldExit();
-    notify();
+    xwakeReader();
     waitForThreadToExit (-1);
+}
+
+void XTCPProcessor::xwakeReader()
+{
+    const juce::ScopedLock sl (processorLock);
+    closed = true;
+    if (socket != nullptr)
+        XSocketIO::XshutDown (socket->getRawSocketHandle());
+    notify();
 }
 
 XTCPProcessor::~XTCPProcessor()
@@ -54,22 +65,21 @@ bool XTCPProcessor::xshouldRun() const
 
 int XTCPProcessor::xreadAttempt (void* destination, int maxBytes)
 {
-    int got = 0;
-    bool readable = false;
-    if (maxBytes > 0 && socket->isConnected())
-        if (socket->waitUntilReady (true, XNetworkFraming::C_readPollMs) > 0 && socket->isConnected())
-        {
-            readable = true;
-            got = socket->read (destination, maxBytes, false);
-        }
+    if (maxBytes <= 0 || ! socket->isConnected())
+    {
+        if (! socket->isConnected())
+            closed = true;
+        else if (! closed)
+            wait (XNetworkFraming::C_readPollMs);
+        return 0;
+    }
+    // Asleep until bytes arrive; a retirement or a stop shuts the socket down, which wakes it.
+    const int got = XSocketIO::XreadWaiting (socket->getRawSocketHandle(), destination, maxBytes);
     if (got > 0)
         return got;
-
     // Readable without bytes: the peer has gone; the connection has ended.
-    if (! socket->isConnected() || (readable && XNetworkFraming::XhasPeerClosed (*socket)))
+    if (got == XSocketIO::C_ended)
         closed = true;
-    else if (! closed)
-        wait (XNetworkFraming::C_readPollMs);
     return 0;
 }
 
@@ -115,21 +125,9 @@ void XTCPProcessor::xdeliverMessage (juce::MemoryBlock& message, unsigned size)
     if (replyBuffer.getSize() != replyCapacityBefore)
         replyCountdown = 10;
 
-    if (replySize >= 1 && replySize <= replyBuffer.getSize())
-    {
-        if (socket->isConnected() && socket->waitUntilReady (false, 3000) == 0)
-            return;
-        // A reply larger than the socket's send buffer leaves in several writes.
-        for (unsigned sent = 0; sent < replySize && socket->isConnected();)
-        {
-            const int written = socket->write (static_cast<const char*> (replyBuffer.getData()) + sent, (int) (replySize - sent));
-            if (written <= 0)
-                break;
-            sent += (unsigned) written;
-            if (sent < replySize && socket->waitUntilReady (false, 3000) <= 0)
-                break;
-        }
-    }
+    // Written at once; a reply larger than the socket's send buffer waits for room.
+    if (replySize >= 1 && replySize <= replyBuffer.getSize() && socket->isConnected())
+        XSocketIO::XwriteAll (socket->getRawSocketHandle(), replyBuffer.getData(), (int) replySize, 3000);
 }
 
 void XTCPProcessor::xbufferUpkeep (juce::MemoryBlock& readBuffer, int& readCountdown, int bytesHeld)

@@ -24,9 +24,12 @@ public:
     bool XisClosed() const { return closed; }
 
 protected:
-    // Waits up to 20 ms for bytes and reads at most maxBytes without blocking; returns the
-    // count read (0 when none). Marks the connection closed when the socket is gone.
+    // Waits for bytes (until they come, the reader is woken or C_longestReadWaitMs passes) and
+    // reads at most maxBytes without blocking; returns the count read (0 when none). Marks the
+    // connection closed when the socket is gone or the peer has closed it.
     int xreadAttempt (void* destination, int maxBytes);
+    // Closes the connection and wakes its reader at once: its socket is shut down.
+    void xwakeReader();
     // True while the reader should keep reading.
     bool xshouldRun() const;
     // Hands one message to the process listeners (busy set meanwhile) and sends the reply.
@@ -41,6 +44,8 @@ protected:
     void xstopReader();
 
     virtual const char* xreaderName() const = 0;
+
+    static constexpr int C_longestReadWaitMs = 1000;
 
     juce::StreamingSocket* socket = nullptr;
     int port = 0;

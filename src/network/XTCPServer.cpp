@@ -50,6 +50,8 @@ XTCPServer::~XTCPServer()
 
     const juce::ScopedLock sl (serverLock);
     for (auto* processor : processors)
+        processor->xwakeReader();
+    for (auto* processor : processors)
     {
         if (XNetworkThreadCleanupManager::XstopThreadWithoutKill (processor, 120000))
             delete processor;
@@ -137,6 +139,17 @@ void XTCPServer::run()
                 delete socket;
                 continue;
             }
+            const auto peer = socket->getHostName();
+            int fromPeer = 0;
+            for (auto* existing : processors)
+                fromPeer += existing->XgetPeerAddress() == peer ? 1 : 0;
+            if (fromPeer >= XNetworkLimits::C_maxServerConnectionsPerPeer)
+            {
+                XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: Too many connections from " + peer + " on port " + portText
+                                               + ", refusing connection");
+                delete socket;
+                continue;
+            }
             auto* processor = xcreateProcessor (socket);
             processors.add (processor);
             listeners.XcallReverse ([processor] (XServerListener& l) { l.XtcpConnectionCreatedHandler (processor, processor->XgetPort()); });
@@ -172,8 +185,7 @@ void XTCPServer::XtimerCallback()
                 processor->idleTime += 1000;
                 if (processor->idleTime > idleLimit)
                 {
-                    processor->closed = true;
-                    processor->notify();
+                    processor->xwakeReader();
                     retire = true;
                 }
             }
@@ -206,13 +218,11 @@ void XTCPServer::XstopServer()
         XLogger::Xlog (XLOG_ERROR, "XTCPServer->XstopServer: No socket to stop on port " + juce::String (port));
         return;
     }
+    // Every reader is woken first, so that they end together.
+    for (auto* processor : processors)
+        processor->xwakeReader();
     for (auto* processor : processors)
     {
-        {
-            const juce::ScopedLock pl (processor->processorLock);
-            processor->closed = true;
-            processor->notify();
-        }
         if (XNetworkThreadCleanupManager::XstopThreadWithoutKill (processor, 120000))
             delete processor;
         else

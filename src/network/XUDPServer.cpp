@@ -3,6 +3,7 @@
 #include "network/XNetworkLimits.h"
 #include "network/XNetworkTimerManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
+#include "network/XSocketIO.h"
 #include "foundation/XLogger.h"
 #include <sys/socket.h>
 #include <cstring>
@@ -85,8 +86,9 @@ void XUDPProcessor::run()
             busy = false;
             idleTime = 0;
         }
+        // Asleep until the next hand-over, the retirement or a stop, each of which wakes it.
         if (! stop)
-            wait (50);
+            wait (-1);
     }
 }
 
@@ -112,6 +114,7 @@ XUDPServer::XUDPServer (int p, bool& ok, const juce::String& listenAddress)
 XUDPServer::~XUDPServer()
 {
     stopped = true;
+    xwakeReceiver();
     stopThread (-1);
     XNetworkTimerManager::XremoveFromExistingInstance (this);
     {
@@ -222,13 +225,14 @@ int XUDPServer::xreadAttempt (void* destination, int maxBytes, juce::String* sen
         wait (XNetworkFraming::C_readPollMs);
         return 0;
     }
-    const int ready = socket->waitUntilReady (true, XNetworkFraming::C_readPollMs);
+    // Asleep until a datagram comes; XstopServer shuts the socket down, which wakes it.
+    const int ready = XSocketIO::XwaitReadable (socket->getRawSocketHandle(), C_longestReadWaitMs);
     if (ready < 0)
     {
-        wait (XNetworkFraming::C_readPollMs); // an error or a busy socket: do not spin
+        wait (XNetworkFraming::C_readPollMs); // an error: do not spin
         return 0;
     }
-    if (ready == 0 || socket->getBoundPort() < 0)
+    if (ready == 0 || ! xshouldRun() || socket->getBoundPort() < 0)
         return 0;
     juce::String sender;
     int senderPort = 0;
@@ -238,10 +242,17 @@ int XUDPServer::xreadAttempt (void* destination, int maxBytes, juce::String* sen
     return got > 0 ? got : 0;
 }
 
+void XUDPServer::xwakeReceiver()
+{
+    if (socket != nullptr)
+        XSocketIO::XshutDown (socket->getRawSocketHandle());
+}
+
 void XUDPServer::xassignProcessor (XNetworkProtocol protocol, unsigned char* data, unsigned size)
 {
-    // At the cap, wait a little for a worker to become free before dropping the message.
-    for (int attempt = 0; attempt < 100; ++attempt)
+    // At the cap, wait for a worker to become free; datagrams that arrive meanwhile wait in
+    // the socket's buffer.
+    for (;;)
     {
         {
             const juce::ScopedLock sl (serverLock);
@@ -263,10 +274,8 @@ void XUDPServer::xassignProcessor (XNetworkProtocol protocol, unsigned char* dat
         }
         if (threadShouldExit() || stopped)
             return;
-        juce::Thread::sleep (5);
+        juce::Thread::sleep (1);
     }
-    XLogger::Xlog (XLOG_ERROR, "XUDPServer->xassignProcessor: All " + juce::String (XNetworkLimits::C_maxUDPProcessors)
-                                   + " processors busy on port " + juce::String (port) + ". Message dropped");
 }
 
 void XUDPServer::XtimerCallback()
@@ -322,6 +331,7 @@ void XUDPServer::XstopServer()
         return;
     }
     stopped = true;
+    xwakeReceiver();
     xstopProcessors();
 }
 
@@ -348,6 +358,7 @@ void XUDPServer::xstopProcessors()
 void XUDPServer::xshutdown()
 {
     stopped = true;
+    xwakeReceiver();
     stopThread (-1);
     xstopProcessors();
 }

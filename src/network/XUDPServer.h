@@ -73,9 +73,13 @@ protected:
     // Registers with the tick (unless withTimer is false), clears stopped; false without a socket.
     bool xbeginRun (const char* kindName, bool withTimer);
     void xendRun();
-    // Waits up to 20 ms for a datagram and reads it (cut to maxBytes); 0 when none came. The
-    // sender's address text goes to senderAddress when one is given.
+    // Waits for a datagram (until one comes, the server stops or C_longestReadWaitMs passes)
+    // and reads it (cut to maxBytes); 0 when none came. The sender's address text goes to
+    // senderAddress when one is given.
     int xreadAttempt (void* destination, int maxBytes, juce::String* senderAddress = nullptr);
+    // Wakes the receiving thread for good: the socket receives nothing more.
+    void xwakeReceiver();
+    static constexpr int C_longestReadWaitMs = 1000;
     bool xshouldRun() const { return ! threadShouldExit() && ! stopped; }
     void xassignProcessor (XNetworkProtocol protocol, unsigned char* data, unsigned size);
     // Stops the workers, each after the message it is handing on.

@@ -86,6 +86,7 @@ void XOrvaneService::XremoveDSPServiceListener (XOrvaneDSPServiceListener* l)
 {
     const juce::ScopedLock sl (listenerLock);
     dspListeners.removeFirstMatchingValue (l);
+    ++dspListenerRemovals;
 }
 
 void XOrvaneService::XaddControlCommandListener (XOrvaneControlCommandListener* l)
@@ -107,7 +108,7 @@ bool XOrvaneService::XstartClient()
     keepAlive.XinitializeMessage (VelmarOrvaneCommandKeepAlive);
     const auto bytes = xbytesOf (keepAlive);
     xstore (keepAliveBytes, bytes);
-    clients.XstartClients (*bytes, settings.clientTimings);
+    clients.XstartClients (*bytes, settings.clientTimings, { settings.controlPort, settings.updatePort, settings.groupPort });
     return true;
 }
 

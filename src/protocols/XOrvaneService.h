@@ -307,6 +307,8 @@ private:
     mutable juce::CriticalSection listenerLock;
     juce::Array<XOrvaneDeviceServiceListener*> deviceListeners;
     juce::Array<XOrvaneDSPServiceListener*> dspListeners;
+    // Counts removals, so that a walk over a snapshot re-checks membership only after one.
+    std::atomic<int> dspListenerRemovals { 0 };
     juce::Array<XOrvaneControlCommandListener*> controlListeners;
 
     // Prepared messages: immutable bytes swapped under the swap lock.

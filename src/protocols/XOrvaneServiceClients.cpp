@@ -36,7 +36,8 @@ void XOrvaneServiceClients::xstop (Set& set)
     set = {};
 }
 
-void XOrvaneServiceClients::XstartClients (const juce::MemoryBlock& keepAlive, const XTCPOrvaneClientTimings& timings)
+void XOrvaneServiceClients::XstartClients (const juce::MemoryBlock& keepAlive, const XTCPOrvaneClientTimings& timings,
+                                           const juce::Array<int>& ownPorts)
 {
     const juce::ScopedLock ll (lifeLock);
     auto old = xtakeAll();
@@ -47,6 +48,7 @@ void XOrvaneServiceClients::XstartClients (const juce::MemoryBlock& keepAlive, c
         auto client = std::make_shared<XTCPOrvaneClient>();
         client->XsetTimings (timings);
         client->XsetBusyReplyCheck (&XOrvaneBusyReplyCheck::C_instance);
+        client->XsetOwnPorts (ownPorts);
         client->XaddOrvaneMessageListener (&listener);
         client->XstartClient (const_cast<void*> (keepAlive.getData()), (int) keepAlive.getSize(), async);
         return client;

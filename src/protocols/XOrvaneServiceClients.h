@@ -16,8 +16,9 @@ public:
     ~XOrvaneServiceClients();
 
     // Puts three new running clients in place of the old ones, which are stopped. The TCP
-    // clients keep their connections alive with the keep-alive message.
-    void XstartClients (const juce::MemoryBlock& keepAlive, const XTCPOrvaneClientTimings& timings);
+    // clients keep their connections alive with the keep-alive message; they never connect to
+    // the runtime's own ports on this host.
+    void XstartClients (const juce::MemoryBlock& keepAlive, const XTCPOrvaneClientTimings& timings, const juce::Array<int>& ownPorts);
     void XstopClients();
 
     std::shared_ptr<XTCPOrvaneClient> XgetControlClient() const;

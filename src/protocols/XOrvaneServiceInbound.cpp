@@ -778,16 +778,21 @@ void XOrvaneService::xdeliverValues (juce::uint64 deviceID, XOrvaneMessage& answ
 {
     const juce::uint8* t; const juce::uint8* v; unsigned tl, vl;
     juce::Array<XOrvaneDSPServiceListener*> snapshot;
+    int removals = 0;
     {
         const juce::ScopedLock sl (listenerLock);
         snapshot = dspListeners;
+        removals = dspListenerRemovals;
     }
+    juce::String value;
     while (answer.XinterpretNextSegment (t, tl, v, vl))
     {
         const juce::int64 hash = XOrvaneMessage::XcomputeTargetHash (t, tl);
-        juce::String value = bytesToText (v, vl);
+        value = bytesToText (v, vl);
         for (int n = snapshot.size(); --n >= 0;)
         {
+            // A listener removed meanwhile is skipped; membership is looked up only after a removal.
+            if (dspListenerRemovals.load() != removals)
             {
                 const juce::ScopedLock sl (listenerLock);
                 if (! dspListeners.contains (snapshot.getUnchecked (n)))

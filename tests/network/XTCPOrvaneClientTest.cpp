@@ -2,6 +2,10 @@
 #include "network/XTCPServer.h"
 #include "network/XTCPOrvaneClient.h"
 #include "network/XNetworkLimits.h"
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace xtcporvaneclienttest
 {
@@ -235,6 +239,129 @@ TEST_F (XTCPOrvaneClientTest, EndlessMessageOnAnUpdateConnectionIsRefusedAtTheCa
         client.XtimerCallback();
         return ! client.XcheckTCPConnectionExists (deviceID, ip, port);
     }, 2000));
+}
+
+// A port whose connects hang until the caller's time-out: its listener's queue is full and it
+// never accepts, so further SYNs go unanswered.
+struct HangingPort
+{
+    HangingPort()
+    {
+        listener = ::socket (AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        socklen_t length = sizeof (address);
+        EXPECT_EQ (::bind (listener, (sockaddr*) &address, sizeof (address)), 0);
+        EXPECT_EQ (::listen (listener, 0), 0);
+        ::getsockname (listener, (sockaddr*) &address, &length);
+        port = ntohs (address.sin_port);
+        for (auto& filler : fillers)
+        {
+            filler = ::socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect (filler, (sockaddr*) &address, sizeof (address));
+        }
+    }
+    ~HangingPort()
+    {
+        for (auto filler : fillers)
+            ::close (filler);
+        ::close (listener);
+    }
+    int listener = -1, port = 0;
+    int fillers[3] = { -1, -1, -1 };
+};
+
+// A connect waits outside the client's lock: the tick on the message thread and the other
+// devices' exchanges go on while one device's connect is under way.
+TEST_F (XTCPOrvaneClientTest, AConnectUnderWayHoldsUpNeitherTheTickNorOtherDevices)
+{
+    Device device;
+    device.listener.replyFunction = [] (const Bytes&, juce::MemoryBlock& reply, unsigned* size) { setReply (reply, size, okReply); };
+    HangingPort hanging;
+    start (false);
+    Bytes request = XbytesOf ("\x1b" "Get /Dev/Mute:\r");
+    std::atomic<int> hungResult { 0 };
+    std::thread caller ([&]
+    {
+        juce::MemoryBlock reply;
+        unsigned replySize = 0;
+        hungResult = client.XsendMessageAndGetReply (deviceID + 1, ip, hanging.port, false, request.data(), (unsigned) request.size(),
+                                                     reply, replySize);
+    });
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return client.XgetConnectsUnderWay() == 1; }, 10000));
+
+    client.XtimerCallback();
+    juce::MemoryBlock reply;
+    unsigned replySize = 0;
+    const int length = client.XsendMessageAndGetReply (deviceID, ip, device.port, false, request.data(), (unsigned) request.size(), reply, replySize);
+    // Done while the other connect still waits for its time-out.
+    EXPECT_EQ (client.XgetConnectsUnderWay(), 1);
+    EXPECT_EQ (length, (int) okReply.size());
+    caller.join();
+    EXPECT_EQ (hungResult, -1);
+    EXPECT_TRUE (client.XisBarred (deviceID + 1, ip, hanging.port));
+    EXPECT_FALSE (client.XisBarred (deviceID, ip, device.port));
+}
+
+// Stopping the client ends an exchange that waits for a reply that never comes, instead of
+// waiting out the reply time-out, and ends every connection thread with it.
+TEST_F (XTCPOrvaneClientTest, StoppingEndsAnExchangeWaitingForItsReply)
+{
+    Device device;     // records the request, never answers
+    Device other;
+    XTCPOrvaneClientTimings timings;
+    timings.replyTimeoutMs = 600000;
+    client.XsetTimings (timings);
+    client.XstartClient ((void*) keepAliveMessage.data(), (int) keepAliveMessage.size(), false);
+    other.listener.replyFunction = [] (const Bytes&, juce::MemoryBlock& reply, unsigned* size) { setReply (reply, size, okReply); };
+    Bytes request = XbytesOf ("\x1b" "Get /Dev/Mute:\r");
+    std::atomic<int> result { 0 };
+    std::atomic<bool> returned { false };
+    std::thread caller ([&]
+    {
+        juce::MemoryBlock reply;
+        unsigned replySize = 0;
+        result = client.XsendMessageAndGetReply (deviceID, ip, device.port, false, request.data(), (unsigned) request.size(), reply, replySize);
+        returned = true;
+    });
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return device.count (request) == 1; }, 10000));
+    ASSERT_TRUE (client.XsendMessage (deviceID + 1, ip, other.port, false, request.data(), (unsigned) request.size()));
+    EXPECT_EQ (client.XgetConnectionCount(), 2);
+
+    std::atomic<bool> stopped { false };
+    std::thread stopper ([&] { client.XstopClient(); stopped = true; });
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return stopped && returned; }, 60000));
+    stopper.join();
+    caller.join();
+    EXPECT_EQ (result, -1);
+    EXPECT_EQ (client.XgetConnectionCount(), 0);
+}
+
+// A device that closes its update connection loses it at the next tick; the next message
+// connects again.
+TEST_F (XTCPOrvaneClientTest, AnUpdateConnectionClosedByTheDeviceIsMadeAgain)
+{
+    const int port = XfreeTcpPort();
+    juce::StreamingSocket listener;
+    ASSERT_TRUE (listener.createListener (port, "127.0.0.1"));
+    start (true);
+    Bytes hello = XbytesOf ("\x1b" "Subscribe /Dev/Mute:\r");
+    ASSERT_TRUE (client.XsendMessage (deviceID, ip, port, false, hello.data(), (unsigned) hello.size()));
+    std::unique_ptr<juce::StreamingSocket> first (listener.waitForNextConnection());
+    ASSERT_NE (first, nullptr);
+    first->close();
+
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&]
+    {
+        client.XtimerCallback();
+        return ! client.XcheckTCPConnectionExists (deviceID, ip, port);
+    }, 10000));
+    ASSERT_TRUE (client.XsendMessage (deviceID, ip, port, false, hello.data(), (unsigned) hello.size()));
+    ASSERT_EQ (listener.waitUntilReady (true, 10000), 1);
+    std::unique_ptr<juce::StreamingSocket> second (listener.waitForNextConnection());
+    ASSERT_NE (second, nullptr);
+    EXPECT_EQ (XreadFor (*second, 5000, hello.size()), hello);
 }
 
 } // namespace xtcporvaneclienttest

@@ -1,6 +1,10 @@
 #include "network/NetworkTestSupport.h"
 #include "network/XTCPServer.h"
 #include "network/XNetworkLimits.h"
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace xtcpservertest
 {
@@ -227,6 +231,69 @@ TEST_F (XTCPServerTest, ConnectionBusyInItsListenerIsNotRetired)
     EXPECT_EQ (f.listener.removedCount(), 0);
     EXPECT_EQ (f.server->XgetConnectionCount(), 1);
     ASSERT_TRUE (f.listener.waitForMessages (1, 5000));
+}
+
+// A connection from a given local address (127.0.0.x) to a port on 127.0.0.1; -1 when none.
+int connectFrom (const char* source, int port)
+{
+    const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
+    sockaddr_in from {}, to {};
+    from.sin_family = to.sin_family = AF_INET;
+    ::inet_pton (AF_INET, source, &from.sin_addr);
+    ::inet_pton (AF_INET, "127.0.0.1", &to.sin_addr);
+    to.sin_port = htons ((uint16_t) port);
+    if (::bind (fd, (sockaddr*) &from, sizeof (from)) != 0 || ::connect (fd, (sockaddr*) &to, sizeof (to)) != 0)
+    {
+        ::close (fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the server has closed the connection (its end arrives within the time).
+bool endedByServer (int fd, int timeoutMs)
+{
+    timeval wait { timeoutMs / 1000, (timeoutMs % 1000) * 1000 };
+    ::setsockopt (fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof (wait));
+    char byte = 0;
+    return ::recv (fd, &byte, 1, 0) == 0;
+}
+
+// One peer gets a share of the server's connections; the others still get in.
+TEST_F (XTCPServerTest, OnePeerCannotTakeMoreThanItsShareOfThePort)
+{
+    ServerFixture f (XNETWORK_PROTOCOL_ORVANE);
+    const int share = XNetworkLimits::C_maxServerConnectionsPerPeer;
+    ASSERT_LT (share, XNetworkLimits::C_maxServerConnections);
+    std::vector<int> first;
+    for (int n = 0; n < share; ++n)
+        first.push_back (connectFrom ("127.0.0.1", f.port));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return f.server->XgetConnectionCount() == share; }, 10000));
+
+    const int refused = connectFrom ("127.0.0.1", f.port);
+    ASSERT_GE (refused, 0);
+    EXPECT_TRUE (endedByServer (refused, 10000));
+    const int other = connectFrom ("127.0.0.2", f.port);
+    ASSERT_GE (other, 0);
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return f.server->XgetConnectionCount() == share + 1; }, 10000));
+    EXPECT_EQ (countInLog ("XTCPServer->run: Too many connections from 127.0.0.1 on port " + juce::String (f.port)), 1);
+
+    // A connection that ends gives its place back.
+    ::close (first.back());
+    first.pop_back();
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&]
+    {
+        f.server->XtimerCallback();
+        return f.server->XgetConnectionCount() == share;
+    }, 10000));
+    const int again = connectFrom ("127.0.0.1", f.port);
+    ASSERT_GE (again, 0);
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return f.server->XgetConnectionCount() == share + 1; }, 10000));
+
+    for (int fd : first)
+        ::close (fd);
+    for (int fd : { refused, other, again })
+        ::close (fd);
 }
 
 TEST_F (XTCPServerTest, StopServerWakesTheAcceptLoop)

@@ -1,4 +1,5 @@
 #include "network/NetworkTestSupport.h"
+#include "network/XNetworkLimits.h"
 #include "network/XUDPServer.h"
 #include "network/XUDPGenericServer.h"
 #include "network/XUDPClient.h"
@@ -256,6 +257,25 @@ TEST_F (XUDPServerTest, BusyWorkerMakesANewOneAndIdleWorkersEndAfterElevenTicks)
     EXPECT_EQ (server->XgetProcessorCount(), 2);
     server->XtimerCallback();
     EXPECT_EQ (server->XgetProcessorCount(), 0);
+    server->XstopServer();
+}
+
+// A burst larger than the cap of workers is delivered whole: the receiving thread waits for a
+// worker instead of making more.
+TEST_F (XUDPServerTest, ABurstIsDeliveredWholeByAtMostTheCapOfWorkers)
+{
+    const int port = XfreeUdpPort();
+    RecordingServerListener listener;
+    listener.holdHandlers();
+    auto server = startServer<XUDPControllerServer> (port, listener);
+    const int cap = XNetworkLimits::C_maxUDPProcessors;
+    for (int n = 0; n < 3 * cap; ++n)
+        sendDatagram (port, { (juce::uint8) n });
+    ASSERT_TRUE (XwaitUntil ([&] { return listener.handlersEntered.load() == cap; }, 10000));
+    EXPECT_EQ (server->XgetProcessorCount(), cap);
+    listener.releaseHandlers();
+    ASSERT_TRUE (listener.waitForMessages ((size_t) (3 * cap), 10000));
+    EXPECT_EQ (server->XgetProcessorCount(), cap);
     server->XstopServer();
 }
 

@@ -327,6 +327,31 @@ TEST_F (XOrvaneServiceTest, AnnouncedPortsOutsideTheirRangeMakeTheDeviceIgnoredA
     EXPECT_EQ (countInLog ("XOrvaneService->xhandleDeviceInfoReplyMessage: Invalid port -19151 announced by device 02-00-0A-4D-00-33"), 1);
 }
 
+// A heartbeat that names this host and the runtime's own control port names the runtime itself:
+// it is not connected to as a device (its own connections would count against its own ports).
+TEST_F (XOrvaneServiceTest, AHeartBeatNamingTheRuntimeItselfOpensNoConnectionToIt)
+{
+    ASSERT_TRUE (start());
+    const juce::String port (settings.controlPort);
+    // HeartBeat, string values each ended by a 0 byte, from device 02-00-0A-4D-00-09 to all.
+    std::string bytes ("\x1b" "HeartBeat /Int/SrcMac:02-00-0A-4D-00-09");
+    bytes += std::string ("\0;/Int/DestMac:00-00-00-00-00-00", 32);
+    bytes += std::string ("\0;/Sys/CtrlPort:", 16) + port.toStdString();
+    bytes += std::string ("\0;/Sys/Status:0\0;/Sys/Ip:127.0.0.1\0;/Dev/Model:OrvSim\0\r", 55);
+    juce::MemoryBlock message (bytes.data(), bytes.size());
+    service->XudpMessageHandler (message, (unsigned) bytes.size(), nullptr);
+
+    const juce::uint64 claimed = 0x02000A4D0009ull;
+    EXPECT_EQ (devices.count (devices.heartbeats), 1u);
+    EXPECT_EQ (countInLog ("XTCPOrvaneClient->xgetConnection: Refusing to connect to the runtime's own address 127.0.0.1:" + port), 1);
+    auto client = service->XgetControlClient();
+    ASSERT_NE (client, nullptr);
+    EXPECT_EQ (client->XgetConnectionCount(), 0);
+    EXPECT_TRUE (client->XisBarred (claimed, "127.0.0.1", settings.controlPort));
+    EXPECT_EQ (service->XgetTCPServer (0)->XgetConnectionCount(), 0);
+    EXPECT_EQ (devices.infoCount(), 0u);
+}
+
 TEST_F (XOrvaneServiceTest, WriteAndReadRoundTrip)
 {
     ASSERT_TRUE (start());

@@ -55,7 +55,7 @@ namespace
     }
 }
 
-pid_t XstartApplication (const juce::File& home, const juce::String& displayName)
+pid_t XstartApplication (const juce::File& home, const juce::String& displayName, const juce::String& binary)
 {
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e)
@@ -65,7 +65,7 @@ pid_t XstartApplication (const juce::File& home, const juce::String& displayName
     environment.push_back ("HOME=" + home.getFullPathName().toStdString());
     if (displayName.isNotEmpty())
         environment.push_back ("DISPLAY=" + displayName.toStdString());
-    return spawnQuietly ({ STARHARBOR_APP_BINARY }, environment);
+    return spawnQuietly ({ binary.isNotEmpty() ? binary.toStdString() : std::string (STARHARBOR_APP_BINARY) }, environment);
 }
 
 int XwaitForExit (pid_t pid, int timeoutMs)

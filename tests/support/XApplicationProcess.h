@@ -4,9 +4,9 @@
 #include <sys/types.h>
 
 // Starts the application binary with HOME set to the given folder (XDG_CONFIG_HOME removed)
-// and, when displayName is not empty, DISPLAY set to it. Its output is dropped. The process
-// id, or -1.
-pid_t XstartApplication (const juce::File& home, const juce::String& displayName = {});
+// and, when displayName is not empty, DISPLAY set to it; binary, when not empty, in place of the
+// build's own. Its output is dropped. The process id, or -1.
+pid_t XstartApplication (const juce::File& home, const juce::String& displayName = {}, const juce::String& binary = {});
 
 // Waits for the process to end; its wait status, or -1 when it is still running.
 int XwaitForExit (pid_t pid, int timeoutMs);

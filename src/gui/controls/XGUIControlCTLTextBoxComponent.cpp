@@ -4,6 +4,7 @@
 #include "foundation/XUserPrompt.h"
 #include "foundation/XUtility.h"
 #include "localisation/XTextTables.h"
+#include "gui/XPromptPaint.h"
 
 namespace
 {
@@ -187,6 +188,8 @@ bool XGUIControlCTLTextBoxComponent::xcanShowAsText() const
 
 void XGUIControlCTLTextBoxComponent::XcontrolComponentValueChangedHandler (XBaseObject*)
 {
+    // What this changes is painted once the messages at hand are handled.
+    XPromptPaint::XrequestFor (*this);
     auto* box = XgetCTLTextBoxModel();
     if (box != nullptr && xctlTextKnownType (box->textValueType))
         xshowValue();

@@ -4,6 +4,7 @@
 #include "foundation/XUserPrompt.h"
 #include "foundation/XUtility.h"
 #include "localisation/XTextTables.h"
+#include "gui/XPromptPaint.h"
 
 namespace
 {
@@ -125,6 +126,8 @@ void XGUIControlCTLTextEditorComponent::XobtainDataFromModel()
 
 void XGUIControlCTLTextEditorComponent::XcontrolComponentValueChangedHandler (XBaseObject*)
 {
+    // What this changes is painted once the messages at hand are handled.
+    XPromptPaint::XrequestFor (*this);
     if (XgetTextEditorModel() == nullptr)
         return;
     // A value from the control replaces unsent edits.

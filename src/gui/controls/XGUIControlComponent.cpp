@@ -14,6 +14,7 @@
 #include "ids/XDSPGenericParameterID.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "localisation/XTextTables.h"
+#include "gui/XPromptPaint.h"
 
 namespace
 {
@@ -187,8 +188,19 @@ void XGUIControlComponent::XcontrolComponentOnlineStatusChangedHandler (XBaseObj
 
 void XGUIControlComponent::XcontrolComponentValueChangedHandler (XBaseObject*)
 {
-    if (isShowing())
+    // What this changes is painted once the messages at hand are handled.
+    XPromptPaint::XrequestFor (*this);
+    if (xisOnScreen())
         repaint();
+}
+
+bool XGUIControlComponent::xisOnScreen() const
+{
+    const juce::Component* c = this;
+    for (; c->getParentComponent() != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+            return false;
+    return c->isVisible() && c->isOnDesktop();
 }
 
 void XGUIControlComponent::resized()

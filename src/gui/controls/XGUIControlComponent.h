@@ -114,6 +114,10 @@ public:
     std::unique_ptr<XControlSelectThumb> selectionCover;
 
 protected:
+    // Whether the widget and every component above it are visible and the top one is on the
+    // screen: isShowing() without asking the window system whether the window is minimised,
+    // a round trip to the display server that each device value would otherwise cost.
+    bool xisOnScreen() const;
     // The "Detail Config" entry for kinds that offer it: the model's records first (false when
     // the model refuses), then the entry for a 3rd-party parameter, or a generic one for the
     // super user (genericOnly: the generic one only, for any user).

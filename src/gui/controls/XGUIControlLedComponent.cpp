@@ -1,5 +1,6 @@
 #include "gui/controls/XGUIControlLedComponent.h"
 #include "controls/XControlLedComponent.h"
+#include "gui/XPromptPaint.h"
 
 XControlLedComponent* XGUIControlLedComponent::XgetLedModel() const
 {
@@ -50,6 +51,8 @@ bool XGUIControlLedComponent::XupdatePropertyAttributes (VelmarPropertyID proper
 
 void XGUIControlLedComponent::XcontrolComponentValueChangedHandler (XBaseObject*)
 {
+    // What this changes is painted once the messages at hand are handled.
+    XPromptPaint::XrequestFor (*this);
     const bool now = XcomputeLit();
     if (now == lit)
         return;

@@ -1,6 +1,7 @@
 #include "gui/controls/XGUIControlMeterComponent.h"
 #include "gui/XGUIConstant.h"
 #include "controls/XControlMeterComponent.h"
+#include "gui/XPromptPaint.h"
 
 XGUIControlMeterComponent::XGUIControlMeterComponent (XComponent* modelObject)
     : XGUIControlComponent (modelObject)
@@ -123,8 +124,10 @@ juce::int32 XGUIControlMeterComponent::XcomputeLitSegments (juce::int32 value) c
 
 void XGUIControlMeterComponent::XcontrolComponentValueChangedHandler (XBaseObject*)
 {
+    // What this changes is painted once the messages at hand are handled.
+    XPromptPaint::XrequestFor (*this);
     auto* meter = XgetMeterModel();
-    if (! isShowing() || meter == nullptr)
+    if (! xisOnScreen() || meter == nullptr)
         return;
     const int W = getWidth(), H = getHeight(), L = valueLabelHeight;
     const auto lit = XcomputeLitSegments (meter->displayRawValue);

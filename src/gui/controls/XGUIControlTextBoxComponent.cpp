@@ -2,6 +2,7 @@
 #include "gui/controls/XControlTextLabel.h"
 #include "controls/XControlTextBoxComponent.h"
 #include "ids/XDSP3rdPartyParameterID.h"
+#include "gui/XPromptPaint.h"
 
 XGUIControlTextBoxComponent::XGUIControlTextBoxComponent (XComponent* modelObject)
     : XGUIControlComponent (modelObject)
@@ -63,6 +64,8 @@ void XGUIControlTextBoxComponent::resized()
 
 void XGUIControlTextBoxComponent::XcontrolComponentValueChangedHandler (XBaseObject*)
 {
+    // What this changes is painted once the messages at hand are handled.
+    XPromptPaint::XrequestFor (*this);
     if (auto* control = XgetControlModel())
         textLabel.setText (control->dspValue.toString(), juce::dontSendNotification);
 }
