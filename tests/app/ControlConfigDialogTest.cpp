@@ -64,7 +64,7 @@ TEST_F (XControlFixture, ConfigurationDialogFillAndOk)
         ASSERT_EQ (ctl.XgetCurrentDialog(), dialog);
         auto* screen = XControlConfigDialog::C_configScreen;
         auto* advance = XControlConfigDialog::C_configAdvanceScreen;
-        XpumpMessageLoop (30);
+        XdeliverPostedMessages();
         EXPECT_EQ (screen->languageBox.getNumItems(), 3);
         EXPECT_EQ (advance->offlineToleranceBox.getSelectedItemIndex(), c.tolerancePosition);
         EXPECT_EQ (advance->dspPeriodicReadBox.getSelectedItemIndex(), c.dspPosition);

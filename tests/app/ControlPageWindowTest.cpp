@@ -58,12 +58,12 @@ TEST_F (ControlPageWindow, PageButtonsChangeThePageThroughTheWindow)
     window.setUsingNativeTitleBar (true);
     window.setContentNonOwned (&ctl, true);
     window.setVisible (true);
-    XpumpMessageLoop (100);
+    XdeliverPostedMessages();
     ASSERT_EQ (ctl.XgetCurrentPage(), 0);
 
     // A press alone changes nothing; the release does.
     press (ctl, { 655, 425 });
-    XpumpMessageLoop (50);
+    XdeliverPostedMessages();
     EXPECT_EQ (ctl.XgetCurrentPage(), 0);
     release (ctl, { 655, 425 });
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ctl.XgetCurrentPage() == 1; }, 5000));
@@ -99,14 +99,14 @@ TEST_F (ControlPageWindow, AnAutoLockDueUnderAnOpenPromptWaitsUntilThePromptIsCl
     window.setUsingNativeTitleBar (true);
     window.setContentNonOwned (&ctl, true);
     window.setVisible (true);
-    XpumpMessageLoop (100);
+    XdeliverPostedMessages();
     auto* input = XAsyncUserInputDialog::XgetInstance();
     auto click = [&] (juce::Component& target)
     {
         const auto centre = ctl.getLocalPoint (&target, target.getLocalBounds().getCentre());
         press (ctl, centre);
         release (ctl, centre);
-        XpumpMessageLoop (20);
+        XdeliverPostedMessages();
     };
 
     // The timed page opened with its password.

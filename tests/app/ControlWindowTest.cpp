@@ -158,9 +158,9 @@ TEST_F (XControlFixture, ScreenshotsOfTheStartupScreenAndTheMenuBar)
     window.setUsingNativeTitleBar (true);
     window.setContentNonOwned (&ctl, true);
     window.setVisible (true);
-    XpumpMessageLoop (200);
+    XdeliverPostedMessages();
     fire();   // the start-up event fills the shared look constants
-    XpumpMessageLoop (100);
+    XdeliverPostedMessages();
 
     const auto folder = XTestEnvironment::home();
     auto startup = ctl.createComponentSnapshot (ctl.getLocalBounds());
@@ -172,7 +172,7 @@ TEST_F (XControlFixture, ScreenshotsOfTheStartupScreenAndTheMenuBar)
     ctl.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f,
                                      0.0f, 0.0f, &ctl, &ctl, juce::Time(), {}, juce::Time(), 1, false));
     ASSERT_TRUE (ctl.XisMenuBarShown());
-    XpumpMessageLoop (200);
+    XdeliverPostedMessages();
     auto* bar = ctl.XgetMenuBar();
     auto barImage = ctl.createComponentSnapshot (bar->getBounds());
     EXPECT_TRUE (testpictures::writePng (barImage, folder.getChildFile ("menubar.png")));

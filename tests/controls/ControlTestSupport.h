@@ -256,7 +256,7 @@ namespace controltest
             // Proxies made by the controls' attachment go with the manager.
             XProxyProcessorPool::XshutdownInstance();
             XDSPProxyManager::XdeleteInstance();
-            XpumpMessageLoop (10);
+            XdeliverPostedMessages();
         }
 
         // Loads an element into a new control of the base class.

@@ -161,7 +161,7 @@ TEST_F (XControlGraphComponentTest, ReportsChangeOneBandAndTellTheWidgetOncePerC
     juce::var value (600);
     proxy->XupdateUIObject (value);
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ! calls.curves.empty(); }, 5000));
-    XpumpMessageLoop (20);
+    XdeliverPostedMessages();
     EXPECT_EQ (calls.curves, (std::vector<int> { 0 }));
     EXPECT_EQ (graph->bandRawValue[0][0][2], 600);
     EXPECT_DOUBLE_EQ (graph->bandValue[0][0][2], 6.0);
@@ -198,13 +198,13 @@ TEST_F (XControlGraphComponentTest, TheGraphIsOnlineOnlyWhenEveryBandProxyIsOnli
         p->XsetProxyOnlineStatus (true);
     for (size_t i = 1; i < all.size(); ++i)
         all[i]->XmarkValueReceived();
-    XpumpMessageLoop (50);
+    XdeliverPostedMessages();
     EXPECT_FALSE (graph->onlineState);
     EXPECT_TRUE (calls.states.empty());
 
     all[0]->XmarkValueReceived();
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return graph->onlineState; }, 5000));
-    XpumpMessageLoop (20);
+    XdeliverPostedMessages();
     EXPECT_EQ (calls.states, (std::vector<bool> { true }));
 
     // One going offline takes the graph offline.
@@ -270,7 +270,7 @@ TEST_F (XControlGraphComponentTest, RebuildingAddressesLetsGoOfTheAttachedProxie
     graph.reset();
     juce::var value (3);
     old->XupdateUIObject (value);
-    XpumpMessageLoop (30);
+    XdeliverPostedMessages();
 }
 
 TEST_F (XControlGraphComponentTest, DestroyedWithProxiesAttachedAndChangeMessagesPending)
@@ -291,7 +291,7 @@ TEST_F (XControlGraphComponentTest, DestroyedWithProxiesAttachedAndChangeMessage
             }
         graph->sendChangeMessage();
         graph.reset();
-        XpumpMessageLoop (30);
+        XdeliverPostedMessages();
         for (auto& p : kept)
             EXPECT_EQ (p->XgetUseCount(), 0);
     }

@@ -133,7 +133,7 @@ TEST_F (XControlNetworkTest, AnUpdateOfTheDeviceReachesTheWidgetOnce)
 
     ASSERT_TRUE (simulator->pushUnsolicited ({ { target, "125" } }));
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return control->displayRawValue == 125; }, 10000));
-    XpumpMessageLoop (50);
+    XdeliverPostedMessages();
     EXPECT_EQ (control->displayString, "12.5dB");
     EXPECT_EQ (std::count (journal.begin(), journal.end(), "A:value"), 1);
     EXPECT_EQ (std::count (journal.begin(), journal.end(), "B:value"), 1);
@@ -144,7 +144,7 @@ TEST_F (XControlNetworkTest, AnUpdateOfTheDeviceReachesTheWidgetOnce)
     ASSERT_TRUE (simulator->pushUnsolicited ({ { target, "125" }, { "/Int/Other", "1" } }));
     ASSERT_TRUE (simulator->pushUnsolicited ({ { target, "-7" } }));
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return control->displayRawValue == -7; }, 10000));
-    XpumpMessageLoop (50);
+    XdeliverPostedMessages();
     EXPECT_EQ (journal, (std::vector<std::string> { "B:value", "A:value" }));
     // Read as sent: nothing written back.
     EXPECT_TRUE (valuesSentTo (*simulator, target).empty());

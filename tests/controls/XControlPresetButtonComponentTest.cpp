@@ -115,7 +115,7 @@ TEST_F (XControlPresetButtonComponentTest, ADestroyedButtonLeavesThePresetList)
     second->XpresetModified (&presets());
     second->removeChangeListener (&changes);
     second.reset();
-    XpumpMessageLoop (20);
+    XdeliverPostedMessages();
     EXPECT_EQ (presets().presetListeners.size(), others);
 }
 

@@ -123,7 +123,7 @@ TEST_F (XControlProxyTest, OnlineDecisionsAsATable)
         second.XupdateUIObject (v2);
         if (c.firstReceived) first.XmarkValueReceived();
         if (c.secondReceived) second.XmarkValueReceived();
-        XpumpMessageLoop (20);
+        XdeliverPostedMessages();
         control->onlineState = false;
 
         RecordingListener widget;
@@ -155,7 +155,7 @@ TEST_F (XControlProxyTest, AReportChangesTheValueAndTellsEachListenerOnce)
 
     report (proxy, 55);
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return control->displayRawValue == 55; }, 10000));
-    XpumpMessageLoop (50);
+    XdeliverPostedMessages();
     EXPECT_EQ (journal, (std::vector<std::string> { "B:online", "A:online", "B:value", "A:value" }));
     EXPECT_EQ (control->displayString, "5.5dB");
     EXPECT_EQ (control->displayDouble, 5.5);
@@ -168,7 +168,7 @@ TEST_F (XControlProxyTest, AReportChangesTheValueAndTellsEachListenerOnce)
     // Going offline: told once, and the value is unchanged.
     proxy.XsetProxyOnlineStatus (false);
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ! control->onlineState; }, 10000));
-    XpumpMessageLoop (20);
+    XdeliverPostedMessages();
     EXPECT_EQ (journal, (std::vector<std::string> { "B:offline", "A:offline" }));
 
     // A broadcaster that is no proxy is ignored.
@@ -273,7 +273,7 @@ TEST_F (XControlProxyTest, DestroyedWithProxiesAttachedAndChangeMessagesPending)
         control.reset();   // change messages of the proxies and of the control still queued
         for (auto& proxy : proxies)
             EXPECT_EQ (proxy->XgetUseCount(), 0);
-        XpumpMessageLoop (5);
+        XdeliverPostedMessages();
     }
 }
 

@@ -198,7 +198,7 @@ TEST_F (XControlDevicePushTest, TheReadyStatesGoToThreeAndTheProxyAnnouncesIt)
 
     // Already 3: no second announcement.
     ASSERT_TRUE (device->XpushProjectToPhysicalDevice (devices, false, false, message));
-    XpumpMessageLoop (50);
+    XdeliverPostedMessages();
     EXPECT_EQ (actions.count ("b"), 1);
     EXPECT_TRUE (message.isEmpty());
 

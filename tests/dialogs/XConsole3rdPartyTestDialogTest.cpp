@@ -111,7 +111,7 @@ TEST_F (XConsole3rdPartyTestDialogTest, TestsShowWhatWentOutAndWhatCameBack)
         EXPECT_EQ (dark > 0, replyDrawn);
         auto* dialog = XConsole3rdPartyTestDialog::C_Singleton;
         dialog->buttonClicked (&dialog->okButton);
-        XpumpMessageLoop (50);
+        XdeliverPostedMessages();
     }
 }
 

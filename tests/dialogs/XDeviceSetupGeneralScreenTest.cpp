@@ -379,7 +379,7 @@ TEST_F (GeneralScreenLocalTest, ScreenshotsOfTheTabsWithDevices)
         SCOPED_TRACE (name);
         dialog->setCurrentTabIndex (tab);
         dialog->XsetPhysicalDevice (shown);
-        XpumpMessageLoop (50);
+        XdeliverPostedMessages();
         const auto picture = dialog->createComponentSnapshot (dialog->getLocalBounds());
         EXPECT_TRUE (testpictures::writeArtefact (picture, "dialogs", name));
     }

@@ -113,8 +113,15 @@ TEST_F (NetworkScreenTest, ReturnChecksEachAddressFieldAndRestoresTheDeviceValue
                 EXPECT_EQ (prompt.shown[0].title, "Warning Detected!");
             EXPECT_TRUE (screen.XisEditingNetwork());
         }
-    XpumpMessageLoop (50);
-    EXPECT_TRUE (simulator->received (Sim::TCP).empty());
+    // A good apply afterwards: once its record has arrived, anything the keys sent would have too.
+    screen.buttonClicked (&screen.networkCancelButton);
+    screen.buttonClicked (&screen.changeNetworkButton);
+    screen.ipEditor.setText ("10.1.2.9", false);
+    screen.maskEditor.setText ("255.255.255.0", false);
+    screen.gatewayEditor.setText ("10.1.2.1", false);
+    screen.buttonClicked (&screen.networkApplyButton);
+    ASSERT_TRUE (waitSent (12));
+    EXPECT_EQ (simulator->received (Sim::TCP).size(), 1u);
 }
 
 TEST_F (NetworkScreenTest, ApplyRefusesBadTextsAndCombinationsAndSendsTheRecordOtherwise)
@@ -159,8 +166,6 @@ TEST_F (NetworkScreenTest, ApplyRefusesBadTextsAndCombinationsAndSendsTheRecordO
             EXPECT_EQ (screen.ipEditor.getText(), "10.1.2.3");
         }
     }
-    XpumpMessageLoop (50);
-    EXPECT_EQ (sent (12), 0u);
 
     // With DHCP the combination is not checked; the typed addresses are still sent.
     prompt.shown.clear();
@@ -173,6 +178,7 @@ TEST_F (NetworkScreenTest, ApplyRefusesBadTextsAndCombinationsAndSendsTheRecordO
     screen.buttonClicked (&screen.networkApplyButton);
     EXPECT_EQ (messages (prompt), juce::StringArray (XLiteral::get (54)));
     ASSERT_TRUE (waitSent (12));
+    EXPECT_EQ (sent (12), 1u);   // the refused applies before it sent nothing
     auto data = lastData (12);
     ASSERT_GE (data.size(), 13u);
     EXPECT_EQ (dotted (data, 0), "0.0.0.0");
@@ -333,7 +339,7 @@ TEST_F (NetworkScreenTest, DeviceZoneTextsFindTheirRowOrTheCustomEntry)
         SCOPED_TRACE (c.zone);
         proxy->XwithDeviceID ([&] (XDeviceID* d) { dynamic_cast<XKalimbreDeviceID*> (d)->timeZone = c.zone; return 0; });
         screen.XactivateScreen (device.get());
-        XpumpMessageLoop (20);
+        XdeliverPostedMessages();
         EXPECT_EQ (screen.timeZoneBox.getSelectedId(), c.row + 1);
         EXPECT_EQ (screen.customZoneEditor.getText(), XTimeZone::C_timeZoneList[c.row][2]);
     }
@@ -399,7 +405,7 @@ TEST_F (NetworkScreenTest, StatisticStartsOnTheOnlyInterfaceOrTheChosenOne)
             dialog->okButton.triggerClick();
         }
         ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return dialog->getParentComponent() == nullptr; }, 5000));
-        XpumpMessageLoop (20);
+        XdeliverPostedMessages();
         if (close)
         {
             EXPECT_EQ (messages (prompt), juce::StringArray (XLiteral::get (365)));

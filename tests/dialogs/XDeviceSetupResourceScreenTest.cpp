@@ -77,6 +77,8 @@ TEST_F (ResourceScreenTest, ActivationReadsOnceAndShowsTheNewFiguresWhenTheReadE
     // An off-line device is not asked; its figures are shown as held.
     proxy->XsetProxyOnlineStatus (false);
     screen.XactivateScreen (device.get());
+    // A read would go through the proxy pool, whose threads keep no order a later request
+    // could prove; the wait is bounded instead.
     XpumpMessageLoop (100);
     EXPECT_EQ (resourceReads(), 1);
     EXPECT_EQ (figureTexts (screen), fresh);

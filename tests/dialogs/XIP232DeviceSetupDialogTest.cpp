@@ -257,7 +257,9 @@ TEST_F (IP232DeviceSetupDialogTest, ABridgeDestroyedWhileShownIsForgottenByScree
         // Still shown: tab changes and the screens' repaints reach no device; Done closes.
         dialog->setCurrentTabIndex ((tab + 1) % 3);
         dialog->repaint();
-        XpumpMessageLoop (50);
+        if (auto* peer = dialog->getPeer())
+            peer->performAnyPendingRepaintsNow();
+        XdeliverPostedMessages();
         dialog->doneButton.triggerClick();
         ASSERT_TRUE (waitForWindowGone (dialog));
     }

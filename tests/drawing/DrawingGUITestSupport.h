@@ -73,7 +73,7 @@ namespace drawingtest
             window.setUsingNativeTitleBar (true);
             window.setContentNonOwned (&content, true);
             window.setVisible (true);
-            XpumpMessageLoop (100);
+            XdeliverPostedMessages();
         }
 
         // A mouse event at a point of a component, through the window's peer: a move there,

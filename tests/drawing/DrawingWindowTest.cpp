@@ -97,7 +97,7 @@ TEST_F (DrawingGUIFixture, SelectedInControlModeIsCoveredInOrange)
     auto* image = screen.gui<XGUIDrawingImageComponent> (screen.f.image);
     ASSERT_NE (image, nullptr);
     image->XsetSelectState (true);
-    XpumpMessageLoop (100);
+    XdeliverPostedMessages();
     const auto shot = screen.display->createComponentSnapshot (screen.display->getLocalBounds());
     writeArtefact (shot, "selected_image.png");
     const auto pixel = shot.getPixelAt (85, 270);
@@ -135,7 +135,7 @@ TEST_F (DrawingGUIFixture, PageButtonsChangePagesThroughTheWindow)
     // A press on the browser, a shape or the page itself changes nothing.
     TestWindow::press (*secondScreen.display, { 40, 40 });
     TestWindow::release (*secondScreen.display, { 40, 40 });
-    XpumpMessageLoop (100);
+    XdeliverPostedMessages (2);
     EXPECT_EQ (secondScreen.owner.calls.size(), 1);
 
 }

@@ -484,7 +484,7 @@ TEST_F (EditorSurface, ScreenshotOfAnEditorWithASelection)
     window.setVisible (true);
     select (edit, a);
     select (edit, b);
-    XpumpMessageLoop (200);
+    XdeliverPostedMessages();
 
     const auto image = edit.createComponentSnapshot (edit.getLocalBounds());
     EXPECT_TRUE (testpictures::writeArtefact (image, "editors", "selection.png"));

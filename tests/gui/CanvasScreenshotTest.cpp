@@ -50,7 +50,7 @@ TEST_F (CanvasFixture, ScreenshotOfAnEditorWithBlocksARoutedLinkAndATag)
     tagged->tagName = "BUS";
     tagged->sendChangeMessage();
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return tag->startLabel != nullptr; }, 5000));
-    XpumpMessageLoop (200);
+    XdeliverPostedMessages();
 
     const auto image = edit.createComponentSnapshot (edit.getLocalBounds());
     EXPECT_TRUE (testpictures::writeArtefact (image, "canvas", "editor.png"));
@@ -101,7 +101,7 @@ TEST_F (CanvasFixture, ScreenshotOfAPageShownAtTwiceItsSizeWithAnImage)
     display->setBounds (0, 0, 600, 400);
     window.setContentNonOwned (display.get(), true);
     window.setVisible (true);
-    XpumpMessageLoop (200);
+    XdeliverPostedMessages();
 
     const auto image = display->createComponentSnapshot (display->getLocalBounds());
     EXPECT_TRUE (testpictures::writeArtefact (image, "canvas", "page_twice.png"));

@@ -109,7 +109,9 @@ TEST (DialogFramework, DialogIDZeroTellsNobody)
     XModalDialog::XaddDialogResultListener (&listener);
     XModalDialog::XdisplayModalDialog (&dialog, "Test", true, false, 0);
     dialog.report (0);
-    XpumpMessageLoop (200);
+    // Listeners are told by the time the window has gone.
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return dialog.getParentComponent() == nullptr; }, 5000));
+    XdeliverPostedMessages();
     EXPECT_TRUE (listener.received.empty());
 }
 

@@ -153,14 +153,13 @@ TEST (LabelsAndTree, TextEditorSelectsAllAfterFocus)
     parent.addAndMakeVisible (editor);
     editor.setText ("abc", false);
     editor.focusGained (juce::Component::focusChangedDirectly);
-    XpumpMessageLoop (150);
-    EXPECT_EQ (editor.getHighlightedRegion(), juce::Range<int> (0, 3));
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return editor.getHighlightedRegion() == juce::Range<int> (0, 3); }, 5000));
     editor.focusLost (juce::Component::focusChangedDirectly);
     EXPECT_TRUE (editor.getHighlightedRegion().isEmpty());
 
     editor.setText ({}, false);
     editor.focusGained (juce::Component::focusChangedDirectly);
-    XpumpMessageLoop (150);
+    XrunUntilTimersDueWithin (100);   // past the editor's 50 ms select-all delay
     EXPECT_TRUE (editor.getHighlightedRegion().isEmpty());
     parent.removeFromDesktop();
 }

@@ -128,7 +128,7 @@ TEST_F (EditingFixture, DraggingTheMiddleOfAStraightLinkSplitsItAndTheCornerFoll
     // The same mouse position again moves nothing; 40 further up brings the corner back.
     const auto down = local (200, 60);
     wire->mouseDrag (mouse (*wire, local (220, 100), left(), down));
-    XpumpMessageLoop (100);
+    XrunUntilTimersDueWithin (60);   // past the mouse filter's 40 ms window
     EXPECT_EQ (route(), "kind 3: (200,60) (200,100) (220,100)* (220,60)");
     wire->mouseDrag (mouse (*wire, local (220, 60), left(), down));
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return wire->cornerY[2] == 60; }, 5000));

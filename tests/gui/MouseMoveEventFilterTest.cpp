@@ -7,6 +7,10 @@ namespace mousemoveeventfiltertest
 
 namespace
 {
+    // Longer than the filter's 40 ms window: once a timer of this length fires, a pending
+    // delivery has been made.
+    constexpr int C_pastTheFilter = 60;
+
     struct Recorder : XMouseFilterEventListener
     {
         void XmouseFilterEventHandler (VelmarMouseEventType type, int a, int b, int c, int d) override
@@ -35,13 +39,15 @@ TEST_F (FilterFixture, ManyPostsGiveOneDeliveryWithTheLastValuesAndKind)
     for (int i = 0; i < 9; ++i)
         filter.XpostMouseEvent (VELMAR_MOUSE_EVENT_HANDLE_DRAG, i, i + 1, 0, 0);
     filter.XpostMouseEvent (VELMAR_MOUSE_EVENT_CANVAS_DRAG, 10, 20, 30, 40);
-    XpumpMessageLoop (200);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ! r.events.empty(); }, 5000));
+    XrunUntilTimersDueWithin (C_pastTheFilter);
     ASSERT_EQ (r.events.size(), 1u);
     EXPECT_EQ (r.events[0], (std::array<int, 5> { 2, 10, 20, 30, 40 }));
 
     // The next post opens a new window.
     filter.XpostMouseEvent (VELMAR_MOUSE_EVENT_MOVE, 1, 2, 3, 4);
-    XpumpMessageLoop (200);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return r.events.size() > 1; }, 5000));
+    XrunUntilTimersDueWithin (C_pastTheFilter);
     ASSERT_EQ (r.events.size(), 2u);
     EXPECT_EQ (r.events[1], (std::array<int, 5> { 1, 1, 2, 3, 4 }));
 }
@@ -53,11 +59,12 @@ TEST_F (FilterFixture, CancelDropsThePendingEvent)
     filter.XpostMouseEvent (VELMAR_MOUSE_EVENT_HANDLE_DRAG, 5, 5, 0, 0);
     filter.XcancelMouseEvent();
     EXPECT_EQ (XMouseMoveEventFilter::C_mouseEventType, VELMAR_MOUSE_EVENT_NONE);
-    XpumpMessageLoop (150);
+    XrunUntilTimersDueWithin (C_pastTheFilter);
     EXPECT_TRUE (r.events.empty());
 
     filter.XpostMouseEvent (VELMAR_MOUSE_EVENT_HANDLE_DRAG, 7, 8, 0, 0);
-    XpumpMessageLoop (150);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ! r.events.empty(); }, 5000));
+    XrunUntilTimersDueWithin (C_pastTheFilter);
     ASSERT_EQ (r.events.size(), 1u);
     EXPECT_EQ (r.events[0][1], 7);
 }
@@ -72,9 +79,10 @@ TEST_F (FilterFixture, ListenerRemovingItselfDoesNotDisturbTheOthers)
     filter.XremoveMouseEventListener (nullptr);
 
     filter.XpostMouseEvent (VELMAR_MOUSE_EVENT_MOVE, 1, 1, 0, 0);
-    XpumpMessageLoop (150);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return first.events.size() == 1; }, 5000));
     filter.XpostMouseEvent (VELMAR_MOUSE_EVENT_MOVE, 2, 2, 0, 0);
-    XpumpMessageLoop (150);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return first.events.size() == 2; }, 5000));
+    XrunUntilTimersDueWithin (C_pastTheFilter);
     EXPECT_EQ (last.events.size(), 1u);
     EXPECT_EQ (middle.events.size(), 2u);
     EXPECT_EQ (first.events.size(), 2u);
@@ -83,10 +91,10 @@ TEST_F (FilterFixture, ListenerRemovingItselfDoesNotDisturbTheOthers)
 TEST_F (FilterFixture, PostWithoutListenersDeliversNothing)
 {
     filter.XpostMouseEvent (VELMAR_MOUSE_EVENT_MOVE, 1, 1, 0, 0);
-    XpumpMessageLoop (150);
+    XrunUntilTimersDueWithin (C_pastTheFilter);
     Recorder late;
     filter.XaddMouseEventListener (&late);
-    XpumpMessageLoop (100);
+    XrunUntilTimersDueWithin (C_pastTheFilter);
     EXPECT_TRUE (late.events.empty());
 }
 

@@ -18,7 +18,7 @@ namespace
     void type (XBaseInputTextBox& box, const juce::String& text)
     {
         box.editor.setText (text, true);
-        XpumpMessageLoop (30);
+        XdeliverPostedMessages();
     }
 }
 
@@ -84,7 +84,7 @@ TEST (PropertyInputBox, EscapeReturnsToTheOwnersValue)
     box.textEditorReturnKeyPressed (box.editor);
     type (box, "second");
     box.textEditorEscapeKeyPressed (box.editor);
-    XpumpMessageLoop (30);
+    XdeliverPostedMessages();
     EXPECT_EQ (box.editor.getText(), "owner");
     EXPECT_EQ (box.editText, "owner");
     EXPECT_EQ (r.values.size(), 1u);
@@ -124,7 +124,7 @@ TEST (PropertyComboBox, OptionsSelectionAndReports)
     EXPECT_EQ (box.comboBox.getItemText (0), "<-->");
 
     box.XsetValue ("Red");
-    XpumpMessageLoop (30);
+    XdeliverPostedMessages();
     EXPECT_EQ (box.comboBox.getSelectedItemIndex(), 2);
     EXPECT_TRUE (r.values.empty());          // set by the owner: no report
 
@@ -133,7 +133,7 @@ TEST (PropertyComboBox, OptionsSelectionAndReports)
     EXPECT_EQ (box.comboBox.getSelectedItemIndex(), 2);
 
     box.XsetValue ("blue");                  // case matters for strings: placeholder
-    XpumpMessageLoop (30);
+    XdeliverPostedMessages();
     EXPECT_EQ (box.comboBox.getSelectedItemIndex(), 0);
 
     box.comboBox.setSelectedItemIndex (1, juce::sendNotificationSync);
@@ -149,7 +149,7 @@ TEST (PropertyComboBox, OptionsSelectionAndReports)
     box.multipleObjects = true;
     box.valuesEqual = false;
     box.XsetValue ("Blue");
-    XpumpMessageLoop (30);
+    XdeliverPostedMessages();
     box.comboBox.setSelectedItemIndex (1, juce::sendNotificationSync);
     EXPECT_EQ (r.values.size(), 2u);
 }
@@ -161,10 +161,10 @@ TEST (PropertyComboBox, ColourAndNumberKinds)
     EXPECT_EQ (XColorComboBox::C_colourString[0], "DEFAULT");
     EXPECT_EQ (XColorComboBox::C_colourID[139], 140);
     colours.XsetValue ("blue");
-    XpumpMessageLoop (30);
+    XdeliverPostedMessages();
     EXPECT_EQ (colours.comboBox.getText(), "Blue");
     colours.XsetValue ("NoSuchColour");
-    XpumpMessageLoop (30);
+    XdeliverPostedMessages();
     EXPECT_EQ (colours.comboBox.getText(), "Blue");
 
     XNumberComboBox numbers;
@@ -172,17 +172,17 @@ TEST (PropertyComboBox, ColourAndNumberKinds)
     numbers.XaddPropertyBoxListener (&r);
     numbers.XsetOptions ({ "Low", "High" }, { 10, 20 });
     numbers.XsetValue (20);
-    XpumpMessageLoop (30);
+    XdeliverPostedMessages();
     EXPECT_EQ (numbers.comboBox.getSelectedId(), 20);
     numbers.XsetValue (99);
-    XpumpMessageLoop (30);
+    XdeliverPostedMessages();
     EXPECT_EQ (numbers.comboBox.getSelectedId(), 20);
     numbers.comboBox.setSelectedId (10, juce::sendNotificationSync);
     ASSERT_EQ (r.values.size(), 1u);
     EXPECT_EQ ((int) r.values[0].second, 10);
 
     XBooleanComboBox flag;
-    XpumpMessageLoop (30);
+    XdeliverPostedMessages();
     EXPECT_EQ (flag.comboBox.getText(), "False");
     Reports rb;
     flag.XaddPropertyBoxListener (&rb);

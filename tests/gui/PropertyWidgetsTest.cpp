@@ -141,10 +141,10 @@ TEST (TableCells, RefusedEntriesSnapBack)
     const int ids[] = { 1, 2, 9999 };
     combo.XsetOptions (names, ids, 3);
     combo.comboBox.setSelectedId (2, juce::sendNotificationSync);   // base screen refuses
-    XpumpMessageLoop (30);
+    XdeliverPostedMessages();
     EXPECT_EQ (combo.comboBox.getSelectedId(), 0);
     combo.comboBox.setSelectedId (9999, juce::sendNotificationSync);
-    XpumpMessageLoop (30);
+    XdeliverPostedMessages();
     EXPECT_EQ (combo.comboBox.getSelectedId(), 0);
 
     XComboBoxTableComponent free (0, 0, nullptr);

@@ -170,7 +170,7 @@ TEST_F (CanvasFixture, APopupResultArrivingAfterTheDisplayIsGoneIsDropped)
         display->mouseDown (mouse (*display, { 5.0f, 5.0f }, right()));
         display.reset();
         EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-        XpumpMessageLoop (200);
+        XdeliverPostedMessages();
         EXPECT_TRUE (popupResults.empty());
     }
 }

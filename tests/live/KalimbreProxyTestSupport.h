@@ -99,7 +99,7 @@ namespace livetest
             service().XstopClient();
             if (simulator != nullptr)
                 simulator->stop();
-            XpumpMessageLoop (20);
+            XdeliverPostedMessages();
             XKalimbreMessage::C_systemDevice = nullptr;
             XSystemSetting::C_Singleton.systemDevice.reset();
             XDefinitionLibraryManager::C_Singleton.XcleanupLibraries();

@@ -175,7 +175,7 @@ namespace livetest
                 manager->XstopService();
             XDSPProxyManager::XdeleteInstance();
             // Proxies whose last reference went on a worker are deleted on this thread.
-            XpumpMessageLoop (20);
+            XdeliverPostedMessages();
             XDSPProxy::C_needDSPProxyCleanup = false;
             NetworkTest::TearDown();
         }

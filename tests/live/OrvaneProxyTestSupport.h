@@ -46,7 +46,7 @@ namespace livetest
             XOrvaneService::C_Singleton.XstopClient();
             if (simulator != nullptr)
                 simulator->stop();
-            XpumpMessageLoop (20);
+            XdeliverPostedMessages();
             XSystemSetting::C_Singleton.systemDevice.reset();
             XDefinitionLibraryManager::C_Singleton.XcleanupLibraries();
         }

@@ -45,7 +45,7 @@ TEST_F (XDSP3rdPartyTestEditingTest, EditingWhileATestRunsTouchesNothingTheWorke
         messageScreen->textEditorTextChanged (*writeEditor);
         ipEditor->setText ("10.77.0." + juce::String (10 + i), false);
         messageScreen->textEditorFocusLost (*ipEditor);
-        XpumpMessageLoop (20);
+        XdeliverPostedMessages();
     }
     EXPECT_EQ (working.writeRaw, "SET 19");
     EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return bytesOf (working.lastTestCommand) == textBytes ("SET\r"); }, 10000));

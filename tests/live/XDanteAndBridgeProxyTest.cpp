@@ -98,7 +98,7 @@ TEST_F (XDanteAndBridgeProxyTest, DanteProxyIsNeverTimedOut)
         proxy->XtimerCallback();
     EXPECT_TRUE (proxy->XgetProxyOnlineStatus());
     proxy->XsetDeviceOnlineStatus (false);
-    XpumpMessageLoop (50);
+    XdeliverPostedMessages();
     EXPECT_EQ (actions.joined(), "pp");
 }
 

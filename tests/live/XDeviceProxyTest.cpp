@@ -53,7 +53,7 @@ TEST_F (XDeviceProxyTest, IdentityUpdatesAnnounceIDAndNameChangesOnly)
     EXPECT_TRUE (proxy->XcheckAndUpdateDeviceID (renamed.get()));
     std::unique_ptr<XKalimbreDeviceID> newID (identity ("Other", 0x020000000002ull));
     EXPECT_TRUE (proxy->XcheckAndUpdateDeviceID (newID.get()));
-    XpumpMessageLoop (50);
+    XdeliverPostedMessages();
     EXPECT_EQ (actions.joined(), "da");
     EXPECT_EQ (proxy->XgetDeviceID(), 0x020000000002ull);
 }
@@ -89,7 +89,7 @@ TEST_F (XDeviceProxyTest, StatusFlagsAreAnnouncedOnlyWhenTheyChange)
     ActionRecorder actions (proxy.get());
     EXPECT_TRUE (proxy->XsetDeviceIDStatusFlag (5));
     EXPECT_FALSE (proxy->XsetDeviceIDStatusFlag (5));
-    XpumpMessageLoop (50);
+    XdeliverPostedMessages();
     EXPECT_EQ (actions.joined(), "e");
 }
 
@@ -135,7 +135,7 @@ TEST_F (XDeviceProxyTest, OnlineStateArmsAndReArmsTheCountdown)
     proxy->XsetDeviceOnlineStatus (false);
     proxy->XsetDeviceOnlineStatus (false);
     EXPECT_EQ (proxy->XgetOfflineCountdown(), -1);
-    XpumpMessageLoop (50);
+    XdeliverPostedMessages();
     EXPECT_EQ (actions.count ("c"), 2);
 }
 
@@ -162,7 +162,7 @@ TEST_F (XDeviceProxyTest, FirmwareStatusAgainstTheRequiredVersion)
         model.cpuFirmware = c.required;
         proxy->XsetDeviceDefinitionCache (&definition);
         EXPECT_EQ (proxy->XgetDeviceLocalStatusFlags() & 0x0C, c.flags) << c.required << " " << c.actual;
-        XpumpMessageLoop (30);
+        XdeliverPostedMessages();
         EXPECT_EQ (actions.joined(), "ff");
     }
 }

@@ -254,7 +254,7 @@ TEST_F (XKalimbreDSPDeviceProxyTest, OnlineActionCasesAsATable)
         ASSERT_TRUE (proxy->xcheckDSPDeviceOnlineAction (false, true, true));
         proxy->XsetReadyStatus (VELMAR_DEVICE_READY);
         ASSERT_EQ (valueOfSlot0(), 993);
-        XpumpMessageLoop (20);
+        XdeliverPostedMessages();
         actions.clear();
 
         row.change();

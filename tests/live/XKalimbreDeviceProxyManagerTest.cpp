@@ -113,6 +113,7 @@ TEST_F (XKalimbreDeviceProxyManagerTest, MissedHeartBeatsAskForDeviceInformation
     for (int i = 0; i < 300; ++i)
         proxies()->XDeviceHeartBeatReceived (unknown, 0);
     ASSERT_TRUE (simulator->waitForCount (Sim::UDP, 14, 9, 5000));
+    // Every request is the same datagram, so none sent later could mark the end; the wait is bounded.
     XpumpMessageLoop (200);
     EXPECT_EQ (simulator->received (Sim::UDP, 14).size(), 9u);
     EXPECT_EQ (countInLog ("XKalimbreDeviceProxyManager::XDeviceHeartBeatReceived: *** Sending missed device info request!"), 8);
@@ -301,9 +302,14 @@ TEST_F (XKalimbreDeviceDiscoveryTest, DeviceInformationMakesTheProxyAndItsPhysic
     const auto list = juce::File (XSystemSetting::C_Singleton.dataFolder).getChildFile ("Devices.xml");
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return list.loadFileAsString().contains ("Simulated"); }, 5000));
 
-    // The same information again changes neither.
-    simulator->sendDeviceInfo();
-    XpumpMessageLoop (200);
+    // The same information again changes neither. The heartbeat after it restarts the offline
+    // countdown no sooner than the information has been handled.
+    proxy->XtimerCallback();
+    ASSERT_LT (proxy->XgetOfflineCountdown(), 3);
+    ASSERT_TRUE (simulator->sendDeviceInfo());
+    ASSERT_TRUE (simulator->sendHeartBeat (0x0004));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetOfflineCountdown() == 3; }, 5000));
+    XdeliverPostedMessages();
     EXPECT_EQ (proxies()->XgetKalimbreDeviceProxy (id), proxy);
     EXPECT_EQ (physical()->XgetDevice (id), device);
 

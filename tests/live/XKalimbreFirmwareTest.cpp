@@ -123,7 +123,7 @@ TEST_F (XKalimbreFirmwareTest, UsbImageGetsTheModelNameAndBadTrailersAreRefused)
         EXPECT_EQ (juce::String::fromUTF8 ((const char*) t + r * 18 + 16, 2), juce::String::toHexString ((int) (sum & 0xFF)).paddedLeft ('0', 2).toUpperCase());
     }
     EXPECT_FALSE (proxy->XisFirmwareUpgrading());
-    XpumpMessageLoop (30);
+    XdeliverPostedMessages();
     EXPECT_EQ (actions.count ("j"), 1);
 
     // Trailers whose rows do not fit the text, and sizes out of range.

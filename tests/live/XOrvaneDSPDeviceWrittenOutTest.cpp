@@ -79,7 +79,7 @@ namespace
             LiveTest::TearDown();
             XOrvaneService::C_Singleton.XstopClient();
             device.stop();
-            XpumpMessageLoop (20);
+            XdeliverPostedMessages();
             XSystemSetting::C_Singleton.systemDevice.reset();
             XDefinitionLibraryManager::C_Singleton.XcleanupLibraries();
         }

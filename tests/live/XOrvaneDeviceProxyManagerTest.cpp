@@ -244,7 +244,7 @@ TEST_F (XOrvaneDeviceProxyManagerTest, AFailedInformationRequestKeepsTheAddressB
                            + " did not answer at 127.0.0.1, heartbeat claims 127.0.0.99"), 1);
     EXPECT_TRUE (XwaitUntil ([&] { return countInLog ("did not answer at 127.0.0.99, address kept") >= 1; }, 20000));
     EXPECT_EQ (proxy->XgetDeviceIPAddressString(), simulator->getConfig().address);
-    XpumpMessageLoop (20);
+    XdeliverPostedMessages();
     EXPECT_EQ (actions.count ("a"), 0);
 }
 

@@ -104,7 +104,7 @@ TEST_F (XOrvaneDeviceProxyTest, CardsFillThePointCacheAndTheirChangesAreAnnounce
     auto renamed = reading();
     renamed->name = "Renamed";
     EXPECT_TRUE (proxy->XcheckAndUpdateDeviceID (renamed.get()));
-    XpumpMessageLoop (50);
+    XdeliverPostedMessages();
     EXPECT_EQ (actions.count ("k"), 0);
     // Another card in slot 2 with the type codes as they were: "k".
     auto recarded = reading();

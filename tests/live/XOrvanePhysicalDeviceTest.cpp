@@ -245,10 +245,15 @@ TEST_F (XOrvanePhysicalDeviceTest, RefusedUpgradesSendNothing)
     EXPECT_FALSE (foreign.XperformDeviceNetworkRecovery (VELMAR_FIRMWARE_ORVANE_XFW, good, error));
     EXPECT_FALSE (foreign.XperformDeviceUSBFirmwareRecovery (4, "/dev/ttyUSB0", good, error));
     EXPECT_TRUE (error.isEmpty());
-
-    XpumpMessageLoop (50);
     EXPECT_EQ (uploads(), 0u);
     EXPECT_EQ (runs(), 0u);
+
+    // Accepted once online: its transfer ends in the only run, so no refusal started one.
+    proxy->XsetProxyOnlineStatus (true);
+    error.clear();
+    ASSERT_TRUE (device->XperformDeviceFirmwareUpgrade (VELMAR_FIRMWARE_ORVANE_XFW, good, error)) << error;
+    ASSERT_TRUE (simulator->waitForCount (Sim::CONTROL, VelmarOrvaneCommandRun, 1, 20000));
+    EXPECT_EQ (runs(), 1u);
 }
 
 TEST_F (XGlintaPhysicalDeviceTest, ATouchPanelTakesOnlyItsSystemPackage)
@@ -265,7 +270,6 @@ TEST_F (XGlintaPhysicalDeviceTest, ATouchPanelTakesOnlyItsSystemPackage)
         EXPECT_EQ (error, "unchanged");
         EXPECT_EQ (device->XgetFirmwareObject(), nullptr);
     }
-    XpumpMessageLoop (50);
     EXPECT_EQ (uploads(), 0u);
 
     error.clear();
@@ -273,6 +277,7 @@ TEST_F (XGlintaPhysicalDeviceTest, ATouchPanelTakesOnlyItsSystemPackage)
     ASSERT_NE (device->XgetFirmwareObject(), nullptr);
     EXPECT_EQ (device->XgetFirmwareObject()->XgetType(), VELMAR_FIRMWARE_ANDROID_ZIP);
     ASSERT_TRUE (simulator->waitForCount (Sim::CONTROL, VelmarOrvaneCommandRun, 1, 20000));
+    EXPECT_EQ (runs(), 1u);   // the refused kinds started no transfer of their own
     EXPECT_EQ (simulator->getFile (C_deviceFirmwareFile), package);
 }
 
@@ -357,10 +362,16 @@ TEST_F (XOrvanePhysicalDeviceTest, NetworkRecoveryRefusalsLeaveTheSlotAndSendNot
     error.clear();
     EXPECT_FALSE (device->XperformDeviceNetworkRecovery (VELMAR_FIRMWARE_ORVANE_XFW, oneBlock, error));
     EXPECT_EQ (error, "Device is NOT online. Aborting firmware upgrade");
-
-    XpumpMessageLoop (50);
     EXPECT_EQ (uploads(), 0u);
     EXPECT_EQ (runs(), 0u);
+
+    // Accepted once online: its transfer ends in the only run, so no refusal started one.
+    proxy->XsetProxyOnlineStatus (true);
+    auto full = writeDataFile ("full.rcv", twoBlockRecoveryImage (bootID, kalimbrePattern (2, 6), kalimbrePattern (3, 7)));
+    error.clear();
+    ASSERT_TRUE (device->XperformDeviceNetworkRecovery (VELMAR_FIRMWARE_ORVANE_XFW, full, error)) << error;
+    ASSERT_TRUE (simulator->waitForCount (Sim::CONTROL, VelmarOrvaneCommandRun, 1, 30000));
+    EXPECT_EQ (runs(), 1u);
 }
 
 TEST_F (XOrvaneRecoveryTest, RecoveryFileBootIDOnlyWhenTheCRCHolds)

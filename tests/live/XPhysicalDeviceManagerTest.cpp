@@ -251,7 +251,7 @@ TEST_F (XPhysicalDeviceManagerTest, ActionTextsReachTheListeners)
         recorder.calls.clear();
         changes.count = 0;
         device->actionListenerCallback (c.text);
-        XpumpMessageLoop (20);
+        XdeliverPostedMessages();
         EXPECT_EQ (recorder.calls.joinIntoString ("|"), juce::String (c.heard != nullptr ? c.heard : "")) << c.text;
         EXPECT_EQ (changes.count > 0, c.change) << c.text;
     }

@@ -111,14 +111,14 @@ TEST (XComponentTest, ModifiedStateRisesToTheAncestorsWithChangeMessages)
 
     // Again: only the leaf announces itself, the ancestors are not told.
     leaf->XpropagateParentModifiedState (true);
-    XpumpMessageLoop (100);
+    XdeliverPostedMessages();
     EXPECT_EQ (leafCount.count, 2);
     EXPECT_EQ (middleCount.count, 1);
     EXPECT_EQ (topCount.count, 1);
 
     // Clearing clears the modified ancestors, without messages.
     leaf->XpropagateParentModifiedState (false);
-    XpumpMessageLoop (100);
+    XdeliverPostedMessages();
     EXPECT_FALSE (top->modified || middle->modified || leaf->modified);
     EXPECT_EQ (leafCount.count + middleCount.count + topCount.count, 4);
 
@@ -139,7 +139,7 @@ TEST (XComponentTest, ModifiedStateRisesToTheAncestorsWithChangeMessages)
     doomed->addChangeListener (&late);
     doomed->XpropagateParentModifiedState (true);
     doomed.reset();
-    XpumpMessageLoop (100);
+    XdeliverPostedMessages();
     EXPECT_EQ (late.count, 0);
 
     leaf->removeChangeListener (&leafCount);

@@ -27,6 +27,7 @@ TEST_F (XKalimbreServiceTest, StartedAsTheRuntimeDoesItRunsOnlyTheUDPServers)
         ASSERT_NE (service->XgetUDPServer (i), nullptr);
     EXPECT_FALSE (service->XisAnnouncing());
     // No heartbeat goes out: nothing reaches the simulator's port in two seconds of running.
+    // The loop's idle one-second turns leave no mark to wait on, so the wait spans two of them.
     service->startThread();
     XpumpMessageLoop (2200);
     EXPECT_TRUE (simulator->received (Sim::UDP).empty());
@@ -70,8 +71,13 @@ TEST_F (XKalimbreServiceTest, HeartbeatsCarryTheStatusWordAndOwnFramesAreDropped
     ASSERT_TRUE (simulator->sendDatagram (own));
     ASSERT_TRUE (simulator->sendDatagram (failed));
     ASSERT_TRUE (simulator->sendHeartBeat (9));
-    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return deviceListener.count (deviceListener.heartbeats) > 1; }, 5000));
-    XpumpMessageLoop (200);
+    // The datagrams are handled in order: once the good one is reported the other two were handled.
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&]
+    {
+        const juce::ScopedLock sl (deviceListener.lock);
+        return std::any_of (deviceListener.heartbeats.begin(), deviceListener.heartbeats.end(), [] (auto& h) { return h.second == 9; });
+    }, 5000));
+    XdeliverPostedMessages();
     const juce::ScopedLock sl (deviceListener.lock);
     ASSERT_EQ (deviceListener.heartbeats.size(), 2u);
     EXPECT_EQ (deviceListener.heartbeats.back().second, 9);
@@ -464,8 +470,8 @@ TEST_F (XKalimbreServiceTest, UnexpectedAndMismatchedDatagramsAreMarked)
     simulator->clearRecords();
     EXPECT_EQ (deliver (Sim::makeFrame (1, 0, Sim::cpuPayload (14, 0, 0), mac, nullptr, 2)), 0);
     EXPECT_EQ (deliver (Sim::makeFrame (1, 0, Sim::cpuPayload (55, 0, 0), mac, nullptr, 2)), 0);
-    ASSERT_TRUE (simulator->waitFor ([] (const Sim& s) { return ! s.received (Sim::UDP).empty(); }, 5000));
-    XpumpMessageLoop (200);
+    // The answer to the second request comes after any answer to the first.
+    ASSERT_TRUE (simulator->waitForCount (Sim::UDP, 0x8037, 1, 5000));
     for (auto& r : simulator->received (Sim::UDP))
         EXPECT_EQ (r.command, 0x8037);
 }

@@ -10,6 +10,7 @@
 #include "editors/XBaseEditor.h"
 #include "editors/XEditorSidePanels.h"
 #include "gui/XGUIConstant.h"
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 
@@ -90,6 +91,37 @@ bool XpumpMessageLoopUntil (std::function<bool()> condition, int timeoutMillisec
         mm->runDispatchLoopUntil (5);
     }
     return true;
+}
+
+void XdeliverPostedMessages (int rounds)
+{
+    for (int round = 0; round < rounds; ++round)
+    {
+        auto delivered = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+        if (! XpumpMessageLoopUntil ([delivered] { return delivered->load(); }, 30000))
+        {
+            ADD_FAILURE() << "the message queue did not reach a message posted 30 s before";
+            return;
+        }
+    }
+}
+
+namespace testenvironment
+{
+    struct OneShot : juce::Timer
+    {
+        void timerCallback() override { stopTimer(); fired = true; }
+        bool fired = false;
+    };
+}
+
+void XrunUntilTimersDueWithin (int milliseconds)
+{
+    testenvironment::OneShot probe;
+    probe.startTimer (milliseconds);
+    if (! XpumpMessageLoopUntil ([&] { return probe.fired; }, milliseconds + 30000))
+        ADD_FAILURE() << "a " << milliseconds << " ms timer did not fire within 30 s of its time";
 }
 
 bool XwaitUntil (std::function<bool()> condition, int timeoutMilliseconds)

@@ -26,6 +26,17 @@ void XpumpMessageLoop (int milliseconds);
 // Pumps the message loop until the condition holds or the time is up; returns the condition.
 bool XpumpMessageLoopUntil (std::function<bool()> condition, int timeoutMilliseconds);
 
+// Runs the message loop until every message posted to it before the call has been delivered
+// (the queue is first in, first out): asynchronous broadcasts, change messages and calls made
+// so far have reached their listeners when it returns. Each further round also delivers what
+// the previous round's messages posted in turn. A failure is recorded if the queue stalls.
+void XdeliverPostedMessages (int rounds = 1);
+
+// Starts a one-shot timer of the given interval and runs the message loop until it fires:
+// by then every timer that fell due sooner has fired too. For "nothing came" checks on
+// timer-driven work, with an interval above that work's own.
+void XrunUntilTimersDueWithin (int milliseconds);
+
 // Waits, without running the message loop, until the condition holds or the time is up;
 // returns the condition. For events that other threads bring about.
 bool XwaitUntil (std::function<bool()> condition, int timeoutMilliseconds);

@@ -114,7 +114,7 @@ TEST_F (ControlEndToEndTest, ADialDragSetsTheDeviceAndItsUpdateLightsTheMeter)
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return dial->onlineState && meter->onlineState && button->onlineState
                                                      && led->onlineState; }, 10000));
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return text->displayString == "start"; }, 10000)) << text->displayString;
-    XpumpMessageLoop (50);
+    XdeliverPostedMessages();
     EXPECT_EQ (dial->displayRawValue, 0);
     const auto before = snapshot (*display);
 
@@ -139,7 +139,7 @@ TEST_F (ControlEndToEndTest, ADialDragSetsTheDeviceAndItsUpdateLightsTheMeter)
     ASSERT_TRUE (simulator->pushUnsolicited ({ { textTarget, "hello" } }, true));
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return meter->displayRawValue == 80; }, 10000));
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return text->displayString == "hello"; }, 10000)) << text->displayString;
-    XpumpMessageLoop (50);
+    XdeliverPostedMessages();
     const auto after = snapshot (*display);
     ASSERT_TRUE (testpictures::writeArtefact (before, "control-widgets", "end-to-end-before.png"));
     ASSERT_TRUE (testpictures::writeArtefact (after, "control-widgets", "end-to-end-after.png"));

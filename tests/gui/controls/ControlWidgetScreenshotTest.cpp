@@ -132,7 +132,7 @@ TEST_F (WidgetTest, ScreenshotsOfEveryWidgetKindAndStyle)
     window.setUsingNativeTitleBar (true);
     window.setContentNonOwned (&d, true);
     window.setVisible (true);
-    XpumpMessageLoop (200);
+    XdeliverPostedMessages();
 
     ASSERT_TRUE (testpictures::writeArtefact (d.createComponentSnapshot (d.getLocalBounds()), "control-widgets", "page.png"));
     for (auto& shot : shots)
@@ -200,7 +200,7 @@ TEST_F (WidgetTest, ScreenshotsOfTheTextWidgets)
     ASSERT_NE (editor, nullptr);
     editor->codeEditor->moveCaretToEnd (false);
     editor->codeEditor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    XpumpMessageLoop (200);
+    XdeliverPostedMessages();
 
     auto near = [] (juce::Colour want, int tolerance)
     {
@@ -310,7 +310,7 @@ TEST_F (WidgetTest, ScreenshotsOfSlotAndPresetWidgets)
     window.setUsingNativeTitleBar (true);
     window.setContentNonOwned (&d, true);
     window.setVisible (true);
-    XpumpMessageLoop (200);
+    XdeliverPostedMessages();
 
     ASSERT_TRUE (testpictures::writeArtefact (d.createComponentSnapshot (d.getLocalBounds()), "control-widgets", "slots-page.png"));
     for (auto& shot : shots)

@@ -267,7 +267,7 @@ TEST_F (GraphWidgetTest, LaterDragsWaitForTheFilterAndAReleaseDropsTheUndelivere
 
     drag (thumb, c, 250.0f, 0.0f);
     release (thumb, c);                             // before the filter delivered it
-    XpumpMessageLoop (200);
+    XrunUntilTimersDueWithin (60);                  // past the mouse filter's 40 ms window
     EXPECT_EQ (g->bandRawValue[0][C_frequency][0], 2000);
 }
 

@@ -98,7 +98,7 @@ TEST_F (DanteViewScreenshotTest, TheDanteBlockRowsCrossingAndStrips)
     juce::DocumentWindow window ("Dante view", juce::Colours::darkgrey, 0);
     window.setContentNonOwned (&content, true);
     window.setVisible (true);
-    XpumpMessageLoop (100);
+    XdeliverPostedMessages();
 
     const auto image = content.createComponentSnapshot (content.getLocalBounds());
     EXPECT_TRUE (testpictures::writeArtefact (image, "danteview", "dante-pieces.png"));

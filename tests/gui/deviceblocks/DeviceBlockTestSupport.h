@@ -53,7 +53,7 @@ namespace deviceblocks
         ~Physical()
         {
             device.reset();
-            XpumpMessageLoop (20);
+            XdeliverPostedMessages();
         }
         XDeviceProxy::Ptr proxy;
         std::unique_ptr<XPhysicalDevice> device;

@@ -36,7 +36,7 @@ namespace
             tearDownBlocks (false);
             XAsyncUserSelectionDialog::XdeleteInstance();
             juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-            XpumpMessageLoop (20);
+            XdeliverPostedMessages();
             XPhysicalDeviceManager::XdeleteInstance();
             proxy = nullptr;
             livetest::KalimbreDSPProxyTest::TearDown();

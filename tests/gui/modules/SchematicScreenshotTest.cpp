@@ -80,7 +80,7 @@ TEST_F (DSPGUITest, ScreenshotOfASchematicWithEveryBlockKind)
     link (orvaneOut, 0, made[1], 0);
     link (first, 1, second, 1);
     link (second, 1, first, 1);
-    XpumpMessageLoop (200);
+    XdeliverPostedMessages();
 
     auto* firstBlock = dynamic_cast<XGUIDSPModuleComponent*> (editor->XgetChildComponent (first->componentID));
     auto* secondBlock = dynamic_cast<XGUIDSPModuleComponent*> (editor->XgetChildComponent (second->componentID));
@@ -102,7 +102,7 @@ TEST_F (DSPGUITest, ScreenshotOfASchematicWithEveryBlockKind)
     auto* loopBack = secondBlock->outputPins[1]->outputLinks[0];
     loopOut->XshowLinkLoop (true);
     loopBack->XshowLinkLoop (true);
-    XpumpMessageLoop (300);
+    XdeliverPostedMessages();
 
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
     EXPECT_TRUE (testpictures::writeArtefact (image, "dsp", "schematic.png"));

@@ -53,7 +53,7 @@ namespace
         ~Bridge()
         {
             device.reset();
-            XpumpMessageLoop (20);
+            XdeliverPostedMessages();
         }
         XDeviceProxy::Ptr proxy;
         std::unique_ptr<XIP232PhysicalDevice> device;

@@ -44,7 +44,7 @@ namespace
         ~Device()
         {
             device.reset();
-            XpumpMessageLoop (20);
+            XdeliverPostedMessages();
         }
         void setAddress (juce::uint8 a, juce::uint8 b, juce::uint8 c, juce::uint8 d)
         {
@@ -467,7 +467,7 @@ TEST_F (NVDeviceBoxTest, ScreenshotsOfOnlineAndOfflineBoxes)
         box->XrefreshGUIObject();
     window.setContentNonOwned (&content, true);
     window.setVisible (true);
-    XpumpMessageLoop (100);
+    XdeliverPostedMessages();
 
     const auto image = content.createComponentSnapshot (content.getLocalBounds());
     EXPECT_TRUE (testpictures::writeArtefact (image, "networkview", "device-boxes.png"));

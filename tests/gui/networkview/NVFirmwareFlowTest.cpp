@@ -60,7 +60,7 @@ namespace
         ~FakeDevice()
         {
             device.reset();
-            XpumpMessageLoop (20);
+            XdeliverPostedMessages();
         }
         XOrvaneDeviceDefinition definition;
         juce::ReferenceCountedObjectPtr<RecordingProxy> proxy;
@@ -459,10 +459,18 @@ TEST_F (OlderFamilyFirmwareTest, CorruptImagesWarnAndSendNothing)
         EXPECT_EQ (prompt.shown[2].icon, XUserPrompt::XICON_WARNING);
         EXPECT_EQ (prompt.shown[2].message, c.warning);
     }
-    XpumpMessageLoop (50);
     for (auto command : { XKALIMBRE_CMD_FIRMWARE_LOAD_BEGIN, XKALIMBRE_CMD_FIRMWARE_LOAD_DATA, XKALIMBRE_CMD_FIRMWARE_UPGRADE_RUN })
         EXPECT_EQ (sent ((juce::uint16) command), 0u);
     EXPECT_FALSE (madeProgressBar (*box));
+
+    // A good image afterwards: once its run has arrived, a transfer the refusals began would have too.
+    prompt.shown.clear();
+    prompt.okAnswers = { true };
+    prompt.fileAnswers = { homeFile ("good.img", olderImage (600, "100000")) };
+    box->XperformPopupAction (4);
+    ASSERT_TRUE (simulator->waitForCount (XKalimbreDeviceSimulator::TCP, XKALIMBRE_CMD_FIRMWARE_UPGRADE_RUN, 1, 30000));
+    EXPECT_EQ (sent (XKALIMBRE_CMD_FIRMWARE_LOAD_BEGIN), 1u);
+    EXPECT_EQ (sent (XKALIMBRE_CMD_FIRMWARE_UPGRADE_RUN), 1u);
 }
 
 TEST_F (NewerFamilyFirmwareTest, AGoodArchiveArrivesWholeWithProgressOnTheBox)
@@ -504,10 +512,17 @@ TEST_F (NewerFamilyFirmwareTest, CorruptArchivesWarnAndSendNothing)
         EXPECT_EQ (prompt.shown[2].icon, XUserPrompt::XICON_WARNING);
         EXPECT_EQ (prompt.shown[2].message, c.warning);
     }
-    XpumpMessageLoop (50);
     EXPECT_EQ (uploads(), 0u);
     EXPECT_EQ (runs(), 0u);
     EXPECT_FALSE (madeProgressBar (*box));
+
+    // A good archive afterwards: once its run has arrived, a transfer the refusals began would have too.
+    prompt.shown.clear();
+    prompt.okAnswers = { true };
+    prompt.fileAnswers = { homeFile ("good.zip", newerArchive (kalimbrePattern (600, 4))) };
+    box->XperformPopupAction (4);
+    ASSERT_TRUE (simulator->waitForCount (XOrvaneDeviceSimulator::CONTROL, VelmarOrvaneCommandRun, 1, 30000));
+    EXPECT_EQ (runs(), 1u);
 }
 
 TEST_F (ProcessorRecoveryTest, AWrongBootIDOrCRCWarnsAndSendsNothing)
@@ -544,6 +559,7 @@ TEST_F (ProcessorRecoveryTest, AWrongBootIDOrCRCWarnsAndSendsNothing)
         EXPECT_EQ (prompt.shown[2].icon, XUserPrompt::XICON_WARNING);
         EXPECT_EQ (prompt.shown[2].message, c.warning);
     }
+    // A good recovery image to wait on afterwards carries a 32 MiB block; the wait is bounded instead.
     XpumpMessageLoop (50);
     EXPECT_EQ (uploads(), 0u);
     EXPECT_EQ (runs(), 0u);

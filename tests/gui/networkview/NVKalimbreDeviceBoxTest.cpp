@@ -63,7 +63,7 @@ namespace
         ~OlderDevice()
         {
             device.reset();
-            XpumpMessageLoop (20);
+            XdeliverPostedMessages();
         }
         void setPasswords (const juce::String& device, const juce::String& local)
         {

@@ -54,7 +54,7 @@ TEST_F (XCTLNetworkModulesStressTest, ClientsComeAndGoDuringPassesAndReinitialis
     ASSERT_TRUE (driver.XstartProcessing());
     driver.XstartThread();
 
-    std::atomic<int> peerMessages { 0 }, echoes { 0 };
+    std::atomic<int> peerMessages { 0 }, echoes { 0 }, controlRounds { 0 };
     juce::StreamingSocket echoListener;
     ASSERT_TRUE (echoListener.createListener (echoPort, "127.0.0.1"));
 
@@ -138,13 +138,16 @@ TEST_F (XCTLNetworkModulesStressTest, ClientsComeAndGoDuringPassesAndReinitialis
             else
                 driver.XwriteTarget ("/CTL/BTCPIN_C/1/0/255/0/3", (round % 2) == 0 ? "0" : "1");
             ++round;
+            ++controlRounds;
             juce::Thread::sleep (10 + (int) (random() % 20));
         }
     }));
     for (auto* worker : workers)
         worker->startThread();
 
-    XpumpMessageLoop (3000);
+    // The run lasts until every kind of work has been done a good number of times.
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return controlRounds.load() >= 100 && peerMessages.load() >= 100 && echoes.load() >= 20
+                                                     && driver.XgetPassCount() > 10; }, 120000));
 
     for (auto* worker : workers)
         worker->signalThreadShouldExit();

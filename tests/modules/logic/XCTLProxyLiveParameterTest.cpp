@@ -213,7 +213,7 @@ TEST_F (XCTLProxyLiveParameterTest, AHeldProxyOutlivesTheSweepAndTheManager)
     EXPECT_TRUE (held->XgetValue().equalsWithSameType (0));
     std::thread releaser ([&] { held.reset(); });
     releaser.join();
-    XpumpMessageLoop (20);
+    XdeliverPostedMessages();
 }
 
 } // namespace xctlproxyliveparametertest
