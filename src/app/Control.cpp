@@ -500,7 +500,7 @@ void Control::xstartupEvent()
         screen->addressBox.setSelectedItemIndex (0, juce::sendNotificationAsync);
         screen->promptLabel.setText (XLiteral::get (27), juce::dontSendNotification);
     }
-    xshowDialog (dialog, dialog, 5, true);
+    xshowDialog (dialog, dialog, XDIALOG_INTERFACE_CHOICE, true);
 }
 
 void Control::xchooseInterface (const juce::String& ip, const juce::StringArray& ipList)

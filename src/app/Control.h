@@ -38,6 +38,20 @@ public:
         XEVENT_IDENTIFY_ON = 5, XEVENT_IDENTIFY_OFF = 6, XEVENT_IDENTIFY_BLINK = 7, XEVENT_PERIODIC = 8
     };
 
+    // The kinds of dialog the runtime shows; a dialog reports its kind with each button press.
+    enum XDialogKind
+    {
+        XDIALOG_CONFIG = 1,                   // the runtime's settings
+        XDIALOG_NETWORK_CONFIG = 2,           // the network settings
+        XDIALOG_PAGE_CHOICE = 3,              // the list of pages to go to
+        XDIALOG_ABOUT = 4,
+        XDIALOG_INTERFACE_CHOICE = 5,         // the network interface to run on, at start-up
+        XDIALOG_PAGE_PASSWORD = 6,            // a page's password
+        XDIALOG_CONFIG_PASSWORD = 7,          // the device password, before the settings
+        XDIALOG_NETWORK_CONFIG_PASSWORD = 8,  // the device password, before the network settings
+        XDIALOG_EXIT = 9                      // the exit confirmation
+    };
+
     explicit Control (const XControlEnvironment& environment = {});
     ~Control() override;
 

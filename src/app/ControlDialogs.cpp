@@ -151,7 +151,7 @@ void Control::XmenuButtonActionHandler (VelmarControlMenuButtonID id)
             if (currentDialog == nullptr)
             {
                 auto* exitDialog = XControlExitDialog::XgetInstance();
-                xshowDialog (exitDialog, exitDialog, 9, false);
+                xshowDialog (exitDialog, exitDialog, XDIALOG_EXIT, false);
                 xhideMenuBar();
             }
             break;
@@ -161,7 +161,7 @@ void Control::XmenuButtonActionHandler (VelmarControlMenuButtonID id)
         {
             if (currentDialog != nullptr)
                 break;
-            const int type = id == 1 ? 7 : 8;
+            const int type = id == 1 ? XDIALOG_CONFIG_PASSWORD : XDIALOG_NETWORK_CONFIG_PASSWORD;
             const juce::String devicePassword = controlDevice != nullptr ? controlDevice->password : juce::String();
             if (devicePassword.isNotEmpty())
             {
@@ -179,7 +179,7 @@ void Control::XmenuButtonActionHandler (VelmarControlMenuButtonID id)
             if (currentDialog == nullptr)
             {
                 auto* about = XAboutDialog::XgetInstance();
-                xshowDialog (about, about, 4, false);
+                xshowDialog (about, about, XDIALOG_ABOUT, false);
                 xhideMenuBar();
             }
             break;
@@ -223,7 +223,7 @@ void Control::xprepareConfigDialog()
     XUtility::XgetSystemFilteredIPAddressList (ipList);
     dialog->XfillFromSettings (ipList);
     xenableMenuButtons (false);
-    xshowDialog (dialog, dialog, 1, false);
+    xshowDialog (dialog, dialog, XDIALOG_CONFIG, false);
     xhideMenuBar();
 }
 
@@ -233,7 +233,7 @@ void Control::xprepareNetworkConfigDialog()
     if (auto* screen = XControlNetworkConfigDialog::C_networkConfigScreen)
         screen->XloadDialogData();
     xenableMenuButtons (false);
-    xshowDialog (dialog, dialog, 2, false);
+    xshowDialog (dialog, dialog, XDIALOG_NETWORK_CONFIG, false);
     xhideMenuBar();
 }
 
@@ -259,12 +259,12 @@ void Control::xhandleDialogResult (int dialogType, int button)
 {
     switch (dialogType)
     {
-        case 1:
+        case XDIALOG_CONFIG:
             xcloseDialog (XControlConfigDialog::C_Singleton, XControlConfigDialog::C_Singleton);
             xrestoreScreen();
             break;
 
-        case 2:
+        case XDIALOG_NETWORK_CONFIG:
         {
             auto* dialog = XControlNetworkConfigDialog::C_Singleton;
             xcloseDialog (dialog, dialog);
@@ -275,7 +275,7 @@ void Control::xhandleDialogResult (int dialogType, int button)
             break;
         }
 
-        case 3:
+        case XDIALOG_PAGE_CHOICE:
         {
             xcloseDialog (XControlScreenSelectDialog::C_Singleton, XControlScreenSelectDialog::C_Singleton);
             xrestoreScreen();
@@ -286,12 +286,12 @@ void Control::xhandleDialogResult (int dialogType, int button)
             break;
         }
 
-        case 4:
+        case XDIALOG_ABOUT:
             xcloseDialog (XAboutDialog::C_Singleton, XAboutDialog::C_Singleton);
             xrestoreScreen();
             break;
 
-        case 5:
+        case XDIALOG_INTERFACE_CHOICE:
         {
             auto* dialog = XNetworkInterfaceSelectionDialog::XgetInstance();
             xcloseDialog (dialog, dialog);
@@ -328,7 +328,7 @@ void Control::xhandleDialogResult (int dialogType, int button)
             break;
         }
 
-        case 6:
+        case XDIALOG_PAGE_PASSWORD:
         {
             auto* input = XAsyncUserInputDialog::XgetInstance();
             xcloseDialog (input, input);
@@ -362,8 +362,8 @@ void Control::xhandleDialogResult (int dialogType, int button)
             break;
         }
 
-        case 7:
-        case 8:
+        case XDIALOG_CONFIG_PASSWORD:
+        case XDIALOG_NETWORK_CONFIG_PASSWORD:
         {
             auto* input = XAsyncUserInputDialog::XgetInstance();
             if (currentDialog == input)
@@ -376,14 +376,14 @@ void Control::xhandleDialogResult (int dialogType, int button)
                 xrestoreScreen();
                 break;
             }
-            if (dialogType == 7)
+            if (dialogType == XDIALOG_CONFIG_PASSWORD)
                 xprepareConfigDialog();
             else
                 xprepareNetworkConfigDialog();
             break;
         }
 
-        case 9:
+        case XDIALOG_EXIT:
         {
             xcloseDialog (XControlExitDialog::C_Singleton, XControlExitDialog::C_Singleton);
             if (button != 0)

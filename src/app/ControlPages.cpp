@@ -356,7 +356,7 @@ void Control::xshowPageChoice (bool lessMenuBar)
     }
     auto* dialog = XControlScreenSelectDialog::XgetInstance();
     dialog->XsetScreensSelection (displays, names, getWidth(), getHeight() - (lessMenuBar ? menuBarHeight : 0));
-    xshowDialog (dialog, dialog, 3, lessMenuBar);
+    xshowDialog (dialog, dialog, XDIALOG_PAGE_CHOICE, lessMenuBar);
 }
 
 void Control::xwaitForAnyPageLogin()
@@ -398,7 +398,7 @@ void Control::XmenuPageChangeHandler (int page)
     if (! xisPageOpen (page))
     {
         loginTargetPage = page;
-        xpromptForPassword (6, XLiteral::get (28));
+        xpromptForPassword (XDIALOG_PAGE_PASSWORD, XLiteral::get (28));
         return;
     }
     xchangePage (page);

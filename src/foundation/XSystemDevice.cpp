@@ -4,9 +4,8 @@
 #include "foundation/XResources.h"
 #include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"
-#include "ids/XDeviceID.h"
 
-namespace
+namespace xsystemdevice
 {
     const char* const systemDeviceFileName = "SystemDevice.xml";
     const char* const deviceTag = "DEVICE";
@@ -26,13 +25,13 @@ namespace
     }
 
     // Loads every DEVICE child (tag compared without regard to case) into the identity.
-    void loadDeviceChildren (juce::XmlElement* root, XDeviceID& device)
+    void loadDeviceChildren (juce::XmlElement* root, XSystemIdentity& device)
     {
         if (root == nullptr)
             return;
         for (auto* child : root->getChildIterator())
             if (child->getTagName().equalsIgnoreCase (deviceTag))
-                device.XloadDeviceIDXML (child);
+                device.XloadIdentityXML (child);
     }
 
     // A name from the network may carry anything; control characters would make the file
@@ -53,6 +52,8 @@ namespace
     }
 }
 
+using namespace xsystemdevice;
+
 juce::CriticalSection& XSystemSetting::XgetSystemDeviceLock()
 {
     static juce::CriticalSection lock;
@@ -69,19 +70,19 @@ bool XSystemSetting::XisOwnAddress (const juce::String& ip)
     const auto text = XUtility::XconvertIpAddressToString (bytes);
     XguardInitialized();
     const juce::ScopedLock sl (XgetSystemDeviceLock());
-    const auto* device = C_Singleton.systemDevice.get();
-    return (device != nullptr && device->ipText == text) || C_Singleton.hostIPAddressList.contains (text);
+    const auto* device = C_Singleton.systemDevice.XgetIdentity();
+    return (device != nullptr && device->XgetIdentityAddressText() == text) || C_Singleton.hostIPAddressList.contains (text);
 }
 
-void XSystemSetting::XinitializeSystemDevice (XDeviceID* device, const juce::String& macAddress,
+void XSystemSetting::XinitializeSystemDevice (XSystemIdentity* device, const juce::String& macAddress,
                                               const juce::String& ipAddress, const juce::StringArray& hostIPAddresses)
 {
     XguardInitialized();
     auto& settings = C_Singleton;
     const juce::ScopedLock sl (XgetSystemDeviceLock());
 
-    if (device != settings.systemDevice.get())
-        settings.systemDevice.reset (device);
+    if (device != settings.systemDevice.XgetIdentity())
+        settings.systemDevice.XadoptIdentity (device);
     if (device == nullptr)
         return;
 
@@ -99,9 +100,9 @@ void XSystemSetting::XinitializeSystemDevice (XDeviceID* device, const juce::Str
                 if (child->getTagName().equalsIgnoreCase (deviceTag))
                     embeddedModel = child->getStringAttribute ("MODEL_NAME");
 
-        if (embeddedModel.isNotEmpty() && embeddedModel != device->modelName)
+        if (embeddedModel.isNotEmpty() && embeddedModel != device->XgetIdentityModelName())
         {
-            device->modelName = embeddedModel;
+            device->XsetIdentityModelName (embeddedModel);
             XsaveSystemDeviceXML();
         }
     }
@@ -111,23 +112,7 @@ void XSystemSetting::XinitializeSystemDevice (XDeviceID* device, const juce::Str
         loadDeviceChildren (embedded.get(), *device);
     }
 
-    XUtility::XconvertStringToIPAddress (ipAddress, device->ip);
-    device->ipText = XUtility::XconvertIpAddressToString (device->ip);
-
-    for (int k = 0; k < 4; ++k)
-        device->broadcast[k] = (juce::uint8) ((device->ip[k] & device->subnetMask[k]) | (juce::uint8) ~device->subnetMask[k]);
-    device->broadcastText = XUtility::XconvertIpAddressToString (device->broadcast);
-
-    if (macAddress.isNotEmpty())
-    {
-        XUtility::XconvertStringToMacAddress (macAddress, device->mac);
-        juce::uint64 id = 0;
-        for (auto b : device->mac)
-            id = (id << 8) | b;
-        device->deviceID = id;
-    }
-
-    device->version = settings.softwareVersion;
+    device->XtakeHostAddresses (ipAddress, macAddress, settings.softwareVersion);
     settings.lastUsedIP = ipAddress;
     settings.lastUsedMAC = macAddress;
 
@@ -138,11 +123,11 @@ void XSystemSetting::XsaveSystemDeviceXML()
 {
     XguardInitialized();
     const juce::ScopedLock sl (XgetSystemDeviceLock());
-    auto* device = C_Singleton.systemDevice.get();
+    auto* device = C_Singleton.systemDevice.XgetIdentity();
     if (device == nullptr)
         return;
 
-    device->name = withoutControlCharacters (device->name);
+    device->XsetIdentityName (withoutControlCharacters (device->XgetIdentityName()));
 
     const auto target = systemDeviceFile();
     if (! target.getParentDirectory().isDirectory())
@@ -157,7 +142,7 @@ void XSystemSetting::XsaveSystemDeviceXML()
                                             {
                                                 return XXMLUtility::XwriteXMLHeader (&stream, VELMAR_XML_LIBRARY)
                                                     && XXMLUtility::XappendText (&stream, juce::String ("\n<") + deviceTag)
-                                                    && device->XupdateDeviceIDXMLAttribute (&stream)
+                                                    && device->XwriteIdentityXMLAttributes (&stream)
                                                     && XXMLUtility::XappendText (&stream, ">")
                                                     && XXMLUtility::XappendText (&stream, juce::String ("\n</") + deviceTag + ">\n")
                                                     && XXMLUtility::XwriteXMLFooter (&stream);
@@ -171,6 +156,6 @@ void XSystemSetting::XrenameSystemDevice (const juce::String& newName)
     const juce::ScopedLock sl (XgetSystemDeviceLock());
     if (C_Singleton.systemDevice == nullptr)
         return;
-    C_Singleton.systemDevice->name = withoutControlCharacters (newName);
+    C_Singleton.systemDevice.XgetIdentity()->XsetIdentityName (withoutControlCharacters (newName));
     XsaveSystemDeviceXML();
 }

@@ -1,5 +1,4 @@
 #include "foundation/XSystemSetting.h"
-#include "ids/XDeviceID.h"
 #include "localisation/XTextTables.h"
 #include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"

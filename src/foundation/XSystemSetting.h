@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "foundation/XSystemIdentity.h"
 #include <atomic>
 
 class XDeviceID;
@@ -36,7 +37,8 @@ public:
     static bool XupdateSystemSettingXMLAttribute (juce::FileOutputStream* stream);
 
     // The runtime's own device identity and "SystemDevice.xml" (XSystemDevice.cpp).
-    static void XinitializeSystemDevice (XDeviceID* device, const juce::String& macAddress,
+    // device: an XDeviceID (or a kind of it), taken over.
+    static void XinitializeSystemDevice (XSystemIdentity* device, const juce::String& macAddress,
                                          const juce::String& ipAddress, const juce::StringArray& hostIPAddresses);
     static void XsaveSystemDeviceXML();
     // Renames the runtime (control characters removed) and saves "SystemDevice.xml".
@@ -48,7 +50,7 @@ public:
     static bool XisOwnAddress (const juce::String& ip);
 
     // Members, in their order.
-    std::unique_ptr<XDeviceID> systemDevice;
+    XOwnedSystemIdentity<XDeviceID> systemDevice;
     bool webBrowserEnabled = false;
     bool superUser = false;
     bool networkInterfaceMissing = false;

@@ -1,7 +1,29 @@
 #include "ids/XDeviceID.h"
 #include "ids/XIdentityText.h"
+#include "foundation/XUtility.h"
 
 XDeviceID::XDeviceID() = default;
+
+void XDeviceID::XtakeHostAddresses (const juce::String& ipAddress, const juce::String& macAddress, const juce::String& newVersion)
+{
+    XUtility::XconvertStringToIPAddress (ipAddress, ip);
+    ipText = XUtility::XconvertIpAddressToString (ip);
+
+    for (int k = 0; k < 4; ++k)
+        broadcast[k] = (juce::uint8) ((ip[k] & subnetMask[k]) | (juce::uint8) ~subnetMask[k]);
+    broadcastText = XUtility::XconvertIpAddressToString (broadcast);
+
+    if (macAddress.isNotEmpty())
+    {
+        XUtility::XconvertStringToMacAddress (macAddress, mac);
+        juce::uint64 id = 0;
+        for (auto b : mac)
+            id = (id << 8) | b;
+        deviceID = id;
+    }
+
+    version = newVersion;
+}
 XDeviceID::~XDeviceID() = default;
 
 bool XDeviceID::XloadDeviceIDXMLAttribute (juce::XmlElement* element)

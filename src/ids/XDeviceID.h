@@ -1,13 +1,14 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "foundation/XSystemIdentity.h"
 
 // Identity and network setup of one device. Each device family derives its own kind.
 // Addresses are held in network order (first byte = first dotted number).
-class XDeviceID
+class XDeviceID : public XSystemIdentity
 {
 public:
     XDeviceID();
-    virtual ~XDeviceID();
+    ~XDeviceID() override;
 
     bool XloadDeviceIDXML (juce::XmlElement* element) { return XloadDeviceIDXMLAttribute (element); }
     virtual bool XloadDeviceIDXMLAttribute (juce::XmlElement* element);
@@ -20,6 +21,16 @@ public:
     // keepLocal keeps what only this side knows (the preset hashes here; each family adds its own).
     virtual void XcopyFromIDObject (const XDeviceID* source, bool keepLocal);
     virtual const juce::String& XgetDeviceVersion() const { return version; }
+
+    // XSystemIdentity, for the runtime's own identity.
+    bool XloadIdentityXML (juce::XmlElement* element) override { return XloadDeviceIDXML (element); }
+    bool XwriteIdentityXMLAttributes (juce::FileOutputStream* stream) override { return XupdateDeviceIDXMLAttribute (stream); }
+    juce::String XgetIdentityName() const override { return name; }
+    void XsetIdentityName (const juce::String& newName) override { name = newName; }
+    juce::String XgetIdentityModelName() const override { return modelName; }
+    juce::String XgetIdentityAddressText() const override { return ipText; }
+    void XsetIdentityModelName (const juce::String& newModelName) override { modelName = newModelName; }
+    void XtakeHostAddresses (const juce::String& ipAddress, const juce::String& macAddress, const juce::String& newVersion) override;
 
     // Stores the mask and recomputes the broadcast address and text from the current IP.
     void XsetDeviceSubnetMask (const juce::uint8* mask);

@@ -14,7 +14,17 @@ const juce::String XKalimbreService::C_receivingBulkLoadFileName[XKALIMBRE_BULK_
     "TempPresetReceiveBuffer",  "TempFileReceiveBuffer",      "TempPanelMiniReceiveBuffer"
 };
 
-XKalimbreService::XKalimbreService() : juce::Thread ("Kalimbre Network Service") {}
+XKalimbreService::XKalimbreService()
+    : juce::Thread ("Kalimbre Network Service"),
+      receiver (deviceListeners, values,
+                { [this]
+                  {
+                      if (announceSelf)
+                          xsendSystemDeviceInfo();
+                  },
+                  [this] { commands.XsendDeviceUDPTestResponse (nullptr); } })
+{
+}
 
 XKalimbreService::~XKalimbreService()
 {
@@ -22,9 +32,6 @@ XKalimbreService::~XKalimbreService()
     stopThread (10000);
     xstopServers();
     XstopClient();
-    const juce::ScopedLock sl (bulkLock);
-    for (auto& slot : bulkSlots)
-        slot.file.reset();
 }
 
 XUDPServer* XKalimbreService::XgetUDPServer (int index) const
@@ -36,12 +43,6 @@ XUDPServer* XKalimbreService::XgetUDPServer (int index) const
         case 2:  return udpExtraServer.get();
         default: return nullptr;
     }
-}
-
-bool XKalimbreService::XisBulkLoadActive (XKalimbreBulkLoadType kind) const
-{
-    const juce::ScopedLock sl (bulkLock);
-    return (int) kind >= 0 && (int) kind < XKALIMBRE_BULK_LOAD_KINDS && bulkSlots[(size_t) kind].active;
 }
 
 //==============================================================================
@@ -145,7 +146,7 @@ void XKalimbreService::xstopServers()
     udpExtraServer.reset();
 }
 
-namespace
+namespace xkalimbreservice
 {
     // Keeps the prepared messages from being rebuilt while the stopping service drops them.
     juce::CriticalSection& xpreparedMessagesLock()
@@ -154,6 +155,8 @@ namespace
         return lock;
     }
 }
+
+using namespace xkalimbreservice;
 
 void XKalimbreService::xbuildPreparedMessages()
 {
@@ -304,7 +307,7 @@ bool XKalimbreService::xsendPrepared (const XKalimbreSharedBytes& bytes, XKalimb
     // message of the frame's kind.
     juce::MemoryBlock copy (*bytes);
     view.XinitializeMessage (nullptr, copy.getData(), (juce::uint32) copy.getSize());
-    return toAllInterfaces ? xudpSendCommandToAllInterfaces (nullptr, &view) : xudpSendCommand (nullptr, &view);
+    return toAllInterfaces ? datagrams.XsendCommandToAllInterfaces (nullptr, &view) : datagrams.XsendCommand (nullptr, &view);
 }
 
 //==============================================================================

@@ -3,12 +3,21 @@
 #include "foundation/XSharedListenerList.h"
 #include "network/XServerListener.h"
 #include "network/XMessageFilterListener.h"
+#include "protocols/XKalimbreBulkLoads.h"
 #include "protocols/XKalimbreCPUCommand.h"
+#include "protocols/XKalimbreDatagramReceiver.h"
+#include "protocols/XKalimbreDatagramSender.h"
+#include "protocols/XKalimbreDeviceCommands.h"
 #include "protocols/XKalimbreDeviceServiceListener.h"
 #include "protocols/XKalimbreDSPServiceListener.h"
+#include "protocols/XKalimbreExchanger.h"
+#include "protocols/XKalimbreParameterRequests.h"
+#include "protocols/XKalimbreRequestServer.h"
+#include "protocols/XKalimbreServiceSettings.h"
+#include "protocols/XKalimbreTransfers.h"
+#include "protocols/XKalimbreValueReports.h"
 #include "protocols/XServiceClients.h"
 #include "network/XTCPClient.h"
-#include <array>
 #include <atomic>
 #include <memory>
 
@@ -20,27 +29,14 @@ class XUDPServer;
 class XKalimbreMessage;
 class XKalimbreCPUDataLoadMessage;
 
-// Ports, address and waits of the older-family service. The defaults are the protocol's;
-// tests move them so that services and device simulators share one host.
-struct XKalimbreServiceSettings
-{
-    int serverTcpPort = 10001;     // the runtime's own TCP server, when asked for
-    int udpPort = 10002;           // the runtime's UDP servers
-    int udpFilteredPort = 10006;   // parameter broadcasts, filtered by the interest list
-    int udpExtraPort = 10003;
-    int deviceTcpPort = 10001;     // where requests to devices go
-    int deviceUdpPort = 10002;     // where datagrams to devices go
-    juce::String listenAddress;    // empty: every local address
-    int busyWaitMs = 2000;         // pause after a busy reply
-    int replyTimeoutMs = 55000;    // longest wait for a silent or cut-short reply
-};
-
 // Bytes of a prepared frame, never changed once published; rebuilt frames replace them.
 typedef std::shared_ptr<const juce::MemoryBlock> XKalimbreSharedBytes;
 
 // The older-family protocol service: UDP servers for device reports, an optional TCP server
 // through which others talk to the runtime as a device, clients to devices, the runtime's own
-// heartbeat and device information, and the requests the live devices make.
+// heartbeat and device information, and the requests the live devices make. The service runs
+// the servers, the clients and the heartbeat; the work of each kind of message is done by a
+// collaborator that holds only what it needs.
 class XKalimbreService : public juce::Thread, public XServerListener, public XMessageFilterListener
 {
 public:
@@ -77,93 +73,161 @@ public:
     void XtcpConnectionCreatedHandler (XTCPProcessor* processor, int connectionID) override;
     void XtcpConnectionRemovedHandler (XTCPProcessor* processor, int connectionID) override;
     void XtcpMessageHandler (int connectionID, juce::MemoryBlock& request, unsigned size,
-                             juce::MemoryBlock& reply, unsigned* replySize, unsigned char* status) override;
-    void XudpMessageHandler (juce::MemoryBlock& datagram, unsigned size, unsigned char* status) override;
+                             juce::MemoryBlock& reply, unsigned* replySize, unsigned char* status) override
+    {
+        requests.XtcpMessageHandler (connectionID, request, size, reply, replySize, status);
+    }
+    void XudpMessageHandler (juce::MemoryBlock& datagram, unsigned size, unsigned char* status) override
+    {
+        receiver.XudpMessageHandler (datagram, size, status);
+    }
     void XcheckMessageFilter (XNetworkProtocol protocol, void* frame, unsigned size, bool* drop) override;
 
     // ---- Exchanges with a device over TCP ----
-    bool xtcpSendCommandAndGetReply (XDeviceID* device, XKalimbreMessage* request, XKalimbreMessage* reply);
-    bool xtcpSendCommand (XDeviceID* device, XKalimbreMessage* request);
-    bool xtcpSendExtendedMessageCommandAndGetReply (XDeviceID* device, XKalimbreMessage* request, XKalimbreMessage* reply);
-    bool xtcpSendCommandWithNoReply (XDeviceID* device, XKalimbreMessage* request);
-    bool xtcpSendCommandSequenceAndGetReply (XDeviceID* device, XKalimbreCommandSequenceType type, XKalimbreCPUCommand begin,
+    bool xtcpSendCommandAndGetReply (XDeviceID* d, XKalimbreMessage* request, XKalimbreMessage* reply) { return exchanger.XsendCommandAndGetReply (d, request, reply); }
+    bool xtcpSendCommand (XDeviceID* d, XKalimbreMessage* request) { return exchanger.XsendCommand (d, request); }
+    bool xtcpSendExtendedMessageCommandAndGetReply (XDeviceID* d, XKalimbreMessage* request, XKalimbreMessage* reply)
+    {
+        return exchanger.XsendExtendedMessageCommandAndGetReply (d, request, reply);
+    }
+    bool xtcpSendCommandWithNoReply (XDeviceID* d, XKalimbreMessage* request) { return exchanger.XsendCommandWithNoReply (d, request); }
+    bool xtcpSendCommandSequenceAndGetReply (XDeviceID* d, XKalimbreCommandSequenceType type, XKalimbreCPUCommand begin,
                                              XKalimbreCPUCommand end, XKalimbreDataLoadType loadType, juce::uint16 blockSize,
                                              XKalimbreCPUDataLoadMessage* dataMessage, juce::uint8* buffer, juce::uint32 size,
-                                             bool resizeReply, int progressLabel);
+                                             bool resizeReply, int progressLabel)
+    {
+        return exchanger.XsendCommandSequenceAndGetReply (d, type, begin, end, loadType, blockSize, dataMessage, buffer, size,
+                                                          resizeReply, progressLabel);
+    }
 
     // ---- UDP sends ----
-    bool xudpSendCommand (XDeviceID* device, XKalimbreMessage* message);
-    bool xudpSendCommandToAllInterfaces (XDeviceID* device, XKalimbreMessage* message);
-    bool XsendDeviceUDPTestResponse (XDeviceID* device);
+    bool xudpSendCommand (XDeviceID* d, XKalimbreMessage* message) { return datagrams.XsendCommand (d, message); }
+    bool xudpSendCommandToAllInterfaces (XDeviceID* d, XKalimbreMessage* message) { return datagrams.XsendCommandToAllInterfaces (d, message); }
+    bool XsendDeviceUDPTestResponse (XDeviceID* d) { return commands.XsendDeviceUDPTestResponse (d); }
 
     // ---- Device information and configuration ----
-    bool XperformTcpTest (XDeviceID* device);
-    bool XperformUdpTest (XDeviceID* device);
-    bool XperformUdpTestOnInterface (XDeviceID* device, juce::String& interfaceAddress);
-    bool XsendDeviceInfoRequest();
-    bool XsendNetlistInfoRequest (XDeviceID* device, unsigned* size, juce::String& name);
-    bool XsendSchematicInfoRequest (XDeviceID* device, unsigned* size, juce::String& name);
+    bool XperformTcpTest (XDeviceID* d) { return commands.XperformTcpTest (d); }
+    bool XperformUdpTest (XDeviceID* d) { return commands.XperformUdpTest (d); }
+    bool XperformUdpTestOnInterface (XDeviceID* d, juce::String& interfaceAddress) { return commands.XperformUdpTestOnInterface (d, interfaceAddress); }
+    bool XsendDeviceInfoRequest() { return commands.XsendDeviceInfoRequest(); }
+    bool XsendNetlistInfoRequest (XDeviceID* d, unsigned* size, juce::String& name) { return commands.XsendNetlistInfoRequest (d, size, name); }
+    bool XsendSchematicInfoRequest (XDeviceID* d, unsigned* size, juce::String& name) { return commands.XsendSchematicInfoRequest (d, size, name); }
     // flags, names and hashes hold 70 entries each.
-    bool XsendPresetInfoRequest (XDeviceID* device, juce::uint8* flags, juce::String* names, juce::String* hashes);
-    bool XreadDeviceRTClock (XDeviceID* device, juce::String& clock);
-    bool XreadDeviceBastelInfo (XDeviceID* device, juce::uint8* dns, juce::String& timeZone, bool* flag, juce::String& text1,
+    bool XsendPresetInfoRequest (XDeviceID* d, juce::uint8* flags, juce::String* names, juce::String* hashes)
+    {
+        return commands.XsendPresetInfoRequest (d, flags, names, hashes);
+    }
+    bool XreadDeviceRTClock (XDeviceID* d, juce::String& clock) { return commands.XreadDeviceRTClock (d, clock); }
+    bool XreadDeviceBastelInfo (XDeviceID* d, juce::uint8* dns, juce::String& timeZone, bool* flag, juce::String& text1,
                                 juce::String& text2, juce::String& text3, juce::String& text4, juce::String& text5,
-                                juce::String& text6);
-    bool XloadRTClockToDevice (XDeviceID* device, juce::String clock);
-    bool XloadDNSIPToDevice (XDeviceID* device, const juce::uint8* address);
-    bool XloadTimeZoneToDevice (XDeviceID* device, juce::String timeZone, bool flag);
-    bool XsendRemoteResetRequest (XDeviceID* device, bool byTcp, bool byUdp);
-    bool xtcpSendSimpleCPUActionCommandMessage (XDeviceID* device, XKalimbreCPUCommand command, juce::uint8 action);
-    bool XsendDeviceNetlistRunRequest (XDeviceID* device);
-    bool XsendDeviceSiteManagerClearConfigRequest (XDeviceID* device);
-    bool XsendDeviceSiteManagerConfigReloadRequest (XDeviceID* device);
-    bool XsendDeviceFirmwareUpgradeRunRequest (XDeviceID* device);
-    bool XsendDeviceClearUserDataRequest (XDeviceID* device);
-    bool XsendDeviceNameChangeRequest (XDeviceID* device, const juce::String& name);
-    bool XsendDevicePasswordChangeRequest (XDeviceID* device, const juce::String& password);
-    bool XsendDevicePresetRecallRequest (XDeviceID* device, juce::uint16 preset);
-    bool XsendDeviceEthernetSetupRequest (XDeviceID* device, const juce::uint8* ip, const juce::uint8* gateway,
+                                juce::String& text6)
+    {
+        return commands.XreadDeviceBastelInfo (d, dns, timeZone, flag, text1, text2, text3, text4, text5, text6);
+    }
+    bool XloadRTClockToDevice (XDeviceID* d, juce::String clock) { return commands.XloadRTClockToDevice (d, clock); }
+    bool XloadDNSIPToDevice (XDeviceID* d, const juce::uint8* address) { return commands.XloadDNSIPToDevice (d, address); }
+    bool XloadTimeZoneToDevice (XDeviceID* d, juce::String timeZone, bool flag) { return commands.XloadTimeZoneToDevice (d, timeZone, flag); }
+    bool XsendRemoteResetRequest (XDeviceID* d, bool byTcp, bool byUdp) { return commands.XsendRemoteResetRequest (d, byTcp, byUdp); }
+    bool xtcpSendSimpleCPUActionCommandMessage (XDeviceID* d, XKalimbreCPUCommand command, juce::uint8 action)
+    {
+        return commands.XsendSimpleCPUActionCommandMessage (d, command, action);
+    }
+    bool XsendDeviceNetlistRunRequest (XDeviceID* d) { return commands.XsendDeviceNetlistRunRequest (d); }
+    bool XsendDeviceSiteManagerClearConfigRequest (XDeviceID* d) { return commands.XsendDeviceSiteManagerClearConfigRequest (d); }
+    bool XsendDeviceSiteManagerConfigReloadRequest (XDeviceID* d) { return commands.XsendDeviceSiteManagerConfigReloadRequest (d); }
+    bool XsendDeviceFirmwareUpgradeRunRequest (XDeviceID* d) { return commands.XsendDeviceFirmwareUpgradeRunRequest (d); }
+    bool XsendDeviceClearUserDataRequest (XDeviceID* d) { return commands.XsendDeviceClearUserDataRequest (d); }
+    bool XsendDeviceNameChangeRequest (XDeviceID* d, const juce::String& name) { return commands.XsendDeviceNameChangeRequest (d, name); }
+    bool XsendDevicePasswordChangeRequest (XDeviceID* d, const juce::String& password) { return commands.XsendDevicePasswordChangeRequest (d, password); }
+    bool XsendDevicePresetRecallRequest (XDeviceID* d, juce::uint16 preset) { return commands.XsendDevicePresetRecallRequest (d, preset); }
+    bool XsendDeviceEthernetSetupRequest (XDeviceID* d, const juce::uint8* ip, const juce::uint8* gateway,
                                           const juce::uint8* subnetMask, juce::uint8 dhcp, const juce::uint8* dante1IP,
                                           const juce::uint8* dante1Gateway, const juce::uint8* dante1SubnetMask,
                                           juce::uint8 dante1Dhcp, const juce::uint8* dante2IP, const juce::uint8* dante2Gateway,
-                                          const juce::uint8* dante2SubnetMask, juce::uint8 dante2Dhcp);
+                                          const juce::uint8* dante2SubnetMask, juce::uint8 dante2Dhcp)
+    {
+        return commands.XsendDeviceEthernetSetupRequest (d, ip, gateway, subnetMask, dhcp, dante1IP, dante1Gateway, dante1SubnetMask,
+                                                         dante1Dhcp, dante2IP, dante2Gateway, dante2SubnetMask, dante2Dhcp);
+    }
 
     // ---- Parameter reads and writes ----
-    bool XsendDSPReadCommand (XDeviceID* device, XDSPVelmarParameterID* parameter, juce::int32* value);
-    bool XsendDSPWriteCommand (XDeviceID* device, XDSPVelmarParameterID* parameter, juce::int32 value);
-    bool XsendDeviceDSPMultiReadRequest (XDeviceID* device, juce::Array<XDSPParameterID*>& parameters);
-    void XobtainDSPWriteCommandString (XDeviceID* device, XDSPVelmarParameterID* parameter, juce::int32 value, juce::String& text);
-    void XobtainDSPReadCommandString (XDeviceID* device, XDSPVelmarParameterID* parameter, juce::String& text);
+    bool XsendDSPReadCommand (XDeviceID* d, XDSPVelmarParameterID* parameter, juce::int32* value) { return parameters.XsendDSPReadCommand (d, parameter, value); }
+    bool XsendDSPWriteCommand (XDeviceID* d, XDSPVelmarParameterID* parameter, juce::int32 value) { return parameters.XsendDSPWriteCommand (d, parameter, value); }
+    bool XsendDeviceDSPMultiReadRequest (XDeviceID* d, juce::Array<XDSPParameterID*>& list) { return parameters.XsendDeviceDSPMultiReadRequest (d, list); }
+    void XobtainDSPWriteCommandString (XDeviceID* d, XDSPVelmarParameterID* parameter, juce::int32 value, juce::String& text)
+    {
+        parameters.XobtainDSPWriteCommandString (d, parameter, value, text);
+    }
+    void XobtainDSPReadCommandString (XDeviceID* d, XDSPVelmarParameterID* parameter, juce::String& text)
+    {
+        parameters.XobtainDSPReadCommandString (d, parameter, text);
+    }
 
     // ---- Image and file transfers ----
-    bool XreadNetlistFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size);
-    bool XreadSchematicFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size);
-    bool Xread3rdPartyConfigFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size);
-    bool XreadMiniPanelConfigFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size);
-    bool XreadCurrentDSPValueFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size);
-    bool XreadPresetDataFromDevice (XDeviceID* device, juce::uint16 preset, juce::uint8* buffer, unsigned size);
-    bool XreadFirmwareFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size, unsigned blockSize);
-    bool XreadZipFirmwareFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size, unsigned blockSize);
-    bool XloadNetlistToDevice (XDeviceID* device, juce::uint8* data, unsigned size);
-    bool XloadSchematicToDevice (XDeviceID* device, juce::uint8* data, unsigned size);
-    bool Xload3rdPartyConfigToDevice (XDeviceID* device, juce::uint8* data, unsigned size);
-    bool XloadMiniPanelConfigToDevice (XDeviceID* device, juce::uint8* data, unsigned size);
-    bool XloadPresetDataToDevice (XDeviceID* device, juce::uint16 preset, juce::uint8* data, unsigned size);
-    bool XloadFirmwareToDevice (XDeviceID* device, juce::uint8* data, unsigned size, unsigned blockSize);
-    bool XloadZipFirmwareToDevice (XDeviceID* device, juce::uint8* data, unsigned size, unsigned blockSize);
-    bool XloadPCPanelConfigToDevice (XDeviceID* device, const juce::String& name, juce::uint8* data, unsigned size);
-    bool XloadPCImageFileToDevice (XDeviceID* device, const juce::String& name, juce::uint8* data, unsigned size);
-    bool XloadAndroidFirmwareToDevice (XDeviceID* device, juce::String& name, juce::uint8* data, unsigned size);
-    bool XloadNetlistInfoToDevice (XDeviceID* device, unsigned size, const juce::String& name);
-    bool XloadSchematicInfoToDevice (XDeviceID* device, unsigned size, const juce::String& name);
+    bool XreadNetlistFromDevice (XDeviceID* d, juce::uint8* buffer, unsigned size) { return transfers.XreadNetlistFromDevice (d, buffer, size); }
+    bool XreadSchematicFromDevice (XDeviceID* d, juce::uint8* buffer, unsigned size) { return transfers.XreadSchematicFromDevice (d, buffer, size); }
+    bool Xread3rdPartyConfigFromDevice (XDeviceID* d, juce::uint8* buffer, unsigned size) { return transfers.Xread3rdPartyConfigFromDevice (d, buffer, size); }
+    bool XreadMiniPanelConfigFromDevice (XDeviceID* d, juce::uint8* buffer, unsigned size) { return transfers.XreadMiniPanelConfigFromDevice (d, buffer, size); }
+    bool XreadCurrentDSPValueFromDevice (XDeviceID* d, juce::uint8* buffer, unsigned size) { return transfers.XreadCurrentDSPValueFromDevice (d, buffer, size); }
+    bool XreadPresetDataFromDevice (XDeviceID* d, juce::uint16 preset, juce::uint8* buffer, unsigned size)
+    {
+        return transfers.XreadPresetDataFromDevice (d, preset, buffer, size);
+    }
+    bool XreadFirmwareFromDevice (XDeviceID* d, juce::uint8* buffer, unsigned size, unsigned blockSize)
+    {
+        return transfers.XreadFirmwareFromDevice (d, buffer, size, blockSize);
+    }
+    bool XreadZipFirmwareFromDevice (XDeviceID* d, juce::uint8* buffer, unsigned size, unsigned blockSize)
+    {
+        return transfers.XreadZipFirmwareFromDevice (d, buffer, size, blockSize);
+    }
+    bool XloadNetlistToDevice (XDeviceID* d, juce::uint8* data, unsigned size) { return transfers.XloadNetlistToDevice (d, data, size); }
+    bool XloadSchematicToDevice (XDeviceID* d, juce::uint8* data, unsigned size) { return transfers.XloadSchematicToDevice (d, data, size); }
+    bool Xload3rdPartyConfigToDevice (XDeviceID* d, juce::uint8* data, unsigned size) { return transfers.Xload3rdPartyConfigToDevice (d, data, size); }
+    bool XloadMiniPanelConfigToDevice (XDeviceID* d, juce::uint8* data, unsigned size) { return transfers.XloadMiniPanelConfigToDevice (d, data, size); }
+    bool XloadPresetDataToDevice (XDeviceID* d, juce::uint16 preset, juce::uint8* data, unsigned size)
+    {
+        return transfers.XloadPresetDataToDevice (d, preset, data, size);
+    }
+    bool XloadFirmwareToDevice (XDeviceID* d, juce::uint8* data, unsigned size, unsigned blockSize)
+    {
+        return transfers.XloadFirmwareToDevice (d, data, size, blockSize);
+    }
+    bool XloadZipFirmwareToDevice (XDeviceID* d, juce::uint8* data, unsigned size, unsigned blockSize)
+    {
+        return transfers.XloadZipFirmwareToDevice (d, data, size, blockSize);
+    }
+    bool XloadPCPanelConfigToDevice (XDeviceID* d, const juce::String& name, juce::uint8* data, unsigned size)
+    {
+        return transfers.XloadPCPanelConfigToDevice (d, name, data, size);
+    }
+    bool XloadPCImageFileToDevice (XDeviceID* d, const juce::String& name, juce::uint8* data, unsigned size)
+    {
+        return transfers.XloadPCImageFileToDevice (d, name, data, size);
+    }
+    bool XloadAndroidFirmwareToDevice (XDeviceID* d, juce::String& name, juce::uint8* data, unsigned size)
+    {
+        return transfers.XloadAndroidFirmwareToDevice (d, name, data, size);
+    }
+    bool XloadNetlistInfoToDevice (XDeviceID* d, unsigned size, const juce::String& name) { return transfers.XloadNetlistInfoToDevice (d, size, name); }
+    bool XloadSchematicInfoToDevice (XDeviceID* d, unsigned size, const juce::String& name) { return transfers.XloadSchematicInfoToDevice (d, size, name); }
     // mask holds 70 bytes; null sends zeros.
-    bool XloadPresetMaskToDevice (XDeviceID* device, juce::uint8* mask);
-    bool XreadFileInfoFromDevice (XDeviceID* device, juce::String& fileName, juce::String& hash, unsigned* size);
-    bool XloadFileToDevice (XDeviceID* device, juce::String& fileName, juce::String& hash, juce::uint8* data, unsigned size);
+    bool XloadPresetMaskToDevice (XDeviceID* d, juce::uint8* mask) { return transfers.XloadPresetMaskToDevice (d, mask); }
+    bool XreadFileInfoFromDevice (XDeviceID* d, juce::String& fileName, juce::String& hash, unsigned* size)
+    {
+        return transfers.XreadFileInfoFromDevice (d, fileName, hash, size);
+    }
+    bool XloadFileToDevice (XDeviceID* d, juce::String& fileName, juce::String& hash, juce::uint8* data, unsigned size)
+    {
+        return transfers.XloadFileToDevice (d, fileName, hash, data, size);
+    }
 
     // ---- Requests served by the runtime's own TCP server ----
     juce::uint8 xhandleBulkDataLoadMessage (XKalimbreBulkLoadType kind, XKalimbreBulkLoadAction action,
-                                            XKalimbreCPUDataLoadMessage* block);
+                                            XKalimbreCPUDataLoadMessage* block)
+    {
+        return bulkLoads.XhandleBulkDataLoadMessage (kind, action, block);
+    }
 
     // ---- State seen by tests and by Control ----
     std::shared_ptr<XTCPClient> XgetTCPClient() const { return clients.XgetTCPClient(); }
@@ -172,70 +236,17 @@ public:
     // 0: udpPort, 1: udpFilteredPort, 2: udpExtraPort.
     XUDPServer* XgetUDPServer (int index) const;
     bool XisAnnouncing() const { return announcing; }
-    bool XisBulkLoadActive (XKalimbreBulkLoadType kind) const;
+    bool XisBulkLoadActive (XKalimbreBulkLoadType kind) const { return bulkLoads.XisActive (kind); }
     XKalimbreSharedBytes XgetHeartBeatMessage() const { return std::atomic_load (&heartbeatBytes); }
     XKalimbreSharedBytes XgetDeviceInfoMessage() const { return std::atomic_load (&deviceInfoBytes); }
 
 private:
-    // The log texts of one kind of exchange.
-    struct ExchangeTexts
-    {
-        const char* prefix;
-        const char* writeError;
-    };
-    struct BulkLoadSlot
-    {
-        bool active = false;
-        std::unique_ptr<juce::FileOutputStream> file;
-        juce::uint16 expectedBlock = 0;
-    };
-
-    // Life.
     bool xstartServers (juce::Array<int>* failedPorts);
     void xstopServers();
     void xbuildPreparedMessages();
     void xsendSystemHeartBeat();
     bool xsendSystemDeviceInfo();
     bool xsendPrepared (const XKalimbreSharedBytes& bytes, XKalimbreMessage& view, bool toAllInterfaces);
-
-    // Exchanges.
-    bool xexchange (const ExchangeTexts& texts, XDeviceID* device, const juce::uint8* request, unsigned requestSize,
-                    XKalimbreMessage* reply);
-    void xstampRequest (XDeviceID* device, XKalimbreMessage* request, juce::uint8 transport);
-    // The request as the device would get it, every byte as two lower-case hexadecimal digits
-    // and a space; empty without a device.
-    juce::String xrequestText (XDeviceID* device, XKalimbreMessage& request);
-    void xreportProgress (juce::uint64 deviceID, juce::uint32 block, juce::uint32 blocks, int labelRow);
-    bool xsimpleCommand (XDeviceID* device, XKalimbreCPUCommand command, juce::uint16 preset, const char* failure);
-    // Addresses and finishes a datagram; the bytes to send (0 when there are none).
-    unsigned xprepareDatagram (XDeviceID* device, XKalimbreMessage* message, const juce::String& broadcastAddress,
-                               juce::String& destination);
-    static juce::String xformatCommand (juce::uint16 command);
-    // Whether the frame's source is the runtime itself.
-    static bool xisOwnFrame (const juce::uint8* frame);
-
-    // Transfers.
-    struct TransferKind;
-    bool xtransfer (const TransferKind& kind, XDeviceID* device, juce::uint16 preset, juce::uint8* buffer, unsigned size,
-                    unsigned blockSize);
-    bool xloadPCData (XDeviceID* device, XKalimbreCPUCommand command, const juce::String& name, const juce::uint8* data,
-                      unsigned size, const char* failure);
-    bool xloadImageInfo (XDeviceID* device, XKalimbreCPUCommand command, unsigned size, const juce::String& name,
-                         const char* failure);
-
-    // Inbound datagrams.
-    void xhandleUDPCPUMessage (juce::uint8* frame, unsigned frameBytes, unsigned char* status);
-    // One value (payload type 0) or a batch (2) to the DSP-service listeners; lastAddress, when
-    // given, takes the last address read. False for a frame that does not carry its value.
-    bool xhandleDSPValues (juce::uint8* frame, unsigned frameBytes, bool multi, XDSPVelmarParameterID* lastAddress);
-
-    // Requests on the runtime's TCP server.
-    void xhandleTCPCPUMessage (juce::uint8* frame, unsigned frameBytes, juce::MemoryBlock& reply, unsigned* replySize,
-                               unsigned char* status);
-    void xhandleTCPPCConfigMessage (juce::uint8* frame, unsigned frameBytes, juce::MemoryBlock& reply, unsigned* replySize,
-                                    unsigned char* status);
-    void xfinishReply (XKalimbreMessage& message, const juce::uint8* request, juce::MemoryBlock& reply, unsigned* replySize);
-    void xrenameOwnDevice (const juce::String& name);
 
     XKalimbreServiceSettings settings;
     std::atomic<XDeviceID*> ownDevice { nullptr };
@@ -259,8 +270,16 @@ private:
     XKalimbreSharedBytes heartbeatBytes, deviceInfoBytes;
     std::atomic<juce::int64> lastStatus { 0 };
 
-    mutable juce::CriticalSection bulkLock;
-    std::array<BulkLoadSlot, XKALIMBRE_BULK_LOAD_KINDS> bulkSlots;
+    // Collaborators, each given the fields above that its work needs.
+    XKalimbreDatagramSender datagrams { settings, clients };
+    XKalimbreExchanger exchanger { settings, clients, deviceListeners };
+    XKalimbreDeviceCommands commands { exchanger, datagrams };
+    XKalimbreParameterRequests parameters { exchanger, dspListeners };
+    XKalimbreTransfers transfers { exchanger };
+    XKalimbreValueReports values { dspListeners };
+    XKalimbreDatagramReceiver receiver;
+    XKalimbreBulkLoads bulkLoads { C_receivingBulkLoadFileName };
+    XKalimbreRequestServer requests { ownDevice, deviceListeners, values, bulkLoads };
 
     JUCE_DECLARE_NON_COPYABLE (XKalimbreService)
 };

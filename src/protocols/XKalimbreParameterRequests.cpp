@@ -1,24 +1,32 @@
-// Older-family parameter reads and writes: single values and batches of up to 70.
-#include "protocols/XKalimbreService.h"
+#include "protocols/XKalimbreParameterRequests.h"
 #include "protocols/XKalimbreMessages.h"
 #include "foundation/XLogger.h"
-#include "foundation/XUtility.h"
 #include "ids/XDeviceID.h"
 #include "ids/XDSPVelmarParameterID.h"
 
-// A write request: the address with the write flag, then the value; a null parameter sends an
-// empty address.
-static void xbuildDSPWrite (XKalimbreDSPWriteMessage& request, const XDSPVelmarParameterID* parameter, juce::int32 value)
+XKalimbreParameterRequests::XKalimbreParameterRequests (XKalimbreExchanger& e, XSharedListenerList<XKalimbreDSPServiceListener>& listeners)
+    : exchanger (e), dspListeners (listeners)
 {
-    request.XinitializeMessage();
-    if (parameter == nullptr)
-        return;
-    auto* payload = request.XgetPayloadAs<XKalimbreDSPWritePayload>();
-    payload->XloadDSPParameter (parameter);
-    payload->XsetValue (value);
 }
 
-bool XKalimbreService::XsendDSPReadCommand (XDeviceID* device, XDSPVelmarParameterID* parameter, juce::int32* value)
+namespace xkalimbreparameterrequests
+{
+    // A write request: the address with the write flag, then the value; a null parameter sends an
+    // empty address.
+    void xbuildDSPWrite (XKalimbreDSPWriteMessage& request, const XDSPVelmarParameterID* parameter, juce::int32 value)
+    {
+        request.XinitializeMessage();
+        if (parameter == nullptr)
+            return;
+        auto* payload = request.XgetPayloadAs<XKalimbreDSPWritePayload>();
+        payload->XloadDSPParameter (parameter);
+        payload->XsetValue (value);
+    }
+}
+
+using namespace xkalimbreparameterrequests;
+
+bool XKalimbreParameterRequests::XsendDSPReadCommand (XDeviceID* device, XDSPVelmarParameterID* parameter, juce::int32* value)
 {
     XKalimbreDSPReadMessage request;
     request.XinitializeMessage();
@@ -28,7 +36,7 @@ bool XKalimbreService::XsendDSPReadCommand (XDeviceID* device, XDSPVelmarParamet
 
     juce::int32 read = 0;
     XDSPVelmarParameterID echoed;
-    if (device == nullptr || XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &request, &reply)
+    if (device == nullptr || ! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, &request, &reply)
         || ! reply.XreadDSPParameter (&echoed, &read))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XsendDSPReadCommand: Error sending DSP read command. Send Aborted!");
@@ -53,13 +61,13 @@ bool XKalimbreService::XsendDSPReadCommand (XDeviceID* device, XDSPVelmarParamet
     return true;
 }
 
-bool XKalimbreService::XsendDSPWriteCommand (XDeviceID* device, XDSPVelmarParameterID* parameter, juce::int32 value)
+bool XKalimbreParameterRequests::XsendDSPWriteCommand (XDeviceID* device, XDSPVelmarParameterID* parameter, juce::int32 value)
 {
     XKalimbreDSPWriteMessage request;
     xbuildDSPWrite (request, parameter, value);
     XKalimbreDSPMessage reply;
     reply.XinitializeMessage();
-    if (device == nullptr || XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &request, &reply))
+    if (device == nullptr || ! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, &request, &reply))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XsendDSPWriteCommand: Error sending DSP write command. Send Aborted!");
         return false;
@@ -67,7 +75,7 @@ bool XKalimbreService::XsendDSPWriteCommand (XDeviceID* device, XDSPVelmarParame
     return true;
 }
 
-bool XKalimbreService::XsendDeviceDSPMultiReadRequest (XDeviceID* device, juce::Array<XDSPParameterID*>& parameters)
+bool XKalimbreParameterRequests::XsendDeviceDSPMultiReadRequest (XDeviceID* device, juce::Array<XDSPParameterID*>& parameters)
 {
     if (parameters.isEmpty())
         return false;
@@ -96,7 +104,7 @@ bool XKalimbreService::XsendDeviceDSPMultiReadRequest (XDeviceID* device, juce::
         reply.XregenerateMessageBufferFromMessageLength();
         reply.XsetPayloadType (XKALIMBRE_PAYLOAD_DSP_MULTI);
 
-        if (XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &request, &reply))
+        if (! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, &request, &reply))
         {
             XLogger::Xlog (XLOG_ERROR, failure);
             return false;
@@ -115,28 +123,18 @@ bool XKalimbreService::XsendDeviceDSPMultiReadRequest (XDeviceID* device, juce::
     return true;
 }
 
-juce::String XKalimbreService::xrequestText (XDeviceID* device, XKalimbreMessage& request)
-{
-    if (device == nullptr)
-        return {};
-    xstampRequest (device, &request, 1);
-    if (! request.XupdateMessageLengthAndCRC())
-        return {};
-    return XUtility::XformatHexStringData (request.XgetBuffer(), (juce::uint32) request.XgetFrameLength()) + " ";
-}
-
-void XKalimbreService::XobtainDSPWriteCommandString (XDeviceID* device, XDSPVelmarParameterID* parameter, juce::int32 value,
-                                                     juce::String& text)
+void XKalimbreParameterRequests::XobtainDSPWriteCommandString (XDeviceID* device, XDSPVelmarParameterID* parameter, juce::int32 value,
+                                                               juce::String& text)
 {
     XKalimbreDSPWriteMessage request;
     xbuildDSPWrite (request, parameter, value);
-    text = xrequestText (device, request);
+    text = exchanger.XrequestText (device, request);
 }
 
-void XKalimbreService::XobtainDSPReadCommandString (XDeviceID* device, XDSPVelmarParameterID* parameter, juce::String& text)
+void XKalimbreParameterRequests::XobtainDSPReadCommandString (XDeviceID* device, XDSPVelmarParameterID* parameter, juce::String& text)
 {
     XKalimbreDSPReadMessage request;
     request.XinitializeMessage();
     request.XgetPayloadAs<XKalimbreDSPReadPayload>()->XloadDSPParameter (parameter);
-    text = xrequestText (device, request);
+    text = exchanger.XrequestText (device, request);
 }

@@ -1,12 +1,12 @@
-// Older-family device information and configuration commands: one request each.
-#include "protocols/XKalimbreService.h"
+#include "protocols/XKalimbreDeviceCommands.h"
 #include "protocols/XKalimbreMessages.h"
+#include "protocols/XKalimbreServiceSupport.h"
 #include "foundation/XLogger.h"
-#include "foundation/XSystemSetting.h"
 #include "ids/XDeviceID.h"
-#include "network/XUDPClient.h"
 
-namespace
+XKalimbreDeviceCommands::XKalimbreDeviceCommands (XKalimbreExchanger& e, XKalimbreDatagramSender& d) : exchanger (e), datagrams (d) {}
+
+namespace xkalimbredevicecommands
 {
     // Request and reply of one exchange, both self-allocated.
     template <class Request, class Reply = XKalimbreCPUCommandMessage>
@@ -23,10 +23,12 @@ namespace
     };
 }
 
-bool XKalimbreService::xsimpleCommand (XDeviceID* device, XKalimbreCPUCommand command, juce::uint16 preset, const char* failure)
+using namespace xkalimbredevicecommands;
+
+bool XKalimbreDeviceCommands::xsimpleCommand (XDeviceID* device, XKalimbreCPUCommand command, juce::uint16 preset, const char* failure)
 {
     KalimbreExchange<XKalimbreCPUCommandMessage> e (command, preset);
-    if (XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &e.request, &e.reply))
+    if (! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, &e.request, &e.reply))
     {
         XLogger::Xlog (XLOG_ERROR, failure);
         return false;
@@ -34,15 +36,15 @@ bool XKalimbreService::xsimpleCommand (XDeviceID* device, XKalimbreCPUCommand co
     return true;
 }
 
-bool XKalimbreService::XperformTcpTest (XDeviceID* device)
+bool XKalimbreDeviceCommands::XperformTcpTest (XDeviceID* device)
 {
     KalimbreExchange<XKalimbreCPUCommandMessage> e (XKALIMBRE_CMD_TCP_TEST);
-    return xtcpSendCommandAndGetReply (device, &e.request, &e.reply);
+    return exchanger.XsendCommandAndGetReply (device, &e.request, &e.reply);
 }
 
-bool XKalimbreService::XperformUdpTest (XDeviceID* device)
+bool XKalimbreDeviceCommands::XperformUdpTest (XDeviceID* device)
 {
-    if (XgetUDPClient() == nullptr)
+    if (! datagrams.XhasClient())
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XperformUdpTest: UDP Client not available. Send Aborted!");
         return false;
@@ -50,15 +52,14 @@ bool XKalimbreService::XperformUdpTest (XDeviceID* device)
     XKalimbreCPUCommandMessage request;
     request.XinitializeMessage();
     request.XloadCommand (XKALIMBRE_CMD_UDP_TEST, 0, 0);
-    if (! xudpSendCommandToAllInterfaces (device, &request))
+    if (! datagrams.XsendCommandToAllInterfaces (device, &request))
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XperformUdpTest: Error writing UDP message to remote");
     return true;
 }
 
-bool XKalimbreService::XperformUdpTestOnInterface (XDeviceID* device, juce::String& interfaceAddress)
+bool XKalimbreDeviceCommands::XperformUdpTestOnInterface (XDeviceID* device, juce::String& interfaceAddress)
 {
-    auto client = XgetUDPClient();
-    if (client == nullptr)
+    if (! datagrams.XhasClient())
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XperformUdpTest: UDP Client not available. Send Aborted!");
         return false;
@@ -66,28 +67,14 @@ bool XKalimbreService::XperformUdpTestOnInterface (XDeviceID* device, juce::Stri
     XKalimbreCPUCommandMessage request;
     request.XinitializeMessage();
     request.XloadCommand (XKALIMBRE_CMD_UDP_TEST, 0, 0);
-    juce::String destination;
-    const unsigned size = xprepareDatagram (device, &request, XUDPClientConnection::C_broadcastIP, destination);
-
-    XSystemSetting::XguardInitialized();
-    bool known = false;
-    {
-        const juce::ScopedLock dl (XSystemSetting::XgetSystemDeviceLock());
-        known = XSystemSetting::C_Singleton.hostIPAddressList.contains (interfaceAddress);
-    }
-    const juce::String from = known ? interfaceAddress : XUDPClientConnection::C_emptyInterfaceIP;
-    if (size == 0 || ! client->XsendMessageToInterface (destination, from, settings.deviceUdpPort, request.XgetBuffer(), size))
-    {
-        XLogger::Xlog (XLOG_ERROR, "XKalimbreService::xudpSendBroadcastCommandToSpecificInterfaces: *** Error writing UDP message to interface :"
-                                       + interfaceAddress);
+    if (! datagrams.XsendCommandOnInterface (device, &request, interfaceAddress))
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XperformUdpTest: Error writing UDP message to remote");
-    }
     return true;
 }
 
-bool XKalimbreService::XsendDeviceInfoRequest()
+bool XKalimbreDeviceCommands::XsendDeviceInfoRequest()
 {
-    if (XgetUDPClient() == nullptr)
+    if (! datagrams.XhasClient())
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XsendDeviceInfoRequest: UDP Client not available. Send Aborted!");
         return false;
@@ -95,15 +82,15 @@ bool XKalimbreService::XsendDeviceInfoRequest()
     XKalimbreCPUCommandMessage request;
     request.XinitializeMessage();
     request.XloadCommand (XKALIMBRE_CMD_DEVICE_INFO_REQUEST, 0, 0);
-    if (! xudpSendCommandToAllInterfaces (nullptr, &request))
+    if (! datagrams.XsendCommandToAllInterfaces (nullptr, &request))
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XsendDeviceInfoRequest: Error writing UDP message to remote");
     return true;
 }
 
-bool XKalimbreService::XsendNetlistInfoRequest (XDeviceID* device, unsigned* size, juce::String& name)
+bool XKalimbreDeviceCommands::XsendNetlistInfoRequest (XDeviceID* device, unsigned* size, juce::String& name)
 {
     KalimbreExchange<XKalimbreCPUCommandMessage, XKalimbreCPUNetlistInfoMessage> e (XKALIMBRE_CMD_NETLIST_INFO_REQUEST);
-    if (XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &e.request, &e.reply))
+    if (! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, &e.request, &e.reply))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XsendNetlistInfoRequest: Error sending Netlist Info Request to device!");
         return false;
@@ -115,10 +102,10 @@ bool XKalimbreService::XsendNetlistInfoRequest (XDeviceID* device, unsigned* siz
     return true;
 }
 
-bool XKalimbreService::XsendSchematicInfoRequest (XDeviceID* device, unsigned* size, juce::String& name)
+bool XKalimbreDeviceCommands::XsendSchematicInfoRequest (XDeviceID* device, unsigned* size, juce::String& name)
 {
     KalimbreExchange<XKalimbreCPUCommandMessage, XKalimbreCPUSchematicInfoMessage> e (XKALIMBRE_CMD_SCHEMATIC_INFO_REQUEST);
-    if (XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &e.request, &e.reply))
+    if (! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, &e.request, &e.reply))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XsendSchematicInfoRequest: Error sending Schematic Info Request to device!");
         return false;
@@ -130,7 +117,7 @@ bool XKalimbreService::XsendSchematicInfoRequest (XDeviceID* device, unsigned* s
     return true;
 }
 
-bool XKalimbreService::XsendPresetInfoRequest (XDeviceID* device, juce::uint8* flags, juce::String* names, juce::String* hashes)
+bool XKalimbreDeviceCommands::XsendPresetInfoRequest (XDeviceID* device, juce::uint8* flags, juce::String* names, juce::String* hashes)
 {
     XKalimbreCPUPresetInfoMultiRequestMessage request;
     request.XinitializeMessage();
@@ -140,7 +127,7 @@ bool XKalimbreService::XsendPresetInfoRequest (XDeviceID* device, juce::uint8* f
     {
         for (int k = 0; k < XKalimbreCPUPresetInfoMultiRequestMessage::C_entries; ++k)
             request.XgetEntry (k).XloadCommand (XKALIMBRE_CMD_PRESET_INFO_REQUEST, (juce::uint16) (first + k), 0);
-        if (XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &request, &reply)
+        if (! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, &request, &reply)
             || ! reply.XreadPresetInfo ((juce::uint16) first, flags, names, hashes))
         {
             XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XsendPresetInfoRequest: Error sending Preset Info Request to device!");
@@ -150,10 +137,10 @@ bool XKalimbreService::XsendPresetInfoRequest (XDeviceID* device, juce::uint8* f
     return true;
 }
 
-bool XKalimbreService::XreadDeviceRTClock (XDeviceID* device, juce::String& clock)
+bool XKalimbreDeviceCommands::XreadDeviceRTClock (XDeviceID* device, juce::String& clock)
 {
     KalimbreExchange<XKalimbreCPUCommandMessage, XKalimbreCPURTCMessage> e (XKALIMBRE_CMD_RTC_READ);
-    if (XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &e.request, &e.reply))
+    if (! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, &e.request, &e.reply))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XreadDeviceRTClock: Error sending read RTC Request to device!");
         return false;
@@ -162,12 +149,12 @@ bool XKalimbreService::XreadDeviceRTClock (XDeviceID* device, juce::String& cloc
     return true;
 }
 
-bool XKalimbreService::XreadDeviceBastelInfo (XDeviceID* device, juce::uint8* dns, juce::String& timeZone, bool* flag,
-                                              juce::String& text1, juce::String& text2, juce::String& text3, juce::String& text4,
-                                              juce::String& text5, juce::String& text6)
+bool XKalimbreDeviceCommands::XreadDeviceBastelInfo (XDeviceID* device, juce::uint8* dns, juce::String& timeZone, bool* flag,
+                                                     juce::String& text1, juce::String& text2, juce::String& text3, juce::String& text4,
+                                                     juce::String& text5, juce::String& text6)
 {
     KalimbreExchange<XKalimbreCPUCommandMessage, XKalimbreCPUDeviceBastelInfoMessage> e (XKALIMBRE_CMD_BASTEL_INFO_READ);
-    if (XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &e.request, &e.reply))
+    if (! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, &e.request, &e.reply))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XreadDeviceBastelInfo: Error sending read Bastel Request to device!");
         return false;
@@ -184,11 +171,11 @@ bool XKalimbreService::XreadDeviceBastelInfo (XDeviceID* device, juce::uint8* dn
     return true;
 }
 
-bool XKalimbreService::XloadRTClockToDevice (XDeviceID* device, juce::String clock)
+bool XKalimbreDeviceCommands::XloadRTClockToDevice (XDeviceID* device, juce::String clock)
 {
     KalimbreExchange<XKalimbreCPURTCMessage> e (XKALIMBRE_CMD_RTC_LOAD);
     e.request.XgetPayloadAs<XKalimbreCPURTCPayload>()->XsetClock (clock);
-    if (XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &e.request, &e.reply))
+    if (! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, &e.request, &e.reply))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XloadRTClockToDevice: Error sending Read Time Clock to device!");
         return false;
@@ -196,11 +183,11 @@ bool XKalimbreService::XloadRTClockToDevice (XDeviceID* device, juce::String clo
     return true;
 }
 
-bool XKalimbreService::XloadDNSIPToDevice (XDeviceID* device, const juce::uint8* address)
+bool XKalimbreDeviceCommands::XloadDNSIPToDevice (XDeviceID* device, const juce::uint8* address)
 {
     KalimbreExchange<XKalimbreCPUDeviceDNSSetupMessage> e (XKALIMBRE_CMD_DNS_SETUP);
     e.request.XgetPayloadAs<XKalimbreCPUDeviceDNSSetupPayload>()->XsetDNS (address);
-    if (XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &e.request, &e.reply))
+    if (! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, &e.request, &e.reply))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XloadDNSIPToDevice: Error sending DNS ip to device!");
         return false;
@@ -208,13 +195,13 @@ bool XKalimbreService::XloadDNSIPToDevice (XDeviceID* device, const juce::uint8*
     return true;
 }
 
-bool XKalimbreService::XloadTimeZoneToDevice (XDeviceID* device, juce::String timeZone, bool flag)
+bool XKalimbreDeviceCommands::XloadTimeZoneToDevice (XDeviceID* device, juce::String timeZone, bool flag)
 {
     KalimbreExchange<XKalimbreCPUDeviceTimeZoneSetupMessage> e (XKALIMBRE_CMD_TIME_ZONE_SETUP);
     auto* payload = e.request.XgetPayloadAs<XKalimbreCPUDeviceTimeZoneSetupPayload>();
     payload->XsetNTP (flag);
     payload->XsetTimeZone (timeZone);
-    if (XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &e.request, &e.reply))
+    if (! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, &e.request, &e.reply))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XloadTimeZoneToDevice: Error sending timeZone to device!");
         return false;
@@ -222,16 +209,16 @@ bool XKalimbreService::XloadTimeZoneToDevice (XDeviceID* device, juce::String ti
     return true;
 }
 
-bool XKalimbreService::XsendRemoteResetRequest (XDeviceID* device, bool byTcp, bool byUdp)
+bool XKalimbreDeviceCommands::XsendRemoteResetRequest (XDeviceID* device, bool byTcp, bool byUdp)
 {
     bool result = true;
     KalimbreExchange<XKalimbreCPUCommandMessage> e (XKALIMBRE_CMD_REMOTE_RESET);
-    if (byTcp && (XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &e.request, &e.reply)))
+    if (byTcp && (! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, &e.request, &e.reply)))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XsendRemoteResetRequest: Error sending TCP remote reset message to device!");
         result = false;
     }
-    if (byUdp && (XgetUDPClient() == nullptr || ! xudpSendCommandToAllInterfaces (device, &e.request)))
+    if (byUdp && (! datagrams.XhasClient() || ! datagrams.XsendCommandToAllInterfaces (device, &e.request)))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XsendRemoteResetRequest: Error sending UDP remote reset message to device!");
         result = false;
@@ -239,71 +226,71 @@ bool XKalimbreService::XsendRemoteResetRequest (XDeviceID* device, bool byTcp, b
     return result;
 }
 
-bool XKalimbreService::xtcpSendSimpleCPUActionCommandMessage (XDeviceID* device, XKalimbreCPUCommand command, juce::uint8 action)
+bool XKalimbreDeviceCommands::XsendSimpleCPUActionCommandMessage (XDeviceID* device, XKalimbreCPUCommand command, juce::uint8 action)
 {
     KalimbreExchange<XKalimbreCPUActionMessage> e (command);
     e.request.XgetPayloadAs<XKalimbreCPUActionPayload>()->XsetAction (action);
-    if (XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &e.request, &e.reply))
+    if (! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, &e.request, &e.reply))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xtcpSendSimpleCPUActionCommandMessage: Error sending TCP action message to device! Command:"
-                                       + xformatCommand ((juce::uint16) command));
+                                       + XKalimbreServiceSupport::XformatCommand ((juce::uint16) command));
         return false;
     }
     return true;
 }
 
-bool XKalimbreService::XsendDeviceNetlistRunRequest (XDeviceID* device)
+bool XKalimbreDeviceCommands::XsendDeviceNetlistRunRequest (XDeviceID* device)
 {
     return xsimpleCommand (device, XKALIMBRE_CMD_NETLIST_RUN, 0,
                            "XKalimbreService->XsendDeviceNetlistRunRequest: Error sending netlist run command to device");
 }
 
-bool XKalimbreService::XsendDeviceSiteManagerClearConfigRequest (XDeviceID* device)
+bool XKalimbreDeviceCommands::XsendDeviceSiteManagerClearConfigRequest (XDeviceID* device)
 {
     return xsimpleCommand (device, XKALIMBRE_CMD_SITE_MANAGER_CLEAR, 0,
                            "XKalimbreService->XsendDeviceSiteManagerClearConfigRequest: Error sending Site Manager Config clear command to device");
 }
 
-bool XKalimbreService::XsendDeviceSiteManagerConfigReloadRequest (XDeviceID* device)
+bool XKalimbreDeviceCommands::XsendDeviceSiteManagerConfigReloadRequest (XDeviceID* device)
 {
     return xsimpleCommand (device, XKALIMBRE_CMD_SITE_MANAGER_RELOAD, 0,
                            "XKalimbreService->XsendDeviceSiteManagerConfigReloadRequest: Error sending Site Manager Config Reload command to device");
 }
 
-bool XKalimbreService::XsendDeviceClearUserDataRequest (XDeviceID* device)
+bool XKalimbreDeviceCommands::XsendDeviceClearUserDataRequest (XDeviceID* device)
 {
     const juce::String failure = "XKalimbreService->xtcpSendSimpleCPUCommandMessage: Error sending simple command request to device! Command:"
-                                 + xformatCommand (XKALIMBRE_CMD_CLEAR_USER_DATA);
+                                 + XKalimbreServiceSupport::XformatCommand (XKALIMBRE_CMD_CLEAR_USER_DATA);
     return xsimpleCommand (device, XKALIMBRE_CMD_CLEAR_USER_DATA, 0, failure.toRawUTF8());
 }
 
-bool XKalimbreService::XsendDevicePresetRecallRequest (XDeviceID* device, juce::uint16 preset)
+bool XKalimbreDeviceCommands::XsendDevicePresetRecallRequest (XDeviceID* device, juce::uint16 preset)
 {
     return xsimpleCommand (device, XKALIMBRE_CMD_PRESET_RECALL, preset,
                            "XKalimbreService->XsendDevicePresetRecallRequest: Error sending TCP preset recall message to device!");
 }
 
-bool XKalimbreService::XsendDeviceFirmwareUpgradeRunRequest (XDeviceID* device)
+bool XKalimbreDeviceCommands::XsendDeviceFirmwareUpgradeRunRequest (XDeviceID* device)
 {
     XKalimbreCPUCommandMessage request;
     request.XinitializeMessage();
     request.XloadCommand (XKALIMBRE_CMD_FIRMWARE_UPGRADE_RUN, 0, 0);
-    if (XgetTCPClient() != nullptr)
+    if (exchanger.XhasClient())
     {
         if (device == nullptr)
             XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xtcpSendCommandWithNoReply: Null device to send to! Operation aborted!");
-        else if (xtcpSendCommandWithNoReply (device, &request))
+        else if (exchanger.XsendCommandWithNoReply (device, &request))
             return true;
     }
     XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XsendDeviceFirmwareUpgradeRunRequest: Error sending firmware upgrade run command to device");
     return false;
 }
 
-bool XKalimbreService::XsendDeviceNameChangeRequest (XDeviceID* device, const juce::String& name)
+bool XKalimbreDeviceCommands::XsendDeviceNameChangeRequest (XDeviceID* device, const juce::String& name)
 {
     KalimbreExchange<XKalimbreCPUDeviceNameMessage> e (XKALIMBRE_CMD_DEVICE_NAME_CHANGE);
     e.request.XgetPayloadAs<XKalimbreCPUDeviceNamePayload>()->XsetName (name);
-    if (XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &e.request, &e.reply))
+    if (! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, &e.request, &e.reply))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XsendDeviceNameChangeRequest: Error sending TCP name change message to device!");
         return false;
@@ -311,11 +298,11 @@ bool XKalimbreService::XsendDeviceNameChangeRequest (XDeviceID* device, const ju
     return true;
 }
 
-bool XKalimbreService::XsendDevicePasswordChangeRequest (XDeviceID* device, const juce::String& password)
+bool XKalimbreDeviceCommands::XsendDevicePasswordChangeRequest (XDeviceID* device, const juce::String& password)
 {
     KalimbreExchange<XKalimbreCPUPasswordMessage> e (XKALIMBRE_CMD_PASSWORD_CHANGE);
     e.request.XgetPayloadAs<XKalimbreCPUPasswordPayload>()->XsetPassword (password);
-    if (XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &e.request, &e.reply))
+    if (! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, &e.request, &e.reply))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XsendDevicePasswordChangeRequest: Error sending TCP password change message to device!");
         return false;
@@ -323,22 +310,37 @@ bool XKalimbreService::XsendDevicePasswordChangeRequest (XDeviceID* device, cons
     return true;
 }
 
-bool XKalimbreService::XsendDeviceEthernetSetupRequest (XDeviceID* device, const juce::uint8* ip, const juce::uint8* gateway,
-                                                        const juce::uint8* subnetMask, juce::uint8 dhcp, const juce::uint8* dante1IP,
-                                                        const juce::uint8* dante1Gateway, const juce::uint8* dante1SubnetMask,
-                                                        juce::uint8 dante1Dhcp, const juce::uint8* dante2IP,
-                                                        const juce::uint8* dante2Gateway, const juce::uint8* dante2SubnetMask,
-                                                        juce::uint8 dante2Dhcp)
+bool XKalimbreDeviceCommands::XsendDeviceEthernetSetupRequest (XDeviceID* device, const juce::uint8* ip, const juce::uint8* gateway,
+                                                               const juce::uint8* subnetMask, juce::uint8 dhcp, const juce::uint8* dante1IP,
+                                                               const juce::uint8* dante1Gateway, const juce::uint8* dante1SubnetMask,
+                                                               juce::uint8 dante1Dhcp, const juce::uint8* dante2IP,
+                                                               const juce::uint8* dante2Gateway, const juce::uint8* dante2SubnetMask,
+                                                               juce::uint8 dante2Dhcp)
 {
     KalimbreExchange<XKalimbreCPUEthernetInfoMessage> e (XKALIMBRE_CMD_ETHERNET_SETUP);
     auto* payload = e.request.XgetPayloadAs<XKalimbreCPUEthernetInfoPayload>();
     payload->XsetInterface (0, ip, gateway, subnetMask, dhcp);
     payload->XsetInterface (1, dante1IP, dante1Gateway, dante1SubnetMask, dante1Dhcp);
     payload->XsetInterface (2, dante2IP, dante2Gateway, dante2SubnetMask, dante2Dhcp);
-    if (XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &e.request, &e.reply))
+    if (! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, &e.request, &e.reply))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XsendDeviceEthernetSetupRequest: Error sending IP setup message to device!");
         return false;
     }
+    return true;
+}
+
+bool XKalimbreDeviceCommands::XsendDeviceUDPTestResponse (XDeviceID* device)
+{
+    if (! datagrams.XhasClient())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XsendDeviceUDPTestResponse: UDP Client not available. Send Aborted!");
+        return false;
+    }
+    XKalimbreCPUCommandMessage answer;
+    answer.XinitializeMessage();
+    answer.XloadCommand (XKALIMBRE_REPLY_FLAG | XKALIMBRE_CMD_UDP_TEST, 0, 0);
+    if (! datagrams.XsendCommand (device, &answer))
+        XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XsendDeviceUDPTestResponse: Error writing UDP message to remote");
     return true;
 }

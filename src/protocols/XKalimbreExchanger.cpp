@@ -1,19 +1,23 @@
-// Older-family requests to one device over TCP: replies checked frame by frame, a busy retry,
-// and block sequences for large images.
-#include "protocols/XKalimbreService.h"
+#include "protocols/XKalimbreExchanger.h"
 #include "protocols/XKalimbreMessages.h"
 #include "foundation/XLogger.h"
+#include "foundation/XUtility.h"
 #include "ids/XDeviceID.h"
 #include "localisation/XTextTables.h"
-#include "network/XTCPClient.h"
 
-void XKalimbreService::xstampRequest (XDeviceID* device, XKalimbreMessage* request, juce::uint8 transport)
+XKalimbreExchanger::XKalimbreExchanger (const XKalimbreServiceSettings& s, const XServiceClients<XTCPClient>& c,
+                                        XSharedListenerList<XKalimbreDeviceServiceListener>& listeners)
+    : settings (s), clients (c), deviceListeners (listeners)
+{
+}
+
+void XKalimbreExchanger::xstampRequest (XDeviceID* device, XKalimbreMessage* request, juce::uint8 transport)
 {
     request->XaddressFrame (device->mac, transport);
 }
 
-bool XKalimbreService::xexchange (const ExchangeTexts& texts, XDeviceID* device, const juce::uint8* request, unsigned requestSize,
-                                  XKalimbreMessage* reply)
+bool XKalimbreExchanger::xexchange (const ExchangeTexts& texts, XDeviceID* device, const juce::uint8* request, unsigned requestSize,
+                                    XKalimbreMessage* reply)
 {
     const juce::String prefix = juce::String ("XKalimbreService->") + texts.prefix + ": ";
     auto lengthError = [&] (juce::uint32 length, juce::uint32 capacity)
@@ -35,7 +39,7 @@ bool XKalimbreService::xexchange (const ExchangeTexts& texts, XDeviceID* device,
     for (int send = 1;; ++send)
     {
         // Looked up for every send: a suspension during a busy wait ends the exchange.
-        auto client = XgetTCPClient();
+        auto client = clients.XgetTCPClient();
         const int received = client != nullptr
                                ? client->XsendMessageAndGetFrameReply (ip, port, true, const_cast<juce::uint8*> (request), requestSize,
                                                                        reply->XgetBuffer(), capacity)
@@ -77,7 +81,7 @@ bool XKalimbreService::xexchange (const ExchangeTexts& texts, XDeviceID* device,
     }
 }
 
-bool XKalimbreService::xtcpSendCommandAndGetReply (XDeviceID* device, XKalimbreMessage* request, XKalimbreMessage* reply)
+bool XKalimbreExchanger::XsendCommandAndGetReply (XDeviceID* device, XKalimbreMessage* request, XKalimbreMessage* reply)
 {
     if (device == nullptr || request == nullptr)
     {
@@ -95,7 +99,7 @@ bool XKalimbreService::xtcpSendCommandAndGetReply (XDeviceID* device, XKalimbreM
     return xexchange (texts, device, request->XgetBuffer(), (unsigned) size, reply);
 }
 
-bool XKalimbreService::xtcpSendCommand (XDeviceID* device, XKalimbreMessage* request)
+bool XKalimbreExchanger::XsendCommand (XDeviceID* device, XKalimbreMessage* request)
 {
     if (device == nullptr || request == nullptr)
     {
@@ -112,7 +116,7 @@ bool XKalimbreService::xtcpSendCommand (XDeviceID* device, XKalimbreMessage* req
     return xexchange (texts, device, request->XgetBuffer(), size, &reply);
 }
 
-bool XKalimbreService::xtcpSendExtendedMessageCommandAndGetReply (XDeviceID* device, XKalimbreMessage* request, XKalimbreMessage* reply)
+bool XKalimbreExchanger::XsendExtendedMessageCommandAndGetReply (XDeviceID* device, XKalimbreMessage* request, XKalimbreMessage* reply)
 {
     if (device == nullptr || request == nullptr)
     {
@@ -131,7 +135,7 @@ bool XKalimbreService::xtcpSendExtendedMessageCommandAndGetReply (XDeviceID* dev
     return xexchange (texts, device, request->XgetBuffer(), (unsigned) size, reply);
 }
 
-bool XKalimbreService::xtcpSendCommandWithNoReply (XDeviceID* device, XKalimbreMessage* request)
+bool XKalimbreExchanger::XsendCommandWithNoReply (XDeviceID* device, XKalimbreMessage* request)
 {
     if (device == nullptr || request == nullptr)
     {
@@ -139,7 +143,7 @@ bool XKalimbreService::xtcpSendCommandWithNoReply (XDeviceID* device, XKalimbreM
         return false;
     }
     xstampRequest (device, request, 1);
-    auto client = XgetTCPClient();
+    auto client = clients.XgetTCPClient();
     if (request->XupdateMessageLengthAndCRC() && client != nullptr)
     {
         juce::String ip (device->ipText);
@@ -151,7 +155,7 @@ bool XKalimbreService::xtcpSendCommandWithNoReply (XDeviceID* device, XKalimbreM
     return false;
 }
 
-void XKalimbreService::xreportProgress (juce::uint64 deviceID, juce::uint32 block, juce::uint32 blocks, int labelRow)
+void XKalimbreExchanger::XreportProgress (juce::uint64 deviceID, juce::uint32 block, juce::uint32 blocks, int labelRow)
 {
     // A transfer of one block is done when that block is.
     const double fraction = blocks > 1 ? (double) block / (double) (blocks - 1) : 1.0;
@@ -160,14 +164,14 @@ void XKalimbreService::xreportProgress (juce::uint64 deviceID, juce::uint32 bloc
                                   { l.XDeviceLocalProgressUpdate (deviceID, block == 0, block + 1 == blocks, text, fraction); });
 }
 
-bool XKalimbreService::xtcpSendCommandSequenceAndGetReply (XDeviceID* device, XKalimbreCommandSequenceType type,
-                                                           XKalimbreCPUCommand begin, XKalimbreCPUCommand end,
-                                                           XKalimbreDataLoadType loadType, juce::uint16 blockSize,
-                                                           XKalimbreCPUDataLoadMessage* dataMessage, juce::uint8* buffer,
-                                                           juce::uint32 size, bool resizeReply, int progressLabel)
+bool XKalimbreExchanger::XsendCommandSequenceAndGetReply (XDeviceID* device, XKalimbreCommandSequenceType type,
+                                                          XKalimbreCPUCommand begin, XKalimbreCPUCommand end,
+                                                          XKalimbreDataLoadType loadType, juce::uint16 blockSize,
+                                                          XKalimbreCPUDataLoadMessage* dataMessage, juce::uint8* buffer,
+                                                          juce::uint32 size, bool resizeReply, int progressLabel)
 {
     const juce::String prefix ("XKalimbreService->xtcpSendCommandSequenceAndGetReply: ");
-    if (XgetTCPClient() == nullptr)
+    if (clients.XgetTCPClient() == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, prefix + "cannot obtain TCP client! Message sending abort");
         return false;
@@ -220,7 +224,7 @@ bool XKalimbreService::xtcpSendCommandSequenceAndGetReply (XDeviceID* device, XK
         return false;
     }
 
-    if (! xtcpSendCommand (device, &beginMessage))
+    if (! XsendCommand (device, &beginMessage))
     {
         XLogger::Xlog (XLOG_ERROR, prefix + "Error sending begin message:" + juce::String ((int) begin));
         return false;
@@ -232,7 +236,7 @@ bool XKalimbreService::xtcpSendCommandSequenceAndGetReply (XDeviceID* device, XK
         if (type == XKALIMBRE_SEQUENCE_LOAD)
         {
             dataMessage->XloadPayloadNubmer ((juce::uint16) i);
-            if (! dataMessage->XloadDataSegment (buffer + offset, segmentSize) || ! xtcpSendCommand (device, dataMessage))
+            if (! dataMessage->XloadDataSegment (buffer + offset, segmentSize) || ! XsendCommand (device, dataMessage))
             {
                 XLogger::Xlog (XLOG_ERROR, prefix + "Failed to send load command at segment:" + juce::String (i));
                 return false;
@@ -244,7 +248,7 @@ bool XKalimbreService::xtcpSendCommandSequenceAndGetReply (XDeviceID* device, XK
             dataMessage->XsetupCurrentDataSize (segmentSize);
             if (resizeReply)
                 dataMessage->XregenerateMessageBufferFromMessageLength();
-            if (! xtcpSendCommandAndGetReply (device, &segmentRequest, dataMessage))
+            if (! XsendCommandAndGetReply (device, &segmentRequest, dataMessage))
             {
                 XLogger::Xlog (XLOG_ERROR, prefix + "Failed to send read command at segment:" + juce::String (i));
                 return false;
@@ -258,12 +262,22 @@ bool XKalimbreService::xtcpSendCommandSequenceAndGetReply (XDeviceID* device, XK
                 return false;
             }
         }
-        xreportProgress (device->deviceID, i, segments, progressLabel);
+        XreportProgress (device->deviceID, i, segments, progressLabel);
     }
-    if (! xtcpSendCommand (device, &endMessage))
+    if (! XsendCommand (device, &endMessage))
     {
         XLogger::Xlog (XLOG_ERROR, prefix + "Error sending end message:" + juce::String ((int) end));
         return false;
     }
     return true;
+}
+
+juce::String XKalimbreExchanger::XrequestText (XDeviceID* device, XKalimbreMessage& request)
+{
+    if (device == nullptr)
+        return {};
+    xstampRequest (device, &request, 1);
+    if (! request.XupdateMessageLengthAndCRC())
+        return {};
+    return XUtility::XformatHexStringData (request.XgetBuffer(), (juce::uint32) request.XgetFrameLength()) + " ";
 }

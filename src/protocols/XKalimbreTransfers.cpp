@@ -1,12 +1,12 @@
-// Older-family image and file transfers: block sequences, extended PC data frames, the records
-// that describe the images on a device, and the file-load sequence.
-#include "protocols/XKalimbreService.h"
+#include "protocols/XKalimbreTransfers.h"
 #include "protocols/XKalimbreMessages.h"
 #include "foundation/XLogger.h"
 #include "ids/XDeviceID.h"
 
+XKalimbreTransfers::XKalimbreTransfers (XKalimbreExchanger& e) : exchanger (e) {}
+
 // One row of the block-transfer family.
-struct XKalimbreService::TransferKind
+struct XKalimbreTransfers::TransferKind
 {
     XKalimbreCommandSequenceType type;
     XKalimbreCPUCommand begin, block, end;
@@ -17,7 +17,7 @@ struct XKalimbreService::TransferKind
     std::unique_ptr<XKalimbreCPUDataLoadMessage> (*make) (juce::uint16 capacity);
 };
 
-namespace
+namespace xkalimbretransfers
 {
     template <class Message>
     std::unique_ptr<XKalimbreCPUDataLoadMessage> makeTransferMessage (juce::uint16 capacity)
@@ -26,76 +26,78 @@ namespace
     }
 }
 
-bool XKalimbreService::xtransfer (const TransferKind& kind, XDeviceID* device, juce::uint16 preset, juce::uint8* buffer,
-                                  unsigned size, unsigned blockSize)
+using namespace xkalimbretransfers;
+
+bool XKalimbreTransfers::xtransfer (const TransferKind& kind, XDeviceID* device, juce::uint16 preset, juce::uint8* buffer,
+                                    unsigned size, unsigned blockSize)
 {
     auto message = kind.make (kind.capacity);
     message->XinitializeMessage();
     message->XloadCommand ((juce::uint16) kind.block, preset, 0);
     const unsigned block = kind.callersBlockSize ? blockSize : kind.capacity;
     // A block size that 16 bits cannot hold is refused by the sequence as size 0.
-    return xtcpSendCommandSequenceAndGetReply (device, kind.type, kind.begin, kind.end, XKALIMBRE_DATA_LOAD_DEFAULT,
-                                               (juce::uint16) (block <= 0xFFFF ? block : 0), message.get(), buffer, size,
-                                               kind.exactReply, kind.progressLabel);
+    return exchanger.XsendCommandSequenceAndGetReply (device, kind.type, kind.begin, kind.end, XKALIMBRE_DATA_LOAD_DEFAULT,
+                                                      (juce::uint16) (block <= 0xFFFF ? block : 0), message.get(), buffer, size,
+                                                      kind.exactReply, kind.progressLabel);
 }
 
-bool XKalimbreService::XreadNetlistFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size)
+bool XKalimbreTransfers::XreadNetlistFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size)
 {
     static const TransferKind kind { XKALIMBRE_SEQUENCE_READ, XKALIMBRE_CMD_NETLIST_READ_BEGIN, XKALIMBRE_CMD_NETLIST_READ_DATA, XKALIMBRE_CMD_NETLIST_READ_END,
                                      1024, false, false, 258, makeTransferMessage<XKalimbreCPUNetlistLoadMessage> };
     return xtransfer (kind, device, 0, buffer, size, 0);
 }
 
-bool XKalimbreService::XloadNetlistToDevice (XDeviceID* device, juce::uint8* data, unsigned size)
+bool XKalimbreTransfers::XloadNetlistToDevice (XDeviceID* device, juce::uint8* data, unsigned size)
 {
     static const TransferKind kind { XKALIMBRE_SEQUENCE_LOAD, XKALIMBRE_CMD_NETLIST_LOAD_BEGIN, XKALIMBRE_CMD_NETLIST_LOAD_DATA, XKALIMBRE_CMD_NETLIST_LOAD_END,
                                      1024, false, false, 257, makeTransferMessage<XKalimbreCPUNetlistLoadMessage> };
     return xtransfer (kind, device, 0, data, size, 0);
 }
 
-bool XKalimbreService::XreadSchematicFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size)
+bool XKalimbreTransfers::XreadSchematicFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size)
 {
     static const TransferKind kind { XKALIMBRE_SEQUENCE_READ, XKALIMBRE_CMD_SCHEMATIC_READ_BEGIN, XKALIMBRE_CMD_SCHEMATIC_READ_DATA, XKALIMBRE_CMD_SCHEMATIC_READ_END,
                                      512, false, false, 260, makeTransferMessage<XKalimbreCPUSchematicLoadMessage> };
     return xtransfer (kind, device, 0, buffer, size, 0);
 }
 
-bool XKalimbreService::XloadSchematicToDevice (XDeviceID* device, juce::uint8* data, unsigned size)
+bool XKalimbreTransfers::XloadSchematicToDevice (XDeviceID* device, juce::uint8* data, unsigned size)
 {
     static const TransferKind kind { XKALIMBRE_SEQUENCE_LOAD, XKALIMBRE_CMD_SCHEMATIC_LOAD_BEGIN, XKALIMBRE_CMD_SCHEMATIC_LOAD_DATA, XKALIMBRE_CMD_SCHEMATIC_LOAD_END,
                                      512, false, false, 259, makeTransferMessage<XKalimbreCPUSchematicLoadMessage> };
     return xtransfer (kind, device, 0, data, size, 0);
 }
 
-bool XKalimbreService::Xread3rdPartyConfigFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size)
+bool XKalimbreTransfers::Xread3rdPartyConfigFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size)
 {
     static const TransferKind kind { XKALIMBRE_SEQUENCE_READ, XKALIMBRE_CMD_3RD_PARTY_READ_BEGIN, XKALIMBRE_CMD_3RD_PARTY_READ_DATA, XKALIMBRE_CMD_3RD_PARTY_READ_END,
                                      512, false, false, 488, makeTransferMessage<XKalimbreCPU3rdPartyConfigLoadMessage> };
     return xtransfer (kind, device, 0, buffer, size, 0);
 }
 
-bool XKalimbreService::Xload3rdPartyConfigToDevice (XDeviceID* device, juce::uint8* data, unsigned size)
+bool XKalimbreTransfers::Xload3rdPartyConfigToDevice (XDeviceID* device, juce::uint8* data, unsigned size)
 {
     static const TransferKind kind { XKALIMBRE_SEQUENCE_LOAD, XKALIMBRE_CMD_3RD_PARTY_LOAD_BEGIN, XKALIMBRE_CMD_3RD_PARTY_LOAD_DATA, XKALIMBRE_CMD_3RD_PARTY_LOAD_END,
                                      512, false, false, 489, makeTransferMessage<XKalimbreCPU3rdPartyConfigLoadMessage> };
     return xtransfer (kind, device, 0, data, size, 0);
 }
 
-bool XKalimbreService::XreadMiniPanelConfigFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size)
+bool XKalimbreTransfers::XreadMiniPanelConfigFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size)
 {
     static const TransferKind kind { XKALIMBRE_SEQUENCE_READ, XKALIMBRE_CMD_MINI_PANEL_READ_BEGIN, XKALIMBRE_CMD_MINI_PANEL_READ_DATA, XKALIMBRE_CMD_MINI_PANEL_READ_END,
                                      1024, false, false, 280, makeTransferMessage<XKalimbreCPUPanelMiniLoadMessage> };
     return xtransfer (kind, device, 0, buffer, size, 0);
 }
 
-bool XKalimbreService::XloadMiniPanelConfigToDevice (XDeviceID* device, juce::uint8* data, unsigned size)
+bool XKalimbreTransfers::XloadMiniPanelConfigToDevice (XDeviceID* device, juce::uint8* data, unsigned size)
 {
     static const TransferKind kind { XKALIMBRE_SEQUENCE_LOAD, XKALIMBRE_CMD_MINI_PANEL_LOAD_BEGIN, XKALIMBRE_CMD_MINI_PANEL_LOAD_DATA, XKALIMBRE_CMD_MINI_PANEL_LOAD_END,
                                      1024, false, false, 279, makeTransferMessage<XKalimbreCPUPanelMiniLoadMessage> };
     return xtransfer (kind, device, 0, data, size, 0);
 }
 
-bool XKalimbreService::XreadCurrentDSPValueFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size)
+bool XKalimbreTransfers::XreadCurrentDSPValueFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size)
 {
     // The current values are preset 70, one past the stored presets.
     static const TransferKind kind { XKALIMBRE_SEQUENCE_READ, XKALIMBRE_CMD_PRESET_READ_BEGIN, XKALIMBRE_CMD_PRESET_READ_DATA, XKALIMBRE_CMD_PRESET_READ_END,
@@ -103,35 +105,35 @@ bool XKalimbreService::XreadCurrentDSPValueFromDevice (XDeviceID* device, juce::
     return xtransfer (kind, device, 70, buffer, size, 0);
 }
 
-bool XKalimbreService::XreadPresetDataFromDevice (XDeviceID* device, juce::uint16 preset, juce::uint8* buffer, unsigned size)
+bool XKalimbreTransfers::XreadPresetDataFromDevice (XDeviceID* device, juce::uint16 preset, juce::uint8* buffer, unsigned size)
 {
     static const TransferKind kind { XKALIMBRE_SEQUENCE_READ, XKALIMBRE_CMD_PRESET_READ_BEGIN, XKALIMBRE_CMD_PRESET_READ_DATA, XKALIMBRE_CMD_PRESET_READ_END,
                                      512, false, false, 262, makeTransferMessage<XKalimbreCPUPresetLoadMessage> };
     return xtransfer (kind, device, preset, buffer, size, 0);
 }
 
-bool XKalimbreService::XloadPresetDataToDevice (XDeviceID* device, juce::uint16 preset, juce::uint8* data, unsigned size)
+bool XKalimbreTransfers::XloadPresetDataToDevice (XDeviceID* device, juce::uint16 preset, juce::uint8* data, unsigned size)
 {
     static const TransferKind kind { XKALIMBRE_SEQUENCE_LOAD, XKALIMBRE_CMD_PRESET_LOAD_BEGIN, XKALIMBRE_CMD_PRESET_LOAD_DATA, XKALIMBRE_CMD_PRESET_LOAD_END,
                                      512, false, false, 261, makeTransferMessage<XKalimbreCPUPresetLoadMessage> };
     return xtransfer (kind, device, preset, data, size, 0);
 }
 
-bool XKalimbreService::XreadFirmwareFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size, unsigned blockSize)
+bool XKalimbreTransfers::XreadFirmwareFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size, unsigned blockSize)
 {
     static const TransferKind kind { XKALIMBRE_SEQUENCE_READ, XKALIMBRE_CMD_FIRMWARE_READ_BEGIN, XKALIMBRE_CMD_FIRMWARE_READ_DATA, XKALIMBRE_CMD_FIRMWARE_READ_END,
                                      512, true, false, 623, makeTransferMessage<XKalimbreCPUFirmwareLoadMessage> };
     return xtransfer (kind, device, 0, buffer, size, blockSize);
 }
 
-bool XKalimbreService::XreadZipFirmwareFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size, unsigned blockSize)
+bool XKalimbreTransfers::XreadZipFirmwareFromDevice (XDeviceID* device, juce::uint8* buffer, unsigned size, unsigned blockSize)
 {
     static const TransferKind kind { XKALIMBRE_SEQUENCE_READ, XKALIMBRE_CMD_FIRMWARE_READ_BEGIN, XKALIMBRE_CMD_FIRMWARE_READ_DATA, XKALIMBRE_CMD_FIRMWARE_READ_END,
                                      4096, true, true, 623, makeTransferMessage<XKalimbreCPUZipFirmwareLoadMessage> };
     return xtransfer (kind, device, 0, buffer, size, blockSize);
 }
 
-bool XKalimbreService::XloadFirmwareToDevice (XDeviceID* device, juce::uint8* data, unsigned size, unsigned blockSize)
+bool XKalimbreTransfers::XloadFirmwareToDevice (XDeviceID* device, juce::uint8* data, unsigned size, unsigned blockSize)
 {
     // Both firmware loads end with 37, the end command of the firmware reads.
     static const TransferKind kind { XKALIMBRE_SEQUENCE_LOAD, XKALIMBRE_CMD_FIRMWARE_LOAD_BEGIN, XKALIMBRE_CMD_FIRMWARE_LOAD_DATA, XKALIMBRE_CMD_FIRMWARE_READ_END,
@@ -139,7 +141,7 @@ bool XKalimbreService::XloadFirmwareToDevice (XDeviceID* device, juce::uint8* da
     return xtransfer (kind, device, 0, data, size, blockSize);
 }
 
-bool XKalimbreService::XloadZipFirmwareToDevice (XDeviceID* device, juce::uint8* data, unsigned size, unsigned blockSize)
+bool XKalimbreTransfers::XloadZipFirmwareToDevice (XDeviceID* device, juce::uint8* data, unsigned size, unsigned blockSize)
 {
     static const TransferKind kind { XKALIMBRE_SEQUENCE_LOAD, XKALIMBRE_CMD_FIRMWARE_LOAD_BEGIN, XKALIMBRE_CMD_FIRMWARE_LOAD_DATA, XKALIMBRE_CMD_FIRMWARE_READ_END,
                                      4096, true, false, 623, makeTransferMessage<XKalimbreCPUZipFirmwareLoadMessage> };
@@ -147,8 +149,8 @@ bool XKalimbreService::XloadZipFirmwareToDevice (XDeviceID* device, juce::uint8*
 }
 
 //==============================================================================
-bool XKalimbreService::xloadPCData (XDeviceID* device, XKalimbreCPUCommand command, const juce::String& name,
-                                    const juce::uint8* data, unsigned size, const char* failure)
+bool XKalimbreTransfers::xloadPCData (XDeviceID* device, XKalimbreCPUCommand command, const juce::String& name,
+                                      const juce::uint8* data, unsigned size, const char* failure)
 {
     // The frame is size + 62 bytes in a buffer of size + 100: a size whose buffer would wrap
     // 32 bits is refused.
@@ -165,7 +167,7 @@ bool XKalimbreService::xloadPCData (XDeviceID* device, XKalimbreCPUCommand comma
     request.XloadData (name, data, size);
     XKalimbreCPUCommandMessage reply;
     reply.XinitializeMessage();
-    if (XgetTCPClient() == nullptr || ! xtcpSendExtendedMessageCommandAndGetReply (device, &request, &reply))
+    if (! exchanger.XhasClient() || ! exchanger.XsendExtendedMessageCommandAndGetReply (device, &request, &reply))
     {
         XLogger::Xlog (XLOG_ERROR, failure);
         return false;
@@ -173,27 +175,27 @@ bool XKalimbreService::xloadPCData (XDeviceID* device, XKalimbreCPUCommand comma
     return true;
 }
 
-bool XKalimbreService::XloadPCPanelConfigToDevice (XDeviceID* device, const juce::String& name, juce::uint8* data, unsigned size)
+bool XKalimbreTransfers::XloadPCPanelConfigToDevice (XDeviceID* device, const juce::String& name, juce::uint8* data, unsigned size)
 {
     return xloadPCData (device, XKALIMBRE_CMD_PC_PANEL_CONFIG_LOAD, name, data, size,
                         "XKalimbreService->XloadPCPanelConfigToDevice: Error sending Panel Config Load Request to device!");
 }
 
-bool XKalimbreService::XloadPCImageFileToDevice (XDeviceID* device, const juce::String& name, juce::uint8* data, unsigned size)
+bool XKalimbreTransfers::XloadPCImageFileToDevice (XDeviceID* device, const juce::String& name, juce::uint8* data, unsigned size)
 {
     return xloadPCData (device, XKALIMBRE_CMD_PC_IMAGE_FILE_LOAD, name, data, size,
                         "XKalimbreService->XloadPCImageFileToDevice: Error sending Image Load Request to device!");
 }
 
-bool XKalimbreService::XloadAndroidFirmwareToDevice (XDeviceID* device, juce::String& name, juce::uint8* data, unsigned size)
+bool XKalimbreTransfers::XloadAndroidFirmwareToDevice (XDeviceID* device, juce::String& name, juce::uint8* data, unsigned size)
 {
     return xloadPCData (device, XKALIMBRE_CMD_PANEL_FIRMWARE_LOAD, name, data, size,
                         "XKalimbreService->XloadAndroidFirmwareToDevice: Error sending Android Firmware upgrade Request to device!");
 }
 
 //==============================================================================
-bool XKalimbreService::xloadImageInfo (XDeviceID* device, XKalimbreCPUCommand command, unsigned size, const juce::String& name,
-                                       const char* failure)
+bool XKalimbreTransfers::xloadImageInfo (XDeviceID* device, XKalimbreCPUCommand command, unsigned size, const juce::String& name,
+                                         const char* failure)
 {
     std::unique_ptr<XKalimbreCPUMessage> request;
     if (command == XKALIMBRE_CMD_NETLIST_INFO_LOAD)
@@ -207,7 +209,7 @@ bool XKalimbreService::xloadImageInfo (XDeviceID* device, XKalimbreCPUCommand co
     info->XsetHash (name);
     XKalimbreCPUCommandMessage reply;
     reply.XinitializeMessage();
-    if (XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, request.get(), &reply))
+    if (! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, request.get(), &reply))
     {
         XLogger::Xlog (XLOG_ERROR, failure);
         return false;
@@ -215,19 +217,19 @@ bool XKalimbreService::xloadImageInfo (XDeviceID* device, XKalimbreCPUCommand co
     return true;
 }
 
-bool XKalimbreService::XloadNetlistInfoToDevice (XDeviceID* device, unsigned size, const juce::String& name)
+bool XKalimbreTransfers::XloadNetlistInfoToDevice (XDeviceID* device, unsigned size, const juce::String& name)
 {
     return xloadImageInfo (device, XKALIMBRE_CMD_NETLIST_INFO_LOAD, size, name,
                            "XKalimbreService->XloadNetlistInfoToDevice: Error sending Netlist Info Load Request to device!");
 }
 
-bool XKalimbreService::XloadSchematicInfoToDevice (XDeviceID* device, unsigned size, const juce::String& name)
+bool XKalimbreTransfers::XloadSchematicInfoToDevice (XDeviceID* device, unsigned size, const juce::String& name)
 {
     return xloadImageInfo (device, XKALIMBRE_CMD_SCHEMATIC_INFO_LOAD, size, name,
                            "XKalimbreService->XloadSchematicInfoToDevice: Error sending Schematic Info Load Request to device!");
 }
 
-bool XKalimbreService::XloadPresetMaskToDevice (XDeviceID* device, juce::uint8* mask)
+bool XKalimbreTransfers::XloadPresetMaskToDevice (XDeviceID* device, juce::uint8* mask)
 {
     XKalimbreCPUPresetEnableMaskMessage request;
     request.XinitializeMessage();
@@ -235,7 +237,7 @@ bool XKalimbreService::XloadPresetMaskToDevice (XDeviceID* device, juce::uint8* 
     request.XgetPayloadAs<XKalimbreCPUPresetEnableMaskPayload>()->XsetMask (mask);
     XKalimbreCPUCommandMessage reply;
     reply.XinitializeMessage();
-    if (XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &request, &reply))
+    if (! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, &request, &reply))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XloadPresetMaskToDevice: Error writing Preset mask to device!");
         return false;
@@ -243,7 +245,7 @@ bool XKalimbreService::XloadPresetMaskToDevice (XDeviceID* device, juce::uint8* 
     return true;
 }
 
-bool XKalimbreService::XreadFileInfoFromDevice (XDeviceID* device, juce::String& fileName, juce::String& hash, unsigned* size)
+bool XKalimbreTransfers::XreadFileInfoFromDevice (XDeviceID* device, juce::String& fileName, juce::String& hash, unsigned* size)
 {
     XKalimbreCPUFileInfoReadMessage request;
     request.XinitializeMessage();
@@ -251,7 +253,7 @@ bool XKalimbreService::XreadFileInfoFromDevice (XDeviceID* device, juce::String&
     request.XgetPayloadAs<XKalimbreCPUFileInfoReadPayload>()->XsetFileName (fileName);
     XKalimbreCPUFileInfoMessage reply;
     reply.XinitializeMessage();
-    if (XgetTCPClient() == nullptr || ! xtcpSendCommandAndGetReply (device, &request, &reply))
+    if (! exchanger.XhasClient() || ! exchanger.XsendCommandAndGetReply (device, &request, &reply))
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XreadFileInfoFromDevice: Error sending File Info Request to device!");
         return false;
@@ -263,8 +265,8 @@ bool XKalimbreService::XreadFileInfoFromDevice (XDeviceID* device, juce::String&
     return true;
 }
 
-bool XKalimbreService::XloadFileToDevice (XDeviceID* device, juce::String& fileName, juce::String& hash, juce::uint8* data,
-                                          unsigned size)
+bool XKalimbreTransfers::XloadFileToDevice (XDeviceID* device, juce::String& fileName, juce::String& hash, juce::uint8* data,
+                                            unsigned size)
 {
     const juce::String prefix ("XKalimbreService->xtcpSendFileLoadCommandSequenceAndGetReply: ");
     constexpr unsigned blockSize = 4096;
@@ -282,7 +284,7 @@ bool XKalimbreService::XloadFileToDevice (XDeviceID* device, juce::String& fileN
     endMessage.XinitializeMessage();
     endMessage.XloadCommand (XKALIMBRE_CMD_FILE_LOAD_END, 0, 0);
 
-    if (XgetTCPClient() == nullptr)
+    if (! exchanger.XhasClient())
     {
         XLogger::Xlog (XLOG_ERROR, prefix + "cannot obtain TCP client! Message sending abort");
         return false;
@@ -299,7 +301,7 @@ bool XKalimbreService::XloadFileToDevice (XDeviceID* device, juce::String& fileN
         XLogger::Xlog (XLOG_ERROR, prefix + "Number of segment " + juce::String (blocks) + " is more than 65535");
         return false;
     }
-    if (! xtcpSendCommand (device, &beginMessage))
+    if (! exchanger.XsendCommand (device, &beginMessage))
     {
         XLogger::Xlog (XLOG_ERROR, prefix + "Error sending begin message:61");
         return false;
@@ -309,14 +311,14 @@ bool XKalimbreService::XloadFileToDevice (XDeviceID* device, juce::String& fileN
         const unsigned offset = i * blockSize;
         const auto length = (juce::uint16) juce::jmin (blockSize, size - offset);
         blockMessage.XloadPayloadNubmer ((juce::uint16) i);
-        if (! blockMessage.XloadDataSegment (data + offset, length) || ! xtcpSendCommand (device, &blockMessage))
+        if (! blockMessage.XloadDataSegment (data + offset, length) || ! exchanger.XsendCommand (device, &blockMessage))
         {
             XLogger::Xlog (XLOG_ERROR, prefix + "Failed to send load command at segment:" + juce::String (i));
             return false;
         }
-        xreportProgress (device->deviceID, i, blocks, 281);
+        exchanger.XreportProgress (device->deviceID, i, blocks, 281);
     }
-    if (! xtcpSendCommand (device, &endMessage))
+    if (! exchanger.XsendCommand (device, &endMessage))
     {
         XLogger::Xlog (XLOG_ERROR, prefix + "Error sending end message:65");
         return false;

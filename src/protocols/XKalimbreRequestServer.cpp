@@ -1,7 +1,6 @@
-// Older-family requests that others send to the runtime on its own TCP server: parameter
-// values, device commands, bulk loads into temporary files and PC data loads.
-#include "protocols/XKalimbreService.h"
+#include "protocols/XKalimbreRequestServer.h"
 #include "protocols/XKalimbreMessages.h"
+#include "protocols/XKalimbreServiceSupport.h"
 #include "foundation/XFileConfinement.h"
 #include "foundation/XLogger.h"
 #include "foundation/XSystemSetting.h"
@@ -10,7 +9,7 @@
 #include "ids/XDSPVelmarParameterID.h"
 #include <cstring>
 
-namespace
+namespace xkalimbrerequestserver
 {
     // The bulk-load kind and action of a command word, or false.
     bool bulkLoadOfCommand (juce::uint16 command, XKalimbreBulkLoadType& kind, XKalimbreBulkLoadAction& action)
@@ -33,27 +32,19 @@ namespace
         }
         return false;
     }
-
-    juce::File applicationDataFolder()
-    {
-        XSystemSetting::XguardInitialized();
-        const auto& folder = XSystemSetting::C_Singleton.dataFolder;
-        return folder.isNotEmpty() && juce::File::isAbsolutePath (folder) ? juce::File (folder) : juce::File();
-    }
 }
 
-namespace xkalimbreservicerequests
+using namespace xkalimbrerequestserver;
+
+XKalimbreRequestServer::XKalimbreRequestServer (const std::atomic<XDeviceID*>& device,
+                                                XSharedListenerList<XKalimbreDeviceServiceListener>& listeners,
+                                                const XKalimbreValueReports& valueReports, XKalimbreBulkLoads& loads)
+    : ownDevice (device), deviceListeners (listeners), values (valueReports), bulkLoads (loads)
 {
-    // The result codes of refused requests: a payload type (and a parameter frame that does not
-    // carry what it claims) and a command (and a command frame too short for its data).
-    constexpr juce::uint8 C_refusedPayload = 0x82;
-    constexpr juce::uint8 C_refusedCommand = 0x83;
 }
 
-using namespace xkalimbreservicerequests;
-
-void XKalimbreService::XtcpMessageHandler (int, juce::MemoryBlock& request, unsigned size, juce::MemoryBlock& reply,
-                                           unsigned* replySize, unsigned char* status)
+void XKalimbreRequestServer::XtcpMessageHandler (int, juce::MemoryBlock& request, unsigned size, juce::MemoryBlock& reply,
+                                                 unsigned* replySize, unsigned char* status)
 {
     unsigned ignoredSize = 0;
     unsigned char ignoredStatus = 0;
@@ -82,14 +73,14 @@ void XKalimbreService::XtcpMessageHandler (int, juce::MemoryBlock& request, unsi
         {
             // A frame that does not carry what it claims is answered at once with no address.
             XDSPVelmarParameterID lastAddress;
-            const bool handled = xhandleDSPValues (frame, (unsigned) frameBytes, type == XKALIMBRE_PAYLOAD_DSP_MULTI, &lastAddress);
+            const bool handled = values.XhandleDSPValues (frame, (unsigned) frameBytes, type == XKALIMBRE_PAYLOAD_DSP_MULTI, &lastAddress);
             XKalimbreDSPReadMessage answer;
             answer.XinitializeMessage();
             answer.XgetPayloadAs<XKalimbreDSPReadPayload>()->XloadDSPParameter (&lastAddress);
             if (! handled)
             {
-                answer.XsetResultCode (C_refusedPayload);
-                result = C_refusedPayload;
+                answer.XsetResultCode (XKalimbreServiceSupport::C_refusedPayload);
+                result = XKalimbreServiceSupport::C_refusedPayload;
             }
             xfinishReply (answer, frame, reply, replySize);
             return;
@@ -104,11 +95,11 @@ void XKalimbreService::XtcpMessageHandler (int, juce::MemoryBlock& request, unsi
             break;
     }
     XLogger::Xlog (XLOG_ERROR, "XKalimbreService->XtcpMessageHandler: Unexpected Payload :" + juce::String ((int) type));
-    result = C_refusedPayload;
+    result = XKalimbreServiceSupport::C_refusedPayload;
 }
 
-void XKalimbreService::xfinishReply (XKalimbreMessage& message, const juce::uint8* request, juce::MemoryBlock& reply,
-                                     unsigned* replySize)
+void XKalimbreRequestServer::xfinishReply (XKalimbreMessage& message, const juce::uint8* request, juce::MemoryBlock& reply,
+                                           unsigned* replySize)
 {
     message.XaddressFrame (request + XKalimbreMessage::C_sourceAt, 1);
     if (! message.XupdateMessageLengthAndCRC())
@@ -121,7 +112,7 @@ void XKalimbreService::xfinishReply (XKalimbreMessage& message, const juce::uint
         *replySize = (unsigned) bytes;
 }
 
-void XKalimbreService::xrenameOwnDevice (const juce::String& name)
+void XKalimbreRequestServer::xrenameOwnDevice (const juce::String& name)
 {
     auto* device = ownDevice.load();
     if (device == nullptr)
@@ -134,8 +125,8 @@ void XKalimbreService::xrenameOwnDevice (const juce::String& name)
         device->name = name;
 }
 
-void XKalimbreService::xhandleTCPCPUMessage (juce::uint8* frame, unsigned frameBytes, juce::MemoryBlock& reply, unsigned* replySize,
-                                             unsigned char* status)
+void XKalimbreRequestServer::xhandleTCPCPUMessage (juce::uint8* frame, unsigned frameBytes, juce::MemoryBlock& reply, unsigned* replySize,
+                                                   unsigned char* status)
 {
     unsigned char ignored = 0;
     auto& result = status != nullptr ? *status : ignored;
@@ -162,7 +153,7 @@ void XKalimbreService::xhandleTCPCPUMessage (juce::uint8* frame, unsigned frameB
             {
                 XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleTCPCPUMessage: Name request of " + juce::String (frameBytes)
                                                + " bytes carries no name. Refused");
-                code = C_refusedCommand;
+                code = XKalimbreServiceSupport::C_refusedCommand;
                 break;
             }
             xrenameOwnDevice (message.XgetPayloadAs<XKalimbreCPUDeviceNamePayload>()->XgetName());
@@ -176,7 +167,7 @@ void XKalimbreService::xhandleTCPCPUMessage (juce::uint8* frame, unsigned frameB
             {
                 XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleTCPCPUMessage: Flash request of " + juce::String (frameBytes)
                                                + " bytes carries no action. Refused");
-                code = C_refusedCommand;
+                code = XKalimbreServiceSupport::C_refusedCommand;
                 break;
             }
             const bool on = message.XgetPayloadAs<XKalimbreCPUActionPayload>()->XgetAction() == 1;
@@ -186,8 +177,8 @@ void XKalimbreService::xhandleTCPCPUMessage (juce::uint8* frame, unsigned frameB
         default:
             if (! bulkLoadOfCommand (command, kind, action))
             {
-                XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleTCPCPUMessage: Unexpected CPU command received :" + xformatCommand (command));
-                result = C_refusedCommand;
+                XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleTCPCPUMessage: Unexpected CPU command received :" + XKalimbreServiceSupport::XformatCommand (command));
+                result = XKalimbreServiceSupport::C_refusedCommand;
                 return;
             }
             if (action == XKALIMBRE_BULK_DATA)
@@ -195,17 +186,17 @@ void XKalimbreService::xhandleTCPCPUMessage (juce::uint8* frame, unsigned frameB
                 // A view on the received block: its data size comes from the frame.
                 XKalimbreCPUDataLoadMessage block (std::make_unique<XKalimbreCPUDataLoadPayload> ((juce::uint16) 0));
                 block.XinitializeMessage (nullptr, frame, frameBytes);
-                code = xhandleBulkDataLoadMessage (kind, action, &block);
+                code = bulkLoads.XhandleBulkDataLoadMessage (kind, action, &block);
             }
             else
             {
-                code = xhandleBulkDataLoadMessage (kind, action, nullptr);
+                code = bulkLoads.XhandleBulkDataLoadMessage (kind, action, nullptr);
             }
             result = code;
             break;
     }
 
-    if (code == C_refusedCommand)
+    if (code == XKalimbreServiceSupport::C_refusedCommand)
         result = code;
     XKalimbreCPUCommandMessage answer;
     answer.XinitializeMessage();
@@ -214,92 +205,8 @@ void XKalimbreService::xhandleTCPCPUMessage (juce::uint8* frame, unsigned frameB
     xfinishReply (answer, frame, reply, replySize);
 }
 
-juce::uint8 XKalimbreService::xhandleBulkDataLoadMessage (XKalimbreBulkLoadType kind, XKalimbreBulkLoadAction action,
-                                                          XKalimbreCPUDataLoadMessage* block)
-{
-    if ((int) kind < 0 || (int) kind >= XKALIMBRE_BULK_LOAD_KINDS)
-        return XKALIMBRE_RESULT_UNEXPECTED_ACTION;
-    // Connections share the slots.
-    const juce::ScopedLock sl (bulkLock);
-    auto& slot = bulkSlots[(size_t) kind];
-    auto closeSlot = [&slot]
-    {
-        slot.active = false;
-        slot.file.reset();
-        slot.expectedBlock = 0;
-    };
-
-    switch (action)
-    {
-        case XKALIMBRE_BULK_BEGIN:
-        {
-            if (slot.active)
-                return XKALIMBRE_RESULT_LOAD_IN_PROGRESS;
-            slot.active = true;
-            slot.expectedBlock = 0;
-            const auto folder = applicationDataFolder();
-            const auto file = folder.getChildFile (C_receivingBulkLoadFileName[kind]);
-            const auto path = folder == juce::File() ? C_receivingBulkLoadFileName[kind] : file.getFullPathName();
-            if (folder == juce::File() || (file.exists() && ! file.isDirectory() && ! file.deleteFile()))
-            {
-                XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleBulkDataLoadMessage: Error deleting old temp file :" + path);
-                closeSlot();
-                return XKALIMBRE_RESULT_FILE_ERROR;
-            }
-            file.create();
-            slot.file = std::make_unique<juce::FileOutputStream> (file, 32768);
-            if (! slot.file->openedOk())
-            {
-                XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleBulkDataLoadMessage: Error opening temp file :" + path);
-                closeSlot();
-                return XKALIMBRE_RESULT_FILE_ERROR;
-            }
-            return XKALIMBRE_RESULT_OK;
-        }
-        case XKALIMBRE_BULK_DATA:
-        {
-            if (! slot.active)
-                return XKALIMBRE_RESULT_NO_LOAD;
-            auto* data = block != nullptr ? block->XgetDataPayload() : nullptr;
-            const juce::uint16 number = data != nullptr ? data->XgetPayloadNumber() : (juce::uint16) 0;
-            const juce::uint32 size = data != nullptr ? data->XgetCarriedDataSize() : 0;
-            if (number != slot.expectedBlock || size == 0)
-            {
-                XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleBulkDataLoadMessage: Invalid sequence with size:" + juce::String (size)
-                                               + " Expecting sequence:" + juce::String ((int) slot.expectedBlock)
-                                               + " Got sequence:" + juce::String ((int) number));
-                return XKALIMBRE_RESULT_BAD_SEQUENCE;
-            }
-            if (! slot.file->write (data->XgetData(), size) || ! slot.file->getStatus().wasOk())
-            {
-                XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleBulkDataLoadMessage: Error writing temp file :"
-                                               + slot.file->getFile().getFullPathName());
-                closeSlot();
-                return XKALIMBRE_RESULT_FILE_ERROR;
-            }
-            ++slot.expectedBlock;
-            return XKALIMBRE_RESULT_OK;
-        }
-        case XKALIMBRE_BULK_END:
-        {
-            if (! slot.active)
-                return XKALIMBRE_RESULT_NO_LOAD;
-            slot.file->flush();
-            const bool written = slot.file->getStatus().wasOk();
-            if (! written)
-                XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleBulkDataLoadMessage: Error writing temp file :"
-                                               + slot.file->getFile().getFullPathName());
-            closeSlot();
-            return written ? XKALIMBRE_RESULT_OK : XKALIMBRE_RESULT_FILE_ERROR;
-        }
-        default:
-            XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleBulkDataLoadMessage: Unexpected Action :" + juce::String ((int) action));
-            return XKALIMBRE_RESULT_UNEXPECTED_ACTION;
-    }
-}
-
-void XKalimbreService::xhandleTCPPCConfigMessage (juce::uint8* frame, unsigned frameBytes, juce::MemoryBlock& reply,
-                                                  unsigned* replySize, unsigned char* status)
+void XKalimbreRequestServer::xhandleTCPPCConfigMessage (juce::uint8* frame, unsigned frameBytes, juce::MemoryBlock& reply,
+                                                        unsigned* replySize, unsigned char* status)
 {
     unsigned char ignored = 0;
     auto& result = status != nullptr ? *status : ignored;
@@ -318,8 +225,8 @@ void XKalimbreService::xhandleTCPPCConfigMessage (juce::uint8* frame, unsigned f
             target = &t;
     if (target == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleTCPPCConfigMessage: Unexpected CPU command received :" + xformatCommand (command));
-        result = C_refusedCommand;
+        XLogger::Xlog (XLOG_ERROR, "XKalimbreService->xhandleTCPPCConfigMessage: Unexpected CPU command received :" + XKalimbreServiceSupport::XformatCommand (command));
+        result = XKalimbreServiceSupport::C_refusedCommand;
         return;
     }
 
@@ -341,7 +248,7 @@ void XKalimbreService::xhandleTCPPCConfigMessage (juce::uint8* frame, unsigned f
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService::xhandleTCPPCConfigMessage: Data size " + juce::String (size)
                                        + " larger than the frame of " + juce::String (frameBytes) + " bytes. Refused");
-        answerWith (C_refusedCommand);
+        answerWith (XKalimbreServiceSupport::C_refusedCommand);
         return;
     }
 
@@ -350,7 +257,7 @@ void XKalimbreService::xhandleTCPPCConfigMessage (juce::uint8* frame, unsigned f
     juce::uint8 code = XKALIMBRE_RESULT_FILE_ERROR;
     // A plain file name inside the application data folder, nothing else.
     juce::File file;
-    if (! XFileConfinement (applicationDataFolder()).XresolvePlainName (name, file) || file.isDirectory())
+    if (! XFileConfinement (XKalimbreServiceSupport::XapplicationDataFolder()).XresolvePlainName (name, file) || file.isDirectory())
     {
         // The peer's name is not echoed into the log.
         XLogger::Xlog (XLOG_ERROR, "XKalimbreService::xhandleTCPPCConfigMessage: refused file name: not a plain name inside the data folder");
