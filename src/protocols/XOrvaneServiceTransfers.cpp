@@ -211,21 +211,24 @@ bool XOrvaneService::xreadImage (XDeviceID* device, const juce::String& target, 
     unsigned length = 0;
     if (! xrequestWithOkReply (device, request, reply, length, operation))
         return false;
-    // The read succeeds only when exactly the image's bytes arrived for the requested target.
+    // An answer that parses must carry the requested image, at most size bytes of it; an "Ok"
+    // that does not parse leaves the buffer as it is and the read succeeds. A value whose
+    // decoding broke off is refused rather than copied in part.
     XOrvaneBinaryMessage answer;
-    const juce::uint8* t; const juce::uint8* v; unsigned tl = 0, vl = 0;
-    const char* requested = target.toRawUTF8();
-    if (! answer.XinterpretMessageBuffer (static_cast<const juce::uint8*> (reply.getData()), length)
-        || ! answer.XinterpretNextSegment (t, tl, v, vl) || answer.XwasLastValueChopped()
-        || XOrvaneMessage::XdetermineTargetID (t, tl)
-               != XOrvaneMessage::XdetermineTargetID (reinterpret_cast<const juce::uint8*> (requested), (unsigned) std::strlen (requested))
-        || (size > 0 && v == nullptr) || vl != size)
+    if (answer.XinterpretMessageBuffer (static_cast<const juce::uint8*> (reply.getData()), length))
     {
-        xlogError (readBackError);
-        return false;
-    }
-    if (vl > 0)
+        const juce::uint8* t; const juce::uint8* v; unsigned tl = 0, vl = 0;
+        const char* requested = target.toRawUTF8();
+        if (! answer.XinterpretNextSegment (t, tl, v, vl) || answer.XwasLastValueChopped()
+            || XOrvaneMessage::XdetermineTargetID (t, tl)
+                   != XOrvaneMessage::XdetermineTargetID (reinterpret_cast<const juce::uint8*> (requested), (unsigned) std::strlen (requested))
+            || v == nullptr || vl > size)
+        {
+            xlogError (readBackError);
+            return false;
+        }
         std::memcpy (buffer, v, vl);
+    }
     xreportProgress (address.deviceID, false, true, labelRow, 1.0);
     return true;
 }

@@ -1,4 +1,4 @@
-#include "app/ControlTestSupport.h"
+#include "app/ControlPanelTestSupport.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XGenericProtocolDescription.h"
 #include "ids/XDSP3rdPartyParameterID.h"
@@ -10,6 +10,7 @@
 #include "live/XDSP3rdPartyProxy.h"
 #include "live/XDSPProxyManager.h"
 #include "live/XProxyProcessorPool.h"
+#include "gui/XControlDisplay.h"
 
 namespace controlforeigndeviceservicestest
 {
@@ -192,6 +193,69 @@ TEST_F (ControlForeignDeviceServicesTest, TheParameterProxyManagerRunsWithTheSer
     control.reset();
     EXPECT_EQ (XDSPProxyManager::C_Singleton.load(), nullptr);
     EXPECT_EQ (XProxyProcessorPool::C_Singleton.load(), nullptr);
+}
+
+// A dial bound to a 3rd-party device that wants periodic reads is read again by its shown
+// page at every periodic event and when its page is shown again; a dial of the same kind that
+// does not want them is read only when its page is first shown.
+TEST_F (ControlForeignDeviceServicesTest, AShownPageAsksItsPeriodicThirdPartyDialToReadAgain)
+{
+    Peer periodic, once;
+    for (auto* peer : { &periodic, &once })
+    {
+        ASSERT_TRUE (peer->start());
+        peer->replyTo ({ 'R', 0x0D }, { 0x2A, 0x0D });
+    }
+    auto dial = [] (int order, const Peer& peer, const char* periodicRead)
+    {
+        return "<COMPONENT DEF_ID=\"112000\" COMP_ID=\"" + juce::String (order + 1) + "\" DISPLAY_ORDER=\"" + juce::String (order)
+             + "\" X=\"" + juce::String (40 + 200 * order) + "\" Y=\"80\" WIDTH=\"120\" HEIGHT=\"140\" DIAL_TYPE=\"1\" THIRD_PARTY=\"TRUE\""
+               " MAX=\"100\" MIN=\"0\"><THIRD_PARTY_CONTROL DESC_NAME=\"Projector\" IP=\"" + peer.address() + "\" PORT=\""
+             + juce::String (peer.tcpPort()) + "\" TRANSPORT=\"0\"" + periodicRead + " READ_ENABLE=\"TRUE\" STRING_FORMAT=\"1\" READ_RAW=\"52 0D\""
+               " READ_RESULT_RAW=\"00 0D\" READ_RESULT_VALUE_START=\"1\" READ_RESULT_VALUE_LENGTH=\"1\" VALUE_FORMAT=\"4\""
+               " DSP_MAX=\"100\" DSP_MIN=\"0\"></THIRD_PARTY_CONTROL></COMPONENT>\n";
+    };
+    paneltest::PanelFixture::configFile().deleteRecursively();
+    auto& ctl = make();
+    fire();
+    paneltest::PanelFixture::writeConfig (paneltest::panel (paneltest::page (0, "Dials", {}, dial (0, periodic, "") + dial (1, once, " PERIODIC_READ=\"FALSE\""))
+                                                            + paneltest::page (1, "Other")));
+    fire();   // services started, the panel loaded and its first page shown
+    ASSERT_EQ (ctl.XgetCurrentPage(), 0);
+    ASSERT_EQ (ctl.XgetPageDisplay (0)->getParentComponent(), &ctl);
+
+    // The first show reads both.
+    const Peer::Bytes read { 'R', 0x0D };
+    auto reads = [&] (const Peer& peer)
+    {
+        size_t n = 0;
+        for (auto& r : peer.received (Peer::TCP))
+            n += r.bytes == read ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE (periodic.waitFor ([&] (const Peer& p) { return reads (p) == 1; }, 10000));
+    ASSERT_TRUE (once.waitFor ([&] (const Peer& p) { return reads (p) == 1; }, 10000));
+
+    // Periodic events a second apart: the first sets the read period, each later one reads
+    // the periodic dial.
+    XSystemSetting::C_Singleton.dsp3rdPartyPeriodicRead = 1;
+    for (int periodicEvents = 0, n = 0; periodicEvents < 3 && n < 30; ++n)
+    {
+        periodicEvents += ctl.XgetPendingEvent() == Control::XEVENT_PERIODIC ? 1 : 0;
+        fire();
+    }
+    ASSERT_TRUE (periodic.waitFor ([&] (const Peer& p) { return reads (p) == 3; }, 10000)) << reads (periodic);
+
+    // Shown again after another page: read again.
+    ctl.XmenuPageChangeHandler (1);
+    ASSERT_EQ (ctl.XgetCurrentPage(), 1);
+    ctl.XmenuPageChangeHandler (0);
+    ASSERT_EQ (ctl.XgetCurrentPage(), 0);
+    ASSERT_TRUE (periodic.waitFor ([&] (const Peer& p) { return reads (p) == 4; }, 10000));
+    // Whether a dial is read is decided on this thread as the page asks: the other dial was
+    // never asked again.
+    EXPECT_EQ (reads (once), 1u);
+    XSystemSetting::C_Singleton.dsp3rdPartyPeriodicRead = 0;
 }
 
 } // namespace controlforeigndeviceservicestest

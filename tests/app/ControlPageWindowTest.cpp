@@ -194,4 +194,33 @@ TEST (ControlPanelRun, TheBinaryShowsPageOneOfTheExample)
     ASSERT_TRUE (showsPageOne (screen)) << "page one did not appear within 60 s";
 }
 
+TEST_F (ControlPageWindow, TheMenuBarComesWithASwipeAndHidesItselfWhenLeftAlone)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display (the test runner provides one)";
+    auto& ctl = start();
+    writeConfig (panel (page (0, "First") + page (1, "Second")));
+    ASSERT_TRUE (ctl.XloadControlPanelFromConfig());
+    juce::DocumentWindow window ("Menu bar", juce::Colours::lightgrey, 0);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (&ctl, true);
+    window.setVisible (true);
+    XpumpMessageLoop (100);
+    ASSERT_EQ (ctl.XgetCurrentPage(), 0);
+    ASSERT_FALSE (ctl.XisMenuBarShown());
+
+    // An upward swipe on the page brings the bar; nothing touches it afterwards.
+    press (ctl, { 400, 300 });
+    release (ctl, { 400, 150 });
+    const auto swiped = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ctl.XisMenuBarShown(); }, 5000));
+    EXPECT_TRUE (testpictures::writeArtefact (ctl.createComponentSnapshot (ctl.getLocalBounds()), "app", "menu_bar_shown.png"));
+
+    // It goes by itself, its idle time (10 s) after it came.
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return ! ctl.XisMenuBarShown(); }, 60000)) << "the menu bar stays";
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - swiped, 9000.0) << "gone before its idle time";
+    EXPECT_EQ (ctl.XgetMenuBar()->getParentComponent(), nullptr);
+    window.clearContentComponent();
+}
+
 } // namespace controlpagewindowtest

@@ -62,6 +62,56 @@ namespace
         std::atomic<juce::Thread::ThreadID>* deletionThread;
     };
 
+    // Records every command it carries out as "command:arguments" with the thread it ran on;
+    // command 70 waits for the test's go first.
+    class SequenceProxy : public XBaseProxy
+    {
+    public:
+        using XBaseProxy::XperformRemoteCommand;
+        bool XperformRemoteCommand (XProxyCommandType command) override { return record (command, juce::Array<juce::var>()); }
+        bool XperformRemoteCommand (XProxyCommandType command, juce::var a1) override { return record (command, juce::Array<juce::var> { a1 }); }
+        bool XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2) override { return record (command, juce::Array<juce::var> { a1, a2 }); }
+        bool XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2, juce::var a3, juce::var a4, juce::var a5,
+                                    juce::var a6, juce::var a7, juce::var a8) override
+        {
+            return record (command, juce::Array<juce::var> { a1, a2, a3, a4, a5, a6, a7, a8 });
+        }
+        void XpreppareProxyObjectForAsyncProcessing() override { ++prepared; }
+        void XfinishProxyObjectForAsyncProcessing() override { ++finished; }
+
+        juce::StringArray done() const { const juce::ScopedLock sl (lock); return log; }
+        juce::Array<juce::Thread::ThreadID> threads() const { const juce::ScopedLock sl (lock); return ranOn; }
+
+        std::atomic<int> prepared { 0 }, finished { 0 };
+        juce::WaitableEvent go { true };
+
+    private:
+        bool record (XProxyCommandType command, const juce::Array<juce::var>& values)
+        {
+            juce::StringArray arguments;
+            for (const auto& v : values)
+                arguments.add (v.toString());
+            if (command == 70)
+                go.wait (20000);
+            const juce::ScopedLock sl (lock);
+            log.add (juce::String ((int) command) + ":" + arguments.joinIntoString (","));
+            ranOn.add (juce::Thread::getCurrentThreadId());
+            return command != 70;   // the first step fails; the rest still run
+        }
+
+        juce::CriticalSection lock;
+        juce::StringArray log;
+        juce::Array<juce::Thread::ThreadID> ranOn;
+    };
+
+    juce::Array<juce::var> argumentsUpTo (int count)
+    {
+        juce::Array<juce::var> a;
+        for (int n = 1; n <= count; ++n)
+            a.add (n);
+        return a;
+    }
+
     class XBaseProxyTest : public LiveTest {};
 }
 
@@ -183,6 +233,59 @@ TEST_F (XBaseProxyTest, AWorkerHoldsTheProxyUntilItsCommandEndsAndTheLastRelease
     recording->go.signal();
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return deletions.load() == 1; }, 10000));
     EXPECT_EQ (deletedOn.load(), juce::Thread::getCurrentThreadId());
+}
+
+TEST_F (XBaseProxyTest, QueuedStepsRunInOrderOnOneWorkerAfterTheCallReturns)
+{
+    auto* sequence = new SequenceProxy();
+    XBaseProxy::Ptr proxy (sequence);
+    sequence->go.reset();
+    const juce::Array<XBaseProxy::XCommandStep> steps {
+        XBaseProxy::XCommandStep { (XProxyCommandType) 70, {} },
+        XBaseProxy::XCommandStep { (XProxyCommandType) 71, { juce::var (5) } },
+        XBaseProxy::XCommandStep { (XProxyCommandType) 72, { juce::var ("a"), juce::var (2) } },
+        XBaseProxy::XCommandStep { (XProxyCommandType) 73, argumentsUpTo (8) },
+    };
+    ASSERT_TRUE (proxy->XqueueCommandsInOrder (steps));
+    // The first step waits on the worker; the caller is already back.
+    EXPECT_TRUE (sequence->done().isEmpty());
+    sequence->go.signal();
+    ASSERT_TRUE (XwaitUntil ([&] { return sequence->finished.load() == 1; }, 10000));
+    EXPECT_EQ (sequence->done(), (juce::StringArray { "70:", "71:5", "72:a,2", "73:1,2,3,4,5,6,7,8" }));
+    const auto threads = sequence->threads();
+    ASSERT_EQ (threads.size(), 4);
+    for (auto thread : threads)
+        EXPECT_EQ (thread, threads.getFirst());
+    EXPECT_NE (threads.getFirst(), juce::Thread::getCurrentThreadId());
+    EXPECT_EQ (sequence->prepared.load(), 1);
+}
+
+TEST_F (XBaseProxyTest, AStepWithMoreThanEightArgumentsRefusesTheWholeSequence)
+{
+    auto* sequence = new SequenceProxy();
+    XBaseProxy::Ptr proxy (sequence);
+    const int busyBefore = pool().XgetNumBusyProcessors();
+    const juce::Array<XBaseProxy::XCommandStep> steps {
+        XBaseProxy::XCommandStep { (XProxyCommandType) 71, { juce::var (1) } },
+        XBaseProxy::XCommandStep { (XProxyCommandType) 73, argumentsUpTo (9) },
+    };
+    EXPECT_FALSE (proxy->XqueueCommandsInOrder (steps));
+    EXPECT_EQ (countInLog ("XBaseProxy->XqueueCommandsInOrder: Invalid number of argument :9"), 1);
+    // Refused before any worker was taken: nothing is running or will run.
+    EXPECT_EQ (pool().XgetNumBusyProcessors(), busyBefore);
+    EXPECT_EQ (sequence->prepared.load(), 0);
+    EXPECT_TRUE (sequence->done().isEmpty());
+}
+
+TEST_F (XBaseProxyTest, AnEmptySequenceIsAcceptedAndTakesNoWorker)
+{
+    auto* sequence = new SequenceProxy();
+    XBaseProxy::Ptr proxy (sequence);
+    const int before = pool().XgetNumBusyProcessors() + pool().XgetNumIdleProcessors();
+    EXPECT_TRUE (proxy->XqueueCommandsInOrder ({}));
+    EXPECT_EQ (pool().XgetNumBusyProcessors() + pool().XgetNumIdleProcessors(), before);
+    EXPECT_EQ (sequence->prepared.load(), 0);
+    EXPECT_EQ (proxy->getReferenceCount(), 1);
 }
 
 } // namespace xbaseproxytest

@@ -6,6 +6,8 @@
 #include "ids/XDSPVelmarParameterID.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "ids/XDSPGenericParameterID.h"
+#include "protocols/X3rdPartyService.h"
+#include "support/XGenericDevicePeer.h"
 #include <thread>
 
 namespace xdspproxymanagertest
@@ -391,6 +393,61 @@ TEST_F (XDSPProxyManagerTest, ValueTypesComeFromTheModuleLibraries)
     // Starting again rebuilds the cache and registers harmlessly.
     manager().XstartService();
     EXPECT_EQ (manager().XgetParameterValueType ("NIN____C", 0), VELMAR_VALUE_DOUBLE);
+}
+
+TEST_F (XDSPProxyManagerTest, WhileStartedItHearsTheReadsOfThe3rdPartyService)
+{
+    auto& service = X3rdPartyService::C_Singleton;
+    service.XstartClient();
+    // One device per peer, each answering the read "R" CR with 2A CR; the value is byte 1.
+    XGenericDevicePeer first, second;
+    std::vector<std::unique_ptr<XDSP3rdPartyParameterID>> ids;
+    for (auto* peer : { &first, &second })
+    {
+        ASSERT_TRUE (peer->start());
+        peer->replyTo ({ 'R', 0x0D }, { 0x2A, 0x0D });
+        auto id = std::make_unique<XDSP3rdPartyParameterID>();
+        id->deviceIPAddress = peer->address();
+        id->port = (juce::uint32) peer->tcpPort();
+        id->readEnable = true;
+        id->readBinary = juce::MemoryBlock ("R\r", 2);
+        id->readResultRaw = "00 0D";
+        id->readResultBinary = juce::MemoryBlock ("\0\r", 2);
+        id->readResultValueStart = 1;
+        id->readResultValueLength = 1;
+        id->valueFormat = VELMAR_3RD_PARTY_VALUE_INT8;
+        id->XregenerateProxyKey();
+        ids.push_back (std::move (id));
+    }
+    auto read = [&] (XDSP3rdPartyParameterID& id)
+    {
+        juce::MemoryBlock command ("R\r", 2);
+        int value = -1;
+        return service.XsendDSPReadCommand (&id, command, value) && value == 0x2A;
+    };
+
+    const int before = service.XgetNumDSPServiceListeners();
+    manager().XstartService();
+    manager().XstartService();   // registered once however often started
+    EXPECT_EQ (service.XgetNumDSPServiceListeners(), before + 1);
+    auto firstProxy = manager().XgetDSPProxyObject ((juce::int64) ids[0]->XgetDevicePhysicalID(), ids[0].get());
+    auto secondProxy = manager().XgetDSPProxyObject ((juce::int64) ids[1]->XgetDevicePhysicalID(), ids[1].get());
+    ASSERT_NE (firstProxy.get(), secondProxy.get());
+    EXPECT_FALSE (firstProxy->XhasReceivedValue());
+
+    // A read made through the service, not through the proxy, marks the proxy of its parameter.
+    ASSERT_TRUE (read (*ids[0]));
+    EXPECT_TRUE (firstProxy->XhasReceivedValue());
+    EXPECT_FALSE (secondProxy->XhasReceivedValue());
+
+    // Stopped, the manager is off the service's list and hears no more reads.
+    manager().XstopService();
+    EXPECT_EQ (service.XgetNumDSPServiceListeners(), before);
+    ASSERT_TRUE (read (*ids[1]));
+    EXPECT_FALSE (secondProxy->XhasReceivedValue());
+    firstProxy = nullptr;
+    secondProxy = nullptr;
+    service.XremoveClients();
 }
 
 } // namespace xdspproxymanagertest

@@ -38,6 +38,33 @@ namespace
         return ! processor->XisBusy() && ! processor->isThreadRunning();
     }
 
+    // Records the commands it carries out, in order; every command fails.
+    class OrderProxy : public XBaseProxy
+    {
+    public:
+        using XBaseProxy::XperformRemoteCommand;
+        bool XperformRemoteCommand (XProxyCommandType command) override { return record (juce::String ((int) command)); }
+        bool XperformRemoteCommand (XProxyCommandType command, juce::var a1) override
+        {
+            return record (juce::String ((int) command) + ":" + a1.toString());
+        }
+        void XpreppareProxyObjectForAsyncProcessing() override { record ("prepare"); }
+        void XfinishProxyObjectForAsyncProcessing() override { record ("finish"); ++finished; }
+
+        juce::StringArray done() const { const juce::ScopedLock sl (lock); return log; }
+        std::atomic<int> finished { 0 };
+
+    private:
+        bool record (const juce::String& what)
+        {
+            const juce::ScopedLock sl (lock);
+            log.add (what);
+            return false;
+        }
+        juce::CriticalSection lock;
+        juce::StringArray log;
+    };
+
     class XProxyProcessorPoolTest : public LiveTest {};
 }
 
@@ -176,6 +203,28 @@ TEST_F (XProxyProcessorPoolTest, AnInvalidArgumentCountRunsTheHooksButNoCommand)
     ASSERT_TRUE (XwaitUntil ([&] { return xhasEnded (empty); }, 10000));
     pool().XtimerCallback();
     EXPECT_EQ (pool().XgetNumBusyProcessors(), 0);
+}
+
+TEST_F (XProxyProcessorPoolTest, FollowingStepsRunAfterTheFirstCommandAndAreNotKeptForTheNextOne)
+{
+    auto* order = new OrderProxy();
+    XBaseProxy::Ptr proxy (order);
+    auto* processor = pool().XgetProcessor();
+    ASSERT_NE (processor, nullptr);
+    const juce::Array<XBaseProxy::XCommandStep> following { XBaseProxy::XCommandStep { (XProxyCommandType) 81, { juce::var (7) } },
+                                                            XBaseProxy::XCommandStep { (XProxyCommandType) 82, {} } };
+    const juce::var first ("x");
+    ASSERT_TRUE (processor->XstartCommand (proxy.get(), (XProxyCommandType) 80, 1, &first, following));
+    ASSERT_TRUE (XwaitUntil ([&] { return order->finished.load() == 1 && xhasEnded (processor); }, 10000));
+    // Each step runs though the one before failed, all between the two hooks.
+    EXPECT_EQ (order->done(), (juce::StringArray { "prepare", "80:x", "81:7", "82", "finish" }));
+
+    // The same worker, handed out again, carries out only its new command.
+    pool().XtimerCallback();
+    ASSERT_EQ (pool().XgetProcessor(), processor);
+    ASSERT_TRUE (xstart (processor, proxy.get(), 83));
+    ASSERT_TRUE (XwaitUntil ([&] { return order->finished.load() == 2; }, 10000));
+    EXPECT_EQ (order->done(), (juce::StringArray { "prepare", "80:x", "81:7", "82", "finish", "prepare", "83", "finish" }));
 }
 
 } // namespace xproxyprocessorpooltest

@@ -321,4 +321,48 @@ TEST_F (XOrvaneDeviceExchangeBytesTest, SubscriptionsAndTheUpdatesTheyBring)
         EXPECT_EQ (id, device.deviceID());
 }
 
+TEST_F (XOrvaneDeviceExchangeBytesTest, AnImageReadTakesAtMostTheSizeAskedForAndAnUnreadableOkAsNothingCopied)
+{
+    // Schematic reads into a buffer of 4 bytes, each answered with bytes written out here.
+    const juce::String readBackError ("XOrvaneService->XreadDeviceSchematic: Error reading back Schematic data");
+    struct Case
+    {
+        const char* what;
+        Bytes answer;
+        bool succeeds;
+        Bytes buffer;   // the 4 bytes afterwards; each read starts from EE EE EE EE
+    };
+    const Bytes untouched { 0xEE, 0xEE, 0xEE, 0xEE };
+    const Case cases[] = {
+        // 11 00 22 encodes as 0F 1C 0F 2F.
+        { "three bytes", concat ({ bytes ("\x1b" "Ok /Dev/Schematic:"), { 0x0F, 0x1C, 0x0F, 0x2F, 0x0D } }), true,
+          { 0x11, 0x00, 0x22, 0xEE } },
+        // 11 00 22 33 encodes as 0F 1C 0E 2F 3E.
+        { "four bytes", concat ({ bytes ("\x1b" "Ok /Dev/Schematic:"), { 0x0F, 0x1C, 0x0E, 0x2F, 0x3E, 0x0D } }), true,
+          { 0x11, 0x00, 0x22, 0x33 } },
+        // 11 00 22 33 44 encodes as 0F 1C 09 2F 3E 49.
+        { "five bytes", concat ({ bytes ("\x1b" "Ok /Dev/Schematic:"), { 0x0F, 0x1C, 0x09, 0x2F, 0x3E, 0x49, 0x0D } }), false, untouched },
+        { "no segment", bytes ("\x1b" "Ok \r"), false, untouched },
+        { "no value", bytes ("\x1b" "Ok /Dev/Schematic:\r"), false, untouched },
+        // 41 encodes as 0F 4C.
+        { "another image", concat ({ bytes ("\x1b" "Ok /Dev/Netlist:"), { 0x0F, 0x4C, 0x0D } }), false, untouched },
+        // A message number without its closing ">" does not parse.
+        { "unreadable Ok", concat ({ bytes ("\x1b" "Ok <12/Dev/Schematic:"), { 0x0F, 0x4C, 0x0D } }), true, untouched },
+        // The second code byte 0A announces six bytes where one follows: decoding breaks off.
+        { "broken value", concat ({ bytes ("\x1b" "Ok /Dev/Schematic:"), { 0x0F, 0x1C, 0x0A, 0x2F, 0x0D } }), false, untouched },
+    };
+    int errors = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        device.answer ("\x1b" "Download /Dev/Schematic:", c.answer);
+        Bytes buffer (untouched);
+        EXPECT_EQ (service->XreadDeviceSchematic (identity.get(), buffer.data(), 4), c.succeeds);
+        EXPECT_EQ (buffer, c.buffer);
+        errors += c.succeeds ? 0 : 1;
+        EXPECT_EQ (countInLog (readBackError), errors);
+    }
+    EXPECT_TRUE (received (Device::framed ("Download /Dev/Schematic:")));
+}
+
 } // namespace xorvanedeviceexchangebytestest
