@@ -61,7 +61,7 @@ void XDSPModuleComponent::XobjectInitialize()
     moduleValid = true;
     bandCount = 0;
     thirdPartyList.reset();
-    hardwareMicPreChannels = hardwareLogicOutChannels = 0;
+    hardwareMicPreChannels = hardwareLogicOutChannels = firstPhysicalIOBuffer = 0;
     XCompilableComponent::XobjectInitialize();
     allowedInputIO = XIO::C_DSPAllowedInputIO;
     allowedOutputIO = XIO::C_DSPAllowedOutputIO;
@@ -301,6 +301,13 @@ juce::uint16 XDSPModuleComponent::XgetEmptyOutputIOBuffer (VelmarIOType type, ju
 XOrvaneProcessType XDSPModuleComponent::XdetermineOrvaneProcessType (VelmarValueDataType type)
 {
     return type == VELMAR_VALUE_BINARY ? ORVANE_PROCESS_DSP_BINARY : ORVANE_PROCESS_DSP;
+}
+
+XSizableComponent::XDXFBox XDSPModuleComponent::XgetDXFBox()
+{
+    XDXFBox box;
+    box.fill = moduleValid ? 0x555555u : 0x5A0A0Au;
+    return box;
 }
 
 XComponentEditingAttributes* XDSPModuleComponent::XcreateEditingAttributes()

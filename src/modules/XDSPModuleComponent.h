@@ -31,6 +31,8 @@ public:
     juce::uint16 XgetEmptyOutputIOBuffer (VelmarIOType type, juce::uint16& audioHigh, juce::uint16& logicHigh) override;
     XOrvaneProcessType XdetermineOrvaneProcessType (VelmarValueDataType type) override;
     XComponentEditingAttributes* XcreateEditingAttributes() override;
+    // Dark grey, dark red while the module is marked invalid.
+    XDXFBox XgetDXFBox() override;
 
     // -1 on a module that is not an IO module; 0 on a module that is not a card.
     virtual juce::int32 XgetPhysicalInputConnection() { return -1; }
@@ -61,6 +63,9 @@ public:
     void XsetHardwareLogicOutChannelCount (juce::uint16 count) { hardwareLogicOutChannels = count; }
     juce::uint16 XgetHardwareMicPreChannelCount() const { return hardwareMicPreChannels; }
     juce::uint16 XgetHardwareLogicOutChannelCount() const { return hardwareLogicOutChannels; }
+    // The first physical IO buffer number of the hardware system module, set by a console.
+    void XsetFirstPhysicalIOBuffer (juce::uint16 number) { firstPhysicalIOBuffer = number; }
+    juce::uint16 XgetFirstPhysicalIOBuffer() const { return firstPhysicalIOBuffer; }
 
     static constexpr int C_maxBandCount = 255;
     // The module kinds whose band count is a group or tap count and whose costs may come
@@ -84,4 +89,5 @@ protected:
     juce::Array<XModuleComponentListener*> resourceChangedListeners;
     juce::uint16 hardwareMicPreChannels = 0;
     juce::uint16 hardwareLogicOutChannels = 0;
+    juce::uint16 firstPhysicalIOBuffer = 0;
 };
