@@ -3,6 +3,7 @@
 #include "support/XOrvaneDeviceSimulator.h"
 #include "support/XOrvaneFuzzInput.h"
 #include "protocols/XOrvaneService.h"
+#include "network/XTCPServer.h"
 #include "protocols/XOrvane3rdPartyControlService.h"
 #include "ids/XOrvaneDeviceID.h"
 #include "ids/XDSPVelmarParameterID.h"
