@@ -68,7 +68,8 @@ void XBaseProxy::xdeleteOnMessageThread()
 
 // ---- Commands ----
 
-bool XBaseProxy::xqueueCommand (XProxyCommandType command, int count, const juce::var* arguments)
+bool XBaseProxy::xqueueCommand (XProxyCommandType command, int count, const juce::var* arguments,
+                                const juce::Array<XCommandStep>& following)
 {
     auto* pool = XProxyProcessorPool::XgetInstance();
     auto* processor = pool != nullptr ? pool->XgetProcessor() : nullptr;
@@ -77,7 +78,7 @@ bool XBaseProxy::xqueueCommand (XProxyCommandType command, int count, const juce
         XLogger::Xlog (XLOG_ERROR, "XBaseProxy->XprocessRemoteCommand: Cannot create processor. command operation aborted!");
         return false;
     }
-    processor->XstartCommand (this, command, count, arguments);
+    processor->XstartCommand (this, command, count, arguments, following);
     return true;
 }
 
@@ -91,18 +92,10 @@ bool XBaseProxy::XqueueCommandsInOrder (const juce::Array<XCommandStep>& steps)
         }
     if (steps.isEmpty())
         return true;
-    auto* pool = XProxyProcessorPool::XgetInstance();
-    auto* processor = pool != nullptr ? pool->XgetProcessor() : nullptr;
-    if (processor == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XBaseProxy->XprocessRemoteCommand: Cannot create processor. command operation aborted!");
-        return false;
-    }
     const auto& first = steps.getReference (0);
     juce::Array<XCommandStep> following (steps);
     following.remove (0);
-    processor->XstartCommand (this, first.command, first.arguments.size(), first.arguments.begin(), following);
-    return true;
+    return xqueueCommand (first.command, first.arguments.size(), first.arguments.begin(), following);
 }
 
 bool XBaseProxy::xprocess (XProxyProcessingMode mode, XProxyCommandType command, int count, const juce::var* arguments)

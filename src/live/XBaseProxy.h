@@ -144,8 +144,10 @@ public:
     static constexpr int C_maxCommandArguments = 8;
 
 protected:
-    // Hands the command to a pooled worker; false (logged) when none can be had.
-    bool xqueueCommand (XProxyCommandType command, int count, const juce::var* arguments);
+    // Hands the command, and the steps to carry out after it in order, to a pooled worker;
+    // false (logged) when none can be had.
+    bool xqueueCommand (XProxyCommandType command, int count, const juce::var* arguments,
+                        const juce::Array<XCommandStep>& following = {});
     bool xprocess (XProxyProcessingMode mode, XProxyCommandType command, int count, const juce::var* arguments);
     static bool xrefuse (int count, XProxyCommandType command);
 
