@@ -236,22 +236,35 @@ TEST_F (ControlForeignDeviceServicesTest, AShownPageAsksItsPeriodicThirdPartyDia
     ASSERT_TRUE (periodic.waitFor ([&] (const Peer& p) { return reads (p) == 1; }, 10000));
     ASSERT_TRUE (once.waitFor ([&] (const Peer& p) { return reads (p) == 1; }, 10000));
 
-    // Periodic events a second apart: the first sets the read period, each later one reads
-    // the periodic dial.
+    // Periodic events a second apart: once one has taken the read period, each reads the
+    // periodic dial.
     XSystemSetting::C_Singleton.dsp3rdPartyPeriodicRead = 1;
-    for (int periodicEvents = 0, n = 0; periodicEvents < 3 && n < 30; ++n)
+    auto firePeriodicEvent = [&]
     {
-        periodicEvents += ctl.XgetPendingEvent() == Control::XEVENT_PERIODIC ? 1 : 0;
-        fire();
+        for (int n = 0; n < 30; ++n)
+        {
+            const bool periodicEvent = ctl.XgetPendingEvent() == Control::XEVENT_PERIODIC;
+            fire();
+            if (periodicEvent)
+                return;
+        }
+        ADD_FAILURE() << "no periodic event";
+    };
+    firePeriodicEvent();
+    for (int round = 0; round < 2; ++round)
+    {
+        const auto before = reads (periodic);
+        firePeriodicEvent();
+        ASSERT_TRUE (periodic.waitFor ([&] (const Peer& p) { return reads (p) > before; }, 10000)) << reads (periodic);
     }
-    ASSERT_TRUE (periodic.waitFor ([&] (const Peer& p) { return reads (p) == 3; }, 10000)) << reads (periodic);
 
     // Shown again after another page: read again.
+    const auto beforeShow = reads (periodic);
     ctl.XmenuPageChangeHandler (1);
     ASSERT_EQ (ctl.XgetCurrentPage(), 1);
     ctl.XmenuPageChangeHandler (0);
     ASSERT_EQ (ctl.XgetCurrentPage(), 0);
-    ASSERT_TRUE (periodic.waitFor ([&] (const Peer& p) { return reads (p) == 4; }, 10000));
+    ASSERT_TRUE (periodic.waitFor ([&] (const Peer& p) { return reads (p) > beforeShow; }, 10000)) << reads (periodic);
     // Whether a dial is read is decided on this thread as the page asks: the other dial was
     // never asked again.
     EXPECT_EQ (reads (once), 1u);

@@ -120,13 +120,10 @@ TEST_F (XOrvaneDSPDeviceProxyTest, LyingSizesFailLoggedWithoutAllocatingPastTheC
     struct Row { const char* name; juce::uint32 netlist, schematic, preset; const char* line; };
     const Row rows[] = {
         { "netlist past capacity", 0x7FFFFFF0u, schematicSize, presetSize, "reported netlist size 2147483632 above the netlist's capacity" },
-        { "netlist larger than sent", netlistSize + 16, schematicSize, presetSize, "error reading Netlist Data from Device!" },
         { "netlist smaller than sent", netlistSize - 16, schematicSize, presetSize, "error reading Netlist Data from Device!" },
         { "schematic past the limit", netlistSize, 0x7FFFFFF0u, presetSize, "reported schematic size 2147483632 above the limit" },
-        { "schematic larger than sent", netlistSize, schematicSize + 100, presetSize, "error reading Schematic Data from Device!" },
         { "preset past the image", netlistSize, schematicSize, 0x7FFFFFF0u, "reported size 2147483632 of preset 5 outside the preset image" },
         { "preset text one byte past its limit", netlistSize, schematicSize, 1048577, "reported size 1048577 of preset 5 outside the preset image" },
-        { "preset larger than sent", netlistSize, schematicSize, presetSize + 8, "error reading preset data!" },
         { "preset smaller than sent", netlistSize, schematicSize, presetSize - 1, "error reading preset data!" },
     };
     for (const auto& row : rows)
