@@ -83,11 +83,14 @@ TEST_F (XKalimbreDeviceProxyManagerTest, HeartBeatsKeepTheDeviceOnlineAndSilence
 
     // A heartbeat with bit 0 set does not bring an offline proxy back: it counts as missed and
     // asks for device information, whose reply does.
+    // The device holds its answer until the proxy has been looked at.
     simulator->clearRecords();
+    simulator->holdDeviceInfoAnswers (true);
     proxies()->XDeviceHeartBeatReceived (simulator->deviceID(), 0x0001);
-    EXPECT_FALSE (proxy->XgetProxyOnlineStatus());
     EXPECT_EQ (proxies()->XgetMissedHeartBeatCount ((juce::int64) simulator->deviceID()), 1);
     ASSERT_TRUE (simulator->waitForCount (Sim::UDP, 14, 1, 5000));
+    EXPECT_FALSE (proxy->XgetProxyOnlineStatus());
+    simulator->holdDeviceInfoAnswers (false);
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetProxyOnlineStatus(); }, 5000));
 
     // One with bit 0 clear brings it back by itself and drops the counter.

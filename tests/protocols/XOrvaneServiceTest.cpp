@@ -233,7 +233,9 @@ TEST_F (XOrvaneServiceTest, HeartBeatLeadsToDeviceInfoAndOneSubscribeOnTheUpdate
     juce::Array<juce::String*> markerTargets { &marker };
     ASSERT_TRUE (service->XsendDSPUnsubscriptionMessage (device.get(), markerTargets));
     ASSERT_TRUE (simulator->waitForCount (XOrvaneDeviceSimulator::UPDATE, VelmarOrvaneCommandUnsubscribe, 1, 5000));
-    const auto update = simulator->received (XOrvaneDeviceSimulator::UPDATE);
+    // The connection's keep-alives run on their own clock and may come first.
+    auto update = simulator->received (XOrvaneDeviceSimulator::UPDATE);
+    update.erase (std::remove_if (update.begin(), update.end(), [] (const auto& r) { return r.command == VelmarOrvaneCommandKeepAlive; }), update.end());
     ASSERT_FALSE (update.empty());
     EXPECT_EQ (update.front().command, VelmarOrvaneCommandSubscribe);
     ASSERT_EQ (update.front().segments.size(), 2u);

@@ -753,10 +753,19 @@ void XKalimbreDeviceSimulator::handleUdp (juce::MemoryBlock& message, unsigned s
     const bool broadcast = std::all_of (r.raw.begin() + 11, r.raw.begin() + 17, [] (juce::uint8 b) { return b == 0xFF; });
     if (! forMe && ! broadcast)
         return;
-    if (r.command == 14)
+    if (r.command == 14 && infoHeld)
+        infoOwed = true;
+    else if (r.command == 14)
         sendDeviceInfo();
     else if (r.command == 55)
         sendReport (0x8037);
+}
+
+void XKalimbreDeviceSimulator::holdDeviceInfoAnswers (bool hold)
+{
+    infoHeld = hold;
+    if (! hold && infoOwed.exchange (false))
+        sendDeviceInfo();
 }
 
 //==============================================================================

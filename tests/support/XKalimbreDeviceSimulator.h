@@ -145,6 +145,9 @@ public:
     bool sendDatagram (const Bytes& frame);
     bool sendHeartBeat (juce::uint16 status);
     bool sendDeviceInfo();
+    // While held, device-information requests over UDP are recorded but not answered; a release
+    // answers them once.
+    void holdDeviceInfoAnswers (bool hold);
     // A report of the device (0x8002 preset recalled, 0x8035 netlist renewed ...).
     bool sendReport (juce::uint16 commandWord);
     bool sendValue (const Address& address, juce::int32 value);
@@ -208,4 +211,5 @@ private:
     std::atomic<juce::uint8> errorCode { 5 };
     Bytes rawReply;
     std::function<void (Bytes&)> replyMutator;
+    std::atomic<bool> infoHeld { false }, infoOwed { false };
 };
