@@ -22,6 +22,7 @@
 #include "dialogs/XConsoleGenericControlDialog.h"
 #include "dialogs/XConsoleDeviceIPMappingDialog.h"
 #include "dialogs/XDesignerDialogOpeners.h"
+#include "dialogs/XDeviceBlockDialogOpeners.h"
 #include "dialogs/XConsoleNewPresetDialog.h"
 #include "dialogs/XConsole3rdPartyControlConfigDialog.h"
 #include "dialogs/XConsoleNativeControlStringDialog.h"
@@ -447,6 +448,7 @@ void Control::xstartupEvent()
         XGenericDialogOpeners::Xinstall();
         XConsole3rdPartyDialog::XinstallOpener();
         XDesignerDialogOpeners::Xinstall();
+        XDeviceBlockDialogOpeners::Xinstall();
         repaint();
         environment.services->XinitializeSharedResources();
         XDefinitionLibraryManager::C_Singleton.XinitLibraries (VELMAR_LIBRARY_MODE_CONTROL);

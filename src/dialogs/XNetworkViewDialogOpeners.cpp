@@ -7,6 +7,8 @@
 #include "gui/XNVKalimbreDeviceGUIComponent.h"
 #include "gui/XNVDanteDeviceGUIComponent.h"
 #include "gui/XNVIP232DeviceGUIComponent.h"
+#include "gui/XNVFirmwareFlow.h"
+#include "gui/XNVOrvaneDeviceGUIComponent.h"
 
 void XNetworkViewDialogOpeners::Xinstall()
 {
@@ -22,6 +24,8 @@ void XNetworkViewDialogOpeners::Xinstall()
     };
     XNVDanteDeviceGUIComponent::C_setupDialogOpener = [] (XPhysicalDevice* device) { XDanteDeviceSetupDialog::XopenForPhysicalDevice (device); };
     XNVIP232DeviceGUIComponent::C_setupDialogOpener = [] (XPhysicalDevice* device) { XIP232DeviceSetupDialog::XopenDialog (device); };
+    XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter = &XNVFirmwareFlow::XstartUpgrade;
+    XNVOrvaneDSPDeviceGUIComponent::C_cpuRecoveryStarter = &XNVFirmwareFlow::XstartRecovery;
 }
 
 void XNetworkViewDialogOpeners::Xuninstall()
@@ -29,4 +33,6 @@ void XNetworkViewDialogOpeners::Xuninstall()
     XNVKalimbreDeviceGUIComponent::C_setupDialogOpener = nullptr;
     XNVDanteDeviceGUIComponent::C_setupDialogOpener = nullptr;
     XNVIP232DeviceGUIComponent::C_setupDialogOpener = nullptr;
+    XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter = nullptr;
+    XNVOrvaneDSPDeviceGUIComponent::C_cpuRecoveryStarter = nullptr;
 }

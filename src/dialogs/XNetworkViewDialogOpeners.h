@@ -6,7 +6,8 @@ class XNetworkViewDialogOpeners
 {
 public:
     // Sets the openers of the older- and newer-family boxes (plain, forced-Dante and
-    // device-with-Dante dialogs), of the Dante box and of the RS232-bridge box.
+    // device-with-Dante dialogs), of the Dante box and of the RS232-bridge box, and the
+    // firmware upgrade and CPU-board recovery flows the boxes start.
     static void Xinstall();
     // Clears them again.
     static void Xuninstall();

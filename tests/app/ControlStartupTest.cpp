@@ -5,6 +5,13 @@
 #include "ids/XOrvaneDeviceID.h"
 #include "dialogs/XNetworkInterfaceSelectionDialog.h"
 #include "localisation/XTextTables.h"
+#include "gui/XDVDanteOverviewGUIComponent.h"
+#include "gui/XKalimbreDeviceGUIComponent.h"
+#include "gui/XNVDanteDeviceGUIComponent.h"
+#include "gui/XNVIP232DeviceGUIComponent.h"
+#include "gui/XNVKalimbreDeviceGUIComponent.h"
+#include "gui/XNVOrvaneDeviceGUIComponent.h"
+#include "gui/controls/XGUIControlComponent.h"
 
 namespace controlstartuptest
 {
@@ -205,6 +212,37 @@ TEST_F (XControlFixture, ShutDownDeletesTheDialogSingletons)
     EXPECT_EQ (XControlExitDialog::C_Singleton, nullptr);
     EXPECT_EQ (XNetworkInterfaceSelectionDialog::C_Singleton, nullptr);
     EXPECT_EQ (XSystemSetting::C_Singleton.lookAndFeel, nullptr);
+}
+
+TEST_F (XControlFixture, StartupInstallsEveryOpenerTheLowerLayersCall)
+{
+    XNVKalimbreDeviceGUIComponent::C_setupDialogOpener = nullptr;
+    XNVDanteDeviceGUIComponent::C_setupDialogOpener = nullptr;
+    XNVIP232DeviceGUIComponent::C_setupDialogOpener = nullptr;
+    XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter = nullptr;
+    XNVOrvaneDSPDeviceGUIComponent::C_cpuRecoveryStarter = nullptr;
+    XDVDanteOverviewGUIComponent::C_setupDialogPreparer = nullptr;
+    XKalimbreDeviceGUIComponent::C_cardWarningOpener = nullptr;
+    XGUIControlComponent::C_detailConfigDialogOpeners.clear();
+
+    hosts.ips = { "10.77.0.1" };
+    make();
+    fire();
+
+    EXPECT_TRUE (XNVKalimbreDeviceGUIComponent::C_setupDialogOpener);
+    EXPECT_TRUE (XNVDanteDeviceGUIComponent::C_setupDialogOpener);
+    EXPECT_TRUE (XNVIP232DeviceGUIComponent::C_setupDialogOpener);
+    EXPECT_TRUE (XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter);
+    EXPECT_TRUE (XNVOrvaneDSPDeviceGUIComponent::C_cpuRecoveryStarter);
+    EXPECT_TRUE (XDVDanteOverviewGUIComponent::C_setupDialogPreparer);
+    EXPECT_TRUE (XKalimbreDeviceGUIComponent::C_cardWarningOpener);
+    for (const int dialogID : { (int) XGUIControlComponent::C_dialog3rdPartyDetail, (int) XGUIControlComponent::C_dialogGenericDetail })
+    {
+        SCOPED_TRACE (dialogID);
+        const auto opener = XGUIControlComponent::C_detailConfigDialogOpeners.find (dialogID);
+        ASSERT_NE (opener, XGUIControlComponent::C_detailConfigDialogOpeners.end());
+        EXPECT_TRUE (opener->second);
+    }
 }
 
 } // namespace controlstartuptest

@@ -273,3 +273,15 @@ juce::Image XPrivateDisplay::XcaptureScreenArea (juce::Rectangle<int> area)
         return {};
     return xcapture (DefaultRootWindow (display), area.getIntersection ({ 0, 0, root.width, root.height }));
 }
+
+// Xlib's macros would replace JUCE's names in the sources compiled after this one in a batch.
+#undef KeyPress
+#undef KeyRelease
+#undef None
+#undef Bool
+#undef Status
+#undef Success
+#undef Always
+#undef FocusIn
+#undef FocusOut
+#undef DestroyAll
