@@ -58,10 +58,12 @@ void XSchematicContainer::XsetAvailablePhysicalIO (VelmarIOType type, juce::int3
         auto* definition = module != nullptr ? module->XgetDSPModuleDefinition() : nullptr;
         if (definition == nullptr || module->systemIOType != type)
             continue;
+        // The device's inputs feed an input module's output points; its outputs take the
+        // signals of an output module's input points.
         if (definition->isSignalSource)
-            module->XsetPhysicalInputConnection (inputs);
+            module->XsetPhysicalOutputConnection (inputs);
         else
-            module->XsetPhysicalOutputConnection (outputs);
+            module->XsetPhysicalInputConnection (outputs);
         module->sendChangeMessage();
     }
 }

@@ -313,8 +313,12 @@ TEST_F (XSchematicFileTest, DeviceFactsRatesAndPhysicalIO)
     ASSERT_NE (input, nullptr);
     ASSERT_NE (output, nullptr);
     schematic.XsetAvailablePhysicalIO (4, 6, 7);
-    EXPECT_EQ (input->XgetPhysicalInputConnection(), 6);
-    EXPECT_EQ (output->XgetPhysicalOutputConnection(), 7);
+    // The device's inputs feed the input module's output points; its outputs are fed by the
+    // output module's input points.
+    EXPECT_EQ (input->XgetPhysicalOutputConnection(), 6);
+    EXPECT_EQ (input->XgetPhysicalInputConnection(), 0);
+    EXPECT_EQ (output->XgetPhysicalInputConnection(), 7);
+    EXPECT_EQ (output->XgetPhysicalOutputConnection(), 0);
     EXPECT_EQ (schematic.availablePhysicalInputs[4], 6);
     EXPECT_EQ (schematic.availablePhysicalOutputs[4], 7);
 
