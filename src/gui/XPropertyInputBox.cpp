@@ -1,5 +1,6 @@
 #include "gui/XPropertyInputBox.h"
 #include "foundation/XListenerList.h"
+#include "foundation/XUtility.h"
 #include "gui/XLookAndFeel.h"
 
 const juce::Colour XPropertyInputBox::C_enabledBackgroundColour (0xffedededu);
@@ -212,7 +213,7 @@ void XInt32InputTextBox::xacceptInput (juce::TextEditor& textEditor)
     if (text == C_multipleValueText)
         return;
     // Text beyond the 32-bit range is clamped to it.
-    const juce::int64 wide = text.getLargeIntValue();
+    const juce::int64 wide = XUtility::XparseLeadingInt64Saturating (text);
     const int value = (int) juce::jlimit ((juce::int64) std::numeric_limits<int>::min(),
                                           (juce::int64) std::numeric_limits<int>::max(), wide);
     if (value != lastValue || XisMixedState())
@@ -242,7 +243,7 @@ void XInt64InputTextBox::xacceptInput (juce::TextEditor& textEditor)
     const juce::String text = textEditor.getText();
     if (text == C_multipleValueText)
         return;
-    const juce::int64 value = text.getLargeIntValue();
+    const juce::int64 value = XUtility::XparseLeadingInt64Saturating (text);
     if (value != lastValue || XisMixedState())
     {
         lastValue = value;

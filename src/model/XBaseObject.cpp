@@ -1,6 +1,7 @@
 #include "model/XBaseObject.h"
 #include "foundation/XXMLUtility.h"
 #include "foundation/XLogger.h"
+#include "foundation/XUtility.h"
 
 const juce::String XBaseObject::C_space (" ");
 const juce::String XBaseObject::C_equalQuote ("=\"");
@@ -88,5 +89,5 @@ juce::int32 XreadDecimalAttribute (const juce::XmlElement& element, const char* 
 {
     if (! element.hasAttribute (name))
         return absentValue;
-    return element.getStringAttribute (name).getIntValue();
+    return XUtility::XparseLeadingInt (element.getStringAttribute (name));
 }

@@ -74,6 +74,34 @@ TEST (PropertyInputBox, AcceptReportsOnceUnlessMixed)
     EXPECT_EQ (r.values.size(), 3u);
 }
 
+TEST (PropertyInputBox, ASignedEntryIsReadWithItsSign)
+{
+    // Typed text, then what the 32-bit and the 64-bit box report.
+    struct Case { const char* typed; juce::int64 narrow, wide; };
+    const Case cases[] = {
+        { "+7", 7, 7 }, { "-7", -7, -7 }, { "+", 0, 0 }, { "+0", 0, 0 }, { "+2147483648", 2147483647, 2147483648LL },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        XInt32InputTextBox narrow;
+        XInt64InputTextBox wide;
+        for (auto* box : { (XNumberInputTextBox*) &narrow, (XNumberInputTextBox*) &wide })
+        {
+            Reports r;
+            box->XaddPropertyBoxListener (&r);
+            box->multipleObjects = true;     // mixed: every accepted entry reports
+            box->valuesEqual = false;
+            type (*box, c.typed);
+            ASSERT_EQ (box->editor.getText(), juce::String (c.typed));
+            box->textEditorReturnKeyPressed (box->editor);
+            ASSERT_EQ (r.values.size(), 1u);
+            EXPECT_EQ ((juce::int64) r.values[0].second, box == &narrow ? c.narrow : c.wide);
+            box->XremovePropertyBoxListener (&r);
+        }
+    }
+}
+
 TEST (PropertyInputBox, EscapeReturnsToTheOwnersValue)
 {
     XStringInputTextBox box;

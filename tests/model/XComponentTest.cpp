@@ -179,6 +179,23 @@ TEST (XComponentTest, ComponentAttributesReadAndWrite)
     EXPECT_FALSE (component.XloadXML (nullptr));
 }
 
+TEST (XComponentTest, DecimalAttributesAreReadAsAtoiReadsThem)
+{
+    auto element = juce::XmlDocument::parse (R"(<C A="+7" B=" -3x" C="abc" D="+" E="  +12 5" F="-+4"/>)");
+    ASSERT_NE (element, nullptr);
+    const std::pair<const char*, int> cases[] = { { "A", 7 }, { "B", -3 }, { "C", 0 }, { "D", 0 }, { "E", 12 }, { "F", 0 }, { "G", 99 } };
+    for (const auto& c : cases)
+        EXPECT_EQ (XreadDecimalAttribute (*element, c.first, 99), c.second) << c.first;
+
+    // Through a component's own attributes.
+    auto loaded = juce::XmlDocument::parse (R"(<COMPONENT COMP_ID="+12" DISPLAY_ORDER="+3"/>)");
+    XComponent component;
+    component.XobjectInitialize();
+    ASSERT_TRUE (component.XloadXMLAttribute (loaded.get()));
+    EXPECT_EQ (component.componentID, 12);
+    EXPECT_EQ (component.displayOrder, 3);
+}
+
 TEST (XComponentTest, PropertiesAndTheirEdits)
 {
     auto parent = makeNamed();
