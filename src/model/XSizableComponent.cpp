@@ -311,10 +311,21 @@ bool XSizableComponent::XprintDXFAttribute (juce::FileOutputStream* stream, juce
     auto* containerPart = dynamic_cast<XBaseContainer*> (this);
     if ((containerPart != nullptr && containerPart->childrenDrawn) || XisDrawingObject())
         return true;
-    const juce::uint32 fill = containerPart != nullptr ? 0xC0C0C0u : 0x808080u;
-    XDxfDocWriter::XwriteFillRectangle (stream, handle, topLeft, width, height, 5, fill);
+    const auto box = XgetDXFBox();
+    XDxfDocWriter::XwriteFillRectangle (stream, handle, topLeft, width, height, 5, box.fill);
     XDxfDocWriter::XwriteRectangle (stream, handle, topLeft, width, height, 5, XgetDXFColour (borderColour));
+    if (box.caption.isNotEmpty())
+        XDxfDocWriter::XwriteString (stream, handle, box.caption, { topLeft.x + (box.captionShifted ? 30 : 0), topLeft.y - 15 },
+                                     width - 30, height - 15, (float) fontSize, VELMAR_DXF_MIDDLE_CENTER, 0xFFFFFFu);
     return true;
+}
+
+XSizableComponent::XDXFBox XSizableComponent::XgetDXFBox()
+{
+    XDXFBox box;
+    if (dynamic_cast<XBaseContainer*> (this) != nullptr)
+        box.fill = 0xC0C0C0u;
+    return box;
 }
 
 juce::String XSizableComponent::XescapeForJavaScript (const juce::String& text)

@@ -38,6 +38,16 @@ public:
     static juce::uint32 XgetDXFColour (const juce::String& colourName);
     // Drawing objects draw themselves: the box of the base is not drawn for them.
     virtual bool XisDrawingObject() const { return false; }
+    // How the drawing export fills the component's box, and the caption it writes into it
+    // (none when empty; from 30 units in when shifted). Grey, and light grey for a container;
+    // the module kinds give their own.
+    struct XDXFBox
+    {
+        juce::uint32 fill = 0x808080u;
+        juce::String caption;
+        bool captionShifted = false;
+    };
+    virtual XDXFBox XgetDXFBox();
     // Escapes a text for a double-quoted JavaScript string.
     static juce::String XescapeForJavaScript (const juce::String& text);
 

@@ -303,6 +303,13 @@ XOrvaneProcessType XDSPModuleComponent::XdetermineOrvaneProcessType (VelmarValue
     return type == VELMAR_VALUE_BINARY ? ORVANE_PROCESS_DSP_BINARY : ORVANE_PROCESS_DSP;
 }
 
+XSizableComponent::XDXFBox XDSPModuleComponent::XgetDXFBox()
+{
+    XDXFBox box;
+    box.fill = moduleValid ? 0x555555u : 0x5A0A0Au;
+    return box;
+}
+
 XComponentEditingAttributes* XDSPModuleComponent::XcreateEditingAttributes()
 {
     if (editingAttributes == nullptr)

@@ -31,6 +31,8 @@ public:
     juce::uint16 XgetEmptyOutputIOBuffer (VelmarIOType type, juce::uint16& audioHigh, juce::uint16& logicHigh) override;
     XOrvaneProcessType XdetermineOrvaneProcessType (VelmarValueDataType type) override;
     XComponentEditingAttributes* XcreateEditingAttributes() override;
+    // Dark grey, dark red while the module is marked invalid.
+    XDXFBox XgetDXFBox() override;
 
     // -1 on a module that is not an IO module; 0 on a module that is not a card.
     virtual juce::int32 XgetPhysicalInputConnection() { return -1; }

@@ -1,5 +1,6 @@
 #include "modules/XDSPPhysicalIOCardComponent.h"
 #include "modules/XDSPDanteLabelCheck.h"
+#include "definitions/XDSPModuleDefinition.h"
 #include "foundation/XLogger.h"
 #include "foundation/XXMLUtility.h"
 
@@ -107,6 +108,35 @@ juce::int32 XDSPPhysicalIOCardComponent::xslotOffset (juce::int64 factor) const
 juce::int32 XDSPPhysicalIOCardComponent::XgetModuleChannelOffset()
 {
     return xslotOffset (pointsPerCard);
+}
+
+XSizableComponent::XDXFBox XDSPPhysicalIOCardComponent::XgetDXFBox()
+{
+    XDXFBox box;
+    switch (slotNumber)
+    {
+        case 31: box.caption = "Dante"; break;
+        case 32: box.caption = "Action Trigger"; break;
+        case 33: box.caption = "Netowrk Logic"; break;
+        case 34: box.caption = "Netowrk Voltage"; break;
+        default: break;
+    }
+    if (box.caption.isNotEmpty())
+        box.fill = 0xC0C0FFu;
+    else
+    {
+        box.caption = "S" + juce::String (slotNumber);
+        if (devicePointType == 4)
+            box.fill = inputCard ? 0x60A060u : 0x8273FFu;
+        else if (devicePointType == 5 || devicePointType == 8)
+            box.fill = inputCard ? 0xE0A050u : 0xD06A3Eu;
+        else
+            box.fill = 0x6060FFu;
+    }
+    // A card of signals going out starts its caption beside its input points.
+    auto* module = XgetDSPModuleDefinition();
+    box.captionShifted = module != nullptr && ! module->isSignalSource;
+    return box;
 }
 
 juce::uint16 XDSPPhysicalIOCardComponent::xbufferOf (int index, juce::int64 step) const

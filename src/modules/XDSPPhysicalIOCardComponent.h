@@ -24,6 +24,8 @@ public:
                                                                  juce::String& label) override;
     // (slot - 1) x points per card for the kinds that do not say otherwise.
     juce::int32 XgetModuleChannelOffset() override;
+    // Captioned and filled by slot, IO type and direction.
+    XDXFBox XgetDXFBox() override;
 
     // Sets the slot; a new point count rebuilds the points. Kinds then name the card.
     virtual void XsetCardSlotNumber (juce::uint32 slot, juce::uint32 points);

@@ -1,4 +1,5 @@
 #include "modules/ModuleTestSupport.h"
+#include "support/XDxfTestDocument.h"
 
 namespace xphysicaliocardtest
 {
@@ -252,6 +253,108 @@ TEST_F (XPhysicalIOCardTest, XmlAttributesAndClone)
     EXPECT_EQ (loaded->typeOrder, 2);
     EXPECT_EQ (loaded->hardwareComponent, nullptr);
     EXPECT_TEXT (loaded->nameOverride, analog->nameOverride);
+}
+
+namespace
+{
+    // Each drawn entity as ezdxf reads it: type, true colour, and for texts the plain text,
+    // insertion point and text height.
+    const char* const kDrawnEntities = R"PY(
+out = {"errors": errors, "entities": []}
+for e in doc.modelspace():
+    item = {"type": e.dxftype(), "colour": e.dxf.get("true_color", -1)}
+    if e.dxftype() == "MTEXT":
+        item["text"] = e.plain_text()
+        item["x"] = e.dxf.insert[0]
+        item["y"] = e.dxf.insert[1]
+        item["height"] = e.dxf.char_height
+    out["entities"].append(item)
+print(json.dumps(out))
+)PY";
+
+    // The entities an object draws at (10, 20), 100 x 60, font size 14, from the origin (0, 1000).
+    juce::var drawnEntities (XSizableComponent& object, const juce::File& file)
+    {
+        object.x = 10;
+        object.y = 20;
+        object.width = 100;
+        object.height = 60;
+        object.fontSize = 14;
+        object.borderColour = "Gold";
+        const bool written = dxftest::XwriteDocument (file, [&] (juce::FileOutputStream& out)
+        {
+            juce::Point<int> origin (0, 1000), size (0, 0);
+            juce::uint32 handle = 100;
+            return object.XprintDXF (&out, &origin, &size, handle);
+        });
+        EXPECT_TRUE (written);
+        int code = 0;
+        auto json = dxftest::XauditDocument (file, kDrawnEntities, code);
+        EXPECT_EQ (code, 0) << "ezdxf could not read " << file.getFullPathName();
+        EXPECT_EQ (json["errors"].size(), 0) << juce::JSON::toString (json["errors"]);
+        return json["entities"];
+    }
+}
+
+TEST_F (XPhysicalIOCardTest, DxfFillsModulesByValidityAndCardsBySlotTypeAndDirection)
+{
+    // Modules: a filled box, then the outline in the border colour (gold), then the name label.
+    auto* gain = make (C_gain, 1);
+    ASSERT_NE (gain, nullptr);
+    for (const bool valid : { true, false })
+    {
+        SCOPED_TRACE (valid);
+        gain->XsetModuleValid (valid);
+        const auto entities = drawnEntities (*gain, file ("module.dxf"));
+        ASSERT_GE (entities.size(), 2);
+        EXPECT_EQ ((juce::String) entities[0]["type"], "HATCH");
+        EXPECT_EQ ((int) entities[0]["colour"], valid ? 0x555555 : 0x5A0A0A);
+        EXPECT_EQ ((juce::String) entities[1]["type"], "LWPOLYLINE");
+        EXPECT_EQ ((int) entities[1]["colour"], 0xFFD700);
+        // The name label, and no caption: the texts after the outline are the name and the
+        // points' labels.
+        juce::StringArray texts;
+        for (int i = 0; i < entities.size(); ++i)
+            if (entities[i]["type"] == juce::var ("MTEXT"))
+                texts.add (entities[i]["text"].toString());
+        EXPECT_TRUE (texts.contains ("M1")) << texts.joinIntoString ("|");
+        EXPECT_NE ((juce::String) entities[2]["type"], "MTEXT");
+    }
+
+    // Cards: fill and caption by slot, IO type and direction; the caption box (70 x 45 below a
+    // 15-unit band) starts 30 units in unless the card's definition is a signal source.
+    struct Case { VelmarObjectID id; juce::uint32 slot; const char* caption; int fill; double captionX; };
+    const Case cases[] = {
+        { C_analogInCard, 3, "S3", 0x60A060, 45.0 },
+        { C_analogOutCard, 4, "S4", 0x8273FF, 75.0 },
+        { C_logicOutCard, 2, "S2", 0xD06A3E, 75.0 },
+        { 65521, 5, "S5", 0xE0A050, 45.0 },                   // control input card, IO type 8
+        { 65523, 7, "S7", 0xE0A050, 45.0 },                   // logic input card, IO type 5
+        { C_networkControlInCard, 6, "S6", 0x6060FF, 45.0 },   // IO type 7
+        { C_danteInCard, 31, "Dante", 0xC0C0FF, 45.0 },
+        { C_analogOutCard, 32, "Action Trigger", 0xC0C0FF, 75.0 },
+        { 65511, 33, "Netowrk Logic", 0xC0C0FF, 45.0 },
+        { 65508, 34, "Netowrk Voltage", 0xC0C0FF, 75.0 },
+    };
+    juce::uint16 componentID = 10;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " in slot " + juce::String (c.slot));
+        auto* io = card<XDSPPhysicalIOCardComponent> (c.id, componentID++, c.slot, 2);
+        ASSERT_NE (io, nullptr);
+        const auto entities = drawnEntities (*io, file ("card.dxf"));
+        ASSERT_GE (entities.size(), 3);
+        EXPECT_EQ ((juce::String) entities[0]["type"], "HATCH");
+        EXPECT_EQ ((int) entities[0]["colour"], c.fill);
+        EXPECT_EQ ((juce::String) entities[1]["type"], "LWPOLYLINE");
+        EXPECT_EQ ((int) entities[1]["colour"], 0xFFD700);
+        EXPECT_EQ ((juce::String) entities[2]["type"], "MTEXT");
+        EXPECT_EQ ((juce::String) entities[2]["text"], c.caption);
+        EXPECT_EQ ((int) entities[2]["colour"], 0xFFFFFF);
+        EXPECT_DOUBLE_EQ ((double) entities[2]["x"], c.captionX);
+        EXPECT_DOUBLE_EQ ((double) entities[2]["y"], 965.0 - 22.0);
+        EXPECT_DOUBLE_EQ ((double) entities[2]["height"], 14.0);
+    }
 }
 
 } // namespace xphysicaliocardtest
