@@ -173,6 +173,8 @@ public:
     juce::int32 availablePhysicalInputs[C_numIOTypes] = {};
     juce::int32 availablePhysicalOutputs[C_numIOTypes] = {};
     VelmarDSPType dspType = VELMAR_DSP_TYPE_KALIMBRE;
+    // Set when the owning device gave the schematic its model's DSP type.
+    bool dspTypeSet = false;
     juce::uint32 numDSPCores = 1;
     VelmarDSPSamplingRate samplingRate = 0;
     juce::Array<VelmarDSPSamplingRate> supportedSamplingRates;

@@ -304,11 +304,14 @@ void XKalConsoleDevice::xupdateSchematicPhysicalIO()
     {
         schematic->hardwarePanelName = model->hwPanelName;
         xconsoleSetPoints (schematic->XgetHardwareModule(), model->maxHWChannels);
+        if (auto* hardware = schematic->XgetHardwareModule())
+            hardware->XsetFirstPhysicalIOBuffer (0);
         xconsoleSetPoints (schematic->XgetSystemModule(), model->maxSysChannels);
         xconsoleSetPoints (schematic->XgetSystemCore2Module(), model->maxSysChannels);
         xconsoleSetPoints (schematic->XgetCPUModule(), model->maxCPUChannels);
 
         schematic->dspType = type;
+        schematic->dspTypeSet = true;
         for (auto* fixed : { schematic->XgetHardwareModule(), schematic->XgetSystemModule(),
                              schematic->XgetSystemCore2Module(), schematic->XgetCPUModule() })
             if (fixed != nullptr)

@@ -63,6 +63,10 @@ public:
     void XsetHardwareLogicOutChannelCount (juce::uint16 count) { hardwareLogicOutChannels = count; }
     juce::uint16 XgetHardwareMicPreChannelCount() const { return hardwareMicPreChannels; }
     juce::uint16 XgetHardwareLogicOutChannelCount() const { return hardwareLogicOutChannels; }
+    // The first physical IO buffer number of a hardware system module of the older family; it
+    // shares its field with the mic-pre channel count, which only the newer family sets.
+    void XsetFirstPhysicalIOBuffer (juce::uint16 number) { hardwareMicPreChannels = number; }
+    juce::uint16 XgetFirstPhysicalIOBuffer() const { return hardwareMicPreChannels; }
 
     static constexpr int C_maxBandCount = 255;
     // The module kinds whose band count is a group or tap count and whose costs may come

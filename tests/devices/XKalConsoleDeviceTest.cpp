@@ -239,6 +239,32 @@ TEST_F (XKalConsoleDeviceTest, AConsoleThatIsNoDSPDeviceAnswersWithoutItsChildre
     EXPECT_TRUE (device->XgetSchematic()->Xhas3rdPartyConfigDefined());
 }
 
+TEST_F (XKalConsoleDeviceTest, TheSchematicTakesTheModelsTypeAndTheHardwareStartsItsPhysicalBuffersAtZero)
+{
+    auto device = console (1, "KalimbreDSP8Schematic_xml");
+    ASSERT_NE (device->XcreateDefaultChild(), nullptr);
+    auto* schematic = device->XgetSchematic();
+    ASSERT_NE (schematic, nullptr);
+    auto* hardware = schematic->XgetHardwareModule();
+    ASSERT_NE (hardware, nullptr);
+    EXPECT_TRUE (schematic->dspTypeSet);
+    EXPECT_EQ (hardware->XgetFirstPhysicalIOBuffer(), 0);
+
+    // A load brings the schematic the console holds up to date again.
+    schematic->dspTypeSet = false;
+    hardware->XsetFirstPhysicalIOBuffer (24);
+    auto element = juce::XmlDocument::parse ("<KALCONSOLE_DEVICE NAME=\"Desk\"/>");
+    ASSERT_TRUE (device->XloadXML (element.get()));
+    ASSERT_EQ (device->XgetSchematic(), schematic);
+    EXPECT_TRUE (schematic->dspTypeSet);
+    EXPECT_EQ (hardware->XgetFirstPhysicalIOBuffer(), 0);
+
+    // A new schematic has not had its type set.
+    std::unique_ptr<XBaseObject> fresh (XBaseObject::XcreateObject (130005, nullptr, nullptr));
+    ASSERT_NE (dynamic_cast<XSchematicContainer*> (fresh.get()), nullptr);
+    EXPECT_FALSE (dynamic_cast<XSchematicContainer*> (fresh.get())->dspTypeSet);
+}
+
 TEST_F (XKalConsoleDeviceTest, ImportTakesOnlyADesignOfTypeZero)
 {
     auto device = console (1, "KalimbreDSP8Schematic_xml");
