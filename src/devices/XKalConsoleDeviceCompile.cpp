@@ -225,8 +225,8 @@ bool XKalConsoleDevice::xcompileDSP (juce::String& message, VelmarResultStatus& 
     if (xconsoleUnitOnline (*unit))
     {
         online = true;
-        // The presets are compared too: a unit holding other preset values runs another design.
-        modified = XKalimbreDSPDevice::XcompareWithUnit (*unit, *netlistImage, *schematicImage, *presetImage);
+        // Only the netlist and the schematic are compared for a console.
+        modified = XKalimbreDSPDevice::XcompareWithUnit (*unit, *netlistImage, *schematicImage, *presetImage, false);
     }
     return true;
 }

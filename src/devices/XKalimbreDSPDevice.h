@@ -81,9 +81,10 @@ public:
     // preset object; clears the others.
     static void XfillDevicePresets (XDSPKalimbrePreset& image, const XProjectPresetContainer& presets);
     // Compares the compiled images with the hashes the unit's identity reports: netlist,
-    // design text, then presets 0 to 69. Same (1) or modified (2).
+    // design text, then (unless told not to) presets 0 to 69. Same (1) or modified (2).
     static VelmarDSPNetlistModifiedType XcompareWithUnit (XPhysicalDevice& unit, XDSPKalimbreNetlist& netlist,
-                                                          XDSPVelmarSchematic& schematic, XDSPKalimbrePreset& presets);
+                                                          XDSPVelmarSchematic& schematic, XDSPKalimbrePreset& presets,
+                                                          bool comparePresets = true);
 
     // Releases the four images.
     void XreleaseImages();

@@ -105,7 +105,8 @@ void XKalimbreDSPDevice::XfillDevicePresets (XDSPKalimbrePreset& image, const XP
 }
 
 VelmarDSPNetlistModifiedType XKalimbreDSPDevice::XcompareWithUnit (XPhysicalDevice& unit, XDSPKalimbreNetlist& netlist,
-                                                                   XDSPVelmarSchematic& schematic, XDSPKalimbrePreset& presets)
+                                                                   XDSPVelmarSchematic& schematic, XDSPKalimbrePreset& presets,
+                                                                   bool comparePresets)
 {
     auto* proxy = unit.XgetDeviceProxy();
     std::unique_ptr<XDeviceID> identity (proxy != nullptr ? proxy->XcopyDeviceID() : nullptr);
@@ -114,6 +115,8 @@ VelmarDSPNetlistModifiedType XKalimbreDSPDevice::XcompareWithUnit (XPhysicalDevi
     if (netlist.XgetNetlistHash() != (reported != nullptr ? reported->netlistHash : none)
         || schematic.XgetHash() != (reported != nullptr ? reported->schematicHash : none))
         return VELMAR_NETLIST_MODIFIED;
+    if (! comparePresets)
+        return VELMAR_NETLIST_SAME;
     for (juce::uint32 n = 0; n < presets.XgetCount(); ++n)
         presets.XgenerateHash ((juce::uint16) n);
     // Every preset the unit keeps is compared, whatever the kind read before.

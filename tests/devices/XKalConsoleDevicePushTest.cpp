@@ -110,7 +110,8 @@ TEST_F (XKalConsoleDSPTest, PushedImagesArriveByteIdenticalAndALaterCompileMatch
         ASSERT_TRUE (device->XsetCurrentValueToPreset (0));
         auto o = compile();
         ASSERT_TRUE (o.result) << o.message;
-        EXPECT_EQ (o.modified, VELMAR_NETLIST_MODIFIED);
+        // After the first push only a preset value differs, and presets are not compared.
+        EXPECT_EQ (o.modified, full ? VELMAR_NETLIST_SAME : VELMAR_NETLIST_MODIFIED);
         const auto expected = imageBytes();
         simulator->clearRecords();
 
@@ -134,7 +135,7 @@ TEST_F (XKalConsoleDSPTest, PushedImagesArriveByteIdenticalAndALaterCompileMatch
     }
 }
 
-TEST_F (XKalConsoleDSPTest, PresetsAreComparedToo)
+TEST_F (XKalConsoleDSPTest, OnlyTheNetlistAndSchematicHashesAreCompared)
 {
     ASSERT_TRUE (compile().result);
     const auto netlist = device->netlistImage->XgetNetlistHash();
@@ -148,20 +149,22 @@ TEST_F (XKalConsoleDSPTest, PresetsAreComparedToo)
     struct Case
     {
         const char* what;
+        juce::String netlist, schematic;
         std::map<int, juce::String> reported;
         VelmarDSPNetlistModifiedType incoming, expected;
     };
     const Case cases[] = {
-        { "all the same", presets, VELMAR_NETLIST_NOT_COMPARED, VELMAR_NETLIST_SAME },
-        { "preset 69 differs", with (69, "other"), VELMAR_NETLIST_NOT_COMPARED, VELMAR_NETLIST_MODIFIED },
-        { "incoming 2, all the same", presets, VELMAR_NETLIST_MODIFIED, VELMAR_NETLIST_SAME },
-        { "incoming 2, preset 0 differs", with (0, "other"), VELMAR_NETLIST_MODIFIED, VELMAR_NETLIST_MODIFIED },
-        { "preset 70 is not looked at", with (70, "other"), VELMAR_NETLIST_NOT_COMPARED, VELMAR_NETLIST_SAME },
+        { "all the same", netlist, schematic, presets, VELMAR_NETLIST_NOT_COMPARED, VELMAR_NETLIST_SAME },
+        { "preset 69 differs", netlist, schematic, with (69, "other"), VELMAR_NETLIST_NOT_COMPARED, VELMAR_NETLIST_SAME },
+        { "incoming 2, preset 0 differs", netlist, schematic, with (0, "other"), VELMAR_NETLIST_MODIFIED, VELMAR_NETLIST_SAME },
+        { "no preset reported", netlist, schematic, {}, VELMAR_NETLIST_NOT_COMPARED, VELMAR_NETLIST_SAME },
+        { "netlist differs", "other", schematic, presets, VELMAR_NETLIST_NOT_COMPARED, VELMAR_NETLIST_MODIFIED },
+        { "schematic differs", netlist, "other", presets, VELMAR_NETLIST_NOT_COMPARED, VELMAR_NETLIST_MODIFIED },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        report (netlist, schematic, c.reported);
+        report (c.netlist, c.schematic, c.reported);
         const auto o = compile (c.incoming);
         ASSERT_TRUE (o.result) << o.message;
         EXPECT_EQ (o.modified, c.expected);
