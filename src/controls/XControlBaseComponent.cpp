@@ -11,6 +11,8 @@
 #include "foundation/XLogger.h"
 #include "foundation/XUserPrompt.h"
 #include "foundation/XUtility.h"
+#include "modules/XCompilableComponent.h"
+#include "modules/XModulePreset.h"
 #include "localisation/XTextTables.h"
 
 const juce::String XControlBaseComponent::C_controlThirdPartyTag = XmakeAttributeTag ("THIRD_PARTY");
@@ -446,4 +448,31 @@ void XControlBaseComponent::xshowWarning (int literalRow)
     XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341),
                                                      XLiteral::get (literalRow), XLabelText::get (79),
                                                      XLabelText::get (80));
+}
+
+// ---- presets of the offline design module ----
+
+void XControlBaseComponent::XcopyOfflineValuesToPreset (juce::uint16 preset)
+{
+    if (bindingKind != C_ownModuleBinding || onlineState || offlineDSPModule == nullptr || parameterDefinition == nullptr
+        || parameterDefinition->noPreset)
+        return;
+    for (auto* parameter : parameterIds)
+        if (parameter != nullptr)
+            offlineDSPModule->XsetCurrentValueToPreset (preset, parameter->XgenerateParamKey());
+}
+
+void XControlBaseComponent::XremoveOfflineValuesFromPreset (juce::uint16 preset)
+{
+    if (bindingKind != C_ownModuleBinding || onlineState || offlineDSPModule == nullptr
+        || preset >= XModulePreset::C_numBankPresets)
+        return;
+    for (auto* parameter : parameterIds)
+    {
+        auto* values = offlineDSPModule->XgetBankPreset (preset);
+        if (values == nullptr)
+            return;
+        if (parameter != nullptr && values->XremoveValue ((juce::int32) parameter->XgenerateParamKey()) && values->XgetNumValues() == 0)
+            offlineDSPModule->XremoveBankPreset (preset);
+    }
 }

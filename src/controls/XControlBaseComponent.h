@@ -130,6 +130,15 @@ public:
     // Takes a device value, converts it and tells the listeners.
     virtual void xupdateObjectDSPValue (juce::var& value);
 
+    // ---- Presets of the offline design module ----
+    // Copies the current value of every binding into preset n of the offline module: only for
+    // own-module bindings whose parameter definition is cached and not NO_PRESET, while the
+    // control is offline with a module attached.
+    void XcopyOfflineValuesToPreset (juce::uint16 preset);
+    // Removes the value of every binding from preset n (0-199) of the offline module, and the
+    // preset itself when that leaves it empty; the same conditions without the definition.
+    void XremoveOfflineValuesFromPreset (juce::uint16 preset);
+
     // ---- Writes from a widget ----
     void XupdateNetworkDSPValue (juce::int32 displayRaw);
     void XupdateNetworkDSPValue (const juce::String& text);

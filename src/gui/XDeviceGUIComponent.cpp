@@ -124,20 +124,6 @@ void XDeviceGUIComponent::XperformPopupAction (int itemID)
     }
 }
 
-// ---- presets ----
-
-void XDeviceGUIComponent::XcopyCurrentValuesToPreset (juce::uint16 preset)
-{
-    if (auto* dsp = dynamic_cast<XDSPBaseDevice*> (model))
-        dsp->XsetCurrentValueToPreset (preset);
-}
-
-void XDeviceGUIComponent::XremoveValuesFromPreset (juce::uint16 preset)
-{
-    if (auto* dsp = dynamic_cast<XDSPBaseDevice*> (model))
-        dsp->XremovePresetValues (preset);
-}
-
 // ---- mapping state and painting ----
 
 juce::String XDeviceGUIComponent::XgetPhysicalDeviceMacText (XPhysicalDevice* device)

@@ -1,6 +1,5 @@
 #pragma once
 #include "gui/XGUICardConnectivityComponent.h"
-#include "gui/XGUIPresetHolder.h"
 
 class XBaseDevice;
 class XOrvaneDSPDevice;
@@ -12,8 +11,7 @@ class XPhysicalDevice;
 // that every device block's menu ends with. It follows the device only through the model's
 // change messages and reads the mapping state again on every paint. The device kinds derive
 // from it; it is also the block of a plain physical device. Message thread only.
-class XDeviceGUIComponent : public XGUICardConnectivityComponent,
-                            public XGUIPresetHolder
+class XDeviceGUIComponent : public XGUICardConnectivityComponent
 {
 public:
     explicit XDeviceGUIComponent (XComponent* modelObject);
@@ -26,11 +24,6 @@ public:
     void XperformPopupAction (int itemID) override;
     void XobtainDataFromModel() override;
     void paint (juce::Graphics& g) override;
-
-    // The display's preset requests: a DSP design device copies its current values into the
-    // preset or drops its values from it; any other model is left alone.
-    void XcopyCurrentValuesToPreset (juce::uint16 preset) override;
-    void XremoveValuesFromPreset (juce::uint16 preset) override;
 
     // The model as design device, or null.
     XBaseDevice* XgetDevice() const;

@@ -2,7 +2,7 @@
 #include "foundation/XJuceHeaders.h"
 
 // What a display's preset requests ask of a selected block that keeps values in presets (the
-// DSP module blocks and the DSP device blocks implement it).
+// DSP module blocks, the older-family device blocks and the panel control widgets implement it).
 class XGUIPresetHolder
 {
 public:

@@ -353,6 +353,30 @@ void XKalimbreDeviceGUIComponent::xperformMapping (int candidate)
 
 // ---- the DSP block's 3rd-party marker ----
 
+// ---- presets ----
+
+namespace kalimbreblockpresets
+{
+    // The model as a DSP device that keeps presets, or null.
+    XDSPBaseDevice* dspDeviceOf (XComponent* model)
+    {
+        auto* device = dynamic_cast<XBaseDevice*> (model);
+        return device != nullptr && device->XisDSPDevice() ? dynamic_cast<XDSPBaseDevice*> (model) : nullptr;
+    }
+}
+
+void XKalimbreDeviceGUIComponent::XcopyCurrentValuesToPreset (juce::uint16 preset)
+{
+    if (auto* dsp = kalimbreblockpresets::dspDeviceOf (model))
+        dsp->XsetCurrentValueToPreset (preset);
+}
+
+void XKalimbreDSPDeviceGUIComponent::XremoveValuesFromPreset (juce::uint16 preset)
+{
+    if (auto* dsp = kalimbreblockpresets::dspDeviceOf (model))
+        dsp->XremovePresetValues (preset);
+}
+
 void XKalimbreDSPDeviceGUIComponent::paint (juce::Graphics& g)
 {
     XKalimbreDeviceGUIComponent::paint (g);

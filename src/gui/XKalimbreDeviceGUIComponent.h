@@ -1,5 +1,6 @@
 #pragma once
 #include "gui/XDeviceGUIComponent.h"
+#include "gui/XGUIPresetHolder.h"
 #include "gui/XModalDialog.h"
 #include <array>
 #include <functional>
@@ -17,12 +18,19 @@ class XProjectPresetContainer;
 // Dialogs are shown through XModalDialog and the block waits for their results as a result
 // listener until the first one arrives. Message thread only.
 class XKalimbreDeviceGUIComponent : public XDeviceGUIComponent,
-                                    public XModalDialogResultListener
+                                    public XModalDialogResultListener,
+                                    public XGUIPresetHolder
 {
 public:
     explicit XKalimbreDeviceGUIComponent (XComponent* modelObject) : XDeviceGUIComponent (modelObject) {}
     // Stops waiting for any dialog result.
     ~XKalimbreDeviceGUIComponent() override;
+
+    // The display's preset requests: a DSP device (XisDSPDevice) copies its current values
+    // into the preset. Only the DSP processor blocks below remove values from a preset; a DSP
+    // console's block leaves them.
+    void XcopyCurrentValuesToPreset (juce::uint16 preset) override;
+    void XremoveValuesFromPreset (juce::uint16) override {}
 
     // Nothing of the family's own in control mode or for a model that is not a design device;
     // the base's edit items always end the menu. True.
@@ -98,6 +106,8 @@ class XKalimbreDSPDeviceGUIComponent : public XKalimbreDeviceGUIComponent
 public:
     using XKalimbreDeviceGUIComponent::XKalimbreDeviceGUIComponent;
     void paint (juce::Graphics& g) override;
+    // A DSP device (XisDSPDevice) drops its values from the preset.
+    void XremoveValuesFromPreset (juce::uint16 preset) override;
 };
 
 class XKalimbreMiniDeviceGUIComponent : public XKalimbreDeviceGUIComponent

@@ -169,6 +169,12 @@ bool XOrvaneDSPDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
     return true;
 }
 
+void XOrvaneDSPDeviceGUIComponent::XremoveValuesFromPreset (juce::uint16 preset)
+{
+    if (auto* dsp = XgetDSPDevice())
+        dsp->XremovePresetValues (preset);
+}
+
 void XOrvaneDSPDeviceGUIComponent::XperformPopupAction (int itemID)
 {
     switch (itemID)

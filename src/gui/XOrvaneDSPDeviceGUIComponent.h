@@ -26,6 +26,8 @@ public:
     void XobtainDataFromModel() override;
     void resized() override;
     void buttonClicked (juce::Button* button) override;
+    // The processor drops its values from the preset.
+    void XremoveValuesFromPreset (juce::uint16 preset) override;
 
     // The buttons, in the order of their flags.
     enum XButtonIndex { C_webButton, C_schedulerButton, C_controllerButton, C_canBusButton, C_associatedButton,

@@ -289,6 +289,18 @@ void XGUIControlComponent::XperformPopupAction (int itemID)
     XGUIDragableComponent::XperformPopupAction (itemID);
 }
 
+void XGUIControlComponent::XcopyCurrentValuesToPreset (juce::uint16 preset)
+{
+    if (auto* control = XgetControlModel())
+        control->XcopyOfflineValuesToPreset (preset);
+}
+
+void XGUIControlComponent::XremoveValuesFromPreset (juce::uint16 preset)
+{
+    if (auto* control = XgetControlModel())
+        control->XremoveOfflineValuesFromPreset (preset);
+}
+
 void XGUIControlComponent::XmodalDialogResultCallback (int dialogID, int result)
 {
     XModalDialog::XremoveDialogResultListener (this);

@@ -2,6 +2,7 @@
 #include "gui/XGUIDragableComponent.h"
 #include "gui/XControlSelectThumb.h"
 #include "gui/XModalDialog.h"
+#include "gui/XGUIPresetHolder.h"
 #include "controls/XControlBaseComponent.h"
 #include <functional>
 #include <map>
@@ -19,7 +20,8 @@ class XDragAndDropData;
 // Message thread only.
 class XGUIControlComponent : public XGUIDragableComponent,
                              public XControlComponentListener,
-                             public XModalDialogResultListener
+                             public XModalDialogResultListener,
+                             public XGUIPresetHolder
 {
 public:
     explicit XGUIControlComponent (XComponent* modelObject);
@@ -43,6 +45,9 @@ public:
     // Repaints the whole widget while it is showing; kinds repaint only what changed.
     void XcontrolComponentValueChangedHandler (XBaseObject* control) override;
     void XmodalDialogResultCallback (int dialogID, int result) override;
+    // The display's preset requests reach the control's offline design module.
+    void XcopyCurrentValuesToPreset (juce::uint16 preset) override;
+    void XremoveValuesFromPreset (juce::uint16 preset) override;
     // Brings the covers back on top after a kind rebuilt its pieces.
     virtual void xregenerateControlThumb();
     // Whether a drag of widgets may be dropped here (their bindings fit this control).

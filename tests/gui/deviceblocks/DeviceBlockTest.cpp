@@ -310,23 +310,16 @@ TEST_F (DeviceBlockTest, EditActionsReachEveryListenerAndOtherIDsReachNone)
     block->XremoveGUIComponentEditListener (&second);
 }
 
-TEST_F (DeviceBlockTest, PresetRequestsReachADSPDeviceAndLeaveOthersAlone)
+// Only the older-family blocks and the DSP blocks built on them keep values in presets: a
+// plain device block takes no preset request, whatever its device.
+TEST_F (DeviceBlockTest, APlainDeviceBlockTakesNoPresetRequest)
 {
     PresetDevice dsp;
     dsp.XobjectInitialize();
     auto* block = surface.make (static_cast<FakeDevice*> (&dsp), 400010);
     ASSERT_NE (block, nullptr);
-    auto* holder = dynamic_cast<XGUIPresetHolder*> (static_cast<XGUIComponent*> (block));
-    ASSERT_NE (holder, nullptr);
-    holder->XcopyCurrentValuesToPreset (3);
-    holder->XremoveValuesFromPreset (199);
-    EXPECT_EQ (dsp.calls, juce::StringArray ({ "copy 3", "remove 199" }));
-
-    auto plain = makeDevice (false, false);
-    auto* other = surface.make (plain.get(), 400010);
-    ASSERT_NE (other, nullptr);
-    other->XcopyCurrentValuesToPreset (3);
-    other->XremoveValuesFromPreset (3);
+    EXPECT_EQ (dynamic_cast<XGUIPresetHolder*> (static_cast<XGUIComponent*> (block)), nullptr);
+    EXPECT_TRUE (dsp.calls.isEmpty());
     surface.blocks.clear();
 }
 

@@ -1,6 +1,10 @@
 #include "gui/kalimbreblocks/KalimbreBlockTestSupport.h"
 #include "support/FoundationTestSupport.h"
 #include "support/XTestPictures.h"
+#include "devices/XKalConsoleDevice.h"
+#include "devices/XOrvaneDSPDevice.h"
+#include "gui/XGUIPresetHolder.h"
+#include "gui/XOrvaneDSPDeviceGUIComponent.h"
 
 namespace kalimbreblockmenutest
 {
@@ -276,6 +280,65 @@ TEST_F (KalimbreBlockTest, RemovingThirdPartyConfigurationsGoesUpWithTheDevicesI
     ASSERT_EQ (prompt.shown.size(), 1u);
     EXPECT_EQ (prompt.shown[0].message, XLiteral::get (141));
     design->parent = nullptr;
+}
+
+namespace
+{
+    // A device of a DSP kind recording the preset operations it is asked for.
+    template <typename Device>
+    struct PresetRecordingDevice : Device
+    {
+        bool XsetCurrentValueToPreset (juce::uint16 n) override { calls.add ("copy " + juce::String (n)); return true; }
+        bool XremovePresetValues (juce::uint16 n) override { calls.add ("remove " + juce::String (n)); return true; }
+        juce::StringArray calls;
+    };
+
+    struct RecordingConsole : PresetRecordingDevice<XKalConsoleDevice>
+    {
+        bool XisDSPDevice() override { return dsp; }
+        bool dsp = true;
+    };
+
+    // What a display's two preset requests do to a block: copy into 3, then remove 200.
+    void askBothPresetRequests (XGUIComponent& block)
+    {
+        if (auto* holder = dynamic_cast<XGUIPresetHolder*> (&block))
+        {
+            holder->XcopyCurrentValuesToPreset (3);
+            holder->XremoveValuesFromPreset (200);
+        }
+    }
+}
+
+TEST_F (KalimbreBlockTest, PresetRequestsReachTheDSPDevicesButRemovalNotTheConsole)
+{
+    PresetRecordingDevice<RecordingDesign> older;
+    older.XobjectInitialize();
+    auto* olderBlock = blockOf (&older, 400002);
+    ASSERT_NE (olderBlock, nullptr);
+    askBothPresetRequests (*olderBlock);
+    EXPECT_EQ (older.calls, juce::StringArray ({ "copy 3", "remove 200" }));
+
+    PresetRecordingDevice<XOrvaneDSPDevice> newer;
+    newer.XobjectInitialize();
+    auto newerBlock = std::make_unique<XOrvaneDSPDeviceGUIComponent> (&newer);
+    askBothPresetRequests (*newerBlock);
+    EXPECT_EQ (newer.calls, juce::StringArray ({ "copy 3", "remove 200" }));
+    newerBlock.reset();
+
+    // A DSP console's block takes values into a preset but removes none; a console that is no
+    // DSP device does neither.
+    RecordingConsole console;
+    console.XobjectInitialize();
+    auto* consoleBlock = blockOf (&console, 400001);
+    ASSERT_NE (consoleBlock, nullptr);
+    askBothPresetRequests (*consoleBlock);
+    EXPECT_EQ (console.calls, juce::StringArray ({ "copy 3" }));
+    console.dsp = false;
+    console.calls.clear();
+    askBothPresetRequests (*consoleBlock);
+    EXPECT_TRUE (console.calls.isEmpty()) << console.calls.joinIntoString (", ");
+    blocks.clear();
 }
 
 } // namespace kalimbreblockmenutest
