@@ -686,10 +686,11 @@ void XBaseEditor::xapplyMove (int dx, int dy, int dw, int dh)
         link->XdragMoveResize (dx, dy, dw, dh, ! linksSelectedAtEnd.contains (link));
     for (auto* link : juce::Array<XGUILink*> (linksSelectedAtEnd))
     {
+        // Nothing reaches the link models before the end of the gesture.
         if (link->startSelected)
-            link->XupdateStartPointPosition();
+            link->XupdateStartPointPosition (false);
         if (link->endSelected)
-            link->XupdateEndPointPosition();
+            link->XupdateEndPointPosition (false);
         link->XupdatePathPosition();
     }
 }

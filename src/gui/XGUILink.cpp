@@ -272,7 +272,7 @@ void XGUILink::XupdateToDataModel()
 
 // ---- ends ----
 
-bool XGUILink::XupdateStartPointPosition()
+bool XGUILink::XupdateStartPointPosition (bool toModel)
 {
     if (sourceBlock == nullptr)
         return false;
@@ -291,18 +291,19 @@ bool XGUILink::XupdateStartPointPosition()
     if (routeKind == 2 && startY == endY)
     {
         xrememberRoute();
-        xautoRouteLink();
+        xautoRouteLink (toModel);
     }
     else if (routeKind == 1 && startY != endY)
     {
-        xautoRouteLink();
+        xautoRouteLink (toModel);
     }
     XupdatePathPosition();
-    XupdateToDataModel();
+    if (toModel)
+        XupdateToDataModel();
     return true;
 }
 
-bool XGUILink::XupdateEndPointPosition()
+bool XGUILink::XupdateEndPointPosition (bool toModel)
 {
     if (destBlock == nullptr)
         return false;
@@ -316,14 +317,15 @@ bool XGUILink::XupdateEndPointPosition()
     if (routeKind == 2 && startY == endY)
     {
         xrememberRoute();
-        xautoRouteLink();
+        xautoRouteLink (toModel);
     }
     else if (routeKind == 1 && startY != endY)
     {
-        xautoRouteLink();
+        xautoRouteLink (toModel);
     }
     XupdatePathPosition();
-    XupdateToDataModel();
+    if (toModel)
+        XupdateToDataModel();
     return true;
 }
 

@@ -72,13 +72,17 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     bool hitTest (int x, int y) override;
+    // The component reaches past the drawn path over the whole hit band and the tag labels,
+    // so that the framework asks hitTest wherever a press may reach the link.
+    juce::Rectangle<float> getDrawableBounds() const override;
 
     // Take one end's position from its block (cut to the 10-unit grid) and keep the route in
-    // step; false without the block or pin.
-    bool XupdateStartPointPosition();
-    bool XupdateEndPointPosition();
-    // The router.
-    void xautoRouteLink();
+    // step; false without the block or pin. The route reaches the model link unless toModel
+    // is false (a move gesture writes it at its end).
+    bool XupdateStartPointPosition (bool toModel = true);
+    bool XupdateEndPointPosition (bool toModel = true);
+    // The router; the new route reaches the model link unless toModel is false.
+    void xautoRouteLink (bool toModel = true);
     void xsetThumbVisible (bool visible);
     void xupdateThumbPosition();
     void xhideShowThumbs (bool show);

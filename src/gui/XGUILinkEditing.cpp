@@ -463,6 +463,28 @@ bool XGUILink::xhitSegments (int px, int py, bool& nearCorner) const
     return hit;
 }
 
+juce::Rectangle<float> XGUILink::getDrawableBounds() const
+{
+    // Every hit area lies within 5 of a point of the route or of a label's span.
+    constexpr int reach = 6;
+    juce::Rectangle<int> area;
+    auto add = [&area] (juce::Rectangle<int> r) { area = area.getUnion (r); };
+    auto around = [&add] (int px, int py) { add ({ px - reach, py - reach, 2 * reach + 1, 2 * reach + 1 }); };
+    around (startX, startY);
+    around (endX, endY);
+    if (tagMode)
+    {
+        add ({ startX - reach, startY - reach, 60 + 2 * reach + 1, 2 * reach + 1 });
+        add ({ endX - 60 - reach, endY - reach, 60 + 2 * reach + 1, 2 * reach + 1 });
+    }
+    else
+    {
+        for (int i = 0; i < cornerCount && i < C_maxCorners; ++i)
+            around (cornerX[i], cornerY[i]);
+    }
+    return juce::DrawablePath::getDrawableBounds().getUnion (area.toFloat());
+}
+
 bool XGUILink::hitTest (int localX, int localY)
 {
     const auto point = XtoDisplay ({ (float) localX, (float) localY });

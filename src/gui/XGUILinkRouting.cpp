@@ -43,7 +43,7 @@ namespace
     }
 }
 
-void XGUILink::xautoRouteLink()
+void XGUILink::xautoRouteLink (bool toModel)
 {
     if (sourceBlock == nullptr || destBlock == nullptr)
         return;
@@ -137,7 +137,8 @@ void XGUILink::xautoRouteLink()
         cornerX[i] = xR (cornerX[i] + 5);
         cornerY[i] = xR (cornerY[i] + 5);
     }
-    XupdateToDataModel();
+    if (toModel)
+        XupdateToDataModel();
 }
 
 void XGUILink::xcomputeNewRoute (int sx, int sy, int ex, int ey)

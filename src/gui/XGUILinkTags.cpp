@@ -42,6 +42,8 @@ void XGUILink::xupdateTagLabels (XBaseEditor* editor)
         label->setText (tagName, juce::dontSendNotification);
         label->setTooltip (tagName);
         label->setJustificationType (juce::Justification::centred);
+        // A press on the label belongs to the link under it (its hit test covers the labels).
+        label->setInterceptsMouseClicks (false, false);
         label->setVisible (true);
         editor->XgetSurfaceComponent()->addAndMakeVisible (label.get());
     };

@@ -58,6 +58,22 @@ namespace realinput
             }, 10000);
         }
 
+        // Moves the pointer over the content until JUCE sees it there: the window may be mapped
+        // a little after it is shown, and a press sent before that is lost. False when it never is.
+        bool waitForPointer()
+        {
+            auto* content = window.getContentComponent();
+            MoveSeen moves;
+            content->addMouseListener (&moves, true);
+            for (int attempt = 0; attempt < 20 && ! moves.seen; ++attempt)
+            {
+                xdotool (moveTo (content->getScreenBounds().getCentre() + juce::Point<int> (attempt % 2, 0)));
+                XpumpMessageLoopUntil ([&moves] { return moves.seen; }, 500);
+            }
+            content->removeMouseListener (&moves);
+            return moves.seen;
+        }
+
         // Gives the window the X input focus (what a window manager does when the user
         // activates it; Xvfb has none) and then the component JUCE's keyboard focus. Empty when
         // both hold; otherwise what is missing.

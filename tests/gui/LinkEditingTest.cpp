@@ -248,6 +248,34 @@ TEST_F (EditingFixture, TheEditorMovesItsSelectionOnTheGridThroughTheFilter)
     EXPECT_EQ (container->undoBuffer[entries]->action, VELMAR_UNDO_GROUP_START);
 }
 
+TEST_F (EditingFixture, ALinkFollowingAMovedBlockReachesItsModelOnlyAtTheEndOfTheGesture)
+{
+    auto* block = blockOf (*b);
+    editor->XguiComponentSingleSelectRequestHandler (block);
+    ASSERT_TRUE (editor->linksSelectedAtEnd.contains (wire));
+    auto* linkModel = wire->XgetLinkModel();
+    const juce::Point<int> before (linkModel->xEnd, linkModel->yEnd);
+    ASSERT_EQ (before, juce::Point<int> (wire->endX, wire->endY));
+    const auto entries = container->undoBuffer.size();
+
+    editor->XguiComponentStartMoveResizeRequestHandler();
+    for (int step = 1; step <= 3; ++step)
+    {
+        editor->XguiComponentDragRequestHandler (0, 20 * step, 0, 0);
+        ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return wire->endY == before.y + 20 * step; }, 5000)) << step;
+        EXPECT_EQ (juce::Point<int> (linkModel->xEnd, linkModel->yEnd), before) << step;
+    }
+    editor->XguiComponentEndMoveResizeRequestHandler();
+    EXPECT_EQ (juce::Point<int> (linkModel->xEnd, linkModel->yEnd), juce::Point<int> (before.x, before.y + 60));
+
+    // One undo step takes the block and the link back.
+    ASSERT_GT (container->undoBuffer.size(), entries);
+    EXPECT_EQ (container->undoBuffer[entries]->action, VELMAR_UNDO_GROUP_START);
+    container->XperformUndoAction();
+    EXPECT_EQ (b->y, 15);
+    EXPECT_EQ (juce::Point<int> (linkModel->xEnd, linkModel->yEnd), before);
+}
+
 TEST_F (EditingFixture, TheEditorDeletesItsSelection)
 {
     auto& item = dynamic_cast<XSizableComponent&> (*XBaseObject::XcreateObject (C_itemID, container.get(), nullptr));
