@@ -325,11 +325,10 @@ bool XControlButtonComponent::XupdatePropertyAttributes (VelmarPropertyID proper
 //==============================================================================
 juce::Array<XPanelImage> XControlButtonComponent::XgetPanelImages()
 {
+    // Every button kind offers both pictures, so that an image list numbers them alike.
     juce::Array<XPanelImage> images;
-    if (xhasOffImage (buttonType))
-        images.add ({ &offImageName, &offImageData, &offImageIsSystem });
-    if (xhasOnImage (buttonType))
-        images.add ({ &onImageName, &onImageData, &onImageIsSystem });
+    images.add ({ &offImageName, &offImageData, &offImageIsSystem });
+    images.add ({ &onImageName, &onImageData, &onImageIsSystem });
     return images;
 }
 

@@ -23,8 +23,8 @@ public:
                             XWebControlHash& controlHash, int& pageIndex, int& objectIndex) override;
     bool XhasWebEntry() const override { return true; }
 
-    // The pictures of the image kinds for an older-family panel's image list: the off image,
-    // then (kinds 8 and 12) the on image.
+    // The pictures for an older-family panel's image list: the off image, then the on image,
+    // for every kind of button.
     juce::Array<XPanelImage> XgetPanelImages() override;
 
     // Read an image file into the off or on image bytes; false with the reason in message.

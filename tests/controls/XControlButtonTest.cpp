@@ -1,6 +1,8 @@
 #include "controls/ControlTestSupport.h"
 #include "controls/XControlButtonComponent.h"
 #include "foundation/XSystemSetting.h"
+#include "containers/XControlPanelContainer.h"
+#include "ids/XKalimbrePanelImageConfig.h"
 
 namespace xcontrolbuttontest
 {
@@ -291,23 +293,56 @@ TEST_F (XControlButtonTest, WebEntriesOfEveryKindWithHostileTexts)
     EXPECT_TRUE (html.contains ("   <!-- Action Button -->\n   <div class=\"XButtonObject\" id=\"X_102_Obj\" >"));
 }
 
-TEST_F (XControlButtonTest, OnlyTheImageKindsOfferTheirPicturesToAnImageList)
+TEST_F (XControlButtonTest, EveryButtonKindOffersItsOffThenOnPictureToAnImageList)
 {
     auto button = makeKind<Button> (112005);
-    for (const auto& c : { std::make_pair (1, 0), std::make_pair (4, 0), std::make_pair (7, 1), std::make_pair (8, 2), std::make_pair (12, 2) })
+    for (const int type : { 1, 4, 7, 8, 12 })
     {
-        button->buttonType = c.first;
+        button->buttonType = type;
         const auto images = button->XgetPanelImages();
-        ASSERT_EQ (images.size(), c.second) << c.first;
-        if (c.second > 0)
-        {
-            EXPECT_EQ (images[0].name, &button->offImageName);
-            EXPECT_EQ (images[0].bytes, &button->offImageData);
-            EXPECT_EQ (images[0].systemImage, &button->offImageIsSystem);
-        }
-        if (c.second > 1)
-            EXPECT_EQ (images[1].name, &button->onImageName);
+        ASSERT_EQ (images.size(), 2) << type;
+        EXPECT_EQ (images[0].name, &button->offImageName);
+        EXPECT_EQ (images[0].bytes, &button->offImageData);
+        EXPECT_EQ (images[0].systemImage, &button->offImageIsSystem);
+        EXPECT_EQ (images[1].name, &button->onImageName);
+        EXPECT_EQ (images[1].bytes, &button->onImageData);
+        EXPECT_EQ (images[1].systemImage, &button->onImageIsSystem);
     }
+
+    // On an older-family page: the background first, then each button's off and on pictures.
+    std::unique_ptr<XBaseObject> pageObject (XBaseObject::XcreateObject (130007, nullptr, nullptr));
+    auto* page = dynamic_cast<XControlPanelContainer*> (pageObject.get());
+    ASSERT_NE (page, nullptr);
+    page->backgroundImageName = "wall.png";
+    page->backgroundImageData.append ("BG", 2);
+    auto plain = makeKind<Button> (112005);
+    plain->buttonType = 1;
+    auto pictured = makeKind<Button> (112005);
+    pictured->buttonType = 8;
+    pictured->offImageName = "off.png";
+    pictured->offImageData.append ("OFF", 3);
+    pictured->onImageName = "on.png";
+    pictured->onImageData.append ("ON", 2);
+    pictured->onImageIsSystem = false;
+    auto* first = plain.get();
+    auto* second = pictured.get();
+    ASSERT_TRUE (page->XaddChild (plain.release()));
+    ASSERT_TRUE (page->XaddChild (pictured.release()));
+
+    XKalimbrePanelImageConfig::Ptr images (new XKalimbrePanelImageConfig());
+    auto status = VELMAR_RESULT_OK;
+    juce::String message;
+    page->XgenerateImageList (images.get(), status, message);
+    EXPECT_EQ (status, VELMAR_RESULT_OK) << message;
+    EXPECT_EQ (page->backgroundImageName, "PanelImage_1");
+    EXPECT_EQ (first->offImageName, "PanelImage_2");
+    EXPECT_EQ (first->onImageName, "PanelImage_3");
+    EXPECT_EQ (second->offImageName, "PanelImage_4");
+    EXPECT_EQ (second->onImageName, "PanelImage_5");
+    EXPECT_TRUE (second->onImageIsSystem);
+    ASSERT_EQ (images->XgetNumOfImages(), 5);
+    EXPECT_EQ (images->XgetImage (3), &second->offImageData);
+    EXPECT_EQ (images->XgetImage (4), &second->onImageData);
 }
 
 } // namespace xcontrolbuttontest
