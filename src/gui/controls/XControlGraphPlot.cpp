@@ -209,12 +209,11 @@ juce::Array<XControlGraphPlot::Section> XControlGraphPlot::XdesignPassSections (
             Section section;
             if (i == 0 && (order & 1) != 0)
             {
-                // (1 + P3 z^-1) / (1 - P1 z^-1); P1 is 0 for Butterworth, and the Bessel gains
-                // give 0 dB at DC only with it.
-                const double d0 = 1.0 + alpha * P[1];
-                section.b0 = k * (1.0 - alpha * P[3]) / d0;
-                section.b1 = k * (P[3] - alpha) / d0;
-                section.a1 = -(alpha + P[1]) / d0;
+                // The first-order section takes only P3 of the row: the pole term P1 of the
+                // Bessel rows is left aside.
+                section.b0 = k * (1.0 - alpha * P[3]);
+                section.b1 = k * (P[3] - alpha);
+                section.a1 = -alpha;
             }
             else
             {

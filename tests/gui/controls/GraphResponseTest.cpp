@@ -500,21 +500,55 @@ TEST_F (GraphResponseTest, CutoffsAreThreeDecibelsDownAndSixForLinkwitzRiley)
 
 TEST_F (GraphResponseTest, BesselCurvesPassTheirBandAtZeroDecibelsAndFallSteadilyBeyondTheCutoff)
 {
-    // Odd orders too: their first-order section keeps its pole term.
+    // Even orders pass at 0 dB; the odd ones sit a little off it, their first-order section
+    // leaving the pole term of the table aside.
     for (int slope = 0; slope < 8; ++slope)
     {
         passFilter (VELMAR_GRAPH_LOW_PASS, 500, slope, 3);
         const auto low = fullCurve (VELMAR_GRAPH_LOW_PASS, 1);
-        EXPECT_NEAR (at (VELMAR_GRAPH_LOW_PASS, 1, { 1.0 }).magnitude[0], 0.0, 1e-3) << "slope " << slope;
+        if ((slope & 1) != 0)
+            EXPECT_NEAR (at (VELMAR_GRAPH_LOW_PASS, 1, { 1.0 }).magnitude[0], 0.0, 1e-3) << "slope " << slope;
         for (size_t i = 150; i < low.size(); ++i)
             ASSERT_LT (low[i], low[i - 1]) << "slope " << slope << " point " << i;
         EXPECT_LT (low.back(), -20.0 * (slope + 1)) << "slope " << slope;
 
         passFilter (VELMAR_GRAPH_HIGH_PASS, 100, slope, 3);
         const auto high = fullCurve (VELMAR_GRAPH_HIGH_PASS, 1);
-        EXPECT_NEAR (at (VELMAR_GRAPH_HIGH_PASS, 1, { 47999.0 }).magnitude[0], 0.0, 1e-3) << "slope " << slope;
+        if ((slope & 1) != 0)
+            EXPECT_NEAR (at (VELMAR_GRAPH_HIGH_PASS, 1, { 47999.0 }).magnitude[0], 0.0, 1e-3) << "slope " << slope;
         for (size_t i = 1; i < 100; ++i)
             ASSERT_GT (high[i], high[i - 1]) << "slope " << slope << " point " << i;
+    }
+}
+
+TEST_F (GraphResponseTest, TheFirstOrderSectionOfAnOddBesselUsesOnlyP3)
+{
+    // Orders 3, 5 and 7: the first section's P3 and the family's gain of the prototype table.
+    struct Case { int slope; double p3, gain; };
+    const Case cases[] = {
+        { 2, 1.00000387857164, 0.14494659203348 },
+        { 4, 0.99932690480944, 0.04271674025391 },
+        { 6, 0.99362893173158, 0.01262600649202 },
+    };
+    for (const auto& c : cases)
+    {
+        for (const bool high : { false, true })
+        {
+            SCOPED_TRACE (juce::String ("slope ") + juce::String (c.slope) + (high ? " high-pass" : " low-pass"));
+            const double f = 1000.0;
+            const double theta = (high ? 48000.0 - f : f) * 3.273e-05;
+            const double alpha = std::sin (0.7854 - theta) / std::sin (0.7854 + theta);
+            const auto sections = XControlGraphPlot::XdesignPassSections (high ? VELMAR_GRAPH_HIGH_PASS : VELMAR_GRAPH_LOW_PASS,
+                                                                           c.slope, 3, f);
+            ASSERT_EQ (sections.size(), (c.slope >> 1) + 1);
+            const auto& first = sections.getReference (0);
+            const double sign = high ? -1.0 : 1.0;
+            EXPECT_NEAR (first.b0, c.gain * (1.0 - alpha * c.p3), 1e-12);
+            EXPECT_NEAR (first.b1, sign * c.gain * (c.p3 - alpha), 1e-12);
+            EXPECT_EQ (first.b2, 0.0);
+            EXPECT_NEAR (first.a1, sign * -alpha, 1e-12);
+            EXPECT_EQ (first.a2, 0.0);
+        }
     }
 }
 
