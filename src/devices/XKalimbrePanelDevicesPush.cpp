@@ -191,14 +191,6 @@ bool XKalimbreMiniDevice::XgenericPushProjectToPhysicalDevice (const juce::Strin
         message << cannotObtain;
         return false;
     }
-    // A panel without controls has no configuration: the unit cannot take an empty one, and
-    // the proxy would have cleared the unit's design before it found out.
-    if (configuration->usedSize == 0)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XKalimbreMiniDevice::XgenericPushProjectToPhysicalDevice: Panel configuration empty: no control to send");
-        message << cannotObtain;
-        return false;
-    }
     devices.add (unit);
     configuration->XgenerateHash();
 

@@ -362,7 +362,8 @@ TEST_P (XKalimbrePanelDevicesPushTest, PushesThatCannotHandOverSendNothing)
 }
 
 // What the mini panel cannot store is not sent: the shared step checks the sizes first. A
-// panel without controls has an empty configuration, which the unit cannot take.
+// panel without controls has an empty configuration and is handed over all the same; the
+// unit's load of no bytes then fails and ends in ready state 2.
 void XKalimbrePanelDevicesPushTest::miniSizeLimits()
 {
     struct Case
@@ -376,7 +377,7 @@ void XKalimbrePanelDevicesPushTest::miniSizeLimits()
     const Case cases[] = {
         { "configuration of 15361 bytes", 15361, 10, false },
         { "design text above 65535 blocks of 512 bytes", 100, 65535u * 512u + 1u, false },
-        { "empty configuration", 0, 10, false, "Panel configuration empty: no control to send" },
+        { "an empty configuration", 0, 10, true },
         { "a full configuration", 15360, 10, true },
     };
     for (const auto& c : cases)
@@ -396,11 +397,21 @@ void XKalimbrePanelDevicesPushTest::miniSizeLimits()
         EXPECT_EQ (XKalimbreMiniDevice::XgenericPushProjectToPhysicalDevice ("Lobby", unit, configuration.get(), text.get(), pushed,
                                                                              message),
                    c.sent);
+        if (c.sent && c.usedSize == 0)
+        {
+            EXPECT_TRUE (message.isEmpty()) << message;
+            EXPECT_EQ (pushed, juce::Array<XPhysicalDevice*> (unit));
+            ASSERT_TRUE (waitReady (VELMAR_DEVICE_READ_FAILED)) << readLog();
+            EXPECT_EQ (countInLog ("XKalimbreService->xtcpSendCommandSequenceAndGetReply: Number of segment is less than or equal zero"), 1);
+            EXPECT_EQ (countInLog ("XKalimbreMiniDeviceProxy::xloadDeviceMiniPanelConfig: error updating device Panel Config!"), 1);
+            continue;
+        }
         if (c.sent)
         {
             EXPECT_TRUE (message.isEmpty()) << message;
             ASSERT_TRUE (waitReady (VELMAR_DEVICE_READY)) << readLog();
-            EXPECT_EQ (simulator->getImage (Sim::MINI_PANEL).getSize(), 15360u);
+            EXPECT_EQ (simulator->getImage (Sim::MINI_PANEL).getSize(), (size_t) c.usedSize);
+            EXPECT_EQ (pushed, juce::Array<XPhysicalDevice*> (unit));
             continue;
         }
         EXPECT_EQ (message, row (XDevicePushSteps::C_rowCannotObtainCompiledData));
