@@ -150,14 +150,13 @@ bool XKalimbreSMDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& a
     auto* unit = mappedDeviceID != 0 ? xsiteMasterUnit (mappedPhysicalDevice) : nullptr;
     if (! XDevicePushSteps::XtakeCompileMapping (unit, mapped, physicalDeviceName, status))
         return true;
-    auto* proxy = unit->XgetDeviceProxy();
-
     // The running upload reads the files this compile would rewrite.
-    if (proxy != nullptr && proxy->XgetReadyStatus() == VELMAR_DEVICE_NO_DESIGN)
+    auto* proxy = dynamic_cast<XKalimbreSMDeviceProxy*> (unit->XgetDeviceProxy());
+    if (proxy != nullptr && proxy->XisUploadRunning())
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreSMDevice::XcompileDevice: Upload to the device still running. Compile refused");
         status = VELMAR_RESULT_ERROR;
-        message << "\nDevice \"" << name << "\" is still loading its files; compile it again when it is ready!";
+        message << XDevicePushSteps::XrowMessage (XDevicePushSteps::C_rowErrorLoadingPanelConfig, name);
         return false;
     }
 
@@ -195,7 +194,8 @@ bool XKalimbreSMDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& a
         || ! XgenericCompile3rdPartyControl (thirdParty->XgetChildrenSnapshot(), deviceMap, status, message))
         return fail();
 
-    if (proxy != nullptr ? proxy->XgetProxyOnlineStatus() : unit->XgetOnlineStatus())
+    auto* deviceProxy = unit->XgetDeviceProxy();
+    if (deviceProxy != nullptr ? deviceProxy->XgetProxyOnlineStatus() : unit->XgetOnlineStatus())
         online = true;
     return true;
 }

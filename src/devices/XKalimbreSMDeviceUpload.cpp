@@ -88,7 +88,7 @@ bool XKalimbreSMDevice::XgenericPushProjectToPhysicalDevice (const juce::String&
 
     // The running upload reads the lists this push would extend.
     auto* proxy = dynamic_cast<XKalimbreSMDeviceProxy*> (device->XgetDeviceProxy());
-    if (proxy != nullptr && proxy->XgetReadyStatus() == VELMAR_DEVICE_NO_DESIGN)
+    if (proxy != nullptr && proxy->XisUploadRunning())
     {
         XLogger::Xlog (XLOG_ERROR, C_uploadLog + "Upload to the device still running. Push refused");
         message << XDevicePushSteps::XrowMessage (XDevicePushSteps::C_rowErrorLoadingPanelConfig, deviceName);

@@ -310,15 +310,27 @@ void XKalimbreSMDeviceProxy::xcheckClock()
     xchangeLocalStatus (C_localClockAhead, ahead);
 }
 
+bool XKalimbreSMDeviceProxy::XprocessRemoteCommand (XProxyProcessingMode mode, XProxyCommandType command, juce::var a1,
+                                                    juce::var a2, juce::var a3)
+{
+    if (command != XPROXY_CMD_PUSH_SITE_MASTER_PROJECT)
+        return XKalimbreDeviceProxy::XprocessRemoteCommand (mode, command, a1, a2, a3);
+    uploadRunning = true;
+    const bool taken = XKalimbreDeviceProxy::XprocessRemoteCommand (mode, command, a1, a2, a3);
+    if (! taken)
+        uploadRunning = false;
+    return taken;
+}
+
 bool XKalimbreSMDeviceProxy::XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2, juce::var a3)
 {
     if (command != XPROXY_CMD_PUSH_SITE_MASTER_PROJECT)
         return XKalimbreDeviceProxy::XperformRemoteCommand (command, a1, a2, a3);
     auto* files = dynamic_cast<XKalimbreWebFileListConfig*> (a1.getObject());
     auto* images = dynamic_cast<XKalimbrePanelImageConfig*> (a2.getObject());
-    if (files == nullptr || images == nullptr)
-        return false;
-    return xloadDeviceSMConfig (*files, images, a3.toString());
+    const bool loaded = files != nullptr && images != nullptr && xloadDeviceSMConfig (*files, images, a3.toString());
+    uploadRunning = false;
+    return loaded;
 }
 
 void XKalimbreSMDeviceProxy::xcountStep()

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include "live/XKalimbreDeviceProxy.h"
 #include "ids/XKalimbreMiniPanelConfig.h"
 #include "ids/XDSPVelmarSchematic.h"
@@ -70,6 +71,12 @@ public:
     bool XperformRemoteCommand (XProxyCommandType command) override;
     bool XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2, juce::var a3) override;
     using XKalimbreDeviceProxy::XperformRemoteCommand;
+    // An upload (command 20) counts as running from its hand-over until it has ended.
+    bool XprocessRemoteCommand (XProxyProcessingMode mode, XProxyCommandType command, juce::var a1, juce::var a2,
+                                juce::var a3) override;
+    using XKalimbreDeviceProxy::XprocessRemoteCommand;
+    // Whether an upload handed to this proxy has not ended yet; any thread.
+    bool XisUploadRunning() const { return uploadRunning.load(); }
 
     bool xloadDeviceSMConfig (XKalimbreWebFileListConfig& files, XKalimbrePanelImageConfig* images, const juce::String& name);
     // Longest local file sent, in bytes.
@@ -78,4 +85,6 @@ public:
 private:
     void xcheckClock();
     void xcountStep();
+
+    std::atomic<bool> uploadRunning { false };
 };

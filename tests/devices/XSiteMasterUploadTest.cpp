@@ -205,8 +205,52 @@ TEST_F (XSiteMasterUploadTest, AFaultMidUploadEndsInReadyTwo)
     EXPECT_LT (namesOf (XKALIMBRE_CMD_FILE_LOAD_BEGIN).size(), expectedUnitNames().size());
 }
 
-// Nothing goes to the unit: before any compile, while its upload runs (a compile is refused
-// then as well), after a failed compile, or with a listed file missing.
+// Only an upload still running holds back the next compile and push; a unit left in ready
+// state 3 by clearing its user data takes both.
+TEST_F (XSiteMasterUploadTest, OnlyAnUploadStillRunningHoldsBackTheNextCompileAndPush)
+{
+    connect();
+    proxy->XsetReadyStatus (VELMAR_DEVICE_NO_DESIGN);
+    ASSERT_TRUE (compile()) << message;
+    ASSERT_TRUE (push()) << message;
+    ASSERT_TRUE (uploadEnds (VELMAR_DEVICE_READY));
+
+    // The unit holds its replies: the upload runs until they are let go.
+    std::atomic<bool> held { false };
+    juce::WaitableEvent release (true);
+    simulator->setReplyMutator ([&] (Sim::Bytes&)
+    {
+        held = true;
+        release.wait (60000);
+    });
+    ASSERT_TRUE (compile()) << message;
+    ASSERT_TRUE (push()) << message;
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return held.load(); }, 20000));
+
+    const auto compiled = snapshot();
+    const auto refusal = "Error Loading Panel Config to Device:" + C_siteName + "\n";
+    message.clear();
+    EXPECT_FALSE (push());
+    EXPECT_EQ (message, refusal);
+    message.clear();
+    status = VELMAR_RESULT_OK;
+    lobby->password = "other";
+    EXPECT_FALSE (compile());
+    EXPECT_EQ (status, VELMAR_RESULT_ERROR);
+    EXPECT_EQ (message, refusal);
+    EXPECT_EQ (changedPaths (compiled, snapshot()), juce::StringArray());
+
+    release.signal();
+    ASSERT_TRUE (uploadEnds (VELMAR_DEVICE_READY));
+    simulator->setReplyMutator (nullptr);
+    message.clear();
+    EXPECT_TRUE (compile()) << message;
+    EXPECT_TRUE (push()) << message;
+    EXPECT_TRUE (uploadEnds (VELMAR_DEVICE_READY));
+}
+
+// Nothing goes to the unit before any compile, after a failed compile, or with a listed file
+// missing.
 TEST_F (XSiteMasterUploadTest, PushesThatSendNothing)
 {
     connect();
@@ -215,21 +259,6 @@ TEST_F (XSiteMasterUploadTest, PushesThatSendNothing)
     // No compile yet: false, no line.
     EXPECT_FALSE (push());
     EXPECT_EQ (message, "");
-
-    // An upload still running.
-    ASSERT_TRUE (compile()) << message;
-    const auto compiled = snapshot();
-    proxy->XsetReadyStatus (VELMAR_DEVICE_NO_DESIGN);
-    EXPECT_FALSE (push());
-    EXPECT_EQ (message, "Error Loading Panel Config to Device:" + C_siteName + "\n");
-    message.clear();
-    lobby->password = "other";
-    EXPECT_FALSE (compile());
-    EXPECT_EQ (status, VELMAR_RESULT_ERROR);
-    EXPECT_TRUE (message.contains (C_siteName)) << message;
-    EXPECT_EQ (changedPaths (compiled, snapshot()), juce::StringArray());
-    EXPECT_NE (site->master->XgetWebFileList(), nullptr);
-    proxy->XsetReadyStatus (VELMAR_DEVICE_READY);
 
     // A failed compile drops what the last one listed.
     status = VELMAR_RESULT_OK;
