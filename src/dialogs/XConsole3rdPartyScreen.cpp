@@ -875,7 +875,9 @@ void XConsole3rdPartyScreen::xstartConnectionTest()
 
 void XConsole3rdPartyScreen::timerCallback()
 {
-    if (connectionWorker != nullptr)
+    // The worker's result reaches the working copy once, while the copy still waits for it: an
+    // address changed or a new opening meanwhile set the state back to 0.
+    if (connectionWorker != nullptr && connectionWorker->XisFinished() && workingCopy.testStatus == 1)
         connectionWorker->XcopyResultTo (workingCopy);
     xshowConnectionState();
 }

@@ -62,14 +62,6 @@ bool XConsole3rdPartyTestScreen::XisTestRunning() const
 
 void XConsole3rdPartyTestScreen::XactivateScreen (XDSP3rdPartyParameterID* newParameter, bool isReadTest)
 {
-    if (XisTestRunning())
-    {
-        // The running test stays on show and keeps refreshing.
-        XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (thirdpartytestscreen::LABEL_WARNING),
-                                                         XLiteral::get (thirdpartytestscreen::LITERAL_TEST_RUNNING), XLabelText::get (thirdpartytestscreen::LABEL_OK),
-                                                         XLabelText::get (thirdpartytestscreen::LABEL_CANCEL));
-        return;
-    }
     parameter = newParameter;
     readTest = isReadTest;
     stopTimer();
@@ -89,6 +81,15 @@ void XConsole3rdPartyTestScreen::XactivateScreen (XDSP3rdPartyParameterID* newPa
     }
     setSize (getWidth(), C_groupTop + 375);
     resized();
+    if (XisTestRunning())
+    {
+        // The running test goes on; the refresh stays stopped until the next activation.
+        XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (thirdpartytestscreen::LABEL_WARNING),
+                                                         XLiteral::get (thirdpartytestscreen::LITERAL_TEST_RUNNING), XLabelText::get (thirdpartytestscreen::LABEL_OK),
+                                                         XLabelText::get (thirdpartytestscreen::LABEL_CANCEL));
+        repaint();
+        return;
+    }
     worker.reset();
     if (parameter != nullptr)
     {

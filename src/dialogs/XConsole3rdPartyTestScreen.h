@@ -20,8 +20,9 @@ public:
     void resized() override;
     void timerCallback() override;
 
-    // Starts one test of the parameter (not owned). While an earlier test still runs it warns
-    // and changes nothing: the running test goes on being shown.
+    // Takes the parameter (not owned) and stops the refresh, then starts one test of it. While
+    // an earlier test still runs it warns and starts nothing: that test goes on unshown until
+    // the next activation.
     void XactivateScreen (XDSP3rdPartyParameterID* parameter, bool readTest);
 
     XDSP3rdPartyParameterID* XgetParameter() const { return parameter; }

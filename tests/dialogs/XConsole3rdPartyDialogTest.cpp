@@ -488,6 +488,39 @@ TEST_F (XConsole3rdPartyDialogTest, ConnectionTestConnectedRefusedAndBusy)
     EXPECT_EQ (target->testStatus, 0u);
 }
 
+// A finished connection test reports its result once: a later address change or an opening
+// for the control is not overwritten by the screen's refresh.
+TEST_F (XConsole3rdPartyDialogTest, AFinishedConnectionTestReportsItsResultOnce)
+{
+    XGenericDevicePeer peer;
+    ASSERT_TRUE (peer.start());
+    target->deviceIPAddress = peer.address();
+    target->port = (juce::uint32) peer.tcpPort();
+    open();
+    auto& status = widget<juce::Label> ("connectionStatus");
+    press ("connectionTest");
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return status.getText() == XLabelText::get (512); }, 20000));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ! screen->XisConnectionTestRunning(); }, 20000));
+    EXPECT_EQ (working().testStatus, 2u);
+    ASSERT_TRUE (screen->isTimerRunning());
+
+    // Another address: the state goes back to 0 and the refresh keeps it there.
+    enter ("deviceIP", "10.77.0.99", true);
+    EXPECT_EQ (working().testStatus, 0u);
+    screen->timerCallback();
+    EXPECT_EQ (working().testStatus, 0u);
+    EXPECT_EQ (status.getText(), XLabelText::get (510));
+
+    // The same for a new opening.
+    finish (false);
+    open();
+    EXPECT_EQ (working().testStatus, 0u);
+    screen->timerCallback();
+    EXPECT_EQ (working().testStatus, 0u);
+    EXPECT_EQ (widget<juce::Label> ("connectionStatus").getText(), XLabelText::get (510));
+    finish (false);
+}
+
 TEST_F (XConsole3rdPartyDialogTest, TheScreenWithEveryBlockIsDrawn)
 {
     target->startByteType = 1;

@@ -126,13 +126,16 @@ TEST_F (XConsole3rdPartyTestDialogTest, ASilentDeviceKeepsTheTestRunningUntilThe
     EXPECT_TRUE (screen().XisTestRunning());
     EXPECT_EQ (statusLine(), XLiteral::get (148));
 
-    // A second test while the first waits: the busy warning, nothing new starts, and the
-    // running one is still refreshed.
-    XConsole3rdPartyTestDialog::XopenTest (&p, true);
+    // A second test while the first waits: the screen takes the new parameter and stops its
+    // refresh, the busy warning shows, and nothing new starts.
+    XDSP3rdPartyParameterID q;
+    prepare (q, 0);
+    XConsole3rdPartyTestDialog::XopenTest (&q, true);
     ASSERT_EQ (prompt.shown.size(), 1u);
     EXPECT_EQ (prompt.shown[0].message, XLiteral::get (158));
     EXPECT_EQ (prompt.shown[0].title, XLabelText::get (341));
-    EXPECT_TRUE (screen().isTimerRunning());
+    EXPECT_EQ (screen().XgetParameter(), &q);
+    EXPECT_FALSE (screen().isTimerRunning());
     EXPECT_TRUE (screen().XisTestRunning());
     EXPECT_EQ (peer.count (Peer::TCP), 1u);
 
