@@ -23,15 +23,26 @@ namespace
 bool XCompilableComponent::XexportCurrentValueToFile (const juce::File& file, juce::String& errorText)
 {
     auto* module = XgetDSPModuleDefinition();
-    if (module == nullptr || currentValues == nullptr || file.getFullPathName().isEmpty()
-        || ! file.getParentDirectory().isDirectory())
+    if (module == nullptr || currentValues == nullptr || file.getFullPathName().isEmpty())
     {
         errorText = xinternalError ("DSP0009");
+        return false;
+    }
+    // A chosen file in a folder that does not exist cannot take the written file.
+    if (! file.getParentDirectory().isDirectory())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XCompilableComponent::XexportCurrentValueToFile: Error copying temp file");
+        errorText = xinternalError ("DSP0008");
         return false;
     }
 
     // A temporary file of its own beside the chosen one, moved over it when complete.
     juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    if (! temporary.getFile().create().wasOk() || ! temporary.getFile().existsAsFile())
+    {
+        errorText = xinternalError ("DSP0009");
+        return false;
+    }
     const char* failure = nullptr;
     const auto result = XUtility::XreplaceFileThroughTemporary (file, temporary.getFile(), [&] (juce::FileOutputStream& out)
     {

@@ -139,10 +139,21 @@ TEST_F (XModuleValueFileTest, ExportFailures)
     EXPECT_TEXT (error, C_internal + "DSP0009\n");
     EXPECT_FALSE (target.exists());
 
-    // A folder that does not exist: DSP0009.
+    // A file in a folder that does not exist cannot take the written file: DSP0008.
     auto* gain = make (C_gain, 1);
     EXPECT_FALSE (gain->XexportCurrentValueToFile (file ("no such folder").getChildFile ("x.dspxml"), error));
+    EXPECT_TEXT (error, C_internal + "DSP0008\n");
+    EXPECT_FALSE (file ("no such folder").exists());
+    EXPECT_TRUE (logLines().contains ("XCompilableComponent::XexportCurrentValueToFile: Error copying temp file"));
+
+    // A temporary file that cannot be made (a name at the file system's length limit has no
+    // room for the temporary's longer one): DSP0009, nothing written.
+    const auto longest = file (juce::String::repeatedString ("n", 250) + ".dspx");
+    ASSERT_TRUE (longest.create().wasOk());
+    ASSERT_TRUE (longest.deleteFile());
+    EXPECT_FALSE (gain->XexportCurrentValueToFile (longest, error));
     EXPECT_TEXT (error, C_internal + "DSP0009\n");
+    EXPECT_FALSE (longest.exists());
 
     // A target that is a folder cannot be replaced: DSP0008, the folder untouched.
     const auto folder = file ("taken");

@@ -170,7 +170,7 @@ TEST_F (ModuleBlockTest, ExportReplacesAFileOnlyWhenItSucceeds)
     prompt.fileAnswer = file ("missing").getChildFile ("values.dspxml");
     block->XperformPopupAction (85);
     ASSERT_EQ (prompt.shown.size(), 2u);
-    EXPECT_TRUE (prompt.shown[1].message.contains ("DSP0009"));
+    EXPECT_TRUE (prompt.shown[1].message.contains ("DSP0008")) << prompt.shown[1].message;
 
     // Cancelled: nothing more.
     prompt.shown.clear();
