@@ -13,7 +13,7 @@
 
 std::atomic<XOrvaneDeviceProxyManager*> XOrvaneDeviceProxyManager::C_Singleton { nullptr };
 
-namespace
+namespace orvaneproxymanager
 {
     juce::CriticalSection& xorvaneManagerCreateLock()
     {
@@ -34,7 +34,7 @@ XOrvaneDeviceProxyManager* XOrvaneDeviceProxyManager::XgetInstance()
 {
     if (auto* existing = C_Singleton.load())
         return existing;
-    const juce::ScopedLock sl (xorvaneManagerCreateLock());
+    const juce::ScopedLock sl (orvaneproxymanager::xorvaneManagerCreateLock());
     if (C_Singleton.load() == nullptr)
     {
         auto* manager = new XOrvaneDeviceProxyManager();
@@ -46,7 +46,7 @@ XOrvaneDeviceProxyManager* XOrvaneDeviceProxyManager::XgetInstance()
 
 void XOrvaneDeviceProxyManager::XdeleteInstance()
 {
-    const juce::ScopedLock sl (xorvaneManagerCreateLock());
+    const juce::ScopedLock sl (orvaneproxymanager::xorvaneManagerCreateLock());
     if (auto* manager = C_Singleton.exchange (nullptr))
     {
         XDeviceProxyDirectory::XsetDirectory (XNEWER_FAMILY, nullptr);
@@ -200,7 +200,7 @@ XOrvaneDeviceProxy::Ptr XOrvaneDeviceProxyManager::xcreateProxy (XDeviceID* repo
     auto* definition = dynamic_cast<XOrvaneDeviceDefinition*> (XDefinitionLibraryManager::C_Singleton.XgetDefinition (reported->modelName));
     if (definition == nullptr)
     {
-        xlogUnknownModel (*reported);
+        orvaneproxymanager::xlogUnknownModel (*reported);
         return nullptr;
     }
     auto* newIdentity = new XOrvaneDeviceID();
@@ -218,7 +218,7 @@ XOrvaneDeviceProxy::Ptr XOrvaneDeviceProxyManager::xcreateProxy (XDeviceID* repo
     XOrvaneDeviceProxy::Ptr proxy (dynamic_cast<XOrvaneDeviceProxy*> (object));
     if (proxy == nullptr)
     {
-        xlogUnknownModel (*reported);
+        orvaneproxymanager::xlogUnknownModel (*reported);
         return nullptr;
     }
     proxy->XsetDeviceDefinitionCache (definition);
@@ -235,7 +235,7 @@ bool XOrvaneDeviceProxyManager::xaddDeviceProxy (const XOrvaneDeviceProxy::Ptr& 
         const juce::ScopedLock sl (lock);
         if (proxyMap.contains (deviceID) && proxyMap[deviceID] != nullptr && proxyMap[deviceID] != proxy)
         {
-            XLogger::Xlog (XLOG_ERROR, C_prefix + "xaddDeviceProxy: try to add in duplicate device ID \"" + juce::String (deviceID)
+            XLogger::Xlog (XLOG_ERROR, orvaneproxymanager::C_prefix + "xaddDeviceProxy: try to add in duplicate device ID \"" + juce::String (deviceID)
                                            + "\" device Name \"" + identity->name + "\"");
             added = false;
             replaced = proxyMap[deviceID];
@@ -246,7 +246,7 @@ bool XOrvaneDeviceProxyManager::xaddDeviceProxy (const XOrvaneDeviceProxy::Ptr& 
         {
             const int key = identity->name.hashCode();
             if (nameMap.contains (key) && nameMap[key] != proxy)
-                XLogger::Xlog (XLOG_ERROR, C_prefix + "xaddDeviceProxy: try to add in duplicate device Name for ID \"" + juce::String (deviceID)
+                XLogger::Xlog (XLOG_ERROR, orvaneproxymanager::C_prefix + "xaddDeviceProxy: try to add in duplicate device Name for ID \"" + juce::String (deviceID)
                                                + "\" device Name \"" + identity->name + "\"");
             nameMap.set (key, proxy);
         }
@@ -267,7 +267,7 @@ bool XOrvaneDeviceProxyManager::xremoveDeviceProxy (juce::int64 deviceID, const 
         const juce::ScopedLock sl (lock);
         if (! proxyMap.contains (deviceID) || proxyMap[deviceID] != proxy)
         {
-            XLogger::Xlog (XLOG_ERROR, C_prefix + "xremoveDeviceProxy: Cannot find Kalimbre Device Proxy to delete");
+            XLogger::Xlog (XLOG_ERROR, orvaneproxymanager::C_prefix + "xremoveDeviceProxy: Cannot find Kalimbre Device Proxy to delete");
             return false;
         }
         proxyMap.remove (deviceID);
@@ -356,7 +356,7 @@ void XOrvaneDeviceProxyManager::XUpdateDeviceIPConfigAfterFailed (juce::uint64 i
         if (XUtility::XconvertStringToIPAddress (subnetMask, bytes))
             candidate->XsetDeviceSubnetMask (bytes);
         candidate->dhcp = dhcp ? 1 : 0;
-        XLogger::Xlog (XLOG_ERROR, C_prefix + "XUpdateDeviceIPConfigAfterFailed: device " + juce::String ((juce::int64) id)
+        XLogger::Xlog (XLOG_ERROR, orvaneproxymanager::C_prefix + "XUpdateDeviceIPConfigAfterFailed: device " + juce::String ((juce::int64) id)
                                        + " did not answer at " + current->ipText + ", heartbeat claims " + ip);
         // A moved address waits for the gate; anything else reported is taken now ("a").
         const bool moved = candidate->ipText != current->ipText;
@@ -383,7 +383,7 @@ void XOrvaneDeviceProxyManager::XDeviceLocalProgressUpdate (juce::uint64 id, boo
     auto proxy = XgetOrvaneDeviceProxy ((juce::int64) id);
     if (proxy == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, C_prefix + "XDeviceLocalProgressUpdate: Error locating device proxy object");
+        XLogger::Xlog (XLOG_ERROR, orvaneproxymanager::C_prefix + "XDeviceLocalProgressUpdate: Error locating device proxy object");
         return;
     }
     proxy->XupdateDeviceIDLocalProgress (start, end, text, fraction);
