@@ -343,6 +343,13 @@ bool XControlBaseComponent::XloadXML (juce::XmlElement* element)
         }
     }
 
+    // A module parameter the libraries do not define cannot take device values: said once, here.
+    if (bindingKind == C_ownModuleBinding && parameterDefinition == nullptr && ! parameterIds.isEmpty())
+        if (auto* first = dynamic_cast<XDSPVelmarParameterID*> (parameterIds.getFirst()))
+            XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XloadXML: No parameter definition for control COMP_ID "
+                                           + juce::String ((int) componentID) + " \"" + controlDescription + "\": module "
+                                           + first->XgetModuleDefinitionName() + " parameter " + juce::String ((int) first->XgetDSPParamID()));
+
     return xremapAllDSPProxy();
 }
 

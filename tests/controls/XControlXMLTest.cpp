@@ -247,4 +247,28 @@ TEST_F (XControlXMLTest, ABrokenBindingChildEndsTheLoad)
     EXPECT_EQ (mixed->XgetDSPDisplayStirngFromDisplayRawValue (3), "");
 }
 
+TEST_F (XControlXMLTest, ABindingWithoutDefinitionIsLoggedOnceNamingTheControlAndTheAddress)
+{
+    const juce::String line ("XControlBaseComponent->XloadXML: No parameter definition for control COMP_ID 7 \"Level\": module NOSUCH_0 parameter 3");
+    auto unknownModule = loaded ("<COMPONENT DEF_ID=\"112000\" COMP_ID=\"7\" CTRL_DESC=\"Level\">"
+                                 "<DSP_CONTROL MOD_DEF_NAME=\"NOSUCH_0\" PARAM_ID=\"3\"/><DSP_CONTROL MOD_DEF_NAME=\"NOSUCH_0\" PARAM_ID=\"4\"/></COMPONENT>");
+    EXPECT_EQ (unknownModule->parameterIds.size(), 2);
+    EXPECT_EQ (unknownModule->parameterDefinition, nullptr);
+    EXPECT_EQ (log->lines().joinIntoString ("\n").indexOf (line), log->lines().joinIntoString ("\n").lastIndexOf (line));
+    EXPECT_TRUE (log->lines().contains (line)) << log->lines().joinIntoString ("\n").toStdString();
+
+    // A parameter number the module does not have, in the older inline form.
+    auto unknownParameter = loaded ("<COMPONENT DEF_ID=\"112000\" COMP_ID=\"8\" CTRL_DESC=\"Mode\" MOD_DEF_NAME=\"CTLTST_0\" PARAM_ID=\"99\"/>");
+    EXPECT_TRUE (log->lines().contains ("XControlBaseComponent->XloadXML: No parameter definition for control COMP_ID 8 \"Mode\": module CTLTST_0 parameter 99"))
+        << log->lines().joinIntoString ("\n").toStdString();
+
+    // Bound to a parameter the library has, or not bound to a module parameter: no line.
+    const auto before = log->lines().size();
+    loaded ("<COMPONENT DEF_ID=\"112000\" COMP_ID=\"9\" CTRL_DESC=\"Gain\"><DSP_CONTROL MOD_DEF_NAME=\"CTLTST_0\" PARAM_ID=\"1\"/></COMPONENT>");
+    loaded (C_fixtures[2]);
+    loaded ("<COMPONENT DEF_ID=\"112000\" COMP_ID=\"10\"/>");
+    for (int i = before; i < log->lines().size(); ++i)
+        EXPECT_FALSE (log->lines()[i].contains ("No parameter definition")) << log->lines()[i];
+}
+
 } // namespace xcontrolxmltest
