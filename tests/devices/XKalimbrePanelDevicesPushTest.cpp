@@ -77,8 +77,8 @@ namespace
                 ASSERT_NE (page, nullptr);
                 if (isMini())
                 {
-                    // The model's template and three keys and knobs without bindings: a
-                    // record each.
+                    // The model's template (four keys and a knob) and three more keys and
+                    // knobs without bindings: a record each.
                     ASSERT_TRUE (page->XloadContainerXMLFromResource ("MiniPanelTemplate_xml"));
                     for (VelmarObjectID id : { 113000, 113001, 113000 })
                     {
@@ -218,7 +218,7 @@ TEST_P (XKalimbrePanelDevicesPushTest, TheUnitReceivesTheImagesByteForByte)
     if (auto* m = mini())
     {
         // A record per control, sent in whole 1024-byte blocks.
-        ASSERT_EQ (m->miniPanelImage->usedSize, 3u * 64);
+        ASSERT_EQ (m->miniPanelImage->usedSize, (5u + 3u) * 64);
         const auto covered = (m->miniPanelImage->usedSize + 1023) / 1024 * 1024;
         configuration = juce::MemoryBlock (m->miniPanelImage->XgetBuffer(), covered);
         configurationHash = m->miniPanelImage->XgenerateHash();

@@ -3,6 +3,9 @@
 #include "containers/XControlPanelFamilies.h"
 #include "containers/XControlPanelMiniContainer.h"
 #include "model/XObjectFactory.h"
+#include "controls/XControlMiniControlComponent.h"
+#include "drawing/XDrawingImageComponent.h"
+#include "foundation/XResources.h"
 
 namespace xkalimbrepaneldevicestest
 {
@@ -148,18 +151,47 @@ TEST_F (XKalimbrePanelDevicesTest, ElementsPagesAndEditorsOfTheThreeKinds)
 
 TEST_F (XKalimbrePanelDevicesTest, TheMiniPanelsPageComesFromTheModelsTemplate)
 {
-    // The library's model names no template: no page, logged.
+    // The library's model names its template: the panel's front, then its keys and its knob,
+    // none of them editable, numbered keys first.
     auto device = make (C_miniModel);
     ASSERT_NE (device, nullptr);
-    EXPECT_EQ (device->XcreateDefaultChild(), nullptr);
-    EXPECT_TRUE (device->children.isEmpty());
+    auto* first = dynamic_cast<XControlPanelMiniContainer*> (device->XcreateDefaultChild());
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ ((int) first->objectID, 130008);
+    EXPECT_EQ (first->containerWidth, 400);
+    EXPECT_EQ (first->containerHeight, 400);
+    ASSERT_EQ (first->children.size(), 6);
+    auto* front = dynamic_cast<XDrawingImageComponent*> (first->children.getFirst());
+    ASSERT_NE (front, nullptr);
+    EXPECT_TRUE (front->nonEditable);
+    EXPECT_TRUE (front->picture.systemImage);
+    int size = 0;
+    EXPECT_NE (BinaryData::getNamedResource (front->picture.name.toRawUTF8(), size), nullptr) << front->picture.name;
+    EXPECT_EQ (juce::Rectangle<int> (front->x, front->y, front->width, front->height), juce::Rectangle<int> (0, 0, 400, 400));
+    for (int i = 1; i < 6; ++i)
+    {
+        SCOPED_TRACE (i);
+        auto* control = dynamic_cast<XControlMiniControlComponent*> (first->children[i]);
+        ASSERT_NE (control, nullptr);
+        EXPECT_EQ ((int) control->objectID, i <= 4 ? 113000 : 113001);
+        EXPECT_EQ ((int) control->XgetControllerID(), i - 1);
+        EXPECT_TRUE (control->nonEditable);
+    }
+
+    // A model naming no template: no page, logged.
+    XOrvaneDeviceDefinition bare;
+    XKalimbreMiniDevice without;
+    without.definition = &bare;
+    EXPECT_EQ (without.XcreateDefaultChild(), nullptr);
+    EXPECT_TRUE (without.children.isEmpty());
     EXPECT_EQ (countInLog ("XKalimbreMiniDevice::XcreateDefaultChild: Error creating child mini panel"), 1);
     VelmarEditingPanelType kind = 4;
     bool result = true;
-    EXPECT_TRUE (editorIDs (*device, kind, result).isEmpty());
+    EXPECT_TRUE (editorIDs (without, kind, result).isEmpty());
     EXPECT_FALSE (result);
     EXPECT_EQ (kind, 0);
     EXPECT_EQ (countInLog ("XKalimbreMiniDevice::XcreateObjectEditor: Not able to obtain mini panel for device"), 1);
+    without.definition = nullptr;
 
     // A model naming the template: the page is loaded and added.
     XOrvaneDeviceDefinition model;

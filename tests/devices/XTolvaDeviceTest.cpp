@@ -2,6 +2,7 @@
 #include "live/OrvaneProxyTestSupport.h"
 #include "devices/XTolvaDevice.h"
 #include "containers/XControlPanelFamilies.h"
+#include "controls/XControlTolvaControlComponent.h"
 #include "foundation/XPropertyDataList.h"
 #include "ids/XKalimbreDeviceID.h"
 #include "ids/XOrvaneDeviceID.h"
@@ -295,6 +296,15 @@ TEST_F (XTolvaDeviceTest, DeviceEdgeCases)
     ASSERT_NE (page, nullptr);
     EXPECT_EQ (page->name, "Wall Controller");
     EXPECT_TRUE (fresh->XisChild (page));
+    // One slot per key of the four-key wall controller, numbered from 0.
+    ASSERT_EQ (page->children.size(), 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        auto* slot = dynamic_cast<XControlTolvaControlComponent*> (page->children[i]);
+        ASSERT_NE (slot, nullptr) << i;
+        EXPECT_EQ ((int) slot->controllerId, i);
+        EXPECT_EQ (slot->tolvaLabel, "Key " + juce::String (i + 1));
+    }
 
     // A first child that is no wall-controller page: no editor, even with a page after it.
     std::unique_ptr<XTolvaDevice> odd (dynamic_cast<XTolvaDevice*> (XBaseObject::XcreateObject (701021, nullptr, nullptr)));
