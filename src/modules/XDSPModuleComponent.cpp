@@ -61,7 +61,7 @@ void XDSPModuleComponent::XobjectInitialize()
     moduleValid = true;
     bandCount = 0;
     thirdPartyList.reset();
-    hardwareMicPreChannels = hardwareLogicOutChannels = 0;
+    hardwareMicPreChannels = hardwareLogicOutChannels = firstPhysicalIOBuffer = 0;
     XCompilableComponent::XobjectInitialize();
     allowedInputIO = XIO::C_DSPAllowedInputIO;
     allowedOutputIO = XIO::C_DSPAllowedOutputIO;

@@ -63,10 +63,9 @@ public:
     void XsetHardwareLogicOutChannelCount (juce::uint16 count) { hardwareLogicOutChannels = count; }
     juce::uint16 XgetHardwareMicPreChannelCount() const { return hardwareMicPreChannels; }
     juce::uint16 XgetHardwareLogicOutChannelCount() const { return hardwareLogicOutChannels; }
-    // The first physical IO buffer number of a hardware system module of the older family; it
-    // shares its field with the mic-pre channel count, which only the newer family sets.
-    void XsetFirstPhysicalIOBuffer (juce::uint16 number) { hardwareMicPreChannels = number; }
-    juce::uint16 XgetFirstPhysicalIOBuffer() const { return hardwareMicPreChannels; }
+    // The first physical IO buffer number of the hardware system module, set by a console.
+    void XsetFirstPhysicalIOBuffer (juce::uint16 number) { firstPhysicalIOBuffer = number; }
+    juce::uint16 XgetFirstPhysicalIOBuffer() const { return firstPhysicalIOBuffer; }
 
     static constexpr int C_maxBandCount = 255;
     // The module kinds whose band count is a group or tap count and whose costs may come
@@ -90,4 +89,5 @@ protected:
     juce::Array<XModuleComponentListener*> resourceChangedListeners;
     juce::uint16 hardwareMicPreChannels = 0;
     juce::uint16 hardwareLogicOutChannels = 0;
+    juce::uint16 firstPhysicalIOBuffer = 0;
 };

@@ -253,11 +253,13 @@ TEST_F (XKalConsoleDeviceTest, TheSchematicTakesTheModelsTypeAndTheHardwareStart
     // A load brings the schematic the console holds up to date again.
     schematic->dspTypeSet = false;
     hardware->XsetFirstPhysicalIOBuffer (24);
+    hardware->XsetHardwareMicPreChannelCount (4);
     auto element = juce::XmlDocument::parse ("<KALCONSOLE_DEVICE NAME=\"Desk\"/>");
     ASSERT_TRUE (device->XloadXML (element.get()));
     ASSERT_EQ (device->XgetSchematic(), schematic);
     EXPECT_TRUE (schematic->dspTypeSet);
     EXPECT_EQ (hardware->XgetFirstPhysicalIOBuffer(), 0);
+    EXPECT_EQ (hardware->XgetHardwareMicPreChannelCount(), 4);
 
     // A new schematic has not had its type set.
     std::unique_ptr<XBaseObject> fresh (XBaseObject::XcreateObject (130005, nullptr, nullptr));
