@@ -32,6 +32,8 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent&) override {}
     bool hitTest (int, int) override { return true; }
+    // The component is the square's own path, not the band a link's route reaches.
+    juce::Rectangle<float> getDrawableBounds() const override { return juce::DrawablePath::getDrawableBounds(); }
     void mouseEnter (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
 
