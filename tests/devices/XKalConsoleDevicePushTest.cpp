@@ -110,7 +110,8 @@ TEST_F (XKalConsoleDSPTest, PushedImagesArriveByteIdenticalAndALaterCompileMatch
         ASSERT_TRUE (device->XsetCurrentValueToPreset (0));
         auto o = compile();
         ASSERT_TRUE (o.result) << o.message;
-        EXPECT_EQ (o.modified, VELMAR_NETLIST_MODIFIED);
+        // After the first push only a preset value differs, and presets are not compared.
+        EXPECT_EQ (o.modified, full ? VELMAR_NETLIST_SAME : VELMAR_NETLIST_MODIFIED);
         const auto expected = imageBytes();
         simulator->clearRecords();
 

@@ -241,6 +241,8 @@ TEST_P (XKalConsolePanelPushTest, PushesThatSendNothing)
         juce::String message;
         k.arrange();
         EXPECT_TRUE (compile (message)) << message;
+        // Only the push's own text is compared.
+        message.clear();
         simulator->clearRecords();
         EXPECT_FALSE (push (message));
         EXPECT_EQ (message, k.message);

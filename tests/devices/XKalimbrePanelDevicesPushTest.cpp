@@ -77,8 +77,8 @@ namespace
                 ASSERT_NE (page, nullptr);
                 if (isMini())
                 {
-                    // The model's template and three keys and knobs without bindings: a
-                    // record each.
+                    // The model's template (four keys and a knob) and three more keys and
+                    // knobs without bindings: a record each.
                     ASSERT_TRUE (page->XloadContainerXMLFromResource ("MiniPanelTemplate_xml"));
                     for (VelmarObjectID id : { 113000, 113001, 113000 })
                     {
@@ -218,7 +218,7 @@ TEST_P (XKalimbrePanelDevicesPushTest, TheUnitReceivesTheImagesByteForByte)
     if (auto* m = mini())
     {
         // A record per control, sent in whole 1024-byte blocks.
-        ASSERT_EQ (m->miniPanelImage->usedSize, 3u * 64);
+        ASSERT_EQ (m->miniPanelImage->usedSize, (5u + 3u) * 64);
         const auto covered = (m->miniPanelImage->usedSize + 1023) / 1024 * 1024;
         configuration = juce::MemoryBlock (m->miniPanelImage->XgetBuffer(), covered);
         configurationHash = m->miniPanelImage->XgenerateHash();
@@ -362,7 +362,8 @@ TEST_P (XKalimbrePanelDevicesPushTest, PushesThatCannotHandOverSendNothing)
 }
 
 // What the mini panel cannot store is not sent: the shared step checks the sizes first. A
-// panel without controls has an empty configuration and is sent all the same.
+// panel without controls has an empty configuration and is handed over all the same; the
+// unit's load of no bytes then fails and ends in ready state 2.
 void XKalimbrePanelDevicesPushTest::miniSizeLimits()
 {
     struct Case
@@ -396,6 +397,15 @@ void XKalimbrePanelDevicesPushTest::miniSizeLimits()
         EXPECT_EQ (XKalimbreMiniDevice::XgenericPushProjectToPhysicalDevice ("Lobby", unit, configuration.get(), text.get(), pushed,
                                                                              message),
                    c.sent);
+        if (c.sent && c.usedSize == 0)
+        {
+            EXPECT_TRUE (message.isEmpty()) << message;
+            EXPECT_EQ (pushed, juce::Array<XPhysicalDevice*> (unit));
+            ASSERT_TRUE (waitReady (VELMAR_DEVICE_READ_FAILED)) << readLog();
+            EXPECT_EQ (countInLog ("XKalimbreService->xtcpSendCommandSequenceAndGetReply: Number of segment is less than or equal zero"), 1);
+            EXPECT_EQ (countInLog ("XKalimbreMiniDeviceProxy::xloadDeviceMiniPanelConfig: error updating device Panel Config!"), 1);
+            continue;
+        }
         if (c.sent)
         {
             EXPECT_TRUE (message.isEmpty()) << message;

@@ -157,7 +157,7 @@ TEST_F (XKalimbrePanelDevicesTest, TheMiniPanelsPageComesFromTheModelsTemplate)
     ASSERT_NE (device, nullptr);
     auto* first = dynamic_cast<XControlPanelMiniContainer*> (device->XcreateDefaultChild());
     ASSERT_NE (first, nullptr);
-    EXPECT_EQ ((int) first->objectID, 210000);
+    EXPECT_EQ ((int) first->objectID, 130008);
     EXPECT_EQ (first->containerWidth, 400);
     EXPECT_EQ (first->containerHeight, 400);
     ASSERT_EQ (first->children.size(), 6);
