@@ -90,13 +90,15 @@ namespace livetest
 
         void TearDown() override
         {
+            // As the application does: the service's threads stop before the manager they
+            // report to is deleted, since a report already under way still reaches it.
             service().XremoveDeviceServiceListener (proxies());
-            XProxyProcessorPool::XshutdownInstance();
-            XKalimbreDeviceProxyManager::XdeleteInstance();
-            LiveTest::TearDown();
             service().XstopService();
             service().stopThread (10000);
             service().XstopClient();
+            XProxyProcessorPool::XshutdownInstance();
+            XKalimbreDeviceProxyManager::XdeleteInstance();
+            LiveTest::TearDown();
             if (simulator != nullptr)
                 simulator->stop();
             XdeliverPostedMessages();
