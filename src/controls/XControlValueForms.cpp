@@ -19,7 +19,6 @@ namespace xcontrolvalueforms
 
     constexpr juce::int32 C_3rdPartyBinding = XCTLControlLimits::C_3rdPartyBinding;
     constexpr juce::int32 C_genericBinding = XCTLControlLimits::C_genericBinding;
-    constexpr juce::int32 C_unsetStep = XControlBaseComponent::C_unsetStep;
 }
 
 using namespace xcontrolvalueforms;
@@ -50,7 +49,7 @@ juce::int32 XControlValueForms::XgetEffectiveStep() const
 {
     if (parameterDefinition == nullptr)
         return stepValue;
-    if (stepValue == C_unsetStep)
+    if (stepValue == XControlBaseComponent::C_unsetStep)
         return parameterDefinition->dataStep;
     return juce::jmax (stepValue, (juce::int32) parameterDefinition->dataStep);
 }

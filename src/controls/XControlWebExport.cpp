@@ -37,7 +37,6 @@ namespace xcontrolwebexport
         return "0x" + juce::String::formatted ("%012llX", (unsigned long long) deviceID);
     }
 
-    constexpr juce::int32 C_unsetStep = XControlBaseComponent::C_unsetStep;
 }
 
 using namespace xcontrolwebexport;
@@ -114,8 +113,8 @@ void XControlWebExport::xwriteScriptFields (juce::FileOutputStream* script) cons
     const auto uiMax = d != nullptr ? juce::jmin (maxValue, (juce::int32) d->dataMax) : maxValue;
     const auto uiMin = d != nullptr ? juce::jmax (minValue, (juce::int32) d->dataMin) : minValue;
     const auto uiStep = d == nullptr ? stepValue
-                                     : (stepValue == C_unsetStep ? (juce::int32) d->dataStep
-                                                                 : juce::jmax ((juce::int32) d->dataStep, stepValue));
+                                     : (stepValue == XControlBaseComponent::C_unsetStep ? (juce::int32) d->dataStep
+                                                                                        : juce::jmax ((juce::int32) d->dataStep, stepValue));
     XXMLUtility::XappendText (script, "uimax:" + juce::String (uiMax) + ", uimin:" + juce::String (uiMin)
                                           + ", uistep:" + juce::String (uiStep) + ", unit:"
                                           + xquoted (d != nullptr ? d->unit : juce::String())
