@@ -5,6 +5,7 @@
 #include "foundation/XSystemSetting.h"
 #include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"
+#include "BinaryData.h"
 #include <cstdio>
 
 const juce::String XSchematicContainer::C_allowedXMLNode[1] = { "COMPONENT" };
@@ -29,7 +30,7 @@ const juce::String XSchematicContainer::C_moduleParamCode ("SCH0006");
 const juce::String XSchematicContainer::C_numberingCode ("SCH0007");
 const juce::String XSchematicContainer::C_actionTriggerCode ("SCH0008");
 
-namespace
+namespace xschematiccontainer
 {
     void xlogSchematic (const juce::String& text)
     {
@@ -70,6 +71,8 @@ namespace
     }
 }
 
+using namespace xschematiccontainer;
+
 XSchematicContainer::XSchematicContainer()
 {
     allowedXMLNode = C_allowedXMLNode;
@@ -80,12 +83,8 @@ XSchematicContainer::XSchematicContainer()
 
 XSchematicContainer::~XSchematicContainer()
 {
-    for (auto* card : xcardModules())
-        card->XsetSystemModules (nullptr, nullptr, nullptr);
-    hardwareModule.reset();
-    systemModule.reset();
-    systemCore2Module.reset();
-    cpuModule.reset();
+    cards.xdetachSystemModules();
+    fixedModules.xreset();
     supportedSamplingRates.clear();
 }
 
@@ -93,40 +92,25 @@ XSchematicContainer::~XSchematicContainer()
 
 void XSchematicContainer::XsetCPUModule (XDSPCompilableComponent* module)
 {
-    cpuModule.reset (module);
+    fixedModules.cpu.reset (module);
     XupdateCardSystemModules();
 }
 
 void XSchematicContainer::XsetHardwareModule (XDSPCompilableComponent* module)
 {
-    hardwareModule.reset (module);
+    fixedModules.hardware.reset (module);
     XupdateCardSystemModules();
 }
 
 void XSchematicContainer::XsetSystemModule (XDSPCompilableComponent* module)
 {
-    systemModule.reset (module);
+    fixedModules.system.reset (module);
     XupdateCardSystemModules();
 }
 
 void XSchematicContainer::XsetSystemCore2Module (XDSPCompilableComponent* module)
 {
-    systemCore2Module.reset (module);
-}
-
-void XSchematicContainer::XupdateCardSystemModules()
-{
-    for (auto* card : xcardModules())
-        card->XsetSystemModules (hardwareModule.get(), systemModule.get(), cpuModule.get());
-}
-
-juce::Array<XDSPPhysicalIOCardComponent*> XSchematicContainer::xcardModules() const
-{
-    juce::Array<XDSPPhysicalIOCardComponent*> cards;
-    for (auto* child : children)
-        if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child))
-            cards.add (card);
-    return cards;
+    fixedModules.systemCore2.reset (module);
 }
 
 // ---- container ----
@@ -143,10 +127,10 @@ void XSchematicContainer::XcontainerClone (XBaseContainer* target)
         return;
 
     const std::pair<XDSPCompilableComponent*, std::unique_ptr<XDSPCompilableComponent>*> fixed[] = {
-        { hardwareModule.get(), &other->hardwareModule },
-        { systemModule.get(), &other->systemModule },
-        { systemCore2Module.get(), &other->systemCore2Module },
-        { cpuModule.get(), &other->cpuModule } };
+        { fixedModules.hardware.get(), &other->fixedModules.hardware },
+        { fixedModules.system.get(), &other->fixedModules.system },
+        { fixedModules.systemCore2.get(), &other->fixedModules.systemCore2 },
+        { fixedModules.cpu.get(), &other->fixedModules.cpu } };
     for (const auto& entry : fixed)
     {
         if (entry.first == nullptr)
@@ -193,10 +177,10 @@ XBaseObject* XSchematicContainer::XgetChildComponent (juce::uint16 componentID)
         return child;
     switch (componentID)
     {
-        case 1: return cpuModule.get();
-        case 2: return hardwareModule.get();
-        case 3: return systemModule.get();
-        case 4: return systemCore2Module.get();
+        case 1: return fixedModules.cpu.get();
+        case 2: return fixedModules.hardware.get();
+        case 3: return fixedModules.system.get();
+        case 4: return fixedModules.systemCore2.get();
         default: return nullptr;
     }
 }
@@ -242,9 +226,8 @@ void XSchematicContainer::XremoveChild (XBaseObject* child)
 bool XSchematicContainer::XpropagateChildModifiedState (bool newState)
 {
     XDocumentContainer::XpropagateChildModifiedState (newState);
-    for (auto* module : { hardwareModule.get(), systemModule.get(), systemCore2Module.get(), cpuModule.get() })
-        if (module != nullptr)
-            module->XpropagateChildModifiedState (newState);
+    for (auto* module : fixedModules.xinVisitingOrder())
+        module->XpropagateChildModifiedState (newState);
     return true;
 }
 
@@ -305,8 +288,8 @@ bool XSchematicContainer::XupdateXML (juce::FileOutputStream* stream, bool first
         return false;
 
     const std::pair<XDSPCompilableComponent*, const char*> fixed[] = {
-        { cpuModule.get(), C_cpuElement }, { hardwareModule.get(), C_hardwareElement },
-        { systemModule.get(), C_systemElement }, { systemCore2Module.get(), C_systemCore2Element } };
+        { fixedModules.cpu.get(), C_cpuElement }, { fixedModules.hardware.get(), C_hardwareElement },
+        { fixedModules.system.get(), C_systemElement }, { fixedModules.systemCore2.get(), C_systemCore2Element } };
     for (const auto& entry : fixed)
     {
         if (entry.first == nullptr)
@@ -333,10 +316,10 @@ bool XSchematicContainer::XloadXML (juce::XmlElement* element)
         const char* failure;
     };
     const Holder holders[] = {
-        { C_cpuElement, &cpuModule, "XSchematicContainer::XloadXML: Error loading in cpu module." },
-        { C_hardwareElement, &hardwareModule, "XSchematicContainer::XloadXML: Error loading in hardward module." },
-        { C_systemElement, &systemModule, "XSchematicContainer::XloadXML: Error loading in system module." },
-        { C_systemCore2Element, &systemCore2Module, "XSchematicContainer::XloadXML: Error loading in system module core2." } };
+        { C_cpuElement, &fixedModules.cpu, "XSchematicContainer::XloadXML: Error loading in cpu module." },
+        { C_hardwareElement, &fixedModules.hardware, "XSchematicContainer::XloadXML: Error loading in hardward module." },
+        { C_systemElement, &fixedModules.system, "XSchematicContainer::XloadXML: Error loading in system module." },
+        { C_systemCore2Element, &fixedModules.systemCore2, "XSchematicContainer::XloadXML: Error loading in system module core2." } };
 
     for (auto* child : element->getChildIterator())
     {
@@ -486,5 +469,94 @@ bool XSchematicContainer::XupdatePropertyAttributes (VelmarPropertyID property, 
             return true;
         }
     }
+    return false;
+}
+
+// ---- device facts and the schematic file ----
+
+void XSchematicContainer::XsetDeviceResource (juce::uint32 mips, const juce::uint32* memory, juce::uint32 ioBuffers,
+                                              juce::uint32 networkIOBuffers, const juce::Array<VelmarDSPSamplingRate>& rates)
+{
+    bool changed = mips != mipsCapacity || ioBuffers != deviceIOBuffers || networkIOBuffers != deviceNetworkIOBuffers;
+    mipsCapacity = mips;
+    for (int k = 0; k < C_numMemoryKinds; ++k)
+    {
+        const auto capacity = memory != nullptr ? memory[k] : 0u;
+        changed = changed || capacity != memoryCapacity[k];
+        memoryCapacity[k] = capacity;
+    }
+    if (&rates != &supportedSamplingRates)
+        supportedSamplingRates = rates;
+    if (! supportedSamplingRates.isEmpty() && ! supportedSamplingRates.contains (samplingRate))
+    {
+        samplingRate = supportedSamplingRates.getFirst();
+        changed = true;
+    }
+    deviceIOBuffers = ioBuffers;
+    deviceNetworkIOBuffers = networkIOBuffers;
+
+    // New capacities or a new rate make the figures stale, as a module's change does.
+    if (changed)
+        resourcesStale = true;
+    XResourceTotals totals;
+    xreGenerateSchematicResource (true, 0, 0, totals);
+}
+
+bool XSchematicContainer::XsaveSchematicXML (const juce::File& target, bool flag)
+{
+    // A temporary file of its own beside the target, moved over it when complete.
+    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    bool writing = false;
+    const auto result = XUtility::XreplaceFileThroughTemporary (target, temporary.getFile(), [&] (juce::FileOutputStream& out)
+    {
+        writing = true;
+        if (! XXMLUtility::XwriteXMLHeader (&out, VELMAR_XML_SCHEMATIC))
+        {
+            xlogSchematic ("XSchematicContainer::XsaveSchematicXML: Error writing header");
+            return false;
+        }
+        if (! XupdateXML (&out, flag, false, false))
+        {
+            xlogSchematic ("XSchematicContainer::XsaveSchematicXML: Error writing schematic XML");
+            return false;
+        }
+        // Buffered writes fail when flushed: a failed flush counts as a failed footer.
+        if (! XXMLUtility::XwriteXMLFooter (&out) || (out.flush(), ! out.getStatus().wasOk()))
+        {
+            xlogSchematic ("XSchematicContainer::XsaveSchematicXML: Error writing footer");
+            return false;
+        }
+        return true;
+    });
+
+    if (result == XUtility::XREPLACE_NOT_WRITTEN)
+    {
+        if (! writing)
+            xlogSchematic ("XSchematicContainer::XsaveSchematicXML: Error creating temp file");
+        return false;
+    }
+    if (result == XUtility::XREPLACE_NOT_MOVED)
+    {
+        xlogSchematic ("XSchematicContainer::XsaveSchematicXML: Error copying temp file");
+        return false;
+    }
+    XpropagateChildModifiedState (false);
+    return true;
+}
+
+bool XSchematicContainer::XloadSchematicXML (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty() || ! file.exists() || file.isDirectory())
+    {
+        xlogSchematic ("XSchematicContainer::XloadSchematicXML: Schematic file does not exists!");
+        return false;
+    }
+    // Read under a size cap and parsed as text: no external reference is followed.
+    const auto root = XXMLUtility::XparseXMLFile (file);
+    if (root != nullptr)
+        for (auto* child : root->getChildIterator())
+            if (child->getTagName().equalsIgnoreCase (C_elementName))
+                return XloadXML (child);
+    xlogSchematic ("XSchematicContainer::XloadSchematicXML: Schematic Node not found, Invalid XML file!");
     return false;
 }

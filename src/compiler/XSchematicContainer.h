@@ -6,19 +6,21 @@
 #include "modules/XModuleComponentListener.h"
 #include "definitions/XDSPModuleDefinition.h"
 #include "compiler/XSchematicDeviceIO.h"
+#include "compiler/XSchematicCardModules.h"
+#include "compiler/XSchematicCompiler.h"
+#include "compiler/XSchematicFixedModules.h"
+#include "compiler/XSchematicNetlistWriter.h"
+#include "compiler/XSchematicPhysicalIO.h"
+#include "compiler/XSchematicPresetActions.h"
+#include "compiler/XSchematicResources.h"
 #include "live/XSchematicExportTarget.h"
-#include <array>
-#include <unordered_map>
-#include <vector>
 
-class XDSPPhysicalIOCardComponent;
 class XDSPVelmarNetlist;
 class XDSPVelmarPreset;
 class XDSPVelmar3rdPartyControlConfig;
 class XDSP3rdPartyConfigData;
 class XModuleValue;
 class XUniqueName;
-class XSchematicIOBufferNumberings;
 
 // The DSP schematic of one DSP device ("SCHEMATIC", 130005): the device's DSP modules as
 // children, four fixed modules that stand for its CPU, hardware and system blocks (owned, not
@@ -27,19 +29,20 @@ class XSchematicIOBufferNumberings;
 // 3rd-party control configuration, validates itself, applies preset and 3rd-party actions to
 // all its modules and keeps the IO card modules in step with the device's card slots.
 // Message thread only. The export of a device's running design reaches it as its
-// XSchematicExportTarget.
+// XSchematicExportTarget. Each of these jobs is done by a collaborator that holds only the
+// fields it needs; the schematic forwards to it.
 class XSchematicContainer : public XDocumentContainer, public XModuleComponentListener, public XSchematicExportTarget
 {
 public:
-    static constexpr int C_numMemoryKinds = 7;
-    static constexpr int C_numIOTypes = 20;
-    static constexpr int C_maxCores = 2;
+    static constexpr int C_numMemoryKinds = XSchematicResources::C_numMemoryKinds;
+    static constexpr int C_numIOTypes = XSchematicPhysicalIO::C_numIOTypes;
+    static constexpr int C_maxCores = XSchematicResources::C_maxCores;
 
     XSchematicContainer();
     // Deletes the fixed modules (hardware, system, core-2 system, CPU), then the document.
     ~XSchematicContainer() override;
 
-    // ---- Container (XSchematicContainer.cpp) ----
+    // ---- Container ----
     // The children as any container copies them; into a schematic also the DSP type and
     // copies of the fixed modules, which the target's IO cards then refer to.
     void XcontainerClone (XBaseContainer* target) override;
@@ -68,41 +71,48 @@ public:
     bool XloadXML (juce::XmlElement* element) override;
     bool XupdateXML (juce::FileOutputStream* stream, bool first, bool second, bool third) override;
 
-    // ---- Resource figures (XSchematicContainerResource.cpp) ----
-    void XcurrentValueUpdatedHandler (juce::uint32 key, bool all) override;
-    void XnumOfFrequencyBandUpdatedHandler (juce::uint32 count) override;
-    void XmoduleResourceUpdateRequestHandler (XBaseObject* module) override;
+    // ---- Resource figures ----
+    void XcurrentValueUpdatedHandler (juce::uint32, bool) override {}
+    void XnumOfFrequencyBandUpdatedHandler (juce::uint32) override {}
+    void XmoduleResourceUpdateRequestHandler (XBaseObject* module) override { resources.xmoduleResourceUpdateRequest (module); }
 
-    // The design's total need: MIPS and the seven memory kinds, saturated at 2^64 - 1.
-    struct XResourceTotals
-    {
-        juce::uint64 mips = 0;
-        std::array<juce::uint64, C_numMemoryKinds> memory {};
-    };
+    using XResourceTotals = XSchematicResources::XTotals;
     // Recomputes the figures when they are stale (recalculate: every module first recomputes
     // its own need). Audio IO buffers above 0 are taken as given, else the device's IO and
     // network IO buffers; negative logic IO buffers count as 0. The totals are written only
     // when a computation takes place; returns whether one did.
-    bool xreGenerateSchematicResource (bool recalculate, juce::int32 audioIOBuffers, juce::int32 logicIOBuffers,
-                                       XResourceTotals& totals);
+    bool xreGenerateSchematicResource (bool recalculate, juce::int32 audioBuffers, juce::int32 logicBuffers,
+                                       XResourceTotals& totals)
+    {
+        return resources.xregenerate (recalculate, audioBuffers, logicBuffers, totals);
+    }
 
-    // ---- Device facts and the schematic file (XSchematicContainerFile.cpp) ----
+    // ---- Device facts and the schematic file ----
     void XsetDeviceResource (juce::uint32 mipsCapacity, const juce::uint32* memoryCapacities, juce::uint32 deviceIOBuffers,
                              juce::uint32 deviceNetworkIOBuffers, const juce::Array<VelmarDSPSamplingRate>& rates);
-    void XsetAvailablePhysicalIO (VelmarIOType type, juce::int32 inputs, juce::int32 outputs);
-    void XsetIOModulePointLabel (VelmarIOType type, VelmarIOBehavior behaviour, juce::int32 index, juce::String& label);
+    void XsetAvailablePhysicalIO (VelmarIOType type, juce::int32 inputs, juce::int32 outputs)
+    {
+        physicalIO.XsetAvailablePhysicalIO (type, inputs, outputs);
+    }
+    void XsetIOModulePointLabel (VelmarIOType type, VelmarIOBehavior behaviour, juce::int32 index, juce::String& label)
+    {
+        physicalIO.XsetIOModulePointLabel (type, behaviour, index, label);
+    }
     // Header, the SCHEMATIC element and the footer, through a temporary file moved over the
     // target; the modified state is cleared after a successful save.
     bool XsaveSchematicXML (const juce::File& target, bool flag) override;
     // Adds the first SCHEMATIC element under the file's root element to the schematic.
     bool XloadSchematicXML (const juce::File& file);
 
-    // ---- Compile (XSchematicContainerCompile.cpp) ----
+    // ---- Compile ----
     // The netlist, presets and 3rd-party configuration of the schematic for the device. On
     // failure the status is 2 and a user text is in the message.
     bool XcompileSchematic (XSchematicDeviceIO* device, XDSPVelmarNetlist* netlist, XDSPVelmarPreset* presets,
                             XDSPVelmar3rdPartyControlConfig* configuration, VelmarResultStatus& status,
-                            juce::String& message);
+                            juce::String& message)
+    {
+        return compiler.XcompileSchematic (device, netlist, presets, configuration, status, message);
+    }
     // The compile's preparation: signal-flow order, IO buffers, numbers, cores, inter-core
     // re-mapping and, when interactive, the resource questions. Runs inside a compile or a
     // validation, which have installed the numberings.
@@ -110,61 +120,94 @@ public:
                                juce::uint16& moduleCount, juce::uint16& audioCounter, juce::uint16& logicCounter,
                                juce::uint16& lastInterCoreAudioBuffer, juce::uint16& lastInterCoreLogicBuffer,
                                bool& multiCore, XIOBufferReMap& audioReMap, XIOBufferReMap& logicReMap, bool interactive,
-                               VelmarResultStatus& status, juce::String& message);
+                               VelmarResultStatus& status, juce::String& message)
+    {
+        return compiler.xpreCompileSchematic (device, sequence, moduleCount, audioCounter, logicCounter, lastInterCoreAudioBuffer,
+                                              lastInterCoreLogicBuffer, multiCore, audioReMap, logicReMap, interactive, status,
+                                              message);
+    }
 
-    // ---- Netlist (XSchematicContainerNetlist.cpp) ----
+    // ---- Netlist ----
     bool xgenerateSchematicNetlist (const juce::Array<XDSPCompilableComponent*>& sequence,
                                     const juce::Array<XDSPCompilableComponent*>& sortedModules, XDSPVelmarNetlist* netlist,
                                     juce::uint32 numCores, juce::uint16 audioCounter, juce::uint16 logicCounter,
                                     juce::uint16& lastInterCoreAudioBuffer, bool multiCore, XIOBufferReMap& audioReMap,
-                                    XIOBufferReMap& logicReMap, VelmarResultStatus& status, juce::String& message);
+                                    XIOBufferReMap& logicReMap, VelmarResultStatus& status, juce::String& message)
+    {
+        return netlistWriter.xwrite (sequence, sortedModules, netlist, numCores, audioCounter, logicCounter,
+                                     lastInterCoreAudioBuffer, multiCore, audioReMap, logicReMap, status, message);
+    }
 
-    // ---- Validation (XSchematicContainerValidation.cpp) ----
+    // ---- Validation ----
     // The compile's preparation on its own: no images, no questions, no resource limits.
-    bool XvalidateSchematic (XSchematicDeviceIO* device, VelmarResultStatus& status, juce::String& message);
+    bool XvalidateSchematic (XSchematicDeviceIO* device, VelmarResultStatus& status, juce::String& message)
+    {
+        return compiler.XvalidateSchematic (device, status, message);
+    }
     // Marks every DSP module supported or not by the processor and the sampling rate; one
     // line per unsupported module is appended to the message. True when all are supported.
-    bool XreValidateDSPModule (const juce::String& processorName, juce::String& message);
+    bool XreValidateDSPModule (const juce::String& processor, juce::String& message) { return compiler.XreValidateDSPModule (processor, message); }
 
-    // ---- Presets and 3rd-party configurations (XSchematicContainerPresets.cpp) ----
-    bool XhasPresetDefined (juce::uint16 presetID);
-    bool Xhas3rdPartyConfigDefined();
-    bool XsetCurrentValueToPreset (juce::uint16 presetID);
-    bool XsetCurrentValueFromPhysicalDevice (juce::uint64 deviceID) override;
-    bool XcopyPresetValues (juce::uint16 sourceID, juce::uint16 targetID);
-    bool XremovePresetValues (juce::uint16 presetID);
-    void XapplyOfflinePreset (juce::uint16 presetID);
-    void Xcheck3rdPartyControlConfigCount (juce::uint32& count);
-    void Xregenerate3rdPartyControlNameChecker (XUniqueName& names);
+    // ---- Presets and 3rd-party configurations ----
+    bool XhasPresetDefined (juce::uint16 presetID) { return presets.XhasPresetDefined (presetID); }
+    bool Xhas3rdPartyConfigDefined() { return presets.Xhas3rdPartyConfigDefined(); }
+    bool XsetCurrentValueToPreset (juce::uint16 presetID) { return presets.XsetCurrentValueToPreset (presetID); }
+    bool XsetCurrentValueFromPhysicalDevice (juce::uint64 deviceID) override { return presets.XsetCurrentValueFromPhysicalDevice (deviceID); }
+    bool XcopyPresetValues (juce::uint16 sourceID, juce::uint16 targetID) { return presets.XcopyPresetValues (sourceID, targetID); }
+    bool XremovePresetValues (juce::uint16 presetID) { return presets.XremovePresetValues (presetID); }
+    void XapplyOfflinePreset (juce::uint16 presetID) { presets.XapplyOfflinePreset (presetID); }
+    void Xcheck3rdPartyControlConfigCount (juce::uint32& count) { presets.Xcheck3rdPartyControlConfigCount (count); }
+    void Xregenerate3rdPartyControlNameChecker (XUniqueName& names) { presets.Xregenerate3rdPartyControlNameChecker (names); }
     void XfillSchematic3rdPartyControlConfigList (juce::Array<XDSP3rdPartyConfigData*>& list, juce::int32& index,
-                                                  juce::uint16 deviceComponentID, const juce::String& deviceName);
-    void XfillSchematicPresetList (juce::Array<XModuleValue*>& list, juce::uint16 presetID, const juce::String& deviceName);
+                                                  juce::uint16 deviceComponentID, const juce::String& deviceName)
+    {
+        presets.XfillSchematic3rdPartyControlConfigList (list, index, deviceComponentID, deviceName);
+    }
+    void XfillSchematicPresetList (juce::Array<XModuleValue*>& list, juce::uint16 presetID, const juce::String& deviceName)
+    {
+        presets.XfillSchematicPresetList (list, presetID, deviceName);
+    }
     void XsetDataValueToPreset (juce::uint16 presetID, juce::uint16 componentID, juce::uint8 moduleType, juce::uint8 channel,
-                                juce::uint8 aux, juce::uint8 parameter, juce::var& value) override;
+                                juce::uint8 aux, juce::uint8 parameter, juce::var& value) override
+    {
+        presets.XsetDataValueToPreset (presetID, componentID, moduleType, channel, aux, parameter, value);
+    }
     bool Xset3rdPartyControlConfig (juce::int32 key, juce::uint16 componentID, const juce::String& configName,
-                                    XUniqueName& names, juce::uint32& count);
-    bool Xremove3rdPartyControlConfig (juce::int32 key, juce::uint16 componentID, XUniqueName& names, juce::uint32& count);
+                                    XUniqueName& names, juce::uint32& count)
+    {
+        return presets.Xset3rdPartyControlConfig (key, componentID, configName, names, count);
+    }
+    bool Xremove3rdPartyControlConfig (juce::int32 key, juce::uint16 componentID, XUniqueName& names, juce::uint32& count)
+    {
+        return presets.Xremove3rdPartyControlConfig (key, componentID, names, count);
+    }
 
-    // ---- IO card modules (XSchematicContainerCards.cpp) ----
-    void XreplaceCardModuleToSchematic (VelmarObjectID cardID, juce::uint32 slot, juce::uint32 option);
-    void XreplaceNetworkCardModuleToSchematic (VelmarObjectID cardID, juce::uint32 slot, juce::uint32 option);
-    bool xclearCardModuleFromSchematic (juce::uint32 slot);
-    bool XclearAllCardModuleFromSchematic() override;
-    void xreOrderCardModulesInSchematic();
-    void xupdatePhysicalIOCardIOBufferPosition();
+    // ---- IO card modules ----
+    void XreplaceCardModuleToSchematic (VelmarObjectID cardID, juce::uint32 slot, juce::uint32 option)
+    {
+        cards.XreplaceCardModuleToSchematic (cardID, slot, option);
+    }
+    void XreplaceNetworkCardModuleToSchematic (VelmarObjectID cardID, juce::uint32 slot, juce::uint32 option)
+    {
+        cards.XreplaceNetworkCardModuleToSchematic (cardID, slot, option);
+    }
+    bool xclearCardModuleFromSchematic (juce::uint32 slot) { return cards.xclearCardModuleFromSchematic (slot); }
+    bool XclearAllCardModuleFromSchematic() override { return cards.XclearAllCardModuleFromSchematic(); }
+    void xreOrderCardModulesInSchematic() { cards.xreOrderCardModulesInSchematic(); }
+    void xupdatePhysicalIOCardIOBufferPosition() { cards.xupdatePhysicalIOCardIOBufferPosition(); }
 
     // ---- Fixed modules ----
-    XDSPCompilableComponent* XgetCPUModule() const { return cpuModule.get(); }
-    XDSPCompilableComponent* XgetHardwareModule() const { return hardwareModule.get(); }
-    XDSPCompilableComponent* XgetSystemModule() const { return systemModule.get(); }
-    XDSPCompilableComponent* XgetSystemCore2Module() const { return systemCore2Module.get(); }
+    XDSPCompilableComponent* XgetCPUModule() const { return fixedModules.cpu.get(); }
+    XDSPCompilableComponent* XgetHardwareModule() const { return fixedModules.hardware.get(); }
+    XDSPCompilableComponent* XgetSystemModule() const { return fixedModules.system.get(); }
+    XDSPCompilableComponent* XgetSystemCore2Module() const { return fixedModules.systemCore2.get(); }
     // Replaces a fixed module (the owning device makes them); null removes it.
     void XsetCPUModule (XDSPCompilableComponent* module);
     void XsetHardwareModule (XDSPCompilableComponent* module);
     void XsetSystemModule (XDSPCompilableComponent* module);
     void XsetSystemCore2Module (XDSPCompilableComponent* module);
     // Gives every IO card among the children the schematic's hardware, system and CPU modules.
-    void XupdateCardSystemModules();
+    void XupdateCardSystemModules() { cards.XupdateCardSystemModules(); }
 
     // ---- Device facts ----
     juce::String processorName;
@@ -216,90 +259,17 @@ public:
     static constexpr VelmarObjectID C_schematicEditorID = 220001;
 
 private:
-    using XMemoryFigures = std::array<juce::uint64, C_numMemoryKinds>;
-
-    // The per-core limit and cost-sharing bookkeeping of one pass over the modules: the MIPS
-    // and memory groups already counted, and the instances of each limited kind that still
-    // fit on the current core, by definition ID.
-    struct XCoreShare
-    {
-        juce::Array<juce::uint32> mipsGroups;
-        juce::Array<juce::uint32> memoryGroups;
-        std::unordered_map<juce::uint32, juce::uint32> instancesLeft;
-
-        void xclear()
-        {
-            mipsGroups.clearQuick();
-            memoryGroups.clearQuick();
-            instancesLeft.clear();
-        }
-    };
-    // One module's contribution to the totals.
-    struct XModuleCost
-    {
-        juce::uint64 mips = 0;
-        XMemoryFigures memory {};
-    };
-
-    // ---- Resource figures ----
-    // The MIPS reserve per core of a DSP type (0 for a type other than 0 and 1).
-    static double xreserveFactor (VelmarDSPType type);
-    // The definition's figures for the schematic's DSP type; null for a module without a
-    // definition or a DSP type other than 0 and 1.
-    const XDSPModuleResource* xresourceRow (const XDSPModuleDefinition* definition) const;
-    // Whether the module's kind must start a new core: limited, with a per-core limit, and no
-    // instance left on the current one.
-    bool xcoreIsFullFor (XDSPCompilableComponent& module, const XCoreShare& share) const;
-    XModuleCost xobtainComponentResource (XDSPCompilableComponent& module, bool recalculate, const XCoreShare& share);
-    void xassignObjectPerCoreLimit (XDSPCompilableComponent& module, XCoreShare& share);
-    // Data memory A the IO buffers take: 64 per audio buffer (the device's buffers when the
-    // count is not above 0) and 1 per logic buffer (none when negative).
-    juce::int64 xioMemory (juce::int32 audioBuffers, juce::int32 logicBuffers) const;
-    // Data memory A left after the IO buffers; 0 or negative when they take it all.
-    juce::int64 xusableDataMemoryA (juce::int64 ioMemory) const;
-    // Percent of a memory kind's capacity that a figure uses (the capacity is not 0); for
-    // data memory A with no room left after the IO buffers, the share of IO buffers and
-    // figure together, never below 100.
-    double xmemoryPercent (int kind, double figure, juce::int64 ioMemory) const;
-
-    // ---- Compile parts ----
-    static void xlogModuleFailure (const char* operation, const XDSPModuleComponent& module);
-    // Appends the internal-error text with the code and sets the status; returns false.
-    static bool xfail (VelmarResultStatus& status, juce::String& message, const juce::String& code);
-    static bool xfailExhausted (const char* operation, const XDSPModuleComponent* module, VelmarResultStatus& status,
-                                juce::String& message);
-    // Whether the device facts allow a compile: DSP type 0 or 1, one or two cores.
-    bool xcheckCompileFacts (const char* operation, VelmarResultStatus& status, juce::String& message) const;
-    // Checks the device facts, sets the IO card buffer positions, makes and installs the
-    // numberings; false (status and message set) for facts the compile cannot take, when
-    // another compile holds the numberings or they have no general buffer.
-    bool xopenNumberings (const char* operation, XSchematicDeviceIO& device,
-                          std::unique_ptr<XSchematicIOBufferNumberings>& numberings, VelmarResultStatus& status,
-                          juce::String& message);
-    void xassignCores (const juce::Array<XDSPCompilableComponent*>& sequence, const XResourceTotals& totals,
-                       juce::String& message, bool& limitExceeded);
-    void xfinishCore (int core, juce::uint64 runningMips, const XMemoryFigures& running, juce::int64 ioMemory);
-    bool xcheckResources (double threshold, VelmarResultStatus& status, juce::String& message);
-    bool xgeneratePresetData (const juce::Array<XDSPCompilableComponent*>& sortedModules, XDSPVelmarPreset* presets,
-                              VelmarResultStatus& status, juce::String& message);
-    bool xgenerate3rdPartyConfigData (const juce::Array<XDSPCompilableComponent*>& sortedModules,
-                                      XDSPVelmar3rdPartyControlConfig* configuration, VelmarResultStatus& status,
-                                      juce::String& message);
-
-    // ---- Loading ----
     bool xloadFromText (const juce::String& text, const juce::String& parseFailure, const juce::String& notFound);
     bool xloadFixedModule (juce::XmlElement& element, std::unique_ptr<XDSPCompilableComponent>& slot, const char* failure);
 
-    // ---- Presets and cards ----
-    // The fixed modules that exist (hardware, system, core-2 system, CPU), then the DSP modules.
-    juce::Array<XDSPModuleComponent*> xvisitedModules() const;
-    XDSPModuleComponent* xfindModule (juce::uint16 componentID) const;
-    juce::Array<XDSPPhysicalIOCardComponent*> xcardModules() const;
-    // Makes a card module and adds it, at the kept place or at the bottom of its column.
-    void xplaceNewCard (VelmarObjectID cardID, juce::uint32 slot, juce::uint32 option, const juce::Point<int>* keptPlace);
-
-    std::unique_ptr<XDSPCompilableComponent> hardwareModule;
-    std::unique_ptr<XDSPCompilableComponent> cpuModule;
-    std::unique_ptr<XDSPCompilableComponent> systemModule;
-    std::unique_ptr<XDSPCompilableComponent> systemCore2Module;
+    // Collaborators, each given the fields above that its work needs.
+    XSchematicFixedModules fixedModules;
+    XSchematicResources resources { children, dspType, numDSPCores, samplingRate, mipsCapacity, memoryCapacity,
+                                    deviceIOBuffers, deviceNetworkIOBuffers, mipsUse, memoryUse, resourcesStale };
+    XSchematicPresetActions presets { children, fixedModules };
+    XSchematicCardModules cards { *this, *this, dspType, fixedModules };
+    XSchematicPhysicalIO physicalIO { children, dspType, availablePhysicalInputs, availablePhysicalOutputs };
+    XSchematicNetlistWriter netlistWriter { dspType, samplingRate, fixedModules };
+    XSchematicCompiler compiler { *this, children, fixedModules, resources, cards, netlistWriter, dspType, numDSPCores,
+                                  samplingRate, audioIOBuffers, logicIOBuffers };
 };

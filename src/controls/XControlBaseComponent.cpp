@@ -11,6 +11,7 @@
 #include "foundation/XLogger.h"
 #include "foundation/XUserPrompt.h"
 #include "foundation/XUtility.h"
+#include "foundation/XValueEquality.h"
 #include "modules/XCompilableComponent.h"
 #include "modules/XModulePreset.h"
 #include "localisation/XTextTables.h"
@@ -150,7 +151,7 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
             XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->xobtainDSPParameterCache: Error obtaining 3rd party parameter cache");
             return nullptr;
         }
-        xstore3rdPartyValue (displayRawValue);
+        valueForms.xstore3rdPartyValue (displayRawValue);
         return nullptr;
     }
 
@@ -162,7 +163,7 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
             XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->xobtainDSPParameterCache: Error obtaining 3rd party parameter cache");
             return nullptr;
         }
-        xstoreGenericValue (displayRawValue);
+        valueForms.xstoreGenericValue (displayRawValue);
         return nullptr;
     }
 
@@ -175,7 +176,7 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
         return nullptr;
 
     const juce::var defaultValue (definition->defaultValue);
-    xstoreDefinitionValue (XControlScaling::XtruncateToInt32 ((double) defaultValue), defaultValue);
+    valueForms.xstoreDefinitionValue (XControlScaling::XtruncateToInt32 ((double) defaultValue), defaultValue);
     return definition;
 }
 
@@ -424,25 +425,6 @@ bool XControlBaseComponent::XgetControlGenericDSPLimits (juce::int32& maximum, j
     return true;
 }
 
-juce::int32 XControlBaseComponent::XgetEffectiveMax() const
-{
-    return parameterDefinition != nullptr ? juce::jmin (maxValue, (juce::int32) parameterDefinition->dataMax) : maxValue;
-}
-
-juce::int32 XControlBaseComponent::XgetEffectiveMin() const
-{
-    return parameterDefinition != nullptr ? juce::jmax (minValue, (juce::int32) parameterDefinition->dataMin) : minValue;
-}
-
-juce::int32 XControlBaseComponent::XgetEffectiveStep() const
-{
-    if (parameterDefinition == nullptr)
-        return stepValue;
-    if (stepValue == C_unsetStep)
-        return parameterDefinition->dataStep;
-    return juce::jmax (stepValue, (juce::int32) parameterDefinition->dataStep);
-}
-
 void XControlBaseComponent::xshowWarning (int literalRow)
 {
     XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341),
@@ -475,4 +457,229 @@ void XControlBaseComponent::XremoveOfflineValuesFromPreset (juce::uint16 preset)
         if (parameter != nullptr && values->XremoveValue ((juce::int32) parameter->XgenerateParamKey()) && values->XgetNumValues() == 0)
             offlineDSPModule->XremoveBankPreset (preset);
     }
+}
+
+// ---- attachment to the proxies ----
+
+bool XControlBaseComponent::xattachProxy (juce::int64 devicePhysicalID, XDSPParameterID& parameterID, bool& online)
+{
+    auto proxy = proxies.xattach (devicePhysicalID, parameterID);
+    if (proxy == nullptr)
+        return false;
+    XsynchronizeWithProxyDSPValue();
+    proxies.xaccountOnline (*proxy, online);
+    return true;
+}
+
+bool XControlBaseComponent::xremapBindings (const std::function<bool (XDSPParameterID&, bool&)>& attach)
+{
+    xdetachAllDSPProxy();
+    if (parameterIds.isEmpty())
+        return true;
+
+    if (parameterDefinition != nullptr && parameterDefinition->nonCurrentValueParam)
+    {
+        onlineState = false;
+        XnotifyOnlineStatusChanged (false);
+        return true;
+    }
+
+    bool online = ! toAllDevices;
+    for (int i = 0; i < parameterIds.size(); ++i)
+        if (! attach (*parameterIds.getUnchecked (i), online))
+            return false;
+    onlineState = online;
+    XnotifyOnlineStatusChanged (online && ! onlineDisable);
+    return true;
+}
+
+bool XControlBaseComponent::xremapAllDSPProxy()
+{
+    return xremapBindings ([this] (XDSPParameterID& parameterID, bool& online)
+    {
+        if (xattachProxy ((juce::int64) parameterID.XgetDevicePhysicalID(), parameterID, online))
+            return true;
+        XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent::xremapAllDSPProxy: Cannot obtain DSP Proxy");
+        return false;
+    });
+}
+
+bool XControlBaseComponent::xremapAllDSPProxyToNewDevice (juce::int64 devicePhysicalID,
+                                                          XDeviceGenericParameterID* deviceAttributes)
+{
+    // The list owns its entries, so none is ever missing: the "Cannot obtain DSP Parameter" case
+    // of a missing entry cannot arise here.
+    return xremapBindings ([this, devicePhysicalID, deviceAttributes] (XDSPParameterID& parameterID, bool& online)
+    {
+        if (auto* generic = dynamic_cast<XDSPGenericParameterID*> (&parameterID))
+            if (deviceAttributes != nullptr)
+                generic->XcopyFromDeviceIDObject (deviceAttributes);
+        parameterID.XsetDevicePhysicalID ((juce::uint64) devicePhysicalID);
+        parameterID.XregenerateProxyKey();
+        if (xattachProxy (devicePhysicalID, parameterID, online))
+            return true;
+        XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent::xremapAllDSPProxyToNewDevice: Cannot obtain DSP Proxy");
+        return false;
+    });
+}
+
+// ---- write path: from a widget to the proxies ----
+
+void XControlBaseComponent::XupdateNetworkDSPValue (juce::int32 value)
+{
+    const bool has3rdParty = bindingKind == C_3rdPartyBinding && thirdPartyParameter != nullptr;
+    const bool hasGeneric = bindingKind == C_genericBinding && genericParameter != nullptr;
+
+    if (parameterDefinition != nullptr)
+        value = XControlScaling::XsnapToStep (value, XgetEffectiveMin(), XgetEffectiveMax(), XgetEffectiveStep());
+    else if ((has3rdParty || hasGeneric) && stepValue != C_unsetStep)
+        value = XControlScaling::XsnapToStep (value, minValue, maxValue, stepValue);
+
+    if (value == displayRawValue && ! forceWrite)
+        return;
+
+    if (hasGeneric)
+        valueForms.xstoreGenericValue (value);
+    else if (has3rdParty)
+        valueForms.xstore3rdPartyValue (value);
+    else if (parameterDefinition != nullptr)
+        valueForms.xstoreDefinitionValue (value, juce::var (value));
+    else
+    {
+        displayRawValue = value;
+        dspValue = value;
+    }
+    xsendToProxies();
+}
+
+void XControlBaseComponent::XupdateNetworkDSPValue (const juce::String& text)
+{
+    if (dspValue.toString() == text && ! forceWrite)
+        return;
+    const bool hasGeneric = bindingKind == C_genericBinding && genericParameter != nullptr;
+    if (! hasGeneric && parameterDefinition == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XupdateNetworkDSPValue: String type not supported other than Generic parameter");
+        return;
+    }
+    valueForms.xstoreTextOrBinaryValue (text, hasGeneric ? genericParameter->dspUnit : parameterDefinition->unit);
+    xsendToProxies();
+}
+
+void XControlBaseComponent::XupdateNetworkDSPValue (double value)
+{
+    if ((double) dspValue == value && ! forceWrite)
+        return;
+    const bool hasGeneric = bindingKind == C_genericBinding && genericParameter != nullptr;
+    if (! hasGeneric && parameterDefinition == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XupdateNetworkDSPValue: Double type not supported other than Generic parameter");
+        return;
+    }
+    displayRawValue = XControlScaling::XtruncateToInt32 (value);
+    dspValue = value;
+    roundedDisplayDouble = displayDouble = value;
+    displayString = dspValue.toString();
+    if (showUnit)
+        displayString << (hasGeneric ? genericParameter->dspUnit : parameterDefinition->unit);
+    xsendToProxies();
+}
+
+void XControlBaseComponent::XupdateNetworkDSPValue (const juce::MemoryBlock& data)
+{
+    if (! forceWrite)
+        if (const auto* held = dspValue.getBinaryData())
+            if (XValueEquality::XblocksEqual (*held, data))
+                return;
+    if (parameterDefinition == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XupdateNetworkDSPValue: Binary type not supported other than logic module parameter");
+        return;
+    }
+    valueForms.xstoreTextOrBinaryValue (data, {});
+    xsendToProxies();
+}
+
+// ---- read path: a proxy reported ----
+
+void XControlBaseComponent::changeListenerCallback (juce::ChangeBroadcaster* broadcaster)
+{
+    auto* source = dynamic_cast<XDSPProxy*> (broadcaster);
+    if (source == nullptr)
+        return;
+    // Held while the value is taken: a listener may detach the control meanwhile.
+    const XDSPProxy::Ptr keepSource (source);
+
+    XDSPProxy* valueProxy = source;
+    const bool online = proxies.xdecideOnline (source, valueProxy);
+    const XDSPProxy::Ptr keepValueProxy (valueProxy);
+    if (online != onlineState)
+    {
+        onlineState = online;
+        XnotifyOnlineStatusChanged (online && ! onlineDisable);
+    }
+    auto value = valueProxy->XgetValue();
+    xupdateObjectDSPValue (value);
+}
+
+void XControlBaseComponent::xupdateObjectDSPValue (juce::var& value)
+{
+    if (XValueEquality::XvaluesEqual (value, dspValue))
+        return;
+    valueForms.xstoreDeviceValue (value);
+    XnotifyValueChanged();
+}
+
+void XControlBaseComponent::XsynchronizeWithProxyDSPValue()
+{
+    if (! attachedProxies.isEmpty())
+        changeListenerCallback (attachedProxies.getFirst().get());
+}
+
+void XControlBaseComponent::XsynchronizeWithRemoteDSPValue()
+{
+    if (attachedProxies.isEmpty())
+        return;
+    const auto& first = attachedProxies.getReference (0);
+    if (bindingKind == C_3rdPartyBinding)
+    {
+        auto* parameter = dynamic_cast<XDSP3rdPartyParameterID*> (parameterIds.getFirst());
+        if (parameter == nullptr || ! parameter->readEnable)
+            return;
+    }
+    else if (bindingKind == C_genericBinding)
+    {
+        auto* parameter = dynamic_cast<XDSPGenericParameterID*> (parameterIds.getFirst());
+        if (parameter == nullptr || parameter->readMsgID == 0)
+            return;
+    }
+    else if (! first->XgetProxyOnlineStatus())
+    {
+        return;
+    }
+    first->XreadProxyDSPValueFromNetwork();
+}
+
+// ---- web export ----
+
+bool XControlBaseComponent::XgenerateWebFiles (juce::FileOutputStream* html, juce::FileOutputStream* script,
+                                               XWebControlHash& controlHash, int& pageIndex, int& objectIndex)
+{
+    if (! XhasWebEntry())
+    {
+        // No entry of its own: nothing goes into the script, the parameters are still listed.
+        if (html == nullptr || script == nullptr || definition == nullptr)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XSizableComponent::XgenerateWebFiles: null file stream! Abort!");
+            return false;
+        }
+    }
+    else
+    {
+        if (! XSizableComponent::XgenerateWebFiles (html, script, controlHash, pageIndex, objectIndex))
+            return false;
+        webExport.xwriteScriptFields (script);
+    }
+    webExport.xrecordPages (controlHash, pageIndex);
+    return true;
 }

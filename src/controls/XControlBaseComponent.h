@@ -7,6 +7,9 @@
 #include "live/XDSPProxy.h"
 #include "containers/XControlPanelChildInterfaces.h"
 #include "containers/XPanelControlPageRequests.h"
+#include "controls/XControlProxyAttachments.h"
+#include "controls/XControlValueForms.h"
+#include "controls/XControlWebExport.h"
 #include <functional>
 #include <memory>
 
@@ -41,7 +44,8 @@ public:
 //
 // Everything runs on the message thread; the only lock taken is a proxy's own, to copy its
 // value. The control owns its parameter and graph IDs and holds one use (and one reference)
-// of each attached proxy.
+// of each attached proxy. Its value forms, its proxy attachments and its web export are done
+// by collaborators that hold only the fields they need.
 class XControlBaseComponent : public XDragableComponent,
                               public XComponentDestroyedListener,
                               public XModuleComponentListener,
@@ -83,7 +87,10 @@ public:
     bool XgenerateWebFiles (juce::FileOutputStream* html, juce::FileOutputStream* script,
                             XWebControlHash& controlHash, int& pageIndex, int& objectIndex) override;
     // One "DSP" line of the web server configuration per parameter not yet listed.
-    bool XgenerateWebConfigFiles (juce::FileOutputStream* stream, XWebControlHash& controlHash) override;
+    bool XgenerateWebConfigFiles (juce::FileOutputStream* stream, XWebControlHash& controlHash) override
+    {
+        return webExport.XgenerateWebConfigFiles (stream, controlHash);
+    }
     // True for the kinds that write a script entry of their own.
     virtual bool XhasWebEntry() const { return false; }
 
@@ -101,12 +108,21 @@ public:
     // ---- Values and conversions (kinds override these) ----
     virtual const juce::String& XgetDisplayString();
     virtual const juce::StringArray& XgetParameterStringList();
-    virtual juce::String XgetDSPDisplayStringFromDSPValue (juce::int32 dspRaw);
-    virtual juce::String XgetDSPDisplayStirngFromDisplayRawValue (juce::int32 displayRaw);
-    virtual juce::var& XconvertDisplayDoubleToDSPRawValue (double displayNumber);
-    virtual juce::int32 XconvertDisplayDoubleToDisplayRawValue (double displayNumber);
-    virtual juce::int32 XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (double displayNumber);
-    double XconvertDisplayRawValueToDisplayDouble (int displayRaw) override;
+    virtual juce::String XgetDSPDisplayStringFromDSPValue (juce::int32 dspRaw) { return valueForms.XgetDSPDisplayStringFromDSPValue (dspRaw); }
+    virtual juce::String XgetDSPDisplayStirngFromDisplayRawValue (juce::int32 displayRaw)
+    {
+        return valueForms.XgetDSPDisplayStirngFromDisplayRawValue (displayRaw);
+    }
+    virtual juce::var& XconvertDisplayDoubleToDSPRawValue (double displayNumber) { return valueForms.XconvertDisplayDoubleToDSPRawValue (displayNumber); }
+    virtual juce::int32 XconvertDisplayDoubleToDisplayRawValue (double displayNumber)
+    {
+        return valueForms.XconvertDisplayDoubleToDisplayRawValue (displayNumber);
+    }
+    virtual juce::int32 XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (double displayNumber)
+    {
+        return valueForms.XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (displayNumber);
+    }
+    double XconvertDisplayRawValueToDisplayDouble (int displayRaw) override { return valueForms.XconvertDisplayRawValueToDisplayDouble (displayRaw); }
 
     virtual void XsetDSPParameterDeviceProjectID (juce::uint16 projectID);
     virtual void XsetDSPParameterModuleID (juce::uint16 moduleID);
@@ -124,7 +140,7 @@ public:
     // ---- Attachment (overridden by the graph kind) ----
     // Lets the widget of a 3rd-party or generic control read the model again.
     virtual void xdetachOfflineDSPModule();
-    virtual void xdetachAllDSPProxy();
+    virtual void xdetachAllDSPProxy() { proxies.xdetachAll(); }
     virtual bool xremapAllDSPProxy();
     virtual bool xremapAllDSPProxyToNewDevice (juce::int64 devicePhysicalID, XDeviceGenericParameterID* deviceAttributes);
     // Takes a device value, converts it and tells the listeners.
@@ -185,9 +201,9 @@ public:
     // ---- Effective limits ----
     // The range and step the control works with: its own, narrowed by the definition of a
     // kind-1 binding (the step of an unset STEP is the definition's).
-    juce::int32 XgetEffectiveMax() const;
-    juce::int32 XgetEffectiveMin() const;
-    juce::int32 XgetEffectiveStep() const;
+    juce::int32 XgetEffectiveMax() const { return valueForms.XgetEffectiveMax(); }
+    juce::int32 XgetEffectiveMin() const { return valueForms.XgetEffectiveMin(); }
+    juce::int32 XgetEffectiveStep() const { return valueForms.XgetEffectiveStep(); }
     // The proxies attached now, in binding order.
     const juce::Array<XDSPProxy::Ptr>& XgetAttachedProxies() const { return attachedProxies; }
 
@@ -260,39 +276,36 @@ public:
     static const juce::Array<int> C_emptyValueArray;
 
 protected:
-    // Kind-1 value forms of a display raw value through the cached definition.
-    void xstoreDefinitionValue (juce::int32 displayRaw, const juce::var& deviceValue);
-    // Kinds 2 and 3: the value forms of a display raw value (device value derived).
-    void xstore3rdPartyValue (juce::int32 displayRaw);
-    void xstoreGenericValue (juce::int32 displayRaw);
-    // The display raw value of a device value of a kind-2/3 binding.
-    juce::int32 xdisplayRawFrom3rdPartyDevice (juce::int64 deviceRaw) const;
-    juce::int32 xdisplayRawFromGenericDevice (juce::int64 deviceRaw) const;
-    juce::int32 xdeviceRawFrom3rdPartyDisplay (juce::int64 displayRaw) const;
-    juce::int32 xdeviceRawFromGenericDisplay (juce::int64 displayRaw) const;
-    // The value forms from dspValue again, as the read path stores them (no listener told).
-    void xrecomputeFromDeviceValue();
-    // Hands dspValue to every attached proxy.
-    void xsendToProxies();
+    // The display raw value of a device value of a generic binding.
+    juce::int32 xdisplayRawFromGenericDevice (juce::int64 deviceRaw) const { return valueForms.xdisplayRawFromGenericDevice (deviceRaw); }
     // The project container above the control, or null.
     XProjectContainer* xfindProjectContainer() const;
-    // The parameter key text hash of a binding for the web page map.
-    static int xwebParameterHash (XDSPParameterID& parameterID);
     // Forgets every binding (the caches that point into them with them).
     void xdeleteAllBindings();
     // The common steps of both remaps: detach, then attach every binding through the step
     // given, and decide the online state.
     bool xremapBindings (const std::function<bool (XDSPParameterID&, bool&)>& attach);
     // The proxy of an address with one use added for the caller; null when none is had.
-    static XDSPProxy::Ptr xobtainProxyInUse (juce::int64 devicePhysicalID, XDSPParameterID& parameterID);
+    static XDSPProxy::Ptr xobtainProxyInUse (juce::int64 devicePhysicalID, XDSPParameterID& parameterID)
+    {
+        return XControlProxyAttachments::xobtainProxyInUse (devicePhysicalID, parameterID);
+    }
     // Attaches the proxy of one binding; false when none is had.
     bool xattachProxy (juce::int64 devicePhysicalID, XDSPParameterID& parameterID, bool& online);
     // One modal warning with a literal-table message.
     static void xshowWarning (int literalRow);
 
 private:
-    // Step 2 of the read path: the online result and the proxy whose value is taken.
-    bool xdecideOnline (XDSPProxy* source, XDSPProxy*& valueProxy) const;
+    // Hands dspValue to every attached proxy.
+    void xsendToProxies() { proxies.xsend (dspValue, forceWrite, netDelay); }
+
+    // Collaborators, each given the fields above that its work needs.
+    XControlValueForms valueForms { displayRawValue, dspValue, displayDouble, roundedDisplayDouble, displayString, bindingKind,
+                                    parameterDefinition, thirdPartyParameter, genericParameter, showUnit, maxValue, minValue,
+                                    stepValue, hasDynamicNames, dynamicDisplayNames };
+    XControlProxyAttachments proxies { attachedProxies, *this, *this, toAllDevices, alwaysOnline, onlineState };
+    XControlWebExport webExport { parameterIds, parameterDefinition, maxValue, minValue, stepValue, showUnit, nonControllable,
+                                  hasDynamicNames, dynamicDisplayNames };
 
     JUCE_DECLARE_NON_COPYABLE (XControlBaseComponent)
 };

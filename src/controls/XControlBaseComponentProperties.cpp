@@ -220,7 +220,7 @@ bool XControlBaseComponent::XupdatePropertyAttributes (VelmarPropertyID property
             if ((bool) value == showUnit)
                 return false;
             showUnit = (bool) value;
-            xrecomputeFromDeviceValue();
+            valueForms.xrecomputeFromDeviceValue();
             XnotifyValueChanged();
             taken = true;
             break;

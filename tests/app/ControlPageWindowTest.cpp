@@ -205,7 +205,8 @@ TEST_F (ControlPageWindow, TheMenuBarComesWithASwipeAndHidesItselfWhenLeftAlone)
     window.setUsingNativeTitleBar (true);
     window.setContentNonOwned (&ctl, true);
     window.setVisible (true);
-    XpumpMessageLoop (100);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ctl.isShowing(); }, 20000));
+    XdeliverPostedMessages();
     ASSERT_EQ (ctl.XgetCurrentPage(), 0);
     ASSERT_FALSE (ctl.XisMenuBarShown());
 

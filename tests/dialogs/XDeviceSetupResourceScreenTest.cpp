@@ -1,4 +1,5 @@
 #include "dialogs/DeviceSetupScreenTestSupport.h"
+#include "live/XProxyProcessorPool.h"
 #include "dialogs/XDeviceSetupResourceScreen.h"
 #include "dialogs/XDeviceSetupNetworkScreen.h"
 #include "ids/XKalimbreDeviceID.h"
@@ -77,9 +78,15 @@ TEST_F (ResourceScreenTest, ActivationReadsOnceAndShowsTheNewFiguresWhenTheReadE
     // An off-line device is not asked; its figures are shown as held.
     proxy->XsetProxyOnlineStatus (false);
     screen.XactivateScreen (device.get());
-    // A read would go through the proxy pool, whose threads keep no order a later request
-    // could prove; the wait is bounded instead.
-    XpumpMessageLoop (100);
+    // A read would take a processor of the proxy pool and hold it until the device has answered;
+    // once the pool has every processor back, none is under way.
+    XdeliverPostedMessages();
+    ASSERT_TRUE (XpumpMessageLoopUntil ([]
+    {
+        auto* pool = XProxyProcessorPool::XgetInstance();
+        pool->XtimerCallback();
+        return pool->XgetNumBusyProcessors() == 0;
+    }, 20000));
     EXPECT_EQ (resourceReads(), 1);
     EXPECT_EQ (figureTexts (screen), fresh);
 }

@@ -1,4 +1,5 @@
 #include "live/KalimbreProxyTestSupport.h"
+#include "protocols/XKalimbreMessages.h"
 #include "ids/XKalimbreDeviceID.h"
 #include "live/XPhysicalDeviceManager.h"
 #include "live/XKalimbrePhysicalDevices.h"
@@ -116,8 +117,13 @@ TEST_F (XKalimbreDeviceProxyManagerTest, MissedHeartBeatsAskForDeviceInformation
     for (int i = 0; i < 300; ++i)
         proxies()->XDeviceHeartBeatReceived (unknown, 0);
     ASSERT_TRUE (simulator->waitForCount (Sim::UDP, 14, 9, 5000));
-    // Every request is the same datagram, so none sent later could mark the end; the wait is bounded.
-    XpumpMessageLoop (200);
+    // The requests go out from this thread as the heartbeats come; a datagram of another kind sent
+    // the same way afterwards arrives behind any tenth one.
+    XKalimbreCPUCommandMessage marker;
+    marker.XinitializeMessage();
+    marker.XloadCommand (XKALIMBRE_CMD_FLASH, 0, 0);
+    ASSERT_TRUE (XKalimbreService::C_Singleton.xudpSendCommandToAllInterfaces (nullptr, &marker));
+    ASSERT_TRUE (simulator->waitForCount (Sim::UDP, XKALIMBRE_CMD_FLASH, 1, 5000));
     EXPECT_EQ (simulator->received (Sim::UDP, 14).size(), 9u);
     EXPECT_EQ (countInLog ("XKalimbreDeviceProxyManager::XDeviceHeartBeatReceived: *** Sending missed device info request!"), 8);
     EXPECT_EQ (proxies()->XgetMissedHeartBeatCount ((juce::int64) unknown), 300);

@@ -68,7 +68,7 @@ TEST_F (XKalimbreProxyLifetimeStressTest, ProxiesReplacedWhileCommandsRun)
     const auto deadline = juce::Time::getMillisecondCounter() + 120000;
     while (! reported && juce::Time::getMillisecondCounter() < deadline)
     {
-        XpumpMessageLoop (20);
+        XdeliverPostedMessages();
         if (auto proxy = proxies()->XgetKalimbreDeviceProxy ((juce::int64) id))
             proxy->XtimerCallback();
     }

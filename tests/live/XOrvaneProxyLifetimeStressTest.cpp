@@ -82,7 +82,7 @@ TEST_F (XOrvaneProxyLifetimeStressTest, ProxiesReplacedMidCommand)
     const auto deadline = juce::Time::getMillisecondCounter() + 120000;
     while (! reported && juce::Time::getMillisecondCounter() < deadline)
     {
-        XpumpMessageLoop (10);
+        XdeliverPostedMessages();
         if (auto proxy = proxies()->XgetOrvaneDeviceProxy ((juce::int64) id))
             proxy->XtimerCallback();
     }

@@ -156,7 +156,7 @@ TEST_F (XProxyLifetimeStressTest, ReportsControlsSweepsWritesAndReplacedIdentiti
         }
         manager().XtimerCallback();
         pool().XtimerCallback();
-        XpumpMessageLoop (5);
+        XdeliverPostedMessages();
     }
     stop = true;
     for (auto& t : threads)
@@ -254,6 +254,7 @@ TEST_F (XProxyLifetimeStressTest, GenericWritesWhileTheProtocolLibraryIsReplaced
     int value = 0;
     while (juce::Time::getMillisecondCounter() < end)
     {
+        const auto arrived = peer.count (XGenericDevicePeer::TCP);
         for (auto& proxy : proxies)
         {
             juce::var v (++value % 200);
@@ -267,7 +268,8 @@ TEST_F (XProxyLifetimeStressTest, GenericWritesWhileTheProtocolLibraryIsReplaced
         registerProtocol();
         manager().XtimerCallback();
         pool().XtimerCallback();
-        XpumpMessageLoop (20);
+        // The restarted service takes the writes to the peer before the library goes again.
+        XpumpMessageLoopUntil ([&] { return peer.count (XGenericDevicePeer::TCP) > arrived; }, 5000);
     }
     stop = true;
     reporter.join();

@@ -559,10 +559,19 @@ TEST_F (ProcessorRecoveryTest, AWrongBootIDOrCRCWarnsAndSendsNothing)
         EXPECT_EQ (prompt.shown[2].icon, XUserPrompt::XICON_WARNING);
         EXPECT_EQ (prompt.shown[2].message, c.warning);
     }
-    // A good recovery image to wait on afterwards carries a 32 MiB block; the wait is bounded instead.
-    XpumpMessageLoop (50);
     EXPECT_EQ (uploads(), 0u);
     EXPECT_EQ (runs(), 0u);
+
+    // A good upgrade archive afterwards (a recovery image would carry 32 MiB): once its run has
+    // arrived, a transfer the refusals began would have too, or would have kept it from starting.
+    const auto archive = newerArchive (kalimbrePattern (600, 4));
+    prompt.shown.clear();
+    prompt.okAnswers = { true };
+    prompt.fileAnswers = { homeFile ("good.zip", archive) };
+    box->XperformPopupAction (4);
+    ASSERT_TRUE (simulator->waitForCount (XOrvaneDeviceSimulator::CONTROL, VelmarOrvaneCommandRun, 1, 30000));
+    EXPECT_EQ (runs(), 1u);
+    EXPECT_EQ (simulator->getFile ("/root/tmp/Firmware.zip"), archive);
 }
 
 TEST_F (ProcessorRecoveryTest, AGoodRecoveryImageIsRebuiltAndSent)

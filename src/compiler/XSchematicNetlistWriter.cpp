@@ -1,14 +1,13 @@
+#include "compiler/XSchematicNetlistWriter.h"
+#include "compiler/XSchematicCompileFailures.h"
 #include "compiler/XSchematicContainer.h"
+#include "compiler/XSchematicResources.h"
 #include "modules/XDSPActionTriggerCompilableComponent.h"
 #include "ids/XDSPVelmarNetlist.h"
 #include "localisation/XTextTables.h"
 #include "foundation/XLogger.h"
 
-// The netlist of a compile: module records in execution order, the parameters of the fixed
-// modules, the action triggers, the parameters of the DSP modules by component ID, and the
-// core headers, within the device's netlist, parameter, meter and IO pin limits.
-
-namespace
+namespace xschematicnetlistwriter
 {
     struct XNetlistLimits
     {
@@ -28,25 +27,29 @@ namespace
     }
 
     constexpr juce::uint32 C_maxPinsPerCore = 1536;
-
-    void xlogNetlist (const juce::String& text)
-    {
-        XLogger::Xlog (XLOG_ERROR, text);
-    }
+    constexpr int C_maxCores = XSchematicResources::C_maxCores;
+    using NetlistFailure = XSchematicCompileFailures;
 }
 
-bool XSchematicContainer::xgenerateSchematicNetlist (const juce::Array<XDSPCompilableComponent*>& sequence,
-                                                     const juce::Array<XDSPCompilableComponent*>& sortedModules,
-                                                     XDSPVelmarNetlist* netlist, juce::uint32 numCores, juce::uint16 audioCounter,
-                                                     juce::uint16 logicCounter, juce::uint16& lastInterCoreAudioBuffer,
-                                                     bool multiCore, XIOBufferReMap& audioReMap, XIOBufferReMap& logicReMap,
-                                                     VelmarResultStatus& status, juce::String& message)
+using namespace xschematicnetlistwriter;
+
+XSchematicNetlistWriter::XSchematicNetlistWriter (const VelmarDSPType& type, const VelmarDSPSamplingRate& rate,
+                                                  const XSchematicFixedModules& fixed)
+    : dspType (type), samplingRate (rate), fixedModules (fixed)
+{
+}
+
+bool XSchematicNetlistWriter::xwrite (const juce::Array<XDSPCompilableComponent*>& sequence,
+                                      const juce::Array<XDSPCompilableComponent*>& sortedModules, XDSPVelmarNetlist* netlist,
+                                      juce::uint32 numCores, juce::uint16 audioCounter, juce::uint16 logicCounter,
+                                      juce::uint16& lastInterCoreAudioBuffer, bool multiCore, XIOBufferReMap& audioReMap,
+                                      XIOBufferReMap& logicReMap, VelmarResultStatus& status, juce::String& message)
 {
     const char* operation = "XSchematicContainer::xgenerateSchematicNetlist";
     if (netlist == nullptr)
     {
-        xlogNetlist ("XSchematicContainer::xgenerateSchematicNetlist: Null netlist passed in. Abort!");
-        return xfail (status, message, C_nullNetlistCode);
+        NetlistFailure::xlog ("XSchematicContainer::xgenerateSchematicNetlist: Null netlist passed in. Abort!");
+        return NetlistFailure::xfail (status, message, XSchematicContainer::C_nullNetlistCode);
     }
     const auto limits = xlimitsOf (dspType);
     const int cores = (int) juce::jmin (numCores, (juce::uint32) C_maxCores);
@@ -68,11 +71,11 @@ bool XSchematicContainer::xgenerateSchematicNetlist (const juce::Array<XDSPCompi
         }
         const auto position = module->XwriteNetlistData (netlist, multiCore, audioReMap, logicReMap);
         if (XCompilableComponent::XisIOBufferExhausted())
-            return xfailExhausted (operation, module, status, message);
+            return NetlistFailure::xfailExhausted (operation, module, status, message);
         if (position >= limits.position)
         {
-            xlogNetlist ("XSchematicContainer::xgenerateSchematicNetlist: Netlist overflow");
-            xlogModuleFailure (operation, *module);
+            NetlistFailure::xlog ("XSchematicContainer::xgenerateSchematicNetlist: Netlist overflow");
+            NetlistFailure::xlogModuleFailure (operation, *module);
             message += XLiteral::get (64) + "\n";
             status = VELMAR_RESULT_ERROR;
             return false;
@@ -82,51 +85,51 @@ bool XSchematicContainer::xgenerateSchematicNetlist (const juce::Array<XDSPCompi
     // Which limit a failed parameter write broke.
     auto reportBreach = [&] (const juce::String& code, XDSPCompilableComponent& module)
     {
-        xlogModuleFailure (operation, module);
+        NetlistFailure::xlogModuleFailure (operation, module);
         if (parameterCount > limits.parameters)
         {
-            xlogNetlist ("XSchematicContainer::xgenerateSchematicNetlist: Parameter count exceed system limit. Count is:"
+            NetlistFailure::xlog ("XSchematicContainer::xgenerateSchematicNetlist: Parameter count exceed system limit. Count is:"
                          + juce::String (parameterCount));
             message += XLiteral::get (65) + juce::String (parameterCount) + "\n" + XLiteral::get (164)
                      + juce::String (limits.parameters) + "\n";
         }
         else if (meterCount > limits.meters)
         {
-            xlogNetlist ("XSchematicContainer::xgenerateSchematicNetlist: Meter count exceed system limit. Count is:"
+            NetlistFailure::xlog ("XSchematicContainer::xgenerateSchematicNetlist: Meter count exceed system limit. Count is:"
                          + juce::String (meterCount));
             message += XLiteral::get (66) + juce::String (meterCount) + "\n" + XLiteral::get (164)
                      + juce::String (limits.meters) + "\n";
         }
         else
         {
-            xlogNetlist ("XSchematicContainer::xgenerateSchematicNetlist: Unknown compile error!");
+            NetlistFailure::xlog ("XSchematicContainer::xgenerateSchematicNetlist: Unknown compile error!");
             message += XLiteral::get (71) + code + "\n";
         }
         status = VELMAR_RESULT_ERROR;
         return false;
     };
 
-    for (auto* module : { cpuModule.get(), hardwareModule.get(), systemModule.get(), systemCore2Module.get() })
-        if (module != nullptr && ! module->XwriteNetlistParam (parameterCount, meterCount, netlist))
-            return reportBreach (C_fixedModuleParamCode, *module);
+    for (auto* module : fixedModules.xinWritingOrder())
+        if (! module->XwriteNetlistParam (parameterCount, meterCount, netlist))
+            return reportBreach (XSchematicContainer::C_fixedModuleParamCode, *module);
 
     if (dspType == VELMAR_DSP_TYPE_ORVANE)
-        if (auto* cpu = dynamic_cast<XDSPActionTriggerCompilableComponent*> (cpuModule.get()))
+        if (auto* cpu = dynamic_cast<XDSPActionTriggerCompilableComponent*> (fixedModules.cpu.get()))
             if (! cpu->XwriteActionTriggerParam (netlist))
             {
-                xlogNetlist ("XSchematicContainer::xgenerateSchematicNetlist: error generating action trigger parameter!");
-                return xfail (status, message, C_actionTriggerCode);
+                NetlistFailure::xlog ("XSchematicContainer::xgenerateSchematicNetlist: error generating action trigger parameter!");
+                return NetlistFailure::xfail (status, message, XSchematicContainer::C_actionTriggerCode);
             }
 
     for (auto* module : sortedModules)
         if (! module->XwriteNetlistParam (parameterCount, meterCount, netlist))
-            return reportBreach (C_moduleParamCode, *module);
+            return reportBreach (XSchematicContainer::C_moduleParamCode, *module);
 
     for (int core = 0; core < cores; ++core)
     {
         if (pinsPerCore[core] <= C_maxPinsPerCore)
             continue;
-        xlogNetlist ("XSchematicContainer::xgenerateSchematicNetlist: Maximum # of IO pin has reached per core limit!");
+        NetlistFailure::xlog ("XSchematicContainer::xgenerateSchematicNetlist: Maximum # of IO pin has reached per core limit!");
         message += XLiteral::get (399) + juce::String (pinsPerCore[core]) + "\n" + XLiteral::get (164)
                  + juce::String (C_maxPinsPerCore) + "\n";
         status = VELMAR_RESULT_ERROR;

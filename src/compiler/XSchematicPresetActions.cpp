@@ -1,29 +1,33 @@
-#include "compiler/XSchematicContainer.h"
+#include "compiler/XSchematicPresetActions.h"
+#include "modules/XDSPModuleComponent.h"
 #include "modules/XDSPCompilableComponent.h"
 #include "ids/XUniqueName.h"
 
-// Preset and 3rd-party configuration actions applied to every module of the schematic at
-// once: the fixed modules that exist (hardware, system, core-2 system, CPU), then every DSP
-// module among the children, in child order.
-
-namespace
+namespace xschematicpresetactions
 {
     constexpr juce::uint16 C_lastPresetID = 199;
 }
 
-juce::Array<XDSPModuleComponent*> XSchematicContainer::xvisitedModules() const
+using xschematicpresetactions::C_lastPresetID;
+
+XSchematicPresetActions::XSchematicPresetActions (const juce::OwnedArray<XBaseObject>& childList,
+                                                  const XSchematicFixedModules& fixed)
+    : children (childList), fixedModules (fixed)
+{
+}
+
+juce::Array<XDSPModuleComponent*> XSchematicPresetActions::xvisitedModules() const
 {
     juce::Array<XDSPModuleComponent*> modules;
-    for (auto* module : { hardwareModule.get(), systemModule.get(), systemCore2Module.get(), cpuModule.get() })
-        if (module != nullptr)
-            modules.add (module);
+    for (auto* module : fixedModules.xinVisitingOrder())
+        modules.add (module);
     for (auto* child : children)
         if (auto* module = dynamic_cast<XDSPModuleComponent*> (child))
             modules.add (module);
     return modules;
 }
 
-XDSPModuleComponent* XSchematicContainer::xfindModule (juce::uint16 componentID) const
+XDSPModuleComponent* XSchematicPresetActions::xfindModule (juce::uint16 componentID) const
 {
     for (auto* module : xvisitedModules())
         if (module->componentID == componentID)
@@ -31,7 +35,7 @@ XDSPModuleComponent* XSchematicContainer::xfindModule (juce::uint16 componentID)
     return nullptr;
 }
 
-bool XSchematicContainer::XhasPresetDefined (juce::uint16 presetID)
+bool XSchematicPresetActions::XhasPresetDefined (juce::uint16 presetID)
 {
     if (presetID > C_lastPresetID)
         return false;
@@ -41,7 +45,7 @@ bool XSchematicContainer::XhasPresetDefined (juce::uint16 presetID)
     return false;
 }
 
-bool XSchematicContainer::Xhas3rdPartyConfigDefined()
+bool XSchematicPresetActions::Xhas3rdPartyConfigDefined()
 {
     for (auto* module : xvisitedModules())
         if (auto* list = module->XgetThirdPartyList())
@@ -50,7 +54,7 @@ bool XSchematicContainer::Xhas3rdPartyConfigDefined()
     return false;
 }
 
-bool XSchematicContainer::XsetCurrentValueToPreset (juce::uint16 presetID)
+bool XSchematicPresetActions::XsetCurrentValueToPreset (juce::uint16 presetID)
 {
     for (auto* module : xvisitedModules())
         if (! module->XsetCurrentValueToPreset (presetID))
@@ -58,14 +62,14 @@ bool XSchematicContainer::XsetCurrentValueToPreset (juce::uint16 presetID)
     return true;
 }
 
-bool XSchematicContainer::XsetCurrentValueFromPhysicalDevice (juce::uint64 deviceID)
+bool XSchematicPresetActions::XsetCurrentValueFromPhysicalDevice (juce::uint64 deviceID)
 {
     for (auto* module : xvisitedModules())
         module->xreGenerateCurrentValueList (false, true, deviceID);
     return true;
 }
 
-bool XSchematicContainer::XcopyPresetValues (juce::uint16 sourceID, juce::uint16 targetID)
+bool XSchematicPresetActions::XcopyPresetValues (juce::uint16 sourceID, juce::uint16 targetID)
 {
     for (auto* module : xvisitedModules())
         if (! module->XcopyPreset (sourceID, targetID))
@@ -73,7 +77,7 @@ bool XSchematicContainer::XcopyPresetValues (juce::uint16 sourceID, juce::uint16
     return true;
 }
 
-bool XSchematicContainer::XremovePresetValues (juce::uint16 presetID)
+bool XSchematicPresetActions::XremovePresetValues (juce::uint16 presetID)
 {
     if (presetID <= C_lastPresetID)
         for (auto* module : xvisitedModules())
@@ -81,7 +85,7 @@ bool XSchematicContainer::XremovePresetValues (juce::uint16 presetID)
     return true;
 }
 
-void XSchematicContainer::XapplyOfflinePreset (juce::uint16 presetID)
+void XSchematicPresetActions::XapplyOfflinePreset (juce::uint16 presetID)
 {
     if (presetID > C_lastPresetID)
         return;
@@ -97,14 +101,14 @@ void XSchematicContainer::XapplyOfflinePreset (juce::uint16 presetID)
     }
 }
 
-void XSchematicContainer::Xcheck3rdPartyControlConfigCount (juce::uint32& count)
+void XSchematicPresetActions::Xcheck3rdPartyControlConfigCount (juce::uint32& count)
 {
     for (auto* module : xvisitedModules())
         if (auto* list = module->XgetThirdPartyList())
             count += (juce::uint32) list->XgetNumConfigs();
 }
 
-void XSchematicContainer::Xregenerate3rdPartyControlNameChecker (XUniqueName& names)
+void XSchematicPresetActions::Xregenerate3rdPartyControlNameChecker (XUniqueName& names)
 {
     for (auto* module : xvisitedModules())
         if (auto* list = module->XgetThirdPartyList())
@@ -112,21 +116,21 @@ void XSchematicContainer::Xregenerate3rdPartyControlNameChecker (XUniqueName& na
                 names.XaddName (entry->name);
 }
 
-void XSchematicContainer::XfillSchematic3rdPartyControlConfigList (juce::Array<XDSP3rdPartyConfigData*>& list, juce::int32& index,
+void XSchematicPresetActions::XfillSchematic3rdPartyControlConfigList (juce::Array<XDSP3rdPartyConfigData*>& list, juce::int32& index,
                                                                    juce::uint16 deviceComponentID, const juce::String& deviceName)
 {
     for (auto* module : xvisitedModules())
         module->XfillModule3rdPartyControlConfigList (list, index, deviceComponentID, deviceName);
 }
 
-void XSchematicContainer::XfillSchematicPresetList (juce::Array<XModuleValue*>& list, juce::uint16 presetID,
+void XSchematicPresetActions::XfillSchematicPresetList (juce::Array<XModuleValue*>& list, juce::uint16 presetID,
                                                     const juce::String& deviceName)
 {
     for (auto* module : xvisitedModules())
         module->XfillModulePresetList (list, presetID, deviceName);
 }
 
-void XSchematicContainer::XsetDataValueToPreset (juce::uint16 presetID, juce::uint16 componentID, juce::uint8 moduleType,
+void XSchematicPresetActions::XsetDataValueToPreset (juce::uint16 presetID, juce::uint16 componentID, juce::uint8 moduleType,
                                                  juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter, juce::var& value)
 {
     auto* module = xfindModule (componentID);
@@ -144,14 +148,14 @@ void XSchematicContainer::XsetDataValueToPreset (juce::uint16 presetID, juce::ui
         preset->XsetValue (moduleType, channel, aux, parameter, value);
 }
 
-bool XSchematicContainer::Xset3rdPartyControlConfig (juce::int32 key, juce::uint16 componentID, const juce::String& configName,
+bool XSchematicPresetActions::Xset3rdPartyControlConfig (juce::int32 key, juce::uint16 componentID, const juce::String& configName,
                                                      XUniqueName& names, juce::uint32& count)
 {
     auto* module = xfindModule (componentID);
     return module != nullptr && module->Xset3rdPartyConfig ((juce::uint32) key, configName, names, count);
 }
 
-bool XSchematicContainer::Xremove3rdPartyControlConfig (juce::int32 key, juce::uint16 componentID, XUniqueName& names,
+bool XSchematicPresetActions::Xremove3rdPartyControlConfig (juce::int32 key, juce::uint16 componentID, XUniqueName& names,
                                                         juce::uint32& count)
 {
     if (componentID != 0)

@@ -1,12 +1,9 @@
-#include "compiler/XSchematicContainer.h"
+#include "compiler/XSchematicCardModules.h"
+#include "containers/XBaseContainer.h"
 #include "modules/XDSPPhysicalIOCardKinds.h"
 #include "foundation/XLogger.h"
 
-// The IO card modules of a newer-family schematic: one or two modules per card slot, input
-// cards in a column on the left and output cards in a column on the right, numbered per kind
-// by slot, and their IO buffer positions before a compile.
-
-namespace
+namespace xschematiccardmodules
 {
     constexpr VelmarObjectID C_serialInputCard = 65507;
     constexpr VelmarObjectID C_serialOutputCard = 65506;
@@ -48,10 +45,39 @@ namespace
     }
 }
 
-void XSchematicContainer::xplaceNewCard (VelmarObjectID cardID, juce::uint32 slot, juce::uint32 option,
+using namespace xschematiccardmodules;
+
+XSchematicCardModules::XSchematicCardModules (XBaseObject& owner, XBaseContainer& childList, const VelmarDSPType& type,
+                                              const XSchematicFixedModules& fixed)
+    : schematic (owner), container (childList), dspType (type), fixedModules (fixed)
+{
+}
+
+juce::Array<XDSPPhysicalIOCardComponent*> XSchematicCardModules::xcardModules() const
+{
+    juce::Array<XDSPPhysicalIOCardComponent*> cards;
+    for (auto* child : container.children)
+        if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child))
+            cards.add (card);
+    return cards;
+}
+
+void XSchematicCardModules::XupdateCardSystemModules()
+{
+    for (auto* card : xcardModules())
+        card->XsetSystemModules (fixedModules.hardware.get(), fixedModules.system.get(), fixedModules.cpu.get());
+}
+
+void XSchematicCardModules::xdetachSystemModules()
+{
+    for (auto* card : xcardModules())
+        card->XsetSystemModules (nullptr, nullptr, nullptr);
+}
+
+void XSchematicCardModules::xplaceNewCard (VelmarObjectID cardID, juce::uint32 slot, juce::uint32 option,
                                          const juce::Point<int>* keptPlace)
 {
-    std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (cardID, this, nullptr));
+    std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (cardID, &schematic, nullptr));
     auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (object.get());
     if (card == nullptr)
         return;
@@ -77,19 +103,19 @@ void XSchematicContainer::xplaceNewCard (VelmarObjectID cardID, juce::uint32 slo
             any = true;
         }
         if (! any)
-            edge = card->inputCard ? 10 : (juce::int64) containerWidth - 150;
+            edge = card->inputCard ? 10 : (juce::int64) container.containerWidth - 150;
         place = { xclampPosition (edge), any ? xclampPosition (bottom + 10) : 40 };
     }
 
     card->XsetCardSlotNumber (slot, option);
     card->x = place.x;
     card->y = place.y;
-    card->XsetSystemModules (hardwareModule.get(), systemModule.get(), cpuModule.get());
-    if (XaddChild (card))
+    card->XsetSystemModules (fixedModules.hardware.get(), fixedModules.system.get(), fixedModules.cpu.get());
+    if (container.XaddChild (card))
         object.release();
 }
 
-void XSchematicContainer::XreplaceCardModuleToSchematic (VelmarObjectID cardID, juce::uint32 slot, juce::uint32 option)
+void XSchematicCardModules::XreplaceCardModuleToSchematic (VelmarObjectID cardID, juce::uint32 slot, juce::uint32 option)
 {
     if (cardID == VELMAR_NO_OBJECT_ID)
     {
@@ -125,7 +151,7 @@ void XSchematicContainer::XreplaceCardModuleToSchematic (VelmarObjectID cardID, 
     xreOrderCardModulesInSchematic();
 }
 
-void XSchematicContainer::XreplaceNetworkCardModuleToSchematic (VelmarObjectID cardID, juce::uint32 slot, juce::uint32 option)
+void XSchematicCardModules::XreplaceNetworkCardModuleToSchematic (VelmarObjectID cardID, juce::uint32 slot, juce::uint32 option)
 {
     if (cardID == VELMAR_NO_OBJECT_ID)
     {
@@ -180,7 +206,7 @@ void XSchematicContainer::XreplaceNetworkCardModuleToSchematic (VelmarObjectID c
     xreOrderCardModulesInSchematic();
 }
 
-bool XSchematicContainer::xclearCardModuleFromSchematic (juce::uint32 slot)
+bool XSchematicCardModules::xclearCardModuleFromSchematic (juce::uint32 slot)
 {
     if (dspType != VELMAR_DSP_TYPE_ORVANE)
     {
@@ -201,12 +227,12 @@ bool XSchematicContainer::xclearCardModuleFromSchematic (juce::uint32 slot)
     {
         card->XresetSystemModuleParameters();
         card->XdisconnectComponent();
-        XremoveChild (card);
+        container.XremoveChild (card);
     }
     return ! inSlot.isEmpty();
 }
 
-bool XSchematicContainer::XclearAllCardModuleFromSchematic()
+bool XSchematicCardModules::XclearAllCardModuleFromSchematic()
 {
     for (juce::uint32 slot = 1; slot <= C_lastCardSlot; ++slot)
         xclearCardModuleFromSchematic (slot);
@@ -215,7 +241,7 @@ bool XSchematicContainer::XclearAllCardModuleFromSchematic()
     return xclearCardModuleFromSchematic (32);
 }
 
-void XSchematicContainer::xreOrderCardModulesInSchematic()
+void XSchematicCardModules::xreOrderCardModulesInSchematic()
 {
     if (dspType != VELMAR_DSP_TYPE_ORVANE)
     {
@@ -246,7 +272,7 @@ void XSchematicContainer::xreOrderCardModulesInSchematic()
     }
 }
 
-void XSchematicContainer::xupdatePhysicalIOCardIOBufferPosition()
+void XSchematicCardModules::xupdatePhysicalIOCardIOBufferPosition()
 {
     for (auto* card : xcardModules())
     {

@@ -1,0 +1,71 @@
+#pragma once
+#include "foundation/XJuceHeaders.h"
+#include "compiler/XSchematicDeviceIO.h"
+#include "compiler/XSchematicFixedModules.h"
+#include "modules/XDSPCompilableComponent.h"
+#include "model/XCardConnectivityComponent.h"
+#include <memory>
+
+class XDSPVelmarNetlist;
+class XDSPVelmarPreset;
+class XDSPVelmar3rdPartyControlConfig;
+class XSchematicCardModules;
+class XSchematicIOBufferNumberings;
+class XSchematicNetlistWriter;
+class XSchematicResources;
+
+// The compile of a DSP schematic: IO buffer numbering, the preparation (signal-flow order,
+// buffers, numbers, core assignment, inter-core re-mapping, resource questions), the netlist,
+// the presets and 3rd-party configurations; and the checks that make no images. One compile
+// or validation runs at a time.
+class XSchematicCompiler
+{
+public:
+    // schematic is where the project is looked for; the buffers written are the schematic's
+    // record of the last preparation.
+    XSchematicCompiler (const XBaseObject& schematic, const juce::OwnedArray<XBaseObject>& children,
+                        const XSchematicFixedModules& fixedModules, XSchematicResources& resources,
+                        XSchematicCardModules& cards, XSchematicNetlistWriter& netlistWriter, const VelmarDSPType& dspType,
+                        const juce::uint32& numDSPCores, const VelmarDSPSamplingRate& samplingRate,
+                        juce::int32& audioIOBuffers, juce::int32& logicIOBuffers);
+
+    bool XcompileSchematic (XSchematicDeviceIO* device, XDSPVelmarNetlist* netlist, XDSPVelmarPreset* presets,
+                            XDSPVelmar3rdPartyControlConfig* configuration, VelmarResultStatus& status,
+                            juce::String& message);
+    bool xpreCompileSchematic (XSchematicDeviceIO* device, juce::Array<XDSPCompilableComponent*>& sequence,
+                               juce::uint16& moduleCount, juce::uint16& audioCounter, juce::uint16& logicCounter,
+                               juce::uint16& lastInterCoreAudioBuffer, juce::uint16& lastInterCoreLogicBuffer,
+                               bool& multiCore, XIOBufferReMap& audioReMap, XIOBufferReMap& logicReMap, bool interactive,
+                               VelmarResultStatus& status, juce::String& message);
+    bool XvalidateSchematic (XSchematicDeviceIO* device, VelmarResultStatus& status, juce::String& message);
+    bool XreValidateDSPModule (const juce::String& processorName, juce::String& message);
+
+private:
+    // Whether the device facts allow a compile: DSP type 0 or 1, one or two cores.
+    bool xcheckCompileFacts (const char* operation, VelmarResultStatus& status, juce::String& message) const;
+    // Checks the device facts, sets the IO card buffer positions, makes and installs the
+    // numberings; false (status and message set) for facts the compile cannot take, when
+    // another compile holds the numberings or they have no general buffer.
+    bool xopenNumberings (const char* operation, XSchematicDeviceIO& device,
+                          std::unique_ptr<XSchematicIOBufferNumberings>& numberings, VelmarResultStatus& status,
+                          juce::String& message);
+    bool xgeneratePresetData (const juce::Array<XDSPCompilableComponent*>& sortedModules, XDSPVelmarPreset* presets,
+                              VelmarResultStatus& status, juce::String& message);
+    bool xgenerate3rdPartyConfigData (const juce::Array<XDSPCompilableComponent*>& sortedModules,
+                                      XDSPVelmar3rdPartyControlConfig* configuration, VelmarResultStatus& status,
+                                      juce::String& message);
+
+    const XBaseObject& schematic;
+    const juce::OwnedArray<XBaseObject>& children;
+    const XSchematicFixedModules& fixedModules;
+    XSchematicResources& resources;
+    XSchematicCardModules& cards;
+    XSchematicNetlistWriter& netlistWriter;
+    const VelmarDSPType& dspType;
+    const juce::uint32& numDSPCores;
+    const VelmarDSPSamplingRate& samplingRate;
+    juce::int32& audioIOBuffers;
+    juce::int32& logicIOBuffers;
+
+    JUCE_DECLARE_NON_COPYABLE (XSchematicCompiler)
+};
