@@ -61,15 +61,12 @@ void XTCPStreamClientConnection::xchangeUseCount (int delta)
 
 void XTCPStreamClientConnection::XaddConnectionListener (XGenericProtocolListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr)
-        connectionListeners.addIfNotAlreadyThere (listener);
+    connectionListeners.Xadd (listener);
 }
 
 void XTCPStreamClientConnection::XremoveConnectionListener (XGenericProtocolListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    connectionListeners.removeFirstMatchingValue (listener);
+    connectionListeners.Xremove (listener);
 }
 
 bool XTCPStreamClientConnection::XsendMessage (const void* data, unsigned size)
@@ -318,13 +315,8 @@ void XTCPStreamClientConnection::run()
             const int length = xreadFramedMessage (message, C_bufferSize, C_readStepMs);
             if (length >= 1)
             {
-                juce::Array<XGenericProtocolListener*> snapshot;
-                {
-                    const juce::ScopedLock sl (listenerLock);
-                    snapshot = connectionListeners;
-                }
-                for (int n = snapshot.size(); --n >= 0;)
-                    snapshot.getUnchecked (n)->XgenericMessageHandler (VelmarControlTransportTCP, ip, port, message, (unsigned) length);
+                connectionListeners.XcallReverse ([&] (XGenericProtocolListener& l)
+                                                  { l.XgenericMessageHandler (VelmarControlTransportTCP, ip, port, message, (unsigned) length); });
             }
         }
         catch (...)
@@ -402,26 +394,17 @@ void XTCPStreamClient::XstopClient()
 
 void XTCPStreamClient::XaddGenericMessageListener (XGenericProtocolListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    listeners.Xadd (listener);
 }
 
 void XTCPStreamClient::XremoveGenericMessageListener (XGenericProtocolListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    listeners.removeFirstMatchingValue (listener);
+    listeners.Xremove (listener);
 }
 
 void XTCPStreamClient::XgenericMessageHandler (VelmarControlTransportType transport, juce::String& ip, int port, void* data, unsigned size)
 {
-    juce::Array<XGenericProtocolListener*> snapshot;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        snapshot = listeners;
-    }
-    for (int n = snapshot.size(); --n >= 0;)
-        snapshot.getUnchecked (n)->XgenericMessageHandler (transport, ip, port, data, size);
+    listeners.XcallReverse ([&] (XGenericProtocolListener& l) { l.XgenericMessageHandler (transport, ip, port, data, size); });
 }
 
 bool XTCPStreamClient::XisBarred (const juce::String& ip, int port) const

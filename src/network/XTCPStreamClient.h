@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "foundation/XSharedListenerList.h"
 #include "network/XNetworkTimerListener.h"
 #include "network/XGenericProtocolListener.h"
 #include "network/XMessageFraming.h"
@@ -55,8 +56,7 @@ private:
     int frameType = 4;
     juce::MemoryBlock startBytes, stopBytes;
     juce::String logPrefix;
-    juce::CriticalSection listenerLock;
-    juce::Array<XGenericProtocolListener*> connectionListeners;
+    XSharedListenerList<XGenericProtocolListener> connectionListeners;
 
     friend class XTCPStreamClient;
     friend class XTCPControllerClient;
@@ -102,8 +102,7 @@ protected:
     juce::HashMap<juce::String, int> failedConnects;
     std::atomic<int> idleLimit { 2000 };
     bool running = false;
-    juce::CriticalSection listenerLock;
-    juce::Array<XGenericProtocolListener*> listeners;
+    XSharedListenerList<XGenericProtocolListener> listeners;
     int failedConnectTicks = 30;
     int replyTimeoutMs = 10000;
 
