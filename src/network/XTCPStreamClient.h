@@ -5,6 +5,8 @@
 #include "network/XGenericProtocolListener.h"
 #include "network/XMessageFraming.h"
 #include <atomic>
+#include <map>
+#include <memory>
 
 // A connection of the controller and generic TCP clients: a thread that keeps reading what
 // the peer sends, cuts it into messages by its framing and hands them to its listeners.
@@ -44,7 +46,7 @@ private:
     int fill = 0;
     juce::String ip;
     int port = 0;
-    juce::StreamingSocket* socket = nullptr;
+    std::unique_ptr<juce::StreamingSocket> socket;
     std::atomic<int> idleTime { 0 };
     int useCount = 0;
     std::atomic<bool> active { false };
@@ -98,7 +100,7 @@ protected:
 
     juce::String clientName;
     juce::CriticalSection clientLock;
-    juce::HashMap<juce::String, XTCPStreamClientConnection*> connections;
+    std::map<juce::String, std::unique_ptr<XTCPStreamClientConnection>> connections;
     juce::HashMap<juce::String, int> failedConnects;
     std::atomic<int> idleLimit { 2000 };
     bool running = false;
