@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include <atomic>
+#include <memory>
 
 // Owns threads retired by the transport: stops them one at a time on its own thread, in the
 // order of hand-over, and deletes them. A thread is never killed; one that does not stop in
@@ -15,6 +16,7 @@ public:
 
     // Takes ownership of the thread and wakes the clean-up thread.
     void XaddThreadToCleanup (juce::Thread* thread);
+    void XaddThreadToCleanup (std::unique_ptr<juce::Thread> thread) { XaddThreadToCleanup (thread.release()); }
 
     void run() override;
 

@@ -24,26 +24,18 @@ XTCPClientConnection::XTCPClientConnection (const juce::String& i, int p)
 XTCPClientConnection::~XTCPClientConnection()
 {
     const juce::ScopedLock sl (socketLock);
-    if (socket != nullptr)
-    {
-        if (socket->isConnected())
-            socket->close();
-        delete socket;
-        socket = nullptr;
-    }
+    if (socket != nullptr && socket->isConnected())
+        socket->close();
+    socket.reset();
 }
 
 void XTCPClientConnection::xinactivate()
 {
     const juce::ScopedLock sl (socketLock);
     active = false;
-    if (socket != nullptr)
-    {
-        if (socket->isConnected())
-            socket->close();
-        delete socket;
-        socket = nullptr;
-    }
+    if (socket != nullptr && socket->isConnected())
+        socket->close();
+    socket.reset();
 }
 
 bool XTCPClientConnection::XsendMessage (const void* data, unsigned size)
@@ -101,8 +93,6 @@ XTCPClient::~XTCPClient()
 {
     XNetworkTimerManager::XremoveFromExistingInstance (this);
     const juce::ScopedLock sl (clientLock);
-    for (juce::HashMap<juce::String, XTCPClientConnection*>::Iterator it (connections); it.next();)
-        delete it.getValue();
     connections.clear();
     failedConnects.clear();
 }
@@ -130,15 +120,13 @@ void XTCPClient::XstopClient()
         bool inUse = false;
         {
             const juce::ScopedLock sl (clientLock);
-            for (juce::HashMap<juce::String, XTCPClientConnection*>::Iterator it (connections); it.next();)
+            for (auto& entry : connections)
             {
-                const juce::ScopedLock ul (it.getValue()->useLock);
-                inUse = inUse || it.getValue()->useCount > 0;
+                const juce::ScopedLock ul (entry.second->useLock);
+                inUse = inUse || entry.second->useCount > 0;
             }
             if (! inUse)
             {
-                for (juce::HashMap<juce::String, XTCPClientConnection*>::Iterator it (connections); it.next();)
-                    delete it.getValue();
                 connections.clear();
                 return;
             }
@@ -150,7 +138,7 @@ void XTCPClient::XstopClient()
 int XTCPClient::XgetConnectionCount() const
 {
     const juce::ScopedLock sl (clientLock);
-    return connections.size();
+    return (int) connections.size();
 }
 
 bool XTCPClient::XisBarred (const juce::String& ip, int port) const
@@ -174,16 +162,18 @@ XTCPClientConnection* XTCPClient::xgetConnection (const juce::String& ip, int po
     if (! running)
         return nullptr;
 
-    auto* connection = connections[key];
+    const auto found = connections.find (key);
+    auto* connection = found != connections.end() ? found->second.get() : nullptr;
     if (connection == nullptr)
     {
         if (failedConnects.contains (key))
             return nullptr;
 
-        connection = new XTCPClientConnection (ip, port);
+        auto fresh = std::make_unique<XTCPClientConnection> (ip, port);
+        connection = fresh.get();
         {
             const juce::ScopedLock cl (connection->socketLock);
-            connection->socket = new juce::StreamingSocket();
+            connection->socket = std::make_unique<juce::StreamingSocket>();
             connection->active = connection->socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && connection->socket->isConnected()
                                  && XSocketIO::XsetReadWait (connection->socket->getRawSocketHandle(), XNetworkFraming::C_readPollMs);
         }
@@ -191,10 +181,9 @@ XTCPClientConnection* XTCPClient::xgetConnection (const juce::String& ip, int po
         {
             XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XTCPClientConnection: Cannot form connection to remore host " + key);
             failedConnects.set (key, failedConnectTicks);
-            delete connection;
             return nullptr;
         }
-        connections.set (key, connection);
+        connections[key] = std::move (fresh);
     }
     if (! connection->active)
         return nullptr;
@@ -243,8 +232,8 @@ int XTCPClient::XsendMessageAndGetFrameReply (juce::String& ip, int port, bool c
 void XTCPClient::XcloseConnection (const juce::String& ip, int port)
 {
     const juce::ScopedLock sl (clientLock);
-    if (auto* connection = connections[xkey (ip, port)])
-        connection->xinactivate();
+    if (const auto found = connections.find (xkey (ip, port)); found != connections.end())
+        found->second->xinactivate();
 }
 
 int XTCPClient::xexchange (juce::String& ip, int port, bool closeWhenIdle, void* request, unsigned requestSize, void* reply,
@@ -261,7 +250,7 @@ int XTCPClient::xexchange (juce::String& ip, int port, bool closeWhenIdle, void*
     int result = 0;
     {
         const juce::ScopedLock sl (connection->socketLock);
-        auto* socket = connection->socket;
+        auto* socket = connection->socket.get();
         if (! connection->active || socket == nullptr)
         {
             XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessageAndGetReply: Connective already inactive. Waiting for cleanup");
@@ -385,9 +374,9 @@ void XTCPClient::XtimerCallback()
 {
     const juce::ScopedLock sl (clientLock);
     juce::StringArray removals;
-    for (juce::HashMap<juce::String, XTCPClientConnection*>::Iterator it (connections); it.next();)
+    for (auto& entry : connections)
     {
-        auto* connection = it.getValue();
+        auto* connection = entry.second.get();
         {
             const juce::ScopedLock ul (connection->useLock);
             if (connection->useCount > 0)
@@ -395,7 +384,7 @@ void XTCPClient::XtimerCallback()
         }
         if (idleLimit == -1 || ! connection->active)
         {
-            removals.add (it.getKey());
+            removals.add (entry.first);
             continue;
         }
         if (! connection->closeWhenIdle)
@@ -404,14 +393,11 @@ void XTCPClient::XtimerCallback()
         if (connection->idleTime > idleLimit)
         {
             connection->xinactivate();
-            removals.add (it.getKey());
+            removals.add (entry.first);
         }
     }
     for (auto& key : removals)
-    {
-        delete connections[key];
-        connections.remove (key);
-    }
+        connections.erase (key);
 
     XcountDownFailedConnects (failedConnects);
 }

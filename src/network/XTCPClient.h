@@ -2,6 +2,8 @@
 #include "foundation/XJuceHeaders.h"
 #include "network/XNetworkTimerListener.h"
 #include <atomic>
+#include <map>
+#include <memory>
 
 // One persistent connection of XTCPClient to an address and port.
 class XTCPClientConnection
@@ -18,7 +20,7 @@ private:
 
     juce::String ip;
     int port = 0;
-    juce::StreamingSocket* socket = nullptr;
+    std::unique_ptr<juce::StreamingSocket> socket;
     std::atomic<int> idleTime { 0 };
     int useCount = 0;
     std::atomic<bool> active { false };
@@ -78,7 +80,7 @@ private:
     static juce::String xkey (const juce::String& ip, int port) { return ip + ":" + juce::String (port); }
 
     juce::CriticalSection clientLock;
-    juce::HashMap<juce::String, XTCPClientConnection*> connections;
+    std::map<juce::String, std::unique_ptr<XTCPClientConnection>> connections;
     juce::HashMap<juce::String, int> failedConnects;
     std::atomic<int> idleLimit { 2000 };
     bool running = false;

@@ -36,13 +36,9 @@ XTCPOrvaneClientConnection::~XTCPOrvaneClientConnection()
     removeListener (this);
     const juce::ScopedLock sl (socketLock);
     const juce::ScopedLock hl (handleLock);
-    if (socket != nullptr)
-    {
-        if (socket->isConnected())
-            socket->close();
-        delete socket;
-        socket = nullptr;
-    }
+    if (socket != nullptr && socket->isConnected())
+        socket->close();
+    socket.reset();
     retiredSocket.reset();
 }
 
@@ -56,7 +52,7 @@ bool XTCPOrvaneClientConnection::xconnect()
     if (ok)
     {
         const juce::ScopedLock hl (handleLock);
-        socket = fresh.release();
+        socket = std::move (fresh);
     }
     active = ok;
     closed = ! ok;
@@ -79,8 +75,7 @@ void XTCPOrvaneClientConnection::xinactivate()
     {
         // Shut down now, closed with the connection: the handle is not reused meanwhile.
         XSocketIO::XshutDown (socket->getRawSocketHandle());
-        retiredSocket.reset (socket);
-        socket = nullptr;
+        retiredSocket = std::move (socket);
     }
 }
 
@@ -108,26 +103,17 @@ int XTCPOrvaneClientConnection::xgetUseCount() const
 
 void XTCPOrvaneClientConnection::XaddOrvaneMessageListener (XOrvaneProtocolListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr)
-        protocolListeners.addIfNotAlreadyThere (listener);
+    protocolListeners.Xadd (listener);
 }
 
 void XTCPOrvaneClientConnection::XremoveOrvaneMessageListener (XOrvaneProtocolListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    protocolListeners.removeFirstMatchingValue (listener);
+    protocolListeners.Xremove (listener);
 }
 
 void XTCPOrvaneClientConnection::xnotifyListeners (juce::MemoryBlock& message, unsigned size)
 {
-    juce::Array<XOrvaneProtocolListener*> snapshot;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        snapshot = protocolListeners;
-    }
-    for (int n = snapshot.size(); --n >= 0;)
-        snapshot.getUnchecked (n)->XorvaneMessageHandler (deviceID, ip, port, message, size);
+    protocolListeners.XcallReverse ([&] (XOrvaneProtocolListener& l) { l.XorvaneMessageHandler (deviceID, ip, port, message, size); });
 }
 
 bool XTCPOrvaneClientConnection::XsendMessage (const void* data, unsigned size)
@@ -471,11 +457,8 @@ XTCPOrvaneClient::~XTCPOrvaneClient()
     }
     xwaitForConnects ({});
     const juce::ScopedLock sl (clientLock);
-    for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
-    {
-        it.getValue()->XremoveOrvaneMessageListener (this);
-        delete it.getValue();
-    }
+    for (auto& entry : connections)
+        entry.second->XremoveOrvaneMessageListener (this);
     connections.clear();
     failedConnects.clear();
 }
@@ -544,8 +527,8 @@ void XTCPOrvaneClient::XstopClient()
     {
         const juce::ScopedLock sl (clientLock);
         running = false;
-        for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
-            all.addIfNotAlreadyThere (it.getValue());
+        for (auto& entry : connections)
+            all.addIfNotAlreadyThere (entry.second.get());
     }
     auto anyInUse = [&]
     {
@@ -576,44 +559,24 @@ void XTCPOrvaneClient::XstopClient()
     // A connect that was under way finds the client stopped and lets its connection go.
     xwaitForConnects ({});
     const juce::ScopedLock sl (clientLock);
-    for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
-    {
-        it.getValue()->XremoveOrvaneMessageListener (this);
-        delete it.getValue();
-    }
+    for (auto& entry : connections)
+        entry.second->XremoveOrvaneMessageListener (this);
     connections.clear();
 }
 
 void XTCPOrvaneClient::XaddOrvaneMessageListener (XOrvaneProtocolListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr)
-        protocolListeners.addIfNotAlreadyThere (listener);
+    protocolListeners.Xadd (listener);
 }
 
 void XTCPOrvaneClient::XremoveOrvaneMessageListener (XOrvaneProtocolListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    protocolListeners.removeFirstMatchingValue (listener);
+    protocolListeners.Xremove (listener);
 }
 
 void XTCPOrvaneClient::XorvaneMessageHandler (juce::uint64 deviceID, juce::String& ip, int port, juce::MemoryBlock& message, unsigned size)
 {
-    juce::Array<XOrvaneProtocolListener*> snapshot;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        snapshot = protocolListeners;
-    }
-    for (int n = snapshot.size(); --n >= 0;)
-    {
-        bool stillRegistered = false;
-        {
-            const juce::ScopedLock sl (listenerLock);
-            stillRegistered = protocolListeners.contains (snapshot.getUnchecked (n));
-        }
-        if (stillRegistered)
-            snapshot.getUnchecked (n)->XorvaneMessageHandler (deviceID, ip, port, message, size);
-    }
+    protocolListeners.XcallReverse ([&] (XOrvaneProtocolListener& l) { l.XorvaneMessageHandler (deviceID, ip, port, message, size); });
 }
 
 bool XTCPOrvaneClient::XisBarred (juce::uint64 deviceID, const juce::String& ip, int port) const
@@ -646,8 +609,8 @@ XTCPOrvaneClientConnection* XTCPOrvaneClient::xgetConnection (juce::uint64 devic
             const juce::ScopedLock sl (clientLock);
             if (! running)
                 return nullptr;
-            if (auto* existing = connections[key])
-                return handOut (existing);
+            if (const auto existing = connections.find (key); existing != connections.end())
+                return handOut (existing->second.get());
             if (failedConnects.contains (key) || ! create)
                 return nullptr;
             if (ownPorts.contains (port) && XSystemSetting::XisOwnAddress (ip))
@@ -680,8 +643,8 @@ XTCPOrvaneClientConnection* XTCPOrvaneClient::xgetConnection (juce::uint64 devic
         }
         else if (running)
         {
-            auto* connection = fresh.release();
-            connections.set (key, connection);
+            auto* connection = fresh.get();
+            connections[key] = std::move (fresh);
             connection->XaddOrvaneMessageListener (this);
             result = handOut (connection);
         }
@@ -693,7 +656,7 @@ XTCPOrvaneClientConnection* XTCPOrvaneClient::xgetConnection (juce::uint64 devic
     {
         // Not kept (failed, or the client stopped meanwhile): its thread never ran.
         fresh->xinactivate();
-        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (fresh.release());
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (std::move (fresh));
     }
     return result;
 }
@@ -762,7 +725,7 @@ int XTCPOrvaneClient::XsendMessageAndGetReply (juce::uint64 deviceID, juce::Stri
 bool XTCPOrvaneClient::XcheckTCPConnectionExists (juce::uint64 deviceID, juce::String& ip, int port)
 {
     const juce::ScopedLock sl (clientLock);
-    return running && connections.contains (xkey (deviceID, ip, port));
+    return running && connections.count (xkey (deviceID, ip, port)) > 0;
 }
 
 void XTCPOrvaneClient::XreleaseConnection (juce::uint64 deviceID, juce::String& ip, int port)
@@ -779,9 +742,9 @@ void XTCPOrvaneClient::XtimerCallback()
 {
     const juce::ScopedLock sl (clientLock);
     juce::Array<XTCPOrvaneClientConnection*> removals;
-    for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
+    for (auto& entry : connections)
     {
-        auto* connection = it.getValue();
+        auto* connection = entry.second.get();
         {
             const juce::ScopedLock ul (connection->useLock);
             if (connection->useCount > 0)
@@ -802,16 +765,16 @@ void XTCPOrvaneClient::XtimerCallback()
             }
         }
     }
-    for (auto* connection : removals)
+    for (auto it = connections.begin(); it != connections.end();)
     {
-        juce::StringArray keys;
-        for (juce::HashMap<juce::String, XTCPOrvaneClientConnection*>::Iterator it (connections); it.next();)
-            if (it.getValue() == connection)
-                keys.add (it.getKey());
-        for (auto& key : keys)
-            connections.remove (key);
-        connection->XremoveOrvaneMessageListener (this);
-        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (connection);
+        if (! removals.contains (it->second.get()))
+        {
+            ++it;
+            continue;
+        }
+        it->second->XremoveOrvaneMessageListener (this);
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (std::move (it->second));
+        it = connections.erase (it);
     }
     XTCPClient::XcountDownFailedConnects (failedConnects);
 }

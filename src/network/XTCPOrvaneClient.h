@@ -3,6 +3,8 @@
 #include "network/XNetworkTimerListener.h"
 #include "network/XOrvaneProtocolListener.h"
 #include "network/XBusyReplyCheck.h"
+#include "foundation/XSharedListenerList.h"
+#include <map>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -69,7 +71,7 @@ private:
     juce::uint64 deviceID = 0;
     juce::String ip;
     int port = 0;
-    juce::StreamingSocket* socket = nullptr;
+    std::unique_ptr<juce::StreamingSocket> socket;
     // A socket taken out of use keeps its handle until the connection is deleted, so that a
     // thread still waiting on the handle never meets a reused one.
     std::unique_ptr<juce::StreamingSocket> retiredSocket;
@@ -85,8 +87,7 @@ private:
     bool async = false;
     juce::MemoryBlock keepAlive;
     XTCPOrvaneClientTimings timings;
-    juce::CriticalSection listenerLock;
-    juce::Array<XOrvaneProtocolListener*> protocolListeners;
+    XSharedListenerList<XOrvaneProtocolListener> protocolListeners;
 
     friend class XTCPOrvaneClient;
     JUCE_DECLARE_NON_COPYABLE (XTCPOrvaneClientConnection)
@@ -146,7 +147,7 @@ private:
     void xwaitForConnects (const juce::String& key);
 
     juce::CriticalSection clientLock;
-    juce::HashMap<juce::String, XTCPOrvaneClientConnection*> connections { 101 };
+    std::map<juce::String, std::unique_ptr<XTCPOrvaneClientConnection>> connections;
     juce::HashMap<juce::String, int> failedConnects { 101 };
     std::atomic<int> idleLimit { 2000 };
     bool running = false;
@@ -155,8 +156,7 @@ private:
     XTCPOrvaneClientTimings timings;
     juce::Array<int> ownPorts;
     std::atomic<const XBusyReplyCheck*> busyReplyCheck { nullptr };
-    juce::CriticalSection listenerLock;
-    juce::Array<XOrvaneProtocolListener*> protocolListeners;
+    XSharedListenerList<XOrvaneProtocolListener> protocolListeners;
 
     // Keys being connected outside the client lock; entered under the client lock.
     std::mutex connectMutex;

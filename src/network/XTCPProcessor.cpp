@@ -17,8 +17,7 @@ XTCPProcessor::XTCPProcessor (juce::StreamingSocket* s, XServerProcessListener* 
     closed = (socket == nullptr);
     busy = false;
     idleTime = 0;
-    if (listener != nullptr)
-        processListeners.addIfNotAlreadyThere (listener);
+    processListeners.Xadd (listener);
     replyBuffer.setSize (XNetworkFraming::C_baseBufferSize, true);
     if (socket != nullptr)
         XSocketIO::XsetReadWait (socket->getRawSocketHandle(), C_longestReadWaitMs);
@@ -106,13 +105,8 @@ void XTCPProcessor::xdeliverMessage (juce::MemoryBlock& message, unsigned size)
     busy = true;
     try
     {
-        juce::Array<XServerProcessListener*> snapshot;
-        {
-            const juce::ScopedLock sl (processorLock);
-            snapshot = processListeners;
-        }
-        for (int n = snapshot.size(); --n >= 0;)
-            snapshot.getUnchecked (n)->XincomingTCPMessageHandler (connectionID, message, size, replyBuffer, &replySize, &flag);
+        processListeners.XcallReverse ([&] (XServerProcessListener& l)
+                                       { l.XincomingTCPMessageHandler (connectionID, message, size, replyBuffer, &replySize, &flag); });
     }
     catch (...)
     {

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "foundation/XSharedListenerList.h"
 #include "network/XServerListener.h"
 #include <atomic>
 
@@ -54,7 +55,7 @@ protected:
     std::atomic<bool> busy { false };
     int idleTime = 0;
     juce::CriticalSection processorLock;
-    juce::Array<XServerProcessListener*> processListeners;
+    XSharedListenerList<XServerProcessListener> processListeners;
 
     juce::MemoryBlock replyBuffer;
     int replyCountdown = -1;

@@ -30,13 +30,9 @@ XTCPStreamClientConnection::~XTCPStreamClientConnection()
     notify();
     waitForThreadToExit (-1);
     const juce::ScopedLock sl (socketLock);
-    if (socket != nullptr)
-    {
-        if (socket->isConnected())
-            socket->close();
-        delete socket;
-        socket = nullptr;
-    }
+    if (socket != nullptr && socket->isConnected())
+        socket->close();
+    socket.reset();
 }
 
 void XTCPStreamClientConnection::xinactivate()
@@ -44,13 +40,9 @@ void XTCPStreamClientConnection::xinactivate()
     const juce::ScopedLock sl (socketLock);
     closed = true;
     active = false;
-    if (socket != nullptr)
-    {
-        if (socket->isConnected())
-            socket->close();
-        delete socket;
-        socket = nullptr;
-    }
+    if (socket != nullptr && socket->isConnected())
+        socket->close();
+    socket.reset();
 }
 
 void XTCPStreamClientConnection::xchangeUseCount (int delta)
@@ -61,15 +53,12 @@ void XTCPStreamClientConnection::xchangeUseCount (int delta)
 
 void XTCPStreamClientConnection::XaddConnectionListener (XGenericProtocolListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr)
-        connectionListeners.addIfNotAlreadyThere (listener);
+    connectionListeners.Xadd (listener);
 }
 
 void XTCPStreamClientConnection::XremoveConnectionListener (XGenericProtocolListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    connectionListeners.removeFirstMatchingValue (listener);
+    connectionListeners.Xremove (listener);
 }
 
 bool XTCPStreamClientConnection::XsendMessage (const void* data, unsigned size)
@@ -318,13 +307,8 @@ void XTCPStreamClientConnection::run()
             const int length = xreadFramedMessage (message, C_bufferSize, C_readStepMs);
             if (length >= 1)
             {
-                juce::Array<XGenericProtocolListener*> snapshot;
-                {
-                    const juce::ScopedLock sl (listenerLock);
-                    snapshot = connectionListeners;
-                }
-                for (int n = snapshot.size(); --n >= 0;)
-                    snapshot.getUnchecked (n)->XgenericMessageHandler (VelmarControlTransportTCP, ip, port, message, (unsigned) length);
+                connectionListeners.XcallReverse ([&] (XGenericProtocolListener& l)
+                                                  { l.XgenericMessageHandler (VelmarControlTransportTCP, ip, port, message, (unsigned) length); });
             }
         }
         catch (...)
@@ -344,11 +328,8 @@ XTCPStreamClient::~XTCPStreamClient()
 {
     XNetworkTimerManager::XremoveFromExistingInstance (this);
     const juce::ScopedLock sl (clientLock);
-    for (juce::HashMap<juce::String, XTCPStreamClientConnection*>::Iterator it (connections); it.next();)
-    {
-        it.getValue()->XremoveConnectionListener (this);
-        delete it.getValue();
-    }
+    for (auto& entry : connections)
+        entry.second->XremoveConnectionListener (this);
     connections.clear();
     failedConnects.clear();
 }
@@ -376,9 +357,9 @@ void XTCPStreamClient::XstopClient()
         {
             const juce::ScopedLock sl (clientLock);
             bool waitMore = false;
-            for (juce::HashMap<juce::String, XTCPStreamClientConnection*>::Iterator it (connections); it.next();)
+            for (auto& entry : connections)
             {
-                auto* connection = it.getValue();
+                auto* connection = entry.second.get();
                 if (! XNetworkThreadCleanupManager::XstopThreadWithoutKill (connection, 120000))
                     waitMore = true;
                 const juce::ScopedLock ul (connection->useLock);
@@ -387,11 +368,8 @@ void XTCPStreamClient::XstopClient()
             }
             if (! waitMore)
             {
-                for (juce::HashMap<juce::String, XTCPStreamClientConnection*>::Iterator it (connections); it.next();)
-                {
-                    it.getValue()->XremoveConnectionListener (this);
-                    delete it.getValue();
-                }
+                for (auto& entry : connections)
+                    entry.second->XremoveConnectionListener (this);
                 connections.clear();
                 return;
             }
@@ -402,26 +380,17 @@ void XTCPStreamClient::XstopClient()
 
 void XTCPStreamClient::XaddGenericMessageListener (XGenericProtocolListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    listeners.Xadd (listener);
 }
 
 void XTCPStreamClient::XremoveGenericMessageListener (XGenericProtocolListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    listeners.removeFirstMatchingValue (listener);
+    listeners.Xremove (listener);
 }
 
 void XTCPStreamClient::XgenericMessageHandler (VelmarControlTransportType transport, juce::String& ip, int port, void* data, unsigned size)
 {
-    juce::Array<XGenericProtocolListener*> snapshot;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        snapshot = listeners;
-    }
-    for (int n = snapshot.size(); --n >= 0;)
-        snapshot.getUnchecked (n)->XgenericMessageHandler (transport, ip, port, data, size);
+    listeners.XcallReverse ([&] (XGenericProtocolListener& l) { l.XgenericMessageHandler (transport, ip, port, data, size); });
 }
 
 bool XTCPStreamClient::XisBarred (const juce::String& ip, int port) const
@@ -433,14 +402,14 @@ bool XTCPStreamClient::XisBarred (const juce::String& ip, int port) const
 int XTCPStreamClient::XgetConnectionCount() const
 {
     const juce::ScopedLock sl (clientLock);
-    return connections.size();
+    return (int) connections.size();
 }
 
 void XTCPStreamClient::XinactivateConnections()
 {
     const juce::ScopedLock sl (clientLock);
-    for (juce::HashMap<juce::String, XTCPStreamClientConnection*>::Iterator it (connections); it.next();)
-        it.getValue()->active = false;
+    for (auto& entry : connections)
+        entry.second->active = false;
 }
 
 XTCPStreamClientConnection* XTCPStreamClient::xgetConnectionBase (const juce::String& ip, int port, const XMessageFraming* framing,
@@ -452,7 +421,8 @@ XTCPStreamClientConnection* XTCPStreamClient::xgetConnectionBase (const juce::St
         return nullptr;
     connectTried = false;
 
-    auto* connection = connections[key];
+    const auto found = connections.find (key);
+    auto* connection = found != connections.end() ? found->second.get() : nullptr;
     if (connection == nullptr)
     {
         if (failedConnects.contains (key) || ! createIfMissing)
@@ -460,16 +430,16 @@ XTCPStreamClientConnection* XTCPStreamClient::xgetConnectionBase (const juce::St
 
         const juce::String prefix = clientName + "Connection";
         const juce::String threadName = useFraming ? "TCP_Generic_" + juce::String (port) : juce::String ("TCP_Controller_");
-        connection = new XTCPStreamClientConnection (threadName, prefix, ip, port, framing, useFraming);
+        auto fresh = std::make_unique<XTCPStreamClientConnection> (threadName, prefix, ip, port, framing, useFraming);
+        connection = fresh.get();
         {
             const juce::ScopedLock cl (connection->socketLock);
-            connection->socket = new juce::StreamingSocket();
+            connection->socket = std::make_unique<juce::StreamingSocket>();
             bool ok = connection->socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && connection->socket->isConnected();
             if (! ok)
             {
                 XLogger::Xlog (XLOG_ERROR, prefix + "->XTCPClientConnection: Cannot form connection to remore host " + key);
-                delete connection->socket;
-                connection->socket = nullptr;
+                connection->socket.reset();
             }
             else if (useFraming && framing == nullptr)
             {
@@ -484,10 +454,10 @@ XTCPStreamClientConnection* XTCPStreamClient::xgetConnectionBase (const juce::St
         if (! connection->active)
         {
             failedConnects.set (key, failedConnectTicks);
-            XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (connection);
+            XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (std::move (fresh));
             return nullptr;
         }
-        connections.set (key, connection);
+        connections[key] = std::move (fresh);
         connection->XaddConnectionListener (this);
     }
     else if (useFraming && connection->framing != framing)
@@ -515,9 +485,9 @@ void XTCPStreamClient::XtimerCallback()
 {
     const juce::ScopedLock sl (clientLock);
     juce::StringArray removals;
-    for (juce::HashMap<juce::String, XTCPStreamClientConnection*>::Iterator it (connections); it.next();)
+    for (auto& entry : connections)
     {
-        auto* connection = it.getValue();
+        auto* connection = entry.second.get();
         {
             const juce::ScopedLock ul (connection->useLock);
             if (connection->useCount > 0)
@@ -525,7 +495,7 @@ void XTCPStreamClient::XtimerCallback()
         }
         if (idleLimit == -1 || ! connection->active)
         {
-            removals.add (it.getKey());
+            removals.add (entry.first);
             continue;
         }
         if (! connection->closeWhenIdle)
@@ -534,15 +504,15 @@ void XTCPStreamClient::XtimerCallback()
         if (connection->idleTime > idleLimit)
         {
             connection->xinactivate();
-            removals.add (it.getKey());
+            removals.add (entry.first);
         }
     }
     for (auto& key : removals)
     {
-        auto* connection = connections[key];
-        connections.remove (key);
+        auto connection = std::move (connections[key]);
+        connections.erase (key);
         connection->XremoveConnectionListener (this);
-        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (connection);
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (std::move (connection));
     }
     XTCPClient::XcountDownFailedConnects (failedConnects);
 }

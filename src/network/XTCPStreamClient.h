@@ -1,9 +1,12 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "foundation/XSharedListenerList.h"
 #include "network/XNetworkTimerListener.h"
 #include "network/XGenericProtocolListener.h"
 #include "network/XMessageFraming.h"
 #include <atomic>
+#include <map>
+#include <memory>
 
 // A connection of the controller and generic TCP clients: a thread that keeps reading what
 // the peer sends, cuts it into messages by its framing and hands them to its listeners.
@@ -43,7 +46,7 @@ private:
     int fill = 0;
     juce::String ip;
     int port = 0;
-    juce::StreamingSocket* socket = nullptr;
+    std::unique_ptr<juce::StreamingSocket> socket;
     std::atomic<int> idleTime { 0 };
     int useCount = 0;
     std::atomic<bool> active { false };
@@ -55,8 +58,7 @@ private:
     int frameType = 4;
     juce::MemoryBlock startBytes, stopBytes;
     juce::String logPrefix;
-    juce::CriticalSection listenerLock;
-    juce::Array<XGenericProtocolListener*> connectionListeners;
+    XSharedListenerList<XGenericProtocolListener> connectionListeners;
 
     friend class XTCPStreamClient;
     friend class XTCPControllerClient;
@@ -98,12 +100,11 @@ protected:
 
     juce::String clientName;
     juce::CriticalSection clientLock;
-    juce::HashMap<juce::String, XTCPStreamClientConnection*> connections;
+    std::map<juce::String, std::unique_ptr<XTCPStreamClientConnection>> connections;
     juce::HashMap<juce::String, int> failedConnects;
     std::atomic<int> idleLimit { 2000 };
     bool running = false;
-    juce::CriticalSection listenerLock;
-    juce::Array<XGenericProtocolListener*> listeners;
+    XSharedListenerList<XGenericProtocolListener> listeners;
     int failedConnectTicks = 30;
     int replyTimeoutMs = 10000;
 

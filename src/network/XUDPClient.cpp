@@ -10,7 +10,7 @@ XUDPClientConnection::XUDPClientConnection (const juce::String& i, const juce::S
     : ip (i), interfaceIp (iface), port (p)
 {
     const juce::ScopedLock sl (socketLock);
-    socket = new juce::DatagramSocket (true);
+    socket = std::make_unique<juce::DatagramSocket> (true);
     const int handle = socket->getRawSocketHandle();
     const int one = 1;
     const bool reuse = handle >= 0 && ::setsockopt (handle, SOL_SOCKET, SO_REUSEPORT, &one, sizeof (one)) == 0;
@@ -23,8 +23,7 @@ XUDPClientConnection::XUDPClientConnection (const juce::String& i, const juce::S
 XUDPClientConnection::~XUDPClientConnection()
 {
     const juce::ScopedLock sl (socketLock);
-    delete socket;
-    socket = nullptr;
+    socket.reset();
 }
 
 bool XUDPClientConnection::XsendMessage (const void* data, unsigned size)
@@ -67,8 +66,7 @@ bool XUDPClientConnection::XsendMessage (const void* data, unsigned size)
         XLogger::Xlog (XLOG_ERROR, "XUDPClientConnection->XsendMessage: Exception writing UDP message to " + target
                                        + " to interface : " + interfaceIp + " : error=" + juce::String (result));
     }
-    delete socket;
-    socket = nullptr;
+    socket.reset();
     active = false;
     XLogger::Xlog (XLOG_ERROR, "XUDPClientConnection->XsendMessage: Error sending to UDP port " + target
                                    + " to interface : " + interfaceIp + "!! Inactivating the connection.");
@@ -86,8 +84,7 @@ bool XUDPClientConnection::XcheckAndCloseIdleClient (int idleLimitMs, int)
     idleTime += 1000;
     if (idleTime > idleLimitMs)
     {
-        delete socket;
-        socket = nullptr;
+        socket.reset();
         active = false;
         return true;
     }
@@ -101,8 +98,6 @@ XUDPClient::~XUDPClient()
 {
     XNetworkTimerManager::XremoveFromExistingInstance (this);
     const juce::ScopedLock sl (clientLock);
-    for (juce::HashMap<juce::String, XUDPClientConnection*>::Iterator it (connections); it.next();)
-        delete it.getValue();
     connections.clear();
 }
 
@@ -134,13 +129,11 @@ void XUDPClient::XstopClient()
         bool inUse = false;
         {
             const juce::ScopedLock sl (clientLock);
-            for (juce::HashMap<juce::String, XUDPClientConnection*>::Iterator it (connections); it.next();)
-                if (! it.getValue()->XcheckAndCloseIdleClient (0, 0))
+            for (auto& entry : connections)
+                if (! entry.second->XcheckAndCloseIdleClient (0, 0))
                     inUse = true;
             if (! inUse)
             {
-                for (juce::HashMap<juce::String, XUDPClientConnection*>::Iterator it (connections); it.next();)
-                    delete it.getValue();
                 connections.clear();
                 return;
             }
@@ -152,13 +145,13 @@ void XUDPClient::XstopClient()
 int XUDPClient::XgetConnectionCount() const
 {
     const juce::ScopedLock sl (clientLock);
-    return connections.size();
+    return (int) connections.size();
 }
 
 bool XUDPClient::XhasConnection (const juce::String& ip, const juce::String& interfaceIp, int port, int localPort) const
 {
     const juce::ScopedLock sl (clientLock);
-    return connections.contains (xkey (ip, interfaceIp, port, localPort));
+    return connections.count (xkey (ip, interfaceIp, port, localPort)) > 0;
 }
 
 XUDPClientConnection* XUDPClient::xgetConnection (const juce::String& ip, const juce::String& interfaceIp, int port, int localPort)
@@ -167,12 +160,10 @@ XUDPClientConnection* XUDPClient::xgetConnection (const juce::String& ip, const 
     const juce::ScopedLock sl (clientLock);
     if (! running)
         return nullptr;
-    auto* connection = connections[key];
-    if (connection == nullptr)
-    {
-        connection = new XUDPClientConnection (ip, interfaceIp, port, localPort);
-        connections.set (key, connection);
-    }
+    auto& slot = connections[key];
+    if (slot == nullptr)
+        slot = std::make_unique<XUDPClientConnection> (ip, interfaceIp, port, localPort);
+    auto* connection = slot.get();
     if (! connection->active)
         return nullptr;
     const juce::ScopedLock ul (connection->useLock);
@@ -216,13 +207,11 @@ bool XUDPClient::XsendMessageToInterface (const juce::String& ip, const juce::St
 void XUDPClient::XtimerCallback()
 {
     const juce::ScopedLock sl (clientLock);
-    juce::StringArray removals;
-    for (juce::HashMap<juce::String, XUDPClientConnection*>::Iterator it (connections); it.next();)
-        if (it.getValue()->XcheckAndCloseIdleClient (idleLimit, 0))
-            removals.add (it.getKey());
-    for (auto& key : removals)
+    for (auto it = connections.begin(); it != connections.end();)
     {
-        delete connections[key];
-        connections.remove (key);
+        if (it->second->XcheckAndCloseIdleClient (idleLimit, 0))
+            it = connections.erase (it);
+        else
+            ++it;
     }
 }

@@ -2,6 +2,8 @@
 #include "foundation/XJuceHeaders.h"
 #include "network/XNetworkTimerListener.h"
 #include <atomic>
+#include <map>
+#include <memory>
 
 // One bound datagram socket of XUDPClient, per destination, interface and ports.
 class XUDPClientConnection
@@ -23,7 +25,7 @@ private:
     juce::String ip;
     juce::String interfaceIp;
     int port = 0;
-    juce::DatagramSocket* socket = nullptr;
+    std::unique_ptr<juce::DatagramSocket> socket;
     int idleTime = 0;
     int useCount = 0;
     std::atomic<bool> active { false };
@@ -61,7 +63,7 @@ private:
     static juce::String xkey (const juce::String& ip, const juce::String& interfaceIp, int port, int localPort);
 
     juce::CriticalSection clientLock;
-    juce::HashMap<juce::String, XUDPClientConnection*> connections;
+    std::map<juce::String, std::unique_ptr<XUDPClientConnection>> connections;
     int idleLimit = 2000;
     bool running = false;
     int defaultLocalPort = 0;

@@ -14,9 +14,7 @@ void XUDPGenericServer::XsetGenericProtocol (const juce::String& deviceAddress, 
 
 void XUDPGenericServer::XaddGenericListener (XGenericProtocolListener* listener)
 {
-    const juce::ScopedLock sl (serverLock);
-    if (listener != nullptr)
-        genericListeners.addIfNotAlreadyThere (listener);
+    genericListeners.Xadd (listener);
 }
 
 int XUDPGenericServer::xreadFromDevice (void* destination, int maxBytes)
@@ -42,17 +40,15 @@ void XUDPGenericServer::xdeliver (const juce::uint8* data, int size)
     juce::HeapBlock<juce::uint8> copy ((size_t) size);
     std::memcpy (copy.get(), data, (size_t) size);
 
-    juce::Array<XGenericProtocolListener*> snapshot;
     juce::String deviceAddress;
     {
         const juce::ScopedLock sl (serverLock);
-        snapshot = genericListeners;
         deviceAddress = address;
     }
     try
     {
-        for (int n = snapshot.size(); --n >= 0;)
-            snapshot.getUnchecked (n)->XgenericMessageHandler (VelmarControlTransportUDP, deviceAddress, port, copy.get(), (unsigned) size);
+        genericListeners.XcallReverse ([&] (XGenericProtocolListener& l)
+                                       { l.XgenericMessageHandler (VelmarControlTransportUDP, deviceAddress, port, copy.get(), (unsigned) size); });
     }
     catch (...)
     {

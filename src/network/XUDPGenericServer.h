@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "foundation/XSharedListenerList.h"
 #include "network/XUDPServer.h"
 #include "network/XGenericProtocolListener.h"
 #include "network/XMessageFraming.h"
@@ -29,5 +30,5 @@ private:
     int held = 0;
     juce::String address;
     const XMessageFraming* framing = nullptr;
-    juce::Array<XGenericProtocolListener*> genericListeners;
+    XSharedListenerList<XGenericProtocolListener> genericListeners;
 };

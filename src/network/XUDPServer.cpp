@@ -23,8 +23,7 @@ XUDPProcessor::XUDPProcessor (XServerProcessListener* listener)
     : juce::Thread ("UDP Processor Thread")
 {
     message.setSize (XUDPServer::C_maxDatagramSize, true);
-    if (listener != nullptr)
-        processListeners.add (listener);
+    processListeners.Xadd (listener);
 }
 
 XUDPProcessor::~XUDPProcessor()
@@ -62,20 +61,17 @@ void XUDPProcessor::run()
     {
         bool deliver = false;
         unsigned messageSize = 0;
-        juce::Array<XServerProcessListener*> snapshot;
         {
             const juce::ScopedLock sl (processorLock);
             deliver = alive && busy && size != 0;
             messageSize = size;
-            snapshot = processListeners;
         }
         if (deliver)
         {
             unsigned char flag = 0;
             try
             {
-                for (int n = snapshot.size(); --n >= 0;)
-                    snapshot.getUnchecked (n)->XincomingUDPMessageHandler (message, messageSize, &flag);
+                processListeners.XcallReverse ([&] (XServerProcessListener& l) { l.XincomingUDPMessageHandler (message, messageSize, &flag); });
             }
             catch (...)
             {

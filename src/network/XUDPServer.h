@@ -25,7 +25,7 @@ private:
     unsigned size = 0;
     juce::MemoryBlock message;
     juce::CriticalSection processorLock;
-    juce::Array<XServerProcessListener*> processListeners;
+    XSharedListenerList<XServerProcessListener> processListeners;
 
     friend class XUDPServer;
     JUCE_DECLARE_NON_COPYABLE (XUDPProcessor)
@@ -94,6 +94,7 @@ protected:
     juce::DatagramSocket* socket = nullptr;
     std::atomic<bool> stopped { true };
     std::atomic<bool> filtering { false };
+    // Changed and walked under the lock: a filter removed is never asked afterwards.
     juce::Array<XMessageFilterListener*> filters;
     juce::CriticalSection filterLock;
     juce::CriticalSection serverLock;

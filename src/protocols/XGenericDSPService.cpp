@@ -1,6 +1,5 @@
 #include "protocols/XGenericDSPService.h"
 #include "definitions/XGenericProtocolDescription.h"
-#include "foundation/XListenerList.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include "ids/XDSPGenericParameterID.h"
@@ -66,14 +65,12 @@ void XGenericDSPService::XremoveClients()
 
 void XGenericDSPService::XaddDSPServiceListener (XGenericDSPServiceListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    XListenerList::Xadd (listeners, listener);
+    listeners.Xadd (listener);
 }
 
 void XGenericDSPService::XremoveDSPServiceListener (XGenericDSPServiceListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    XListenerList::Xremove (listeners, listener);
+    listeners.Xremove (listener);
 }
 
 std::shared_ptr<XGenericProtocolFraming> XGenericDSPService::xframingOf (const XGenericProtocolDescription* description)

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "foundation/XSharedListenerList.h"
 #include "network/XGenericProtocolListener.h"
 #include "protocols/XGenericDSPServiceListener.h"
 #include "protocols/XGenericMessageProcessingList.h"
@@ -126,8 +127,7 @@ private:
     juce::OwnedArray<XGenericMessageProcessingList> allLists;
     std::map<const XGenericProtocolDescription*, std::shared_ptr<XGenericProtocolFraming>> framings;
     juce::CriticalSection serviceLock;
-    juce::Array<XGenericDSPServiceListener*> listeners;
-    juce::CriticalSection listenerLock;
+    XSharedListenerList<XGenericDSPServiceListener> listeners;
     std::atomic<int> passIntervalMs { XGenericMessageProcessingList::C_passMs };
     std::atomic<int> passCount { 0 };
 

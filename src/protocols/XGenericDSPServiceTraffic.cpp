@@ -11,8 +11,7 @@
 void XGenericDSPService::xtellListeners (XDSPGenericParameterID* parameterID, juce::var& value, bool createProxyIfNeeded)
 {
     // The last registered first; one removed meanwhile is not told.
-    XListenerSnapshot::XcallReverse (listenerLock, listeners, [&] (XGenericDSPServiceListener* listener)
-                                     { listener->XDSPGenericDataUpdated (parameterID, value, createProxyIfNeeded); });
+    listeners.XcallReverse ([&] (XGenericDSPServiceListener& l) { l.XDSPGenericDataUpdated (parameterID, value, createProxyIfNeeded); });
 }
 
 //==============================================================================

@@ -1,5 +1,4 @@
 #include "protocols/XIP232Service.h"
-#include "foundation/XListenerList.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include "ids/XIP232DeviceID.h"
@@ -16,7 +15,6 @@ XIP232Service::~XIP232Service()
 {
     stopFlag = true;
     stopThread (10000);
-    listeners.clear();
     clients.Xremove();
 }
 
@@ -35,14 +33,12 @@ void XIP232Service::XremoveClient()
 
 void XIP232Service::XaddServiceListener (XIP232ServiceListener* listener)
 {
-    const juce::ScopedLock sl (lock);
-    XListenerList::Xadd (listeners, listener);
+    listeners.Xadd (listener);
 }
 
 void XIP232Service::XremoveServiceListener (XIP232ServiceListener* listener)
 {
-    const juce::ScopedLock sl (lock);
-    XListenerList::Xremove (listeners, listener);
+    listeners.Xremove (listener);
 }
 
 void XIP232Service::XsetDiscoveryTiming (int pass, int period)
@@ -177,11 +173,5 @@ void XIP232Service::XudpMessageHandler (juce::MemoryBlock& message, unsigned siz
     id.bridgeID = little16 (28);
     id.bridgeIDType = d[30];
 
-    juce::Array<XIP232ServiceListener*> snapshot;
-    {
-        const juce::ScopedLock sl (lock);
-        snapshot = listeners;
-    }
-    for (int n = snapshot.size(); --n >= 0;)
-        snapshot.getUnchecked (n)->XDeviceInfoReceived (id.deviceID, identity.get(), true);
+    listeners.XcallReverse ([&] (XIP232ServiceListener& l) { l.XDeviceInfoReceived (id.deviceID, identity.get(), true); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "foundation/XSharedListenerList.h"
 #include "network/XServerListener.h"
 #include "protocols/XIP232ServiceListener.h"
 #include "protocols/XServiceClients.h"
@@ -56,7 +57,7 @@ private:
     int broadcastCounter = 0;
     // Only its UDP client is used.
     XServiceClients<XTCPClient> clients;
-    juce::Array<XIP232ServiceListener*> listeners;
+    XSharedListenerList<XIP232ServiceListener> listeners;
     mutable juce::CriticalSection lock;
     std::atomic<int> passMs { 500 };
     std::atomic<int> periodMs { 10000 };

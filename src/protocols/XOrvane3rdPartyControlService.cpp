@@ -21,21 +21,18 @@ void XOrvane3rdPartyControlService::run()
 
 void XOrvane3rdPartyControlService::XaddListener (XOrvane3rdPartyControlListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    listeners.Xadd (listener);
 }
 
 void XOrvane3rdPartyControlService::XremoveListener (XOrvane3rdPartyControlListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    listeners.removeFirstMatchingValue (listener);
+    listeners.Xremove (listener);
 }
 
 template <typename Function>
 void XOrvane3rdPartyControlService::xforEachListener (Function&& function)
 {
-    XListenerSnapshot::XcallReverse (listenerLock, listeners, function);
+    listeners.XcallReverse ([&function] (XOrvane3rdPartyControlListener& l) { function (&l); });
 }
 
 int XOrvane3rdPartyControlService::XgetConnectionCount() const

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "foundation/XSharedListenerList.h"
 #include "network/XServerListener.h"
 #include "ids/XUnique32BitID.h"
 #include "protocols/XOrvane3rdPartyControlListener.h"
@@ -38,10 +39,9 @@ private:
 
     std::atomic<bool> stopFlag { false };
     juce::CriticalSection lock;
-    juce::CriticalSection listenerLock;
     XUnique32BitID connectionIDs;
     juce::HashMap<int, XTCPProcessor*> connections { 101 };
-    juce::Array<XOrvane3rdPartyControlListener*> listeners;
+    XSharedListenerList<XOrvane3rdPartyControlListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE (XOrvane3rdPartyControlService)
 };

@@ -18,7 +18,7 @@ XIP232Service XIP232Service::C_Singleton;
 XKalimbreService XKalimbreService::C_Singleton;
 
 XOrvaneService XOrvaneService::C_Singleton;
-const juce::String XOrvaneService::C_broadcastAddress ("255.255.255.255");
+const juce::String XOrvaneDatagramSender::C_broadcastAddress ("255.255.255.255");
 
 XOrvane3rdPartyControlService XOrvane3rdPartyControlService::C_Singleton;
 const juce::String XOrvane3rdPartyControlService::C_broadcastAddress ("255.255.255.255");

@@ -1,63 +1,67 @@
-#include "protocols/XOrvaneService.h"
+#include "protocols/XOrvaneTransfers.h"
+#include "foundation/XLogger.h"
 #include "protocols/XOrvaneText.h"
 #include "ids/XDeviceID.h"
 #include "localisation/XTextTables.h"
 #include <climits>
 #include <cstring>
 
-// Image and file transfers to and from devices, and the reads of device information.
-
 using namespace XOrvaneText;
 
-void XOrvaneService::xreportProgress (juce::uint64 deviceID, bool start, bool end, int labelRow, double fraction)
+XOrvaneTransfers::XOrvaneTransfers (XOrvaneExchanger& e, XSharedListenerList<XOrvaneDeviceServiceListener>& device)
+    : exchanger (e), deviceListeners (device)
 {
-    xforEachListener (deviceListeners, [&] (XOrvaneDeviceServiceListener* l)
-                      { l->XDeviceLocalProgressUpdate (deviceID, start, end, XLabelText::get (labelRow), fraction); });
 }
 
-bool XOrvaneService::xloadImage (XDeviceID* device, VelmarOrvaneCommandID command, const juce::String& target,
+void XOrvaneTransfers::xreportProgress (juce::uint64 deviceID, bool start, bool end, int labelRow, double fraction)
+{
+    deviceListeners.XcallReverse ([&] (XOrvaneDeviceServiceListener& l)
+                                  { l.XDeviceLocalProgressUpdate (deviceID, start, end, XLabelText::get (labelRow), fraction); });
+}
+
+bool XOrvaneTransfers::xloadImage (XDeviceID* device, VelmarOrvaneCommandID command, const juce::String& target,
                                  const juce::uint8* data, unsigned size, int labelRow)
 {
     if (device == nullptr)
         return false;
     xreportProgress (device->deviceID, true, false, labelRow, 0.0);
-    if (size > (unsigned) INT_MAX || ! XsendTCPBinaryCommand (device, command, target, data, (int) size))
+    if (size > (unsigned) INT_MAX || ! exchanger.XsendBinaryCommand (device, command, target, data, (int) size))
         return false;
     xreportProgress (device->deviceID, false, true, labelRow, 1.0);
     return true;
 }
 
-bool XOrvaneService::XloadDeviceNetlist (XDeviceID* d, const juce::uint8* data, unsigned size)
+bool XOrvaneTransfers::XloadDeviceNetlist (XDeviceID* d, const juce::uint8* data, unsigned size)
 {
     return xloadImage (d, VelmarOrvaneCommandUpload, "/Dev/Netlist", data, size, 257);
 }
 
-bool XOrvaneService::XloadDeviceSchematic (XDeviceID* d, const juce::uint8* data, unsigned size)
+bool XOrvaneTransfers::XloadDeviceSchematic (XDeviceID* d, const juce::uint8* data, unsigned size)
 {
     return xloadImage (d, VelmarOrvaneCommandUpload, "/Dev/Schematic", data, size, 259);
 }
 
-bool XOrvaneService::XloadDeviceGroupID (XDeviceID* d, const juce::uint8* data, unsigned size)
+bool XOrvaneTransfers::XloadDeviceGroupID (XDeviceID* d, const juce::uint8* data, unsigned size)
 {
     return xloadImage (d, VelmarOrvaneCommandProjectGroup, "/Dev/GroupID", data, size, 697);
 }
 
-bool XOrvaneService::XloadDevice3rdPartyConfig (XDeviceID* d, const juce::uint8* data, unsigned size)
+bool XOrvaneTransfers::XloadDevice3rdPartyConfig (XDeviceID* d, const juce::uint8* data, unsigned size)
 {
     return xloadImage (d, VelmarOrvaneCommandUpload, "/Dev/3rdPartyConfig", data, size, 489);
 }
 
-bool XOrvaneService::XloadDeviceCardConfigInfo (XDeviceID* d, const juce::uint8* data, unsigned size)
+bool XOrvaneTransfers::XloadDeviceCardConfigInfo (XDeviceID* d, const juce::uint8* data, unsigned size)
 {
     return xloadImage (d, VelmarOrvaneCommandUpload, "/Dev/SlotInfo", data, size, 832);
 }
 
-bool XOrvaneService::XloadDevicePresetData (XDeviceID* d, juce::uint16 preset, const juce::uint8* data, unsigned size)
+bool XOrvaneTransfers::XloadDevicePresetData (XDeviceID* d, juce::uint16 preset, const juce::uint8* data, unsigned size)
 {
     return xloadImage (d, VelmarOrvaneCommandUpload, "/Dev/Preset/" + juce::String ((int) preset + 1), data, size, 261);
 }
 
-namespace
+namespace xorvanetransfers
 {
     juce::String chunkTarget (const juce::String& fileName, unsigned offset, unsigned end, unsigned total)
     {
@@ -65,7 +69,9 @@ namespace
     }
 }
 
-bool XOrvaneService::XloadDeviceFile (XDeviceID* device, juce::String& fileName, const juce::uint8* data, unsigned size)
+using namespace xorvanetransfers;
+
+bool XOrvaneTransfers::XloadDeviceFile (XDeviceID* device, juce::String& fileName, const juce::uint8* data, unsigned size)
 {
     if (device == nullptr || (data == nullptr && size > 0))
         return false;
@@ -85,9 +91,9 @@ bool XOrvaneService::XloadDeviceFile (XDeviceID* device, juce::String& fileName,
         unsigned length = 0;
         if (request.XaddSegment (VelmarOrvaneCommandUploadFile, reinterpret_cast<const juce::uint8*> (t), (unsigned) std::strlen (t),
                                  data + offset, end - offset) == 0
-            || ! xtcpSendControlCommandAndGetReply (device, &request, reply, length))
+            || ! exchanger.XsendAndGetReply (device, &request, reply, length))
         {
-            xlogError ("XOrvaneService->XloadDeviceFile: Error sending message");
+            XLogger::Xlog (XLOG_ERROR, "XOrvaneService->XloadDeviceFile: Error sending message");
             return false;
         }
         xreportProgress (device->deviceID, false, false, 281, (double) (j + 1) / (double) chunks);
@@ -96,13 +102,13 @@ bool XOrvaneService::XloadDeviceFile (XDeviceID* device, juce::String& fileName,
     return true;
 }
 
-bool XOrvaneService::XreadDeviceFile (XDeviceID* device, juce::String& fileName, juce::uint8* buffer, unsigned size)
+bool XOrvaneTransfers::XreadDeviceFile (XDeviceID* device, juce::String& fileName, juce::uint8* buffer, unsigned size)
 {
     const char* operation = "XreadDeviceFile";
-    DeviceAddress address;
-    if (! xdeviceCheck (device, address))
+    XOrvaneDeviceAddress address;
+    if (! XOrvaneExchanger::XaddressOf (device, address))
     {
-        xlogError (juce::String ("XOrvaneService::") + operation + ": Null device to send to! Operation aborted!");
+        XLogger::Xlog (XLOG_ERROR, juce::String ("XOrvaneService::") + operation + ": Null device to send to! Operation aborted!");
         return false;
     }
     if (buffer == nullptr && size > 0)
@@ -122,7 +128,7 @@ bool XOrvaneService::XreadDeviceFile (XDeviceID* device, juce::String& fileName,
         const char* t = target.toRawUTF8();
         request.XaddSegment (VelmarOrvaneCommandDownloadFile, reinterpret_cast<const juce::uint8*> (t), (unsigned) std::strlen (t), nullptr, 0);
         unsigned length = 0;
-        if (! xrequestWithOkReply (device, request, reply, length, operation))
+        if (! exchanger.XrequestWithOkReply (device, request, reply, length, operation))
             return false;
         // Only exactly the bytes of the chunk are accepted; an answer that does not parse fails the read.
         XOrvaneBinaryMessage answer;
@@ -131,7 +137,7 @@ bool XOrvaneService::XreadDeviceFile (XDeviceID* device, juce::String& fileName,
             || ! answer.XinterpretNextSegment (at, tl, v, vl) || answer.XwasLastValueChopped()
             || v == nullptr || vl != end - offset)
         {
-            xlogError ("XOrvaneService->XreadDeviceFile: Error reading back firmware data");
+            XLogger::Xlog (XLOG_ERROR, "XOrvaneService->XreadDeviceFile: Error reading back firmware data");
             return false;
         }
         std::memcpy (buffer + offset, v, vl);
@@ -141,7 +147,7 @@ bool XOrvaneService::XreadDeviceFile (XDeviceID* device, juce::String& fileName,
     return true;
 }
 
-bool XOrvaneService::XdeleteDeviceFile (XDeviceID* device, juce::String& fileName)
+bool XOrvaneTransfers::XdeleteDeviceFile (XDeviceID* device, juce::String& fileName)
 {
     if (device == nullptr)
         return false;
@@ -150,15 +156,15 @@ bool XOrvaneService::XdeleteDeviceFile (XDeviceID* device, juce::String& fileNam
     request.XaddSegment (VelmarOrvaneCommandDeleteFile, fileName, "0");
     juce::MemoryBlock reply (1024);
     unsigned length = 0;
-    if (! xtcpSendControlCommandAndGetReply (device, &request, reply, length))
+    if (! exchanger.XsendAndGetReply (device, &request, reply, length))
     {
-        xlogError ("XOrvaneService->XdeleteDeviceFile: Error sending file delete message");
+        XLogger::Xlog (XLOG_ERROR, "XOrvaneService->XdeleteDeviceFile: Error sending file delete message");
         return false;
     }
     return true;
 }
 
-bool XOrvaneService::XreadDeviceFileInfo (XDeviceID* device, juce::String& fileName, unsigned& size, juce::String& hash)
+bool XOrvaneTransfers::XreadDeviceFileInfo (XDeviceID* device, juce::String& fileName, unsigned& size, juce::String& hash)
 {
     XOrvaneStringMessage request;
     request.XinitializeMessage (VelmarOrvaneCommandGetFileInfo);
@@ -167,7 +173,7 @@ bool XOrvaneService::XreadDeviceFileInfo (XDeviceID* device, juce::String& fileN
     hash.clear();
     juce::MemoryBlock reply (1024);
     unsigned length = 0;
-    if (! xrequestWithOkReply (device, request, reply, length, "XreadDeviceFileInfo"))
+    if (! exchanger.XrequestWithOkReply (device, request, reply, length, "XreadDeviceFileInfo"))
         return false;
     XOrvaneStringMessage answer;
     if (! answer.XinterpretMessageBuffer (static_cast<const juce::uint8*> (reply.getData()), length))
@@ -192,16 +198,16 @@ bool XOrvaneService::XreadDeviceFileInfo (XDeviceID* device, juce::String& fileN
     return haveSize && haveHash;
 }
 
-bool XOrvaneService::xreadImage (XDeviceID* device, const juce::String& target, juce::uint8* buffer, unsigned size, int labelRow,
+bool XOrvaneTransfers::xreadImage (XDeviceID* device, const juce::String& target, juce::uint8* buffer, unsigned size, int labelRow,
                                  const char* operation, const char* readBackError)
 {
     XOrvaneBinaryMessage request;
     request.XinitializeMessage (VelmarOrvaneCommandDownload);
     request.XaddSegment (VelmarOrvaneCommandDownload, target, juce::String());
-    DeviceAddress address;
-    if (! xdeviceCheck (device, address))
+    XOrvaneDeviceAddress address;
+    if (! XOrvaneExchanger::XaddressOf (device, address))
     {
-        xlogError (juce::String ("XOrvaneService::") + operation + ": Null device to send to! Operation aborted!");
+        XLogger::Xlog (XLOG_ERROR, juce::String ("XOrvaneService::") + operation + ": Null device to send to! Operation aborted!");
         return false;
     }
     if (buffer == nullptr && size > 0)
@@ -209,7 +215,7 @@ bool XOrvaneService::xreadImage (XDeviceID* device, const juce::String& target, 
     xreportProgress (address.deviceID, true, false, labelRow, 0.0);
     juce::MemoryBlock reply (juce::jmax ((size_t) 1024, (size_t) size));
     unsigned length = 0;
-    if (! xrequestWithOkReply (device, request, reply, length, operation))
+    if (! exchanger.XrequestWithOkReply (device, request, reply, length, operation))
         return false;
     // An answer that parses must carry the requested image, at most size bytes of it; an "Ok"
     // that does not parse leaves the buffer as it is and the read succeeds. A value whose
@@ -224,7 +230,7 @@ bool XOrvaneService::xreadImage (XDeviceID* device, const juce::String& target, 
                    != XOrvaneMessage::XdetermineTargetID (reinterpret_cast<const juce::uint8*> (requested), (unsigned) std::strlen (requested))
             || v == nullptr || vl > size)
         {
-            xlogError (readBackError);
+            XLogger::Xlog (XLOG_ERROR, readBackError);
             return false;
         }
         std::memcpy (buffer, v, vl);
@@ -233,48 +239,48 @@ bool XOrvaneService::xreadImage (XDeviceID* device, const juce::String& target, 
     return true;
 }
 
-bool XOrvaneService::XreadDeviceNetlist (XDeviceID* d, juce::uint8* buffer, unsigned size)
+bool XOrvaneTransfers::XreadDeviceNetlist (XDeviceID* d, juce::uint8* buffer, unsigned size)
 {
     return xreadImage (d, "/Dev/Netlist", buffer, size, 258, "XreadDeviceNetlist",
                        "XOrvaneService->XreadDeviceNetlist: Error reading back Netlist data");
 }
 
-bool XOrvaneService::XreadDeviceSchematic (XDeviceID* d, juce::uint8* buffer, unsigned size)
+bool XOrvaneTransfers::XreadDeviceSchematic (XDeviceID* d, juce::uint8* buffer, unsigned size)
 {
     return xreadImage (d, "/Dev/Schematic", buffer, size, 260, "XreadDeviceSchematic",
                        "XOrvaneService->XreadDeviceSchematic: Error reading back Schematic data");
 }
 
-bool XOrvaneService::XreadDevice3rdPartyConfig (XDeviceID* d, juce::uint8* buffer, unsigned size)
+bool XOrvaneTransfers::XreadDevice3rdPartyConfig (XDeviceID* d, juce::uint8* buffer, unsigned size)
 {
     return xreadImage (d, "/Dev/3rdPartyConfig", buffer, size, 488, "XreadDevice3rdPartyConfig",
                        "XOrvaneService->XreadDevice3rdPartyConfig: Error reading back 3rd party config data");
 }
 
-bool XOrvaneService::XreadDevicePresetData (XDeviceID* d, juce::uint16 preset, juce::uint8* buffer, unsigned size)
+bool XOrvaneTransfers::XreadDevicePresetData (XDeviceID* d, juce::uint16 preset, juce::uint8* buffer, unsigned size)
 {
     return xreadImage (d, "/Dev/Preset/" + juce::String ((int) preset + 1), buffer, size, 262, "XreadDevicePresetData",
                        "XOrvaneService->XreadDevicePresetData: Error reading back preset data");
 }
 
-bool XOrvaneService::XreadDeviceCurrentDSPValue (XDeviceID* device, juce::uint8* buffer, unsigned& size)
+bool XOrvaneTransfers::XreadDeviceCurrentDSPValue (XDeviceID* device, juce::uint8* buffer, unsigned& size)
 {
     const char* operation = "XreadDeviceCurrentDSPValue";
     const unsigned capacity = size;
     XOrvaneBinaryMessage request;
     request.XinitializeMessage (VelmarOrvaneCommandDownload);
     request.XaddSegment (VelmarOrvaneCommandDownload, "/Dev/CurrentValue", juce::String());
-    DeviceAddress address;
-    if (! xdeviceCheck (device, address))
+    XOrvaneDeviceAddress address;
+    if (! XOrvaneExchanger::XaddressOf (device, address))
     {
         size = 0;
-        xlogError (juce::String ("XOrvaneService::") + operation + ": Null device to send to! Operation aborted!");
+        XLogger::Xlog (XLOG_ERROR, juce::String ("XOrvaneService::") + operation + ": Null device to send to! Operation aborted!");
         return false;
     }
     xreportProgress (address.deviceID, true, false, 256, 0.0);
     juce::MemoryBlock reply (1024);
     unsigned length = 0;
-    if (buffer == nullptr || ! xrequestWithOkReply (device, request, reply, length, operation))
+    if (buffer == nullptr || ! exchanger.XrequestWithOkReply (device, request, reply, length, operation))
     {
         size = 0;
         return false;
@@ -286,7 +292,7 @@ bool XOrvaneService::XreadDeviceCurrentDSPValue (XDeviceID* device, juce::uint8*
         || XOrvaneMessage::XdetermineTargetID (t, tl) != XTARGET_DEV_CURRENT_VALUE || v == nullptr || vl == 0 || vl > capacity)
     {
         size = 0;
-        xlogError ("XOrvaneService->XreadDeviceCurrentDSPValue: Error reading back current value data");
+        XLogger::Xlog (XLOG_ERROR, "XOrvaneService->XreadDeviceCurrentDSPValue: Error reading back current value data");
         return false;
     }
     std::memcpy (buffer, v, vl);
@@ -295,7 +301,7 @@ bool XOrvaneService::XreadDeviceCurrentDSPValue (XDeviceID* device, juce::uint8*
     return true;
 }
 
-bool XOrvaneService::XreadDevicePresetInfo (XDeviceID* device, juce::uint8* flags, int* lengths, juce::String* names,
+bool XOrvaneTransfers::XreadDevicePresetInfo (XDeviceID* device, juce::uint8* flags, int* lengths, juce::String* names,
                                             juce::String* hashes, juce::uint16 count)
 {
     if (flags == nullptr || lengths == nullptr || names == nullptr || hashes == nullptr)
@@ -312,7 +318,7 @@ bool XOrvaneService::XreadDevicePresetInfo (XDeviceID* device, juce::uint8* flag
     request.XaddSegment (VelmarOrvaneCommandDownload, "/Dev/PresetInfo", juce::String());
     juce::MemoryBlock reply (1024);
     unsigned length = 0;
-    if (! xrequestWithOkReply (device, request, reply, length, "XreadDevicePresetInfo"))
+    if (! exchanger.XrequestWithOkReply (device, request, reply, length, "XreadDevicePresetInfo"))
         return false;
     XOrvaneBinaryMessage answer;
     const juce::uint8* t; const juce::uint8* v; unsigned tl = 0, vl = 0;
@@ -336,7 +342,7 @@ bool XOrvaneService::XreadDevicePresetInfo (XDeviceID* device, juce::uint8* flag
     return true;
 }
 
-bool XOrvaneService::XreadDeviceConfigInfo (XDeviceID* device, juce::String& projectID, juce::String& netlistHash, unsigned& netlistSize,
+bool XOrvaneTransfers::XreadDeviceConfigInfo (XDeviceID* device, juce::String& projectID, juce::String& netlistHash, unsigned& netlistSize,
                                             juce::String& schematicHash, unsigned& schematicSize)
 {
     const auto c = VelmarOrvaneCommandGetStr;
@@ -350,7 +356,7 @@ bool XOrvaneService::XreadDeviceConfigInfo (XDeviceID* device, juce::String& pro
     netlistSize = schematicSize = 0;
     juce::MemoryBlock reply (1024);
     unsigned length = 0;
-    if (! xrequestWithOkReply (device, request, reply, length, "XreadDeviceConfigInfo"))
+    if (! exchanger.XrequestWithOkReply (device, request, reply, length, "XreadDeviceConfigInfo"))
         return false;
     XOrvaneStringMessage answer;
     if (! answer.XinterpretMessageBuffer (static_cast<const juce::uint8*> (reply.getData()), length))
@@ -369,7 +375,7 @@ bool XOrvaneService::XreadDeviceConfigInfo (XDeviceID* device, juce::String& pro
     return true;
 }
 
-bool XOrvaneService::XreadDeviceResourceInfo (XDeviceID* device, int& temperature, int& pmdaUsed1, int& dmdaUsed1, int& extMemUsed1,
+bool XOrvaneTransfers::XreadDeviceResourceInfo (XDeviceID* device, int& temperature, int& pmdaUsed1, int& dmdaUsed1, int& extMemUsed1,
                                               int& pmdaUsed2, int& dmdaUsed2, int& extMemUsed2, int& dspErrWrite)
 {
     const auto c = VelmarOrvaneCommandGet;
@@ -381,7 +387,7 @@ bool XOrvaneService::XreadDeviceResourceInfo (XDeviceID* device, int& temperatur
     temperature = pmdaUsed1 = dmdaUsed1 = extMemUsed1 = pmdaUsed2 = dmdaUsed2 = extMemUsed2 = dspErrWrite = 0;
     juce::MemoryBlock reply (1024);
     unsigned length = 0;
-    if (! xrequestWithOkReply (device, request, reply, length, "XreadDeviceResourceInfo"))
+    if (! exchanger.XrequestWithOkReply (device, request, reply, length, "XreadDeviceResourceInfo"))
         return false;
     XOrvaneNumericMessage answer;
     if (! answer.XinterpretMessageBuffer (static_cast<const juce::uint8*> (reply.getData()), length))
@@ -406,14 +412,14 @@ bool XOrvaneService::XreadDeviceResourceInfo (XDeviceID* device, int& temperatur
     return true;
 }
 
-bool XOrvaneService::XreadDeviceRTClock (XDeviceID* device, juce::String& clock)
+bool XOrvaneTransfers::XreadDeviceRTClock (XDeviceID* device, juce::String& clock)
 {
     XOrvaneStringMessage request;
     request.XinitializeMessage (VelmarOrvaneCommandGetStr);
     request.XaddSegment (VelmarOrvaneCommandGetStr, "/Sys/Clock", "0");
     juce::MemoryBlock reply (1024);
     unsigned length = 0;
-    if (! xrequestWithOkReply (device, request, reply, length, "XreadDeviceRTClock"))
+    if (! exchanger.XrequestWithOkReply (device, request, reply, length, "XreadDeviceRTClock"))
         return false;
     XOrvaneStringMessage answer;
     if (! answer.XinterpretMessageBuffer (static_cast<const juce::uint8*> (reply.getData()), length))
@@ -432,7 +438,7 @@ bool XOrvaneService::XreadDeviceRTClock (XDeviceID* device, juce::String& clock)
     return false;
 }
 
-bool XOrvaneService::xreadEnableInfo (XDeviceID* device, const juce::String& target, juce::String& fileName, bool& enabled,
+bool XOrvaneTransfers::xreadEnableInfo (XDeviceID* device, const juce::String& target, juce::String& fileName, bool& enabled,
                                       juce::String& hash, const char* operation)
 {
     enabled = false;
@@ -442,7 +448,7 @@ bool XOrvaneService::xreadEnableInfo (XDeviceID* device, const juce::String& tar
     request.XaddSegment (VelmarOrvaneCommandGet, target, "0");
     juce::MemoryBlock reply (1024);
     unsigned length = 0;
-    if (! xrequestWithOkReply (device, request, reply, length, operation))
+    if (! exchanger.XrequestWithOkReply (device, request, reply, length, operation))
         return false;
     const char* raw = target.toRawUTF8();
     const auto wanted = XOrvaneMessage::XdetermineTargetID (reinterpret_cast<const juce::uint8*> (raw), (unsigned) std::strlen (raw));
@@ -459,19 +465,19 @@ bool XOrvaneService::xreadEnableInfo (XDeviceID* device, const juce::String& tar
         unsigned dropped = 0;
         if (! XreadDeviceFileInfo (device, fileName, dropped, hash))
         {
-            xlogError (juce::String ("XOrvaneService->") + operation + ": Error reading file hash");
+            XLogger::Xlog (XLOG_ERROR, juce::String ("XOrvaneService->") + operation + ": Error reading file hash");
             return false;
         }
     }
     return true;
 }
 
-bool XOrvaneService::XreadDeviceSchedulerInfo (XDeviceID* device, juce::String& fileName, bool& enabled, juce::String& hash)
+bool XOrvaneTransfers::XreadDeviceSchedulerInfo (XDeviceID* device, juce::String& fileName, bool& enabled, juce::String& hash)
 {
     return xreadEnableInfo (device, "/Dev/Scheduler/Enable", fileName, enabled, hash, "XreadDeviceSchedulerInfo");
 }
 
-bool XOrvaneService::XreadDeviceControllerInfo (XDeviceID* device, juce::String& fileName, bool& enabled, juce::String& hash)
+bool XOrvaneTransfers::XreadDeviceControllerInfo (XDeviceID* device, juce::String& fileName, bool& enabled, juce::String& hash)
 {
     return xreadEnableInfo (device, "/Dev/Controller/Enable", fileName, enabled, hash, "XreadDeviceControllerInfo");
 }
