@@ -9,6 +9,7 @@
 #include <atomic>
 
 class XControlDisplay;
+class XDialogOpeners;
 class XOrvaneControlDevice;
 class XOrvaneControlPanelContainer;
 
@@ -199,6 +200,8 @@ private:
 
     XControlEnvironment environment;
     XControlServiceHooks defaultServices;
+    // The openers of the dialogs the lower layers ask for, installed at start-up.
+    std::unique_ptr<XDialogOpeners> dialogOpeners;
 
     std::unique_ptr<XControlMenuBar> menuBar;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
