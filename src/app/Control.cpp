@@ -423,7 +423,7 @@ void Control::timerCallback()
                     if (currentDialog != nullptr)
                         lockDuePage = currentPage;
                     else
-                        XmenuButtonActionHandler (5);
+                        XmenuButtonActionHandler (XMENU_LOCK);
                 }
             }
             xschedulePeriodic();

@@ -11,6 +11,7 @@
 #include "localisation/XTextTables.h"
 #include "foundation/XListenerList.h"
 #include "gui/XDialogOpeners.h"
+#include "gui/XNVFirmwareFlow.h"
 
 namespace
 {
@@ -272,7 +273,7 @@ void XNVKalimbreDeviceGUIComponent::XperformPopupAction (int itemID)
         case C_kalFirmwareItem:
             if (device == nullptr)
                 return;
-            xaskThen (XLiteral::get (207), [this, alive]
+            xaskThen (XLiteral::get (XNVFirmwareFlow::C_upgradeQuestionRow), [this, alive]
             {
                 if (alive == nullptr)
                     return;

@@ -5,6 +5,7 @@
 #include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
 #include "gui/XDialogOpeners.h"
+#include "gui/XNVFirmwareFlow.h"
 
 namespace
 {
@@ -209,7 +210,7 @@ void XNVOrvaneControlDeviceGUIComponent::XperformPopupAction (int itemID)
                 XLogger::Xlog (XLOG_ERROR, "XNVOrvaneControlDeviceGUIComponent->XperformPopupAction : no setup dialog to open");
             return;
         case C_orvFirmwareItem:
-            xaskThen (XLiteral::get (207), [this]
+            xaskThen (XLiteral::get (XNVFirmwareFlow::C_upgradeQuestionRow), [this]
             {
                 if (auto* dialogs = XDialogOpeners::XgetInstance())
                     dialogs->XstartFirmwareUpgrade (this);
