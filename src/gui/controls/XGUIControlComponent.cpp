@@ -172,6 +172,7 @@ void XGUIControlComponent::xregenerateControlThumb()
 
 void XGUIControlComponent::XcontrolComponentOnlineStatusChangedHandler (XBaseObject*, bool operable)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (XgetControlModel() == nullptr)
         return;
     if (operable)
@@ -187,6 +188,7 @@ void XGUIControlComponent::XcontrolComponentOnlineStatusChangedHandler (XBaseObj
 
 void XGUIControlComponent::XcontrolComponentValueChangedHandler (XBaseObject*)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     // What this changes is painted once the messages at hand are handled.
     XPromptPaint::XrequestFor (*this);
     if (xisOnScreen())

@@ -122,7 +122,7 @@ protected:
     bool xloadDetailConfigProperty (XPropertyDataList& list, bool editingState, bool supportDragAndDrop,
                                     bool genericOnly = false);
     // The model applies the property first; the "Detail Config" entry opens the detail dialog
-    // of the control's first parameter (hook: the dialogs are not part of the runtime yet).
+    // of the control's first parameter through the installed dialog openers.
     bool xupdateDetailConfigProperty (VelmarPropertyID property, juce::var& value, bool firstOption,
                                       bool secondOption, bool genericOnly = false);
     // Opens the detail dialog of a 3rd-party (kind 4) or generic (kind 5) parameter through

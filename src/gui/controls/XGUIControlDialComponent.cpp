@@ -612,6 +612,7 @@ void XGUIControlDialComponent::paint (juce::Graphics& g)
 
 void XGUIControlDialComponent::XcontrolComponentValueChangedHandler (XBaseObject*)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (XgetDialModel() == nullptr)
         return;
     const auto v = XgetClampedValue();
