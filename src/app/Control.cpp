@@ -15,14 +15,11 @@
 #include "dialogs/XConsoleDocumentDataDialog.h"
 #include "dialogs/XIP232DeviceSetupDialog.h"
 #include "dialogs/XDanteDeviceSetupDialog.h"
-#include "dialogs/XNetworkViewDialogOpeners.h"
-#include "dialogs/XGenericDialogOpeners.h"
+#include "dialogs/XApplicationDialogOpeners.h"
 #include "dialogs/XConsole3rdPartyDialog.h"
 #include "dialogs/XConsole3rdPartyTestDialog.h"
 #include "dialogs/XConsoleGenericControlDialog.h"
 #include "dialogs/XConsoleDeviceIPMappingDialog.h"
-#include "dialogs/XDesignerDialogOpeners.h"
-#include "dialogs/XDeviceBlockDialogOpeners.h"
 #include "dialogs/XConsoleNewPresetDialog.h"
 #include "dialogs/XConsole3rdPartyControlConfigDialog.h"
 #include "dialogs/XConsoleNativeControlStringDialog.h"
@@ -116,6 +113,9 @@ Control::~Control()
         removeChildComponent (currentDialog);
     currentDialog = nullptr;
     currentDialogObject = nullptr;
+    if (XDialogOpeners::XgetInstance() == dialogOpeners.get())
+        XDialogOpeners::XsetInstance (nullptr);
+    dialogOpeners.reset();
 
     XAsyncUserInputDialog::XdeleteInstance();
     XAsyncUserSelectionDialog::XdeleteInstance();
@@ -423,7 +423,7 @@ void Control::timerCallback()
                     if (currentDialog != nullptr)
                         lockDuePage = currentPage;
                     else
-                        XmenuButtonActionHandler (5);
+                        XmenuButtonActionHandler (XMENU_LOCK);
                 }
             }
             xschedulePeriodic();
@@ -444,11 +444,9 @@ void Control::xstartupEvent()
     if (interfaceTries == 0)
     {
         XGUIConstant::XinitializeConstant();
-        XNetworkViewDialogOpeners::Xinstall();
-        XGenericDialogOpeners::Xinstall();
-        XConsole3rdPartyDialog::XinstallOpener();
-        XDesignerDialogOpeners::Xinstall();
-        XDeviceBlockDialogOpeners::Xinstall();
+        if (dialogOpeners == nullptr)
+            dialogOpeners = std::make_unique<XApplicationDialogOpeners>();
+        XDialogOpeners::XsetInstance (dialogOpeners.get());
         repaint();
         environment.services->XinitializeSharedResources();
         XDefinitionLibraryManager::C_Singleton.XinitLibraries (VELMAR_LIBRARY_MODE_CONTROL);

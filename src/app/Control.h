@@ -9,6 +9,7 @@
 #include <atomic>
 
 class XControlDisplay;
+class XDialogOpeners;
 class XOrvaneControlDevice;
 class XOrvaneControlPanelContainer;
 
@@ -167,7 +168,7 @@ private:
     void xprepareConfigDialog();
     void xprepareNetworkConfigDialog();
 
-    void xshowDialog (XBaseDialog* dialog, juce::Component* component, int type, bool lessMenuBar);
+    void xshowDialog (XBaseDialog* dialog, juce::Component* component, XDialogKind kind, bool lessMenuBar);
     void xcloseDialog (XBaseDialog* dialog, juce::Component* component);
     void xhideShownPage();
     void xrestoreScreen();
@@ -181,10 +182,10 @@ private:
     void xwaitForAnyPageLogin();
     void xshowPageChoice (bool lessMenuBar);
     void xlockPage();
-    void xhandleDialogResult (int dialogType, int button);
+    void xhandleDialogResult (XDialogKind kind, int button);
     void xlockWhenDue();
     bool xisPageOpen (int page) const;
-    void xpromptForPassword (int type, const juce::String& prompt);
+    void xpromptForPassword (XDialogKind kind, const juce::String& prompt);
     bool xpageHasAutoLogout (int page) const;
     bool xpageHasTimeoutLogout (int page) const;
     // The generic-protocol service and its protocol definitions, fresh for a new panel.
@@ -199,6 +200,8 @@ private:
 
     XControlEnvironment environment;
     XControlServiceHooks defaultServices;
+    // The openers of the dialogs the lower layers ask for, installed at start-up.
+    std::unique_ptr<XDialogOpeners> dialogOpeners;
 
     std::unique_ptr<XControlMenuBar> menuBar;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;

@@ -17,14 +17,24 @@
 
 // Control's menu bar, the runtime's dialogs in its own area and what their buttons lead to.
 
+namespace controldialogs
+{
+    // Label rows.
+    constexpr int C_okRow = 79, C_cancelRow = 80, C_pleaseSelectRow = 85, C_warningTitleRow = 341;
+    // Message rows.
+    constexpr int C_shuttingDownMessage = 21, C_noInterfaceMessage = 26, C_wrongPagePasswordMessage = 29,
+                  C_portErrorsMessage = 116, C_portErrorsAdviceMessage = 117;
+}
+
 void Control::xshowPortWarning (const juce::Array<int>& failedPorts)
 {
-    juce::String message = XLiteral::get (116);
+    using namespace controldialogs;
+    juce::String message = XLiteral::get (C_portErrorsMessage);
     for (int port : failedPorts)
         message << "    " << port << "\n";
-    message << XLiteral::get (117);
-    XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341), message,
-                                                     XLabelText::get (79), XLabelText::get (80));
+    message << XLiteral::get (C_portErrorsAdviceMessage);
+    XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (C_warningTitleRow), message,
+                                                     XLabelText::get (C_okRow), XLabelText::get (C_cancelRow));
 }
 
 void Control::xprepareAboutScreen()
@@ -57,14 +67,14 @@ void Control::xprepareAboutScreen()
     about->resized();
 }
 
-void Control::xshowDialog (XBaseDialog* dialog, juce::Component* component, int type, bool lessMenuBar)
+void Control::xshowDialog (XBaseDialog* dialog, juce::Component* component, XDialogKind kind, bool lessMenuBar)
 {
     if (dialog == nullptr || component == nullptr)
         return;
     xhideShownPage();
     removeChildComponent (&statusLabel);
     xenableMenuButtons (false);
-    dialog->XsetDialogType (type);
+    dialog->XsetDialogType (kind);
     dialog->XaddDialogButtonListener (this);
     component->setBounds (0, 0, getWidth(), getHeight() - (lessMenuBar ? menuBarHeight : 0));
     currentDialog = component;
@@ -147,7 +157,7 @@ void Control::XmenuButtonActionHandler (VelmarControlMenuButtonID id)
 {
     switch (id)
     {
-        case 0:
+        case XMENU_EXIT:
             if (currentDialog == nullptr)
             {
                 auto* exitDialog = XControlExitDialog::XgetInstance();
@@ -156,26 +166,26 @@ void Control::XmenuButtonActionHandler (VelmarControlMenuButtonID id)
             }
             break;
 
-        case 1:
-        case 2:
+        case XMENU_CONFIG:
+        case XMENU_NETWORK_CONFIG:
         {
             if (currentDialog != nullptr)
                 break;
-            const int type = id == 1 ? XDIALOG_CONFIG_PASSWORD : XDIALOG_NETWORK_CONFIG_PASSWORD;
+            const auto kind = id == XMENU_CONFIG ? XDIALOG_CONFIG_PASSWORD : XDIALOG_NETWORK_CONFIG_PASSWORD;
             const juce::String devicePassword = controlDevice != nullptr ? controlDevice->password : juce::String();
             if (devicePassword.isNotEmpty())
             {
-                xpromptForPassword (type, "Please enter password to enter device config");
+                xpromptForPassword (kind, "Please enter password to enter device config");
                 break;
             }
             xhideShownPage();
             removeChildComponent (&statusLabel);
             xenableMenuButtons (false);
-            XdialogButtonPressedHandler (type, 0);
+            XdialogButtonPressedHandler (kind, 0);
             break;
         }
 
-        case 3:
+        case XMENU_ABOUT:
             if (currentDialog == nullptr)
             {
                 auto* about = XAboutDialog::XgetInstance();
@@ -184,7 +194,7 @@ void Control::XmenuButtonActionHandler (VelmarControlMenuButtonID id)
             }
             break;
 
-        case 4:
+        case XMENU_SCREENS:
             if (! pages.isEmpty() && currentDialog == nullptr)
             {
                 xshowPageChoice (false);
@@ -192,11 +202,11 @@ void Control::XmenuButtonActionHandler (VelmarControlMenuButtonID id)
             }
             break;
 
-        case 5:
+        case XMENU_LOCK:
             xlockPage();
             break;
 
-        case 6:
+        case XMENU_HIDE:
             xhideMenuBar();
             break;
 
@@ -206,14 +216,14 @@ void Control::XmenuButtonActionHandler (VelmarControlMenuButtonID id)
     }
 }
 
-void Control::xpromptForPassword (int type, const juce::String& prompt)
+void Control::xpromptForPassword (XDialogKind kind, const juce::String& prompt)
 {
     auto* input = XAsyncUserInputDialog::XgetInstance();
     input->userInput = {};
     input->promptLabel.setText (prompt, juce::dontSendNotification);
     input->textField.setText ({}, true);
     input->textField.setPasswordCharacter ((juce::juce_wchar) 0x2022);
-    xshowDialog (input, input, type, false);
+    xshowDialog (input, input, kind, false);
 }
 
 void Control::xprepareConfigDialog()
@@ -239,7 +249,7 @@ void Control::xprepareNetworkConfigDialog()
 
 void Control::XdialogButtonPressedHandler (int dialogType, int button)
 {
-    xhandleDialogResult (dialogType, button);
+    xhandleDialogResult ((XDialogKind) dialogType, button);
     xlockWhenDue();
 }
 
@@ -250,14 +260,15 @@ void Control::xlockWhenDue()
     const int page = lockDuePage;
     lockDuePage = -1;
     if (page == currentPage)
-        XmenuButtonActionHandler (5);
+        XmenuButtonActionHandler (XMENU_LOCK);
     else if (page < pages.size())
         pages[page]->enteredPassword = {};   // left meanwhile: its time is up all the same
 }
 
-void Control::xhandleDialogResult (int dialogType, int button)
+void Control::xhandleDialogResult (XDialogKind kind, int button)
 {
-    switch (dialogType)
+    using namespace controldialogs;
+    switch (kind)
     {
         case XDIALOG_CONFIG:
             xcloseDialog (XControlConfigDialog::C_Singleton, XControlConfigDialog::C_Singleton);
@@ -302,8 +313,9 @@ void Control::xhandleDialogResult (int dialogType, int button)
             if (button <= 0 || button > ipList.size())
             {
                 XLogger::Xlog (XLOG_ERROR, "MainControl->XdialogButtonPressedHandler: User did not select IP address. Abort!");
-                XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_QUESTION, XLabelText::get (85),
-                                                                 XLiteral::get (26), XLabelText::get (79), XLabelText::get (80));
+                XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_QUESTION, XLabelText::get (C_pleaseSelectRow),
+                                                                 XLiteral::get (C_noInterfaceMessage), XLabelText::get (C_okRow),
+                                                                 XLabelText::get (C_cancelRow));
                 quitRequested = true;
                 if (auto* app = juce::JUCEApplicationBase::getInstance())
                     app->systemRequestedQuit();
@@ -351,8 +363,9 @@ void Control::xhandleDialogResult (int dialogType, int button)
                 }
                 else if (currentPage >= 0)
                 {
-                    XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341),
-                                                                     XLiteral::get (29), XLabelText::get (79), XLabelText::get (80));
+                    XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (C_warningTitleRow),
+                                                                     XLiteral::get (C_wrongPagePasswordMessage),
+                                                                     XLabelText::get (C_okRow), XLabelText::get (C_cancelRow));
                 }
                 else
                 {
@@ -376,7 +389,7 @@ void Control::xhandleDialogResult (int dialogType, int button)
                 xrestoreScreen();
                 break;
             }
-            if (dialogType == XDIALOG_CONFIG_PASSWORD)
+            if (kind == XDIALOG_CONFIG_PASSWORD)
                 xprepareConfigDialog();
             else
                 xprepareNetworkConfigDialog();
@@ -409,7 +422,7 @@ void Control::XcheckAndPrepareToExitApplication()
     exitNoticeLabel.setColour (juce::Label::backgroundColourId, juce::Colours::black.withAlpha ((juce::uint8) 0x99));
     exitNoticeLabel.setColour (juce::Label::textColourId, juce::Colours::white);
     exitNoticeLabel.setFont (25.0f);
-    exitNoticeLabel.setText (XLiteral::get (21), juce::dontSendNotification);
+    exitNoticeLabel.setText (XLiteral::get (controldialogs::C_shuttingDownMessage), juce::dontSendNotification);
     exitNoticeLabel.setJustificationType (juce::Justification::centred);
     exitNoticeLabel.setBounds (0, 0, getWidth(), getHeight());
     addAndMakeVisible (exitNoticeLabel);

@@ -136,12 +136,12 @@ void XControlMenuBar::buttonClicked (juce::Button* button)
     }
 
     int id = -1;
-    if (button == &hideButton)                id = 6;
-    else if (button == &configButton)         id = 1;
-    else if (button == &networkConfigButton)  id = 2;
-    else if (button == &aboutButton)          id = 3;
-    else if (button == &screensButton)        id = 4;
-    else if (button == &lockButton)           id = 5;
+    if (button == &hideButton)                id = XMENU_HIDE;
+    else if (button == &configButton)         id = XMENU_CONFIG;
+    else if (button == &networkConfigButton)  id = XMENU_NETWORK_CONFIG;
+    else if (button == &aboutButton)          id = XMENU_ABOUT;
+    else if (button == &screensButton)        id = XMENU_SCREENS;
+    else if (button == &lockButton)           id = XMENU_LOCK;
     if (id < 0)
     {
         XLogger::Xlog (XLOG_ERROR, "XControlMenuBar->buttonClicked: Invalid button!");
@@ -154,7 +154,7 @@ void XControlMenuBar::timerCallback()
 {
     stopTimer();
     if (autoHide)
-        XListenerList::XcallReverse (listeners, [] (XControlMenuBarListener& l) { l.XmenuButtonActionHandler (6); });
+        XListenerList::XcallReverse (listeners, [] (XControlMenuBarListener& l) { l.XmenuButtonActionHandler (XMENU_HIDE); });
 }
 
 void XControlMenuBar::XenableAllButtons (bool enable)

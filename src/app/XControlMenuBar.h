@@ -1,9 +1,19 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 
-// Menu button IDs: 0 exit, 1 configuration, 2 network configuration, 3 about, 4 screens,
-// 5 lock, 6 hide.
 using VelmarControlMenuButtonID = int;
+
+// The menu buttons' IDs.
+enum XControlMenuButton : VelmarControlMenuButtonID
+{
+    XMENU_EXIT = 0,
+    XMENU_CONFIG = 1,
+    XMENU_NETWORK_CONFIG = 2,
+    XMENU_ABOUT = 3,
+    XMENU_SCREENS = 4,   // the list of pages
+    XMENU_LOCK = 5,      // locks the shown page
+    XMENU_HIDE = 6       // hides the bar
+};
 
 class XControlMenuBarListener
 {

@@ -3,7 +3,6 @@
 #include "controls/XControlBaseComponent.h"
 #include "gui/XModalDialog.h"
 #include "gui/XWindows.h"
-#include "gui/controls/XGUIControlComponent.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "localisation/XTextTables.h"
 
@@ -73,25 +72,4 @@ void XConsole3rdPartyDialog::XopenForControl (XModalDialogResultListener* opener
     if (opener != nullptr)
         XModalDialog::XaddDialogResultListener (opener);
     dialog->XdisplayDialog (XLabelText::get (C_titleRow), false, C_dialogID);
-}
-
-void XConsole3rdPartyDialog::XinstallOpener()
-{
-    XGUIControlComponent::C_detailConfigDialogOpeners[XGUIControlComponent::C_dialog3rdPartyDetail] =
-        [] (XGUIControlComponent& widget, bool readApplies, bool writeApplies)
-    {
-        auto* control = widget.XgetControlModel();
-        if (control == nullptr || control->parameterIds.isEmpty())
-            return false;
-        auto* parameter = dynamic_cast<XDSP3rdPartyParameterID*> (control->parameterIds.getFirst());
-        if (parameter == nullptr)
-            return false;
-        XopenForControl (&widget, control, parameter, readApplies, writeApplies);
-        return true;
-    };
-}
-
-void XConsole3rdPartyDialog::XuninstallOpener()
-{
-    XGUIControlComponent::C_detailConfigDialogOpeners.erase (XGUIControlComponent::C_dialog3rdPartyDetail);
 }

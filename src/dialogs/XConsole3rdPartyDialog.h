@@ -24,9 +24,6 @@ public:
     // listener.
     static void XopenForControl (XModalDialogResultListener* opener, XControlBaseComponent* control,
                                  XDSP3rdPartyParameterID* parameter, bool readApplies, bool writeApplies);
-    // Lets the controls' "Detail Config" open this dialog for a 3rd-party parameter.
-    static void XinstallOpener();
-    static void XuninstallOpener();
 
     static constexpr int C_okResult = 0, C_cancelResult = 1, C_dialogID = 4, C_titleRow = 427;
 

@@ -62,6 +62,7 @@ bool XConsole3rdPartyTestScreen::XisTestRunning() const
 
 void XConsole3rdPartyTestScreen::XactivateScreen (XDSP3rdPartyParameterID* newParameter, bool isReadTest)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     parameter = newParameter;
     readTest = isReadTest;
     stopTimer();

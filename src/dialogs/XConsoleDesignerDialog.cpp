@@ -14,6 +14,7 @@ namespace
 XConsoleDesignerDialog::XConsoleDesignerDialog (const XShape& dialogShape)
     : shape (dialogShape)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     okButton.setButtonText (XLabelText::get (C_okRow));
     okButton.addListener (this);
     addAndMakeVisible (okButton);
@@ -107,6 +108,7 @@ void XConsoleDesignerDialog::xendDialog (int result)
 
 void XConsoleDesignerDialog::XdisplayDialog (const juce::String& title, bool escapeCloses, int dialogID)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XModalDialog::XdisplayModalDialog (this, title, escapeCloses, false, dialogID, shape.cancelResult);
 }
 

@@ -11,6 +11,7 @@ XDanteDeviceSetupScreen::~XDanteDeviceSetupScreen()
 
 void XDanteDeviceSetupScreen::XcomponentDestroyedHandler (XBaseObject* component)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (component == nullptr || component != static_cast<XBaseObject*> (shownDevice))
         return;
     deviceDying = true;

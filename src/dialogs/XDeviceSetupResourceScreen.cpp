@@ -45,6 +45,7 @@ void XDeviceSetupResourceScreen::XdeActivateScreen()
 
 void XDeviceSetupResourceScreen::XdeviceStatusFlagChangedHandler (XComponent*)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     xupdateResourceUsage();
     repaint();
 }

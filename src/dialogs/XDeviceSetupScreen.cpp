@@ -36,13 +36,33 @@ void XDeviceSetupScreen::XdeActivateScreen()
     xdetach();
 }
 
-void XDeviceSetupScreen::XdeviceOnlineStatusChangedHandler (XComponent*, bool) { repaint(); }
-void XDeviceSetupScreen::XdeviceStatusFlagChangedHandler (XComponent*) { repaint(); }
-void XDeviceSetupScreen::XdeviceLocalStatusFlagChangedHandler (XComponent*) { repaint(); }
-void XDeviceSetupScreen::XdeviceNetworkTestResultChangedHandler (XComponent*) { repaint(); }
+void XDeviceSetupScreen::XdeviceOnlineStatusChangedHandler (XComponent*, bool)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    repaint();
+}
+
+void XDeviceSetupScreen::XdeviceStatusFlagChangedHandler (XComponent*)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    repaint();
+}
+
+void XDeviceSetupScreen::XdeviceLocalStatusFlagChangedHandler (XComponent*)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    repaint();
+}
+
+void XDeviceSetupScreen::XdeviceNetworkTestResultChangedHandler (XComponent*)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    repaint();
+}
 
 void XDeviceSetupScreen::XdeviceDestroyedHandler (XComponent* device)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (device != nullptr && device == static_cast<XComponent*> (physicalDevice))
         XdeActivateScreen();
 }

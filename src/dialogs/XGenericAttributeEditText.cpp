@@ -45,6 +45,7 @@ namespace
 
 juce::String XGenericAttributeEditText::XgetText (const XGenericAttributeList& list, juce::uint32 index, juce::int32 type)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (type == GENERIC_ATTR_UNKNOWN || ! holdsType (list, index, type))
         return {};
     if (type == GENERIC_ATTR_BOOL)
@@ -58,6 +59,7 @@ juce::String XGenericAttributeEditText::XgetText (const XGenericAttributeList& l
 bool XGenericAttributeEditText::XstoreText (XGenericAttributeList& list, juce::uint32 index, juce::int32 type,
                                             const juce::String& text)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (type <= GENERIC_ATTR_UNKNOWN || type > GENERIC_ATTR_FLOAT || ! holdsType (list, index, type))
         return false;
 

@@ -46,6 +46,7 @@ void XControlDisplay::XremoveChild (XBaseObject* child)
 
 void XControlDisplay::XcontainerBackgroundChangedHandler (juce::String& colourName, juce::String&)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (auto* page = dynamic_cast<XControlPanelContainer*> (dataContainer))
     {
         if (page->backgroundImageName.isEmpty())
@@ -108,6 +109,7 @@ void XControlDisplay::paint (juce::Graphics& g)
 
 void XControlDisplay::XpageButtonPressedHandler (const juce::String& pageName)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XListenerList::XcallReverse (pageChangeListeners, [&pageName] (XControlPanelPageChangeListener& l)
     {
         l.XpageChangeRequestHandler (pageName);
@@ -153,6 +155,7 @@ void XControlDisplay::XsynchronizeAll3rdPartyControlWithRemoteDSPValue()
 
 void XControlDisplay::XcheckControlDisplayOrvaneSubscriptionState (bool first, bool second)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     const bool state = first && second;
     if (state == subscribed)
         return;
@@ -162,6 +165,7 @@ void XControlDisplay::XcheckControlDisplayOrvaneSubscriptionState (bool first, b
 
 void XControlDisplay::XcontrolCameOnline()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (subscribed)
         xapplySubscriptionState (true);
 }

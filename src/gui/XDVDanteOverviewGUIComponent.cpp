@@ -1,4 +1,5 @@
 #include "gui/XDVDanteOverviewGUIComponent.h"
+#include "gui/XDialogOpeners.h"
 #include "gui/XDragAndDropData.h"
 #include "gui/XGUIConstant.h"
 #include "gui/XLookAndFeel.h"
@@ -8,7 +9,6 @@
 #include "foundation/XUtility.h"
 #include "localisation/XTextTables.h"
 
-std::function<juce::Component* (XDanteConnectionDetailDevice*)> XDVDanteOverviewGUIComponent::C_setupDialogPreparer;
 
 namespace
 {
@@ -79,9 +79,10 @@ void XDVDanteOverviewGUIComponent::XperformPopupAction (int itemID)
     if (itemID != C_setupItem)
         return;
     auto* detail = xdetailDevice();
-    if (detail == nullptr || ! C_setupDialogPreparer)
+    auto* dialogs = XDialogOpeners::XgetInstance();
+    if (detail == nullptr || dialogs == nullptr)
         return;
-    if (auto* content = C_setupDialogPreparer (detail))
+    if (auto* content = dialogs->XprepareDanteSetupDialog (detail))
         XModalDialog::XdisplayModalDialog (content, XLabelText::get (C_setupRow), true, false, 0);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include "gui/XDanteDeviceGUIComponent.h"
 #include "devices/XDanteListeners.h"
-#include <functional>
 
 class XDanteConnectionDetailDevice;
 class XSelectableDisplay;
@@ -64,10 +63,6 @@ public:
     // (models and GUI objects alike); the display's highest order becomes n-1. False, with
     // nothing changed, when the dragged object is not on the display or has no model.
     static bool XmoveToDisplayOrder (XSelectableDisplay& display, XGUIComponent& dragged, int target);
-
-    // Prepares the Dante device setup dialog for the device and returns its component; set by
-    // whoever owns the dialog. Unset, the setup item does nothing.
-    static std::function<juce::Component* (XDanteConnectionDetailDevice*)> C_setupDialogPreparer;
 
     bool insertAbove = false;
     bool insertBelow = false;

@@ -1,5 +1,5 @@
 #include "gui/XDanteDeviceGUIComponent.h"
-#include "gui/XDeviceIPMappingDialogAccess.h"
+#include "gui/XDialogOpeners.h"
 #include "devices/XDanteConnectionDetailDevice.h"
 #include "live/XPhysicalDeviceManager.h"
 #include "foundation/XLogger.h"
@@ -124,11 +124,11 @@ void XDanteDeviceGUIComponent::xopenIPMappingDialog (const juce::String& address
     auto* device = XgetDevice();
     if (device == nullptr)
         return;
-    auto* dialog = XDeviceIPMappingDialogAccess::XgetInstance();
-    auto* content = dialog != nullptr ? (dialog->XsetupDialog (address, device->XgetGenericControlDeviceParameter(),
-                                                               device->XgetGenericControlDeviceParamDescription()),
-                                         dialog->XgetDialogComponent())
-                                      : nullptr;
+    auto* dialogs = XDialogOpeners::XgetInstance();
+    auto* content = dialogs != nullptr ? (dialogs->XsetupDeviceIPMappingDialog (address, device->XgetGenericControlDeviceParameter(),
+                                                                                 device->XgetGenericControlDeviceParamDescription()),
+                                          dialogs->XgetDeviceIPMappingDialog())
+                                       : nullptr;
     if (content == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XDanteDeviceGUIComponent: no device IP mapping dialog available");
@@ -148,10 +148,10 @@ void XDanteDeviceGUIComponent::XmodalDialogResultCallback (int dialogID, int res
     XModalDialog::XremoveDialogResultListener (this);
     if (dialogID != C_ipDialogID || result == C_dialogCancelResult)
         return;
-    auto* dialog = XDeviceIPMappingDialogAccess::XgetInstance();
-    if (dialog == nullptr)
+    auto* dialogs = XDialogOpeners::XgetInstance();
+    if (dialogs == nullptr)
         return;
-    juce::String address = dialog->XgetAddressText();
+    juce::String address = dialogs->XgetDeviceIPMappingAddress();
 
     auto* device = dynamic_cast<XOrvaneBaseDevice*> (model);
     if (device == nullptr)

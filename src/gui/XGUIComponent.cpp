@@ -4,6 +4,7 @@
 XGUIComponent::XGUIComponent (XComponent* modelObject)
     : model (modelObject)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (model != nullptr)
     {
         model->XaddComponentDestroyedListener (this);
@@ -101,6 +102,7 @@ void XGUIComponent::XperformPopupAction (int itemID)
 
 void XGUIComponent::XcomponentDestroyedHandler (XBaseObject* component)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     // The model is going away: only forget it (its listener lists are being emptied).
     if (component != nullptr && component == static_cast<XBaseObject*> (model))
         model = nullptr;

@@ -83,6 +83,7 @@ namespace
 
 void XGUIConstant::XinitializeConstant()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     xdeletePathsAndCursor();
 
     // Pin shapes: audio, logic, control, percentage, numeric, byte stream (input, output,
@@ -180,6 +181,7 @@ void XGUIConstant::XinitializeConstant()
 
 void XGUIConstant::XreleaseConstant()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     xdeletePathsAndCursor();
 #define XGUI_RELEASE_SIZED_IMAGE(name, resource, width, height) name = juce::Image();
     XGUI_CONSTANT_SIZED_IMAGES (XGUI_RELEASE_SIZED_IMAGE)

@@ -1,5 +1,5 @@
 #include "gui/XKalimbreDeviceGUIComponent.h"
-#include "gui/XNewPresetDialogAccess.h"
+#include "gui/XDialogOpeners.h"
 #include "gui/XGenericDialogs.h"
 #include "foundation/XUserPrompt.h"
 #include "containers/XProjectContainer.h"
@@ -17,7 +17,6 @@
 #include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
 
-std::function<void (XOrvaneDevice*, XOrvanePhysicalDevice*)> XKalimbreDeviceGUIComponent::C_cardWarningOpener;
 
 namespace
 {
@@ -202,15 +201,15 @@ void XKalimbreDeviceGUIComponent::xopenNewPresetDialog()
     auto* presets = xfindPresetList();
     if (presets == nullptr)
         return;
-    auto* dialog = XNewPresetDialogAccess::XgetInstance();
-    if (dialog == nullptr)
+    auto* dialogs = XDialogOpeners::XgetInstance();
+    if (dialogs == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XKalimbreDeviceGUIComponent::XperformPopupAction: No new preset dialog available");
         return;
     }
     const int count = dynamic_cast<XKalimbreDevice*> (model) != nullptr ? xgetPresetCount() : C_olderFamilyPresetCount;
     XModalDialog::XaddDialogResultListener (this);
-    dialog->XshowNewPresetDialog (*presets, count, XLabelText::get (C_newPresetCaptionLabel),
+    dialogs->XshowNewPresetDialog (*presets, count, XLabelText::get (C_newPresetCaptionLabel),
                                   XLabelText::get (C_newPresetTitleLabel), C_newPresetDialogID);
 }
 
@@ -342,8 +341,8 @@ void XKalimbreDeviceGUIComponent::xperformMapping (int candidate)
         auto* physical = dynamic_cast<XOrvanePhysicalDevice*> (manager != nullptr ? manager->XgetDevice (id) : nullptr);
         if (! mappingCompatibility.getUnchecked (candidate) && design != nullptr && physical != nullptr)
         {
-            if (C_cardWarningOpener)
-                C_cardWarningOpener (design, physical);
+            if (auto* dialogs = XDialogOpeners::XgetInstance())
+                dialogs->XopenCardWarningDialog (design, physical);
             else
                 XLogger::Xlog (XLOG_ERROR, "XKalimbreDeviceGUIComponent::XperformPopupAction: No card configuration warning available");
         }

@@ -3,7 +3,6 @@
 #include "gui/XGUIPresetHolder.h"
 #include "gui/XModalDialog.h"
 #include <array>
-#include <functional>
 
 class XOrvaneDevice;
 class XOrvanePhysicalDevice;
@@ -55,11 +54,6 @@ public:
     // related boards. Always false for a device of another kind or without card-configurable
     // definition; an empty slot never mismatches.
     static bool XisCardMismatch (const XCardSet& design, XPhysicalDevice* device);
-
-    // Opens the card configuration warning for a design device mapped to a physical device
-    // whose cards do not suit it; set by whatever can show the dialog. Without one the request
-    // is logged.
-    static std::function<void (XOrvaneDevice*, XOrvanePhysicalDevice*)> C_cardWarningOpener;
 
     // Menu items.
     static constexpr int C_firstPresetItem = 200;

@@ -2,8 +2,7 @@
 #include "live/XDantePhysicalDevice.h"
 #include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
-
-std::function<void (XPhysicalDevice*)> XNVDanteDeviceGUIComponent::C_setupDialogOpener;
+#include "gui/XDialogOpeners.h"
 
 namespace
 {
@@ -27,8 +26,8 @@ void XNVDanteDeviceGUIComponent::XperformPopupAction (int itemID)
         XNVDeviceGUIComponent::XperformPopupAction (itemID);
         return;
     }
-    if (C_setupDialogOpener)
-        C_setupDialogOpener (dynamic_cast<XDantePhysicalDevice*> (model));
+    if (auto* dialogs = XDialogOpeners::XgetInstance())
+        dialogs->XopenDanteDeviceSetupDialog (dynamic_cast<XDantePhysicalDevice*> (model));
     else
         XLogger::Xlog (XLOG_ERROR, "XNVDanteDeviceGUIComponent->XperformPopupAction : no setup dialog to open");
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include "gui/XNVDeviceGUIComponent.h"
-#include <functional>
 
 // The network-view box of a Dante device: the plain box with a setup item that opens the
-// Dante device setup dialog (a double click does the same).
+// Dante device setup dialog through the installed dialog openers (a double click does the
+// same); without them the request is logged.
 class XNVDanteDeviceGUIComponent : public XNVDeviceGUIComponent
 {
 public:
@@ -11,10 +11,6 @@ public:
 
     bool XpreparePopup (juce::PopupMenu* menu) override;
     void XperformPopupAction (int itemID) override;
-
-    // Opens the Dante device setup dialog for a Dante device; set by the layer that holds the
-    // dialogs (the box's layer cannot reach them). Without one the request is logged.
-    static std::function<void (XPhysicalDevice*)> C_setupDialogOpener;
 
     JUCE_DECLARE_NON_COPYABLE (XNVDanteDeviceGUIComponent)
 };

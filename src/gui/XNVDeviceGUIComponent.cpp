@@ -114,16 +114,19 @@ void XNVDeviceGUIComponent::XobtainDataFromModel()
 
 void XNVDeviceGUIComponent::XdeviceOnlineStatusChangedHandler (XComponent*, bool)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     repaint();
 }
 
 void XNVDeviceGUIComponent::XdeviceNetworkTestResultChangedHandler (XComponent*)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     repaint();
 }
 
 void XNVDeviceGUIComponent::XdeviceStatusFlagChangedHandler (XComponent*)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (XgetPhysicalDevice() == nullptr)
         return;
     const auto flags = xreadStatusFlags();
@@ -133,6 +136,7 @@ void XNVDeviceGUIComponent::XdeviceStatusFlagChangedHandler (XComponent*)
 
 void XNVDeviceGUIComponent::XdeviceLocalStatusFlagChangedHandler (XComponent*)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (XgetPhysicalDevice() == nullptr)
         return;
     // Every progress step comes as a local status event: the bar follows it.
@@ -172,6 +176,7 @@ bool XNVDeviceGUIComponent::xdeviceInHostSubnet() const
 
 void XNVDeviceGUIComponent::XdeviceReadyStatusChangedHandler (XComponent*, VelmarDeviceReadyStatus status)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (readyStatusLabel == nullptr)
     {
         readyStatusLabel = std::make_unique<juce::Label>();

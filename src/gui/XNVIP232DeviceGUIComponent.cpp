@@ -2,8 +2,7 @@
 #include "live/XKalimbrePhysicalDevices.h"
 #include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
-
-std::function<void (XPhysicalDevice*)> XNVIP232DeviceGUIComponent::C_setupDialogOpener;
+#include "gui/XDialogOpeners.h"
 
 namespace
 {
@@ -28,8 +27,8 @@ void XNVIP232DeviceGUIComponent::XperformPopupAction (int itemID)
         return;
     }
     // The dialog is shown even for a model that is no bridge; it then keeps no device.
-    if (C_setupDialogOpener)
-        C_setupDialogOpener (dynamic_cast<XIP232PhysicalDevice*> (model));
+    if (auto* dialogs = XDialogOpeners::XgetInstance())
+        dialogs->XopenIP232DeviceSetupDialog (dynamic_cast<XIP232PhysicalDevice*> (model));
     else
         XLogger::Xlog (XLOG_ERROR, "XNVIP232DeviceGUIComponent->XperformPopupAction : no setup dialog to open");
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include "gui/XNVDeviceGUIComponent.h"
-#include <functional>
 
 // The network-view box of an RS232-over-IP bridge: the plain box with a setup item that opens
-// the bridge's setup dialog on the tab shown last (a double click does the same).
+// the bridge's setup dialog on the tab shown last through the installed dialog openers (a
+// double click does the same); without them the request is logged.
 class XNVIP232DeviceGUIComponent : public XNVDeviceGUIComponent
 {
 public:
@@ -11,10 +11,6 @@ public:
 
     bool XpreparePopup (juce::PopupMenu* menu) override;
     void XperformPopupAction (int itemID) override;
-
-    // Opens the bridge's setup dialog for a bridge; set by the layer that holds the dialogs.
-    // Without one the request is logged.
-    static std::function<void (XPhysicalDevice*)> C_setupDialogOpener;
 
     JUCE_DECLARE_NON_COPYABLE (XNVIP232DeviceGUIComponent)
 };

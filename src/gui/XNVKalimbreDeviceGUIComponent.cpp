@@ -10,10 +10,8 @@
 #include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
 #include "foundation/XListenerList.h"
+#include "gui/XDialogOpeners.h"
 #include "gui/XNVFirmwareFlow.h"
-
-std::function<void (XPhysicalDevice*, XNVKalimbreDeviceGUIComponent::XSetupDialogKind)> XNVKalimbreDeviceGUIComponent::C_setupDialogOpener;
-std::function<void (XNVDeviceGUIComponent*)> XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter = &XNVFirmwareFlow::XstartUpgrade;
 
 namespace
 {
@@ -200,11 +198,11 @@ bool XNVKalimbreDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 
 // ---- actions ----
 
-XNVKalimbreDeviceGUIComponent::XSetupDialogKind XNVKalimbreDeviceGUIComponent::XgetSetupDialogKind() const
+XDialogOpeners::XSetupDialogKind XNVKalimbreDeviceGUIComponent::XgetSetupDialogKind() const
 {
     auto* device = XgetPhysicalDevice();
     if (device != nullptr && device->XgetDanteAuxDeviceProxy() != nullptr)
-        return XSETUP_WITH_DANTE;
+        return XDialogOpeners::XSETUP_WITH_DANTE;
     const auto* definition = xgetDefinition();
     auto* proxy = xgetKalimbreProxy();
     if (definition != nullptr && definition->dante && proxy != nullptr)
@@ -215,9 +213,9 @@ XNVKalimbreDeviceGUIComponent::XSetupDialogKind XNVKalimbreDeviceGUIComponent::X
             return orvane != nullptr ? std::optional<int> (orvane->danteCard) : std::optional<int>();
         });
         if (! card.has_value() || (definition->danteOptionAvailable && *card != 0))
-            return XSETUP_FORCED_DANTE;
+            return XDialogOpeners::XSETUP_FORCED_DANTE;
     }
-    return XSETUP_PLAIN;
+    return XDialogOpeners::XSETUP_PLAIN;
 }
 
 void XNVKalimbreDeviceGUIComponent::XperformPopupAction (int itemID)
@@ -267,20 +265,20 @@ void XNVKalimbreDeviceGUIComponent::XperformPopupAction (int itemID)
         case C_kalSetupItem:
             if (device == nullptr)
                 return;
-            if (C_setupDialogOpener)
-                C_setupDialogOpener (device, XgetSetupDialogKind());
+            if (auto* dialogs = XDialogOpeners::XgetInstance())
+                dialogs->XopenDeviceSetupDialog (device, XgetSetupDialogKind());
             else
                 XLogger::Xlog (XLOG_ERROR, "XNVKalimbreDeviceGUIComponent->XperformPopupAction : no setup dialog to open");
             return;
         case C_kalFirmwareItem:
             if (device == nullptr)
                 return;
-            xaskThen (XLiteral::get (207), [this, alive]
+            xaskThen (XLiteral::get (XNVFirmwareFlow::C_upgradeQuestionRow), [this, alive]
             {
                 if (alive == nullptr)
                     return;
-                if (C_firmwareUpgradeStarter)
-                    C_firmwareUpgradeStarter (this);
+                if (auto* dialogs = XDialogOpeners::XgetInstance())
+                    dialogs->XstartFirmwareUpgrade (this);
                 else
                     XLogger::Xlog (XLOG_ERROR, "XNVKalimbreDeviceGUIComponent->XperformPopupAction : no firmware upgrade available");
             });

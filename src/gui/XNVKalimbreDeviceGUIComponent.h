@@ -1,6 +1,7 @@
 #pragma once
 #include "gui/XNVDeviceGUIComponent.h"
 #include "gui/XModalDialog.h"
+#include "gui/XDialogOpeners.h"
 #include <functional>
 
 class XKalimbrePhysicalDevice;
@@ -29,16 +30,9 @@ public:
     // The box's tooltip from the device's password state.
     virtual void xupdateUIButtonState();
 
-    // Which setup dialog a device gets.
-    enum XSetupDialogKind { XSETUP_PLAIN, XSETUP_FORCED_DANTE, XSETUP_WITH_DANTE };
-    // Opens the setup dialog of a kind for a device; set by whatever can show the dialogs
-    // (the box's layer cannot reach them). Without one the request is logged.
-    static std::function<void (XPhysicalDevice*, XSetupDialogKind)> C_setupDialogOpener;
-    // Starts the firmware flow after the user confirmed it; without one the request is logged.
-    static std::function<void (XNVDeviceGUIComponent*)> C_firmwareUpgradeStarter;
-
-    // The setup dialog the device gets.
-    XSetupDialogKind XgetSetupDialogKind() const;
+    // The setup dialog the device gets; the setup item opens it, and the firmware item starts
+    // the upgrade, through the installed dialog openers (without them the request is logged).
+    XDialogOpeners::XSetupDialogKind XgetSetupDialogKind() const;
 
     bool firmwareUpgrading = false;
 

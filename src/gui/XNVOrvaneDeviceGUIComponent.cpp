@@ -4,9 +4,8 @@
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
+#include "gui/XDialogOpeners.h"
 #include "gui/XNVFirmwareFlow.h"
-
-std::function<void (XNVDeviceGUIComponent*)> XNVOrvaneDSPDeviceGUIComponent::C_cpuRecoveryStarter = &XNVFirmwareFlow::XstartRecovery;
 
 namespace
 {
@@ -119,8 +118,8 @@ void XNVOrvaneDSPDeviceGUIComponent::XperformPopupAction (int itemID)
         case C_orvRecoveryItem:
             if (! newer)
                 return;
-            if (C_cpuRecoveryStarter)
-                C_cpuRecoveryStarter (this);
+            if (auto* dialogs = XDialogOpeners::XgetInstance())
+                dialogs->XstartCpuRecovery (this);
             else
                 XLogger::Xlog (XLOG_ERROR, "XNVOrvaneDSPDeviceGUIComponent->XperformPopupAction : no firmware recovery available");
             return;
@@ -205,16 +204,16 @@ void XNVOrvaneControlDeviceGUIComponent::XperformPopupAction (int itemID)
         case C_orvLogoutItem:
             return;
         case C_orvSetupItem:
-            if (XNVKalimbreDeviceGUIComponent::C_setupDialogOpener)
-                XNVKalimbreDeviceGUIComponent::C_setupDialogOpener (device, XNVKalimbreDeviceGUIComponent::XSETUP_PLAIN);
+            if (auto* dialogs = XDialogOpeners::XgetInstance())
+                dialogs->XopenDeviceSetupDialog (device, XDialogOpeners::XSETUP_PLAIN);
             else
                 XLogger::Xlog (XLOG_ERROR, "XNVOrvaneControlDeviceGUIComponent->XperformPopupAction : no setup dialog to open");
             return;
         case C_orvFirmwareItem:
-            xaskThen (XLiteral::get (207), [this]
+            xaskThen (XLiteral::get (XNVFirmwareFlow::C_upgradeQuestionRow), [this]
             {
-                if (XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter)
-                    XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter (this);
+                if (auto* dialogs = XDialogOpeners::XgetInstance())
+                    dialogs->XstartFirmwareUpgrade (this);
                 else
                     XLogger::Xlog (XLOG_ERROR, "XNVOrvaneControlDeviceGUIComponent->XperformPopupAction : no firmware upgrade available");
             });

@@ -26,9 +26,6 @@ public:
     void xupdateUIButtonState() override;
     void buttonClicked (juce::Button* button) override;
 
-    // Starts the CPU-board firmware recovery; without one the request is logged.
-    static std::function<void (XNVDeviceGUIComponent*)> C_cpuRecoveryStarter;
-
     juce::TextButton openButton;
 
     JUCE_DECLARE_NON_COPYABLE (XNVOrvaneDSPDeviceGUIComponent)

@@ -31,6 +31,7 @@ XSelectableDisplay::XSelectableDisplay (XBaseContainer* container)
     : dataContainer (container),
       rubberBand (std::make_unique<XGUIRectangle>())
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     rubberBand->setStrokeFill (juce::FillType (juce::Colours::blue));
     rubberBand->setStrokeThickness (1.0f);
     setMouseCursor (juce::MouseCursor::CrosshairCursor);

@@ -5,13 +5,9 @@
 #include "ids/XOrvaneDeviceID.h"
 #include "dialogs/XNetworkInterfaceSelectionDialog.h"
 #include "localisation/XTextTables.h"
-#include "gui/XDVDanteOverviewGUIComponent.h"
-#include "gui/XKalimbreDeviceGUIComponent.h"
-#include "gui/XNVDanteDeviceGUIComponent.h"
-#include "gui/XNVIP232DeviceGUIComponent.h"
-#include "gui/XNVKalimbreDeviceGUIComponent.h"
-#include "gui/XNVOrvaneDeviceGUIComponent.h"
-#include "gui/controls/XGUIControlComponent.h"
+#include "dialogs/XApplicationDialogOpeners.h"
+#include "dialogs/XConsoleDeviceIPMappingDialog.h"
+#include "dialogs/XDanteDeviceSetupDialog.h"
 
 namespace controlstartuptest
 {
@@ -214,35 +210,28 @@ TEST_F (XControlFixture, ShutDownDeletesTheDialogSingletons)
     EXPECT_EQ (XSystemSetting::C_Singleton.lookAndFeel, nullptr);
 }
 
-TEST_F (XControlFixture, StartupInstallsEveryOpenerTheLowerLayersCall)
+TEST_F (XControlFixture, StartupInstallsTheDialogOpenersTheLowerLayersCall)
 {
-    XNVKalimbreDeviceGUIComponent::C_setupDialogOpener = nullptr;
-    XNVDanteDeviceGUIComponent::C_setupDialogOpener = nullptr;
-    XNVIP232DeviceGUIComponent::C_setupDialogOpener = nullptr;
-    XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter = nullptr;
-    XNVOrvaneDSPDeviceGUIComponent::C_cpuRecoveryStarter = nullptr;
-    XDVDanteOverviewGUIComponent::C_setupDialogPreparer = nullptr;
-    XKalimbreDeviceGUIComponent::C_cardWarningOpener = nullptr;
-    XGUIControlComponent::C_detailConfigDialogOpeners.clear();
-
+    XDialogOpeners::XsetInstance (nullptr);
     hosts.ips = { "10.77.0.1" };
     make();
+    EXPECT_EQ (XDialogOpeners::XgetInstance(), nullptr);
     fire();
 
-    EXPECT_TRUE (XNVKalimbreDeviceGUIComponent::C_setupDialogOpener);
-    EXPECT_TRUE (XNVDanteDeviceGUIComponent::C_setupDialogOpener);
-    EXPECT_TRUE (XNVIP232DeviceGUIComponent::C_setupDialogOpener);
-    EXPECT_TRUE (XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter);
-    EXPECT_TRUE (XNVOrvaneDSPDeviceGUIComponent::C_cpuRecoveryStarter);
-    EXPECT_TRUE (XDVDanteOverviewGUIComponent::C_setupDialogPreparer);
-    EXPECT_TRUE (XKalimbreDeviceGUIComponent::C_cardWarningOpener);
-    for (const int dialogID : { (int) XGUIControlComponent::C_dialog3rdPartyDetail, (int) XGUIControlComponent::C_dialogGenericDetail })
-    {
-        SCOPED_TRACE (dialogID);
-        const auto opener = XGUIControlComponent::C_detailConfigDialogOpeners.find (dialogID);
-        ASSERT_NE (opener, XGUIControlComponent::C_detailConfigDialogOpeners.end());
-        EXPECT_TRUE (opener->second);
-    }
+    // Every request of the boxes, blocks and widgets is a method of the installed openers,
+    // which are the application's own.
+    auto* openers = dynamic_cast<XApplicationDialogOpeners*> (XDialogOpeners::XgetInstance());
+    ASSERT_NE (openers, nullptr);
+    // They reach the real dialogs: the device IP mapping dialog keeps the address it was
+    // prepared with.
+    openers->XsetupDeviceIPMappingDialog ("10.77.0.9", nullptr, nullptr);
+    EXPECT_EQ (openers->XgetDeviceIPMappingDialog(), XConsoleDeviceIPMappingDialog::C_Singleton);
+    EXPECT_EQ (openers->XgetDeviceIPMappingAddress(), "10.77.0.9");
+    EXPECT_EQ (openers->XprepareDanteSetupDialog (nullptr), XDanteDeviceSetupDialog::C_Singleton);
+
+    // The shut-down takes them away with the dialogs.
+    control.reset();
+    EXPECT_EQ (XDialogOpeners::XgetInstance(), nullptr);
 }
 
 } // namespace controlstartuptest

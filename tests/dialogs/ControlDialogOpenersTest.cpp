@@ -3,7 +3,8 @@
 #include "dialogs/XConsole3rdPartyControlConfigDialog.h"
 #include "dialogs/XConsole3rdPartyControlConfigScreen.h"
 #include "dialogs/XConsoleNewPresetDialog.h"
-#include "dialogs/XDesignerDialogOpeners.h"
+#include "dialogs/XApplicationDialogOpeners.h"
+#include "support/XTestDialogOpeners.h"
 #include "containers/XProjectContainer.h"
 #include "modules/XDSPModuleComponent.h"
 
@@ -28,7 +29,7 @@ namespace
         void SetUp() override
         {
             WidgetTest::SetUp();
-            XDesignerDialogOpeners::Xinstall();
+            openers = std::make_unique<XInstalledDialogOpeners<XApplicationDialogOpeners>>();
             project.reset (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr, nullptr)));
             module.parent = project.get();
             control = addControl (C_dialModelID);
@@ -45,10 +46,13 @@ namespace
             widget->XremoveGUIComponentEditListener (&copies);
             XConsoleNewPresetDialog::XdeleteInstance();
             XConsole3rdPartyControlConfigDialog::XdeleteInstance();
-            XDesignerDialogOpeners::Xuninstall();
+            openers.reset();
             XModalDialog::C_callbackListener.clear();
             WidgetTest::TearDown();
         }
+
+        // The application's dialog openers.
+        std::unique_ptr<XInstalledDialogOpeners<XApplicationDialogOpeners>> openers;
 
         bool listening() const { return XModalDialog::C_callbackListener.contains (widget); }
 

@@ -2,7 +2,8 @@
 #include "dialogs/DesignerDialogTestSupport.h"
 #include "dialogs/XConsoleNativeControlStringDialog.h"
 #include "dialogs/XConsoleNativeControlStringScreen.h"
-#include "dialogs/XDesignerDialogOpeners.h"
+#include "dialogs/XApplicationDialogOpeners.h"
+#include "support/XTestDialogOpeners.h"
 #include "foundation/XSystemSetting.h"
 #include "protocols/XOrvaneService.h"
 
@@ -21,7 +22,7 @@ namespace
         void SetUp() override
         {
             WidgetTest::SetUp();
-            XDesignerDialogOpeners::Xinstall();
+            openers = std::make_unique<XInstalledDialogOpeners<XApplicationDialogOpeners>>();
             XSystemSetting::C_Singleton.nativeControlStringEnabled = true;
         }
 
@@ -29,10 +30,13 @@ namespace
         {
             designerdialogs::closeAll();
             Dialog::XdeleteInstance();
-            XDesignerDialogOpeners::Xuninstall();
+            openers.reset();
             XSystemSetting::C_Singleton.nativeControlStringEnabled = false;
             WidgetTest::TearDown();
         }
+
+        // The application's dialog openers.
+        std::unique_ptr<XInstalledDialogOpeners<XApplicationDialogOpeners>> openers;
 
         static XConsoleNativeControlStringScreen& screen() { return *Dialog::C_nativeScreen; }
 

@@ -2,7 +2,8 @@
 #include "dialogs/GenericDialogTestSupport.h"
 #include "dialogs/XConsoleDeviceIPMappingDialog.h"
 #include "dialogs/XConsoleDeviceIPMappingScreen.h"
-#include "dialogs/XGenericDialogOpeners.h"
+#include "dialogs/XApplicationDialogOpeners.h"
+#include "support/XTestDialogOpeners.h"
 #include "gui/XWindows.h"
 #include "support/XTestPictures.h"
 
@@ -30,7 +31,7 @@ namespace
         void SetUp() override
         {
             DanteViewTest::SetUp();
-            XGenericDialogOpeners::Xinstall();
+            openers = std::make_unique<XInstalledDialogOpeners<XApplicationDialogOpeners>>();
             addProtocol (C_protocol, "TRANSPORT=\"0\" REMOTE_PORT=\"4001\"",
                          "<DEVICE_PARAM_ID ID=\"0\" PARAM_ID_D_TYPE=\"2\" NAME=\"Unit\" DEFAULT=\"7\"/>"
                          "<DEVICE_PARAM_ID ID=\"1\" PARAM_ID_D_TYPE=\"12\" NAME=\"Room\" DEFAULT=\"Hall\"/>"
@@ -44,8 +45,11 @@ namespace
         {
             DanteViewTest::TearDown();
             Dialog::XdeleteInstance();
-            XGenericDialogOpeners::Xuninstall();
+            openers.reset();
         }
+
+        // The application's dialog openers.
+        std::unique_ptr<XInstalledDialogOpeners<XApplicationDialogOpeners>> openers;
 
         static juce::DialogWindow* window()
         {

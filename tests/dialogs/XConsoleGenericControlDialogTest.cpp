@@ -1,7 +1,8 @@
 #include "dialogs/GenericProtocolDialogFixture.h"
 #include "dialogs/XConsoleGenericControlDialog.h"
 #include "dialogs/XConsoleGenericControlScreen.h"
-#include "dialogs/XGenericDialogOpeners.h"
+#include "dialogs/XApplicationDialogOpeners.h"
+#include "support/XTestDialogOpeners.h"
 #include "controls/XControlBaseComponent.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "gui/XModalDialog.h"
@@ -43,7 +44,7 @@ namespace
         {
             GenericDialogTest::SetUp();
             loadProtocols();
-            XGenericDialogOpeners::Xinstall();
+            openers = std::make_unique<XInstalledDialogOpeners<XApplicationDialogOpeners>>();
         }
 
         void TearDown() override
@@ -52,9 +53,12 @@ namespace
                 if (auto* window = dynamic_cast<juce::DialogWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
                     delete window;
             Dialog::XdeleteInstance();
-            XGenericDialogOpeners::Xuninstall();
+            openers.reset();
             XDefinitionLibraryManager::C_Singleton.XcleanupLibraries();
         }
+
+        // The application's dialog openers.
+        std::unique_ptr<XInstalledDialogOpeners<XApplicationDialogOpeners>> openers;
 
         // A control bound to one generic-protocol address of the mixer protocol.
         static std::unique_ptr<XControlBaseComponent> genericControl()

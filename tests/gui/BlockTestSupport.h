@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 #include "gui/XGUIComponent.h"
-#include "gui/XNewPresetDialogAccess.h"
+#include "support/XTestDialogOpeners.h"
 #include "model/XBaseObject.h"
 
 namespace canvastest
@@ -31,10 +31,8 @@ namespace canvastest
     }
 
     // Records the new-preset dialogs the blocks ask for.
-    struct FakeNewPresetDialog : XNewPresetDialogAccess
+    struct FakeNewPresetDialog : XTestDialogOpeners
     {
-        FakeNewPresetDialog() { XNewPresetDialogAccess::XsetInstance (this); }
-        ~FakeNewPresetDialog() override { XNewPresetDialogAccess::XsetInstance (nullptr); }
 
         void XshowNewPresetDialog (XProjectPresetContainer& presets, int slotCount, const juce::String& caption,
                                    const juce::String& title, int dialogID) override

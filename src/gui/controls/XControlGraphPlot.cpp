@@ -242,6 +242,7 @@ juce::Array<XControlGraphPlot::Section> XControlGraphPlot::XdesignPassSections (
 
 int XControlGraphPlot::XloadFIRTaps (XControlGraphComponent& model, int graphType, int bandCount)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     const int n = XclampBandCount (graphType, bandCount);
     std::fill (std::begin (C_nFIRCoefReg), std::end (C_nFIRCoefReg), 0.0f);
 

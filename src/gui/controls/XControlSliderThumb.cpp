@@ -17,21 +17,56 @@ namespace
     }
 }
 
+namespace controlsliderthumb
+{
+    // Each handle kind's mouse cursor, and whether it is drawn once into an image and reused.
+    struct XKindLook
+    {
+        XSliderThumbKind kind;
+        juce::MouseCursor::StandardCursorType cursor;
+        bool cachedImage;
+    };
+
+    constexpr XKindLook C_kindLooks[] = {
+        { XSliderThumbKind::verticalCap,           juce::MouseCursor::UpDownResizeCursor,    true },
+        { XSliderThumbKind::horizontalCap,         juce::MouseCursor::LeftRightResizeCursor, true },
+        { XSliderThumbKind::knob,                  juce::MouseCursor::UpDownResizeCursor,    false },
+        { XSliderThumbKind::levelLine,             juce::MouseCursor::UpDownResizeCursor,    false },
+        { XSliderThumbKind::bar,                   juce::MouseCursor::LeftRightResizeCursor, false },
+        { XSliderThumbKind::upButton,              juce::MouseCursor::PointingHandCursor,    true },
+        { XSliderThumbKind::downButton,            juce::MouseCursor::PointingHandCursor,    true },
+        { XSliderThumbKind::scaleOnce,             juce::MouseCursor::PointingHandCursor,    true },
+        { XSliderThumbKind::scaleFive,             juce::MouseCursor::PointingHandCursor,    true },
+        { XSliderThumbKind::scaleTen,              juce::MouseCursor::PointingHandCursor,    true },
+        { XSliderThumbKind::colouredVerticalCap,   juce::MouseCursor::UpDownResizeCursor,    true },
+        { XSliderThumbKind::colouredHorizontalCap, juce::MouseCursor::LeftRightResizeCursor, true },
+        { XSliderThumbKind::colouredKnob,          juce::MouseCursor::UpDownResizeCursor,    false },
+    };
+
+    // The look of a kind; null for a value that is no handle kind.
+    const XKindLook* xfindLook (VelmarThumbType type)
+    {
+        for (const auto& look : C_kindLooks)
+            if ((VelmarThumbType) look.kind == type)
+                return &look;
+        return nullptr;
+    }
+}
+
 XControlSliderThumb::XControlSliderThumb (VelmarThumbType type, XGUIComponent* ownerObject, bool state)
     : kind (type), owner (ownerObject), nonControllable (state)
 {
     setInterceptsMouseClicks (true, true);
     setStrokeThickness (0.0f);
     setFill (juce::FillType (juce::Colour (0u)));
-    if (kind == 12)
+    if (XgetKind() == XSliderThumbKind::upButton)
         upPath = std::make_unique<juce::Path>();
-    else if (kind == 13)
+    else if (XgetKind() == XSliderThumbKind::downButton)
         downPath = std::make_unique<juce::Path>();
 
     if (! xapplyKindCursor())
         XLogger::Xlog (XLOG_ERROR, "XControlSliderThumb->XControlSliderThumb: Invalid thumb type!");
-    // Caps, buttons and scale buttons are drawn once into an image and reused.
-    if (kind == 7 || kind == 8 || (kind >= 12 && kind <= 16) || kind == 18 || kind == 19)
+    if (auto* look = controlsliderthumb::xfindLook (kind); look != nullptr && look->cachedImage)
         setBufferedToImage (true);
     if (nonControllable && XGUIConstant::C_customStopCursorPtr != nullptr)
         setMouseCursor (*XGUIConstant::C_customStopCursorPtr);
@@ -47,32 +82,23 @@ XControlSliderThumb::~XControlSliderThumb()
 
 bool XControlSliderThumb::XisValidKind (VelmarThumbType type)
 {
-    return type >= 7 && type <= 20 && type != 17;
+    return controlsliderthumb::xfindLook (type) != nullptr;
 }
 
 bool XControlSliderThumb::xapplyKindCursor()
 {
-    switch (kind)
-    {
-        case 7: case 9: case 10: case 18: case 20:
-            setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
-            return true;
-        case 8: case 11: case 19:
-            setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
-            return true;
-        case 12: case 13: case 14: case 15: case 16:
-            setMouseCursor (juce::MouseCursor::PointingHandCursor);
-            return true;
-        default:
-            return false;
-    }
+    auto* look = controlsliderthumb::xfindLook (kind);
+    if (look == nullptr)
+        return false;
+    setMouseCursor (look->cursor);
+    return true;
 }
 
 void XControlSliderThumb::XsetSize (int newWidth, int newHeight)
 {
     width = newWidth;
     height = newHeight;
-    if (kind == 13 && downPath != nullptr)
+    if (XgetKind() == XSliderThumbKind::downButton && downPath != nullptr)
     {
         downPath->clear();
         downPath->startNewSubPath (5.0f, 5.0f);
@@ -80,7 +106,7 @@ void XControlSliderThumb::XsetSize (int newWidth, int newHeight)
         downPath->lineTo ((float) (width / 2), (float) (height - 5));
         downPath->closeSubPath();
     }
-    else if (kind == 12 && upPath != nullptr)
+    else if (XgetKind() == XSliderThumbKind::upButton && upPath != nullptr)
     {
         upPath->clear();
         upPath->startNewSubPath (5.0f, (float) (height - 5));
@@ -124,7 +150,7 @@ void XControlSliderThumb::mouseDown (const juce::MouseEvent& e)
     {
         const int clicks = e.getNumberOfClicks();
         dragScale = clicks > 1 ? clicks * 8 - 8 : 1;
-        if (kind == 10)
+        if (XgetKind() == XSliderThumbKind::levelLine)
             dragScale *= 8;
     }
     if (owner == nullptr)
@@ -186,7 +212,7 @@ void XControlSliderThumb::mouseUp (const juce::MouseEvent& e)
 
 bool XControlSliderThumb::hitTest (int px, int py)
 {
-    if (kind != 9 && kind != 20)
+    if (XgetKind() != XSliderThumbKind::knob && XgetKind() != XSliderThumbKind::colouredKnob)
         return true;
     const double cx = width / 2, cy = height / 2;
     return std::hypot ((double) px - cx, (double) py - cy) < (double) (width / 2);
@@ -227,9 +253,9 @@ void XControlSliderThumb::xpaintPressedCover (juce::Graphics& g)
         g.setColour (XGUIConstant::C_controlButtonPressedCoverColour4x);
     else
         g.setColour (XGUIConstant::C_controlButtonPressedCoverColour2x);
-    if (kind == 9 || kind == 20)
+    if (XgetKind() == XSliderThumbKind::knob || XgetKind() == XSliderThumbKind::colouredKnob)
         g.fillEllipse (xsliderRect (0, 0, width, height));
-    else if (kind == 11)
+    else if (XgetKind() == XSliderThumbKind::bar)
         g.fillRect (xsliderRect (0, 0, (int) (width * position), height));
     else
         g.fillRoundedRectangle (xsliderRect (0, 0, width, height), 2.0f);
@@ -238,9 +264,9 @@ void XControlSliderThumb::xpaintPressedCover (juce::Graphics& g)
 void XControlSliderThumb::paint (juce::Graphics& g)
 {
     const int w = width, h = height;
-    switch (kind)
+    switch (XgetKind())
     {
-        case 7:
+        case XSliderThumbKind::verticalCap:
         {
             const int W = juce::jmax (w, 14), H = juce::jmax (h, 4);
             g.setColour (juce::Colours::darkgrey);
@@ -254,7 +280,7 @@ void XControlSliderThumb::paint (juce::Graphics& g)
             g.fillRoundedRectangle (xsliderRect (7, (h - 3) / 2, W - 13, 4), 2.0f);
             break;
         }
-        case 8:
+        case XSliderThumbKind::horizontalCap:
         {
             if (h < 1)
                 break;
@@ -273,22 +299,22 @@ void XControlSliderThumb::paint (juce::Graphics& g)
             }
             break;
         }
-        case 9:
+        case XSliderThumbKind::knob:
             xpaintKnob (g, false);
             break;
-        case 20:
+        case XSliderThumbKind::colouredKnob:
             xpaintKnob (g, true);
             break;
-        case 10:
+        case XSliderThumbKind::levelLine:
             g.setColour (juce::Colours::green);
             g.fillRect (xsliderRect (0, (int) ((1.0 - position) * (h - 2)), juce::jmax (w, 1), 2));
             break;
-        case 11:
+        case XSliderThumbKind::bar:
             break;
-        case 12:
-        case 13:
+        case XSliderThumbKind::upButton:
+        case XSliderThumbKind::downButton:
         {
-            const auto* path = kind == 12 ? upPath.get() : downPath.get();
+            const auto* path = XgetKind() == XSliderThumbKind::upButton ? upPath.get() : downPath.get();
             if (path != nullptr && ! path->isEmpty())
             {
                 g.setColour (juce::Colours::darkslategrey);
@@ -296,22 +322,22 @@ void XControlSliderThumb::paint (juce::Graphics& g)
             }
             break;
         }
-        case 14:
-        case 15:
-        case 16:
+        case XSliderThumbKind::scaleOnce:
+        case XSliderThumbKind::scaleFive:
+        case XSliderThumbKind::scaleTen:
         {
-            const int bw = kind == 16 ? w : juce::jmax (w, 1);
-            const int bh = kind == 16 ? h : juce::jmax (h, 1);
+            const int bw = XgetKind() == XSliderThumbKind::scaleTen ? w : juce::jmax (w, 1);
+            const int bh = XgetKind() == XSliderThumbKind::scaleTen ? h : juce::jmax (h, 1);
             g.setColour (chosen ? juce::Colours::darkslategrey : juce::Colours::black);
             g.fillRoundedRectangle (xsliderRect (0, 0, bw, bh), 2.0f);
             g.setColour (juce::Colours::white);
             g.setFont ((float) juce::jmax (1, h - 3));
-            g.drawText (kind == 14 ? "1x" : kind == 15 ? "5x" : "10x", juce::Rectangle<int> (0, 0, w, h),
-                        juce::Justification::centred, true);
+            const auto* text = XgetKind() == XSliderThumbKind::scaleOnce ? "1x" : XgetKind() == XSliderThumbKind::scaleFive ? "5x" : "10x";
+            g.drawText (text, juce::Rectangle<int> (0, 0, w, h), juce::Justification::centred, true);
             break;
         }
-        case 18:
-        case 19:
+        case XSliderThumbKind::colouredVerticalCap:
+        case XSliderThumbKind::colouredHorizontalCap:
         {
             const int W = juce::jmax (w, 3), H = juce::jmax (h, 3);
             g.setColour (knobColour);

@@ -2,6 +2,24 @@
 #include "gui/XGUIComponent.h"
 #include "gui/XMouseMoveEventFilter.h"
 
+// The kinds of slider handle (values of VelmarThumbType; 17 is none of them).
+enum class XSliderThumbKind : VelmarThumbType
+{
+    verticalCap = 7,            // vertical fader cap, grey
+    horizontalCap = 8,          // horizontal fader cap, grey
+    knob = 9,                   // rotary knob, grey
+    levelLine = 10,             // level line of a text dial
+    bar = 11,                   // bar over the whole widget
+    upButton = 12,              // triangle pointing up
+    downButton = 13,            // triangle pointing down
+    scaleOnce = 14,             // step-scale button "1x"
+    scaleFive = 15,             // step-scale button "5x"
+    scaleTen = 16,              // step-scale button "10x"
+    colouredVerticalCap = 18,   // vertical fader cap in the knob and rail colours
+    colouredHorizontalCap = 19, // horizontal fader cap in the knob and rail colours
+    colouredKnob = 20           // rotary knob in the knob and rail colours
+};
+
 // The handle an operator drags or clicks on a dial or slider widget: fader caps (7, 8, 18,
 // 19), rotary knobs (9, 20), a level line (10), a bar (11), up and down buttons (12, 13) and
 // step-scale buttons (14-16). It draws itself by kind and turns a left-button gesture into
@@ -34,6 +52,8 @@ public:
 
     // Whether a kind is one of the handle kinds.
     static bool XisValidKind (VelmarThumbType type);
+    // The kind as a handle kind (meaningful when valid).
+    XSliderThumbKind XgetKind() const { return (XSliderThumbKind) kind; }
 
     const VelmarThumbType kind;
     XGUIComponent* const owner;

@@ -188,6 +188,7 @@ bool XGUIControlCTLTextBoxComponent::xcanShowAsText() const
 
 void XGUIControlCTLTextBoxComponent::XcontrolComponentValueChangedHandler (XBaseObject*)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     // What this changes is painted once the messages at hand are handled.
     XPromptPaint::XrequestFor (*this);
     auto* box = XgetCTLTextBoxModel();

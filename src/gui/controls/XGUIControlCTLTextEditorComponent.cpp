@@ -126,6 +126,7 @@ void XGUIControlCTLTextEditorComponent::XobtainDataFromModel()
 
 void XGUIControlCTLTextEditorComponent::XcontrolComponentValueChangedHandler (XBaseObject*)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     // What this changes is painted once the messages at hand are handled.
     XPromptPaint::XrequestFor (*this);
     if (XgetTextEditorModel() == nullptr)

@@ -1,8 +1,7 @@
 #include "gui/controls/XGUIControlComponent.h"
 #include "gui/XGUIDeleteRequest.h"
 #include "gui/XControlDisplay.h"
-#include "gui/XNewPresetDialogAccess.h"
-#include "gui/controls/XControlDialogAccess.h"
+#include "gui/XDialogOpeners.h"
 #include "gui/modules/XGUIDSPModuleComponent.h"
 #include "gui/XDragAndDropData.h"
 #include "gui/XGUIConstant.h"
@@ -173,6 +172,7 @@ void XGUIControlComponent::xregenerateControlThumb()
 
 void XGUIControlComponent::XcontrolComponentOnlineStatusChangedHandler (XBaseObject*, bool operable)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (XgetControlModel() == nullptr)
         return;
     if (operable)
@@ -188,6 +188,7 @@ void XGUIControlComponent::XcontrolComponentOnlineStatusChangedHandler (XBaseObj
 
 void XGUIControlComponent::XcontrolComponentValueChangedHandler (XBaseObject*)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     // What this changes is painted once the messages at hand are handled.
     XPromptPaint::XrequestFor (*this);
     if (xisOnScreen())
@@ -348,7 +349,7 @@ int XGUIControlComponent::xgetPresetSlotCount() const
 
 void XGUIControlComponent::xopenControlNameDialog (int dialogID)
 {
-    auto* dialogs = XControlDialogAccess::XgetInstance();
+    auto* dialogs = XDialogOpeners::XgetInstance();
     if (dialogs == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XGUIControlComponent::XperformPopupAction: No 3rd party control name dialog available");
@@ -366,20 +367,20 @@ void XGUIControlComponent::xopenNewPresetDialog()
     auto* presets = XGUIDSPModuleComponent::XfindProjectPresetList (control->offlineDSPModule);
     if (presets == nullptr)
         return;
-    auto* dialog = XNewPresetDialogAccess::XgetInstance();
-    if (dialog == nullptr)
+    auto* dialogs = XDialogOpeners::XgetInstance();
+    if (dialogs == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XGUIControlComponent::XperformPopupAction: No new preset dialog available");
         return;
     }
     XModalDialog::XaddDialogResultListener (this);
-    dialog->XshowNewPresetDialog (*presets, xgetPresetSlotCount(), XLabelText::get (CONTROL_LABEL_NEW_PRESET_CAPTION),
+    dialogs->XshowNewPresetDialog (*presets, xgetPresetSlotCount(), XLabelText::get (CONTROL_LABEL_NEW_PRESET_CAPTION),
                                   XLabelText::get (CONTROL_LABEL_NEW_PRESET_TITLE), C_dialogNewPreset);
 }
 
 void XGUIControlComponent::xopenNativeControlStringDialog()
 {
-    auto* dialogs = XControlDialogAccess::XgetInstance();
+    auto* dialogs = XDialogOpeners::XgetInstance();
     if (dialogs == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XGUIControlComponent::XperformPopupAction: No native control string dialog available");
@@ -427,13 +428,15 @@ bool XGUIControlComponent::xupdateDetailConfigProperty (VelmarPropertyID propert
     return false;
 }
 
-std::map<int, XGUIControlComponent::XDetailConfigDialogOpener> XGUIControlComponent::C_detailConfigDialogOpeners;
-
 bool XGUIControlComponent::xopenDetailConfigDialog (int dialogID, bool firstOption, bool secondOption)
 {
-    const auto opener = C_detailConfigDialogOpeners.find (dialogID);
-    if (opener != C_detailConfigDialogOpeners.end() && opener->second)
-        return opener->second (*this, firstOption, secondOption);
+    if (auto* dialogs = XDialogOpeners::XgetInstance())
+    {
+        if (dialogID == C_dialog3rdPartyDetail)
+            return dialogs->XopenThirdPartyDetailDialog (*this, firstOption, secondOption);
+        if (dialogID == C_dialogGenericDetail)
+            return dialogs->XopenGenericDetailDialog (*this, firstOption, secondOption);
+    }
     XLogger::Xlog (XLOG_ERROR, "XGUIControlComponent->xopenDetailConfigDialog: Detail configuration dialog not available, dialog ID:"
                                    + juce::String (dialogID));
     return false;

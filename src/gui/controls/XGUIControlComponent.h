@@ -4,8 +4,6 @@
 #include "gui/XModalDialog.h"
 #include "gui/XGUIPresetHolder.h"
 #include "controls/XControlBaseComponent.h"
-#include <functional>
-#include <map>
 
 class XDragAndDropData;
 
@@ -95,11 +93,6 @@ public:
 
     // The "Detail Config" property the kinds add.
     static constexpr int C_detailConfigProperty = VELMAR_PROP_DETAIL_CONFIG;
-    // Opens the detail dialog of a dialog ID for a widget, with the read-applies and
-    // write-applies flags; answers whether it opened. Set by the dialogs layer, which this
-    // layer cannot reach; a dialog ID without opener opens nothing.
-    using XDetailConfigDialogOpener = std::function<bool (XGUIControlComponent& widget, bool readApplies, bool writeApplies)>;
-    static std::map<int, XDetailConfigDialogOpener> C_detailConfigDialogOpeners;
     // A control takes at most this many parameters from drops.
     static constexpr int C_maxDropParameters = 32;
     // The last-shown value while nothing is shown.
@@ -129,11 +122,12 @@ protected:
     bool xloadDetailConfigProperty (XPropertyDataList& list, bool editingState, bool supportDragAndDrop,
                                     bool genericOnly = false);
     // The model applies the property first; the "Detail Config" entry opens the detail dialog
-    // of the control's first parameter (hook: the dialogs are not part of the runtime yet).
+    // of the control's first parameter through the installed dialog openers.
     bool xupdateDetailConfigProperty (VelmarPropertyID property, juce::var& value, bool firstOption,
                                       bool secondOption, bool genericOnly = false);
     // Opens the detail dialog of a 3rd-party (kind 4) or generic (kind 5) parameter through
-    // its installed opener; false, with a log line, when none is installed.
+    // the installed dialog openers; false, with a log line, when none are installed or the
+    // dialog ID is neither.
     virtual bool xopenDetailConfigDialog (int dialogID, bool firstOption, bool secondOption);
     // Copies non-controllable, effective range and step and the fixed value from the control.
     void xcopyControlState();

@@ -4,14 +4,53 @@
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 
-namespace
+namespace guicontroldial
 {
-    bool xdialHasLabel (juce::int32 style) { return (style >= 1 && style <= 6) || (style >= 8 && style <= 11); }
-    bool xdialHasColouredHandle (juce::int32 style) { return (style >= 1 && style <= 3) || (style >= 9 && style <= 11); }
-    bool xdialIsHandleKind (VelmarThumbType kind) { return kind >= 7 && kind <= 20 && kind != 17; }
+    // The handle kind of each style with a main handle.
+    struct XMainHandle
+    {
+        XDialStyle style;
+        XSliderThumbKind kind;
+    };
+    constexpr XMainHandle C_mainHandles[] = {
+        { XDialStyle::knob,                     XSliderThumbKind::knob },
+        { XDialStyle::verticalSlider,           XSliderThumbKind::verticalCap },
+        { XDialStyle::horizontalSlider,         XSliderThumbKind::horizontalCap },
+        { XDialStyle::textDial,                 XSliderThumbKind::levelLine },
+        { XDialStyle::colouredVerticalSlider,   XSliderThumbKind::colouredVerticalCap },
+        { XDialStyle::colouredHorizontalSlider, XSliderThumbKind::colouredHorizontalCap },
+        { XDialStyle::colouredKnob,             XSliderThumbKind::colouredKnob },
+    };
+
+    bool xhasMainHandle (XDialStyle style)
+    {
+        for (const auto& main : C_mainHandles)
+            if (main.style == style)
+                return true;
+        return false;
+    }
+
+    // The knob and slider styles hand their handle the knob and rail colours.
+    bool xhasColouredHandle (XDialStyle style)
+    {
+        return xhasMainHandle (style) && style != XDialStyle::textDial;
+    }
+
+    // Every style with handles or buttons shows the value label; the option list and the
+    // fixed-value button do not.
+    bool xhasLabel (XDialStyle style)
+    {
+        return xhasMainHandle (style) || style == XDialStyle::upDown || style == XDialStyle::upDownScale
+               || style == XDialStyle::bar;
+    }
+
+    // The kinds of the step-scale buttons, in the order of the buttons, and their steps.
+    constexpr XSliderThumbKind C_scaleKinds[3] = { XSliderThumbKind::scaleOnce, XSliderThumbKind::scaleFive,
+                                                    XSliderThumbKind::scaleTen };
+    constexpr juce::int32 C_scaleSteps[3] = { 1, 5, 10 };
 
     // A value worked out in double, truncated toward zero and held in 32 bits.
-    juce::int32 xdialTruncate (double value)
+    juce::int32 xtruncate (double value)
     {
         return (juce::int32) juce::jlimit (-2147483648.0, 2147483647.0, std::trunc (value));
     }
@@ -65,9 +104,9 @@ void XGUIControlDialComponent::xdeletePieces()
     }
 }
 
-std::unique_ptr<XControlSliderThumb> XGUIControlDialComponent::xmakeHandle (VelmarThumbType kind, bool coloured)
+std::unique_ptr<XControlSliderThumb> XGUIControlDialComponent::xmakeHandle (XSliderThumbKind kind, bool coloured)
 {
-    auto handle = std::make_unique<XControlSliderThumb> (kind, this, nonControllable);
+    auto handle = std::make_unique<XControlSliderThumb> ((VelmarThumbType) kind, this, nonControllable);
     if (coloured)
     {
         handle->knobColour = knobColour;
@@ -142,34 +181,35 @@ void XGUIControlDialComponent::xregenerateControlThumb()
     xdeletePieces();
     auto* dial = XgetDialModel();
     if (dial != nullptr)
-        style = dial->dialType;
+        style = (XDialStyle) dial->dialType;
 
-    const bool coloured = xdialHasColouredHandle (style);
+    const bool coloured = guicontroldial::xhasColouredHandle (style);
+    for (const auto& main : guicontroldial::C_mainHandles)
+        if (main.style == style)
+            mainHandle = xmakeHandle (main.kind, coloured);
     switch (style)
     {
-        case 1:  mainHandle = xmakeHandle (9, coloured); break;
-        case 2:  mainHandle = xmakeHandle (7, coloured); break;
-        case 3:  mainHandle = xmakeHandle (8, coloured); break;
-        case 4:  mainHandle = xmakeHandle (10, false); break;
-        case 5:
-        case 6:
-            upButton = xmakeHandle (12, false);
-            downButton = xmakeHandle (13, false);
-            if (style == 6)
+        case XDialStyle::upDown:
+        case XDialStyle::upDownScale:
+            upButton = xmakeHandle (XSliderThumbKind::upButton, false);
+            downButton = xmakeHandle (XSliderThumbKind::downButton, false);
+            if (style == XDialStyle::upDownScale)
             {
                 for (int i = 0; i < 3; ++i)
-                    scaleButtons[i] = xmakeHandle (14 + i, false);
+                    scaleButtons[i] = xmakeHandle (guicontroldial::C_scaleKinds[i], false);
                 scaleButtons[0]->chosen = true;
             }
             break;
-        case 7:  xbuildOptionList(); break;
-        case 8:  barHandle = xmakeHandle (11, false); break;
-        case 9:  mainHandle = xmakeHandle (18, coloured); break;
-        case 10: mainHandle = xmakeHandle (19, coloured); break;
-        case 11: mainHandle = xmakeHandle (20, coloured); break;
-        default: break;
+        case XDialStyle::optionList:
+            xbuildOptionList();
+            break;
+        case XDialStyle::bar:
+            barHandle = xmakeHandle (XSliderThumbKind::bar, false);
+            break;
+        default:
+            break;
     }
-    if (xdialHasLabel (style) && dial != nullptr)
+    if (guicontroldial::xhasLabel (style) && dial != nullptr)
     {
         valueLabel = std::make_unique<XClickableLabel>();
         valueLabel->setColour (juce::Label::backgroundColourId, juce::Colour (0u));
@@ -196,7 +236,7 @@ void XGUIControlDialComponent::xregenerateControlThumb()
 void XGUIControlDialComponent::XobjectInitialize()
 {
     xdeletePieces();
-    style = 0;
+    style = XDialStyle::none;
     maximumLabel = minimumLabel = optionLabel = {};
     noTextInput = false;
     optionList.clear();
@@ -223,9 +263,9 @@ void XGUIControlDialComponent::XobtainDataFromModel()
     bool rebuild = false;
     if (auto* dial = XgetDialModel())
     {
-        if (dial->dialType != style)
+        if ((XDialStyle) dial->dialType != style)
         {
-            style = dial->dialType;
+            style = (XDialStyle) dial->dialType;
             rebuild = true;
         }
         if (maximumLabel != dial->maxLabel)
@@ -247,8 +287,9 @@ void XGUIControlDialComponent::XobtainDataFromModel()
             if (valueLabel != nullptr)
                 valueLabel->setEditable (false, ! noTextInput, false);
         }
-        if (style == 7 && (dial->dynamicInputMax || dial->dynamicOutputMax || dial->dynamicFrequencyMax
-                           || dial->dynamicInputLabel || dial->dynamicOutputLabel))
+        if (style == XDialStyle::optionList
+            && (dial->dynamicInputMax || dial->dynamicOutputMax || dial->dynamicFrequencyMax
+                || dial->dynamicInputLabel || dial->dynamicOutputLabel))
             rebuild = true;
         xtakeColours();
     }
@@ -268,13 +309,15 @@ void XGUIControlDialComponent::XobtainDataFromModel()
     lastPosition = C_noPosition;
     lastShownValue = C_nothingShown;
 
-    if (style == 7)
+    if (style == XDialStyle::optionList)
     {
         xapplyComboLook();
         repaint();
         return;
     }
-    if (style >= 9 && style <= 11 && mainHandle != nullptr)
+    const bool colouredLook = style == XDialStyle::colouredVerticalSlider || style == XDialStyle::colouredHorizontalSlider
+                              || style == XDialStyle::colouredKnob;
+    if (colouredLook && mainHandle != nullptr)
     {
         mainHandle->knobColour = knobColour;
         mainHandle->railColour = railColour;
@@ -318,8 +361,8 @@ void XGUIControlDialComponent::resized()
 
     switch (style)
     {
-        case 1:
-        case 11:
+        case XDialStyle::knob:
+        case XDialStyle::colouredKnob:
         {
             setRail (3, 3, W - 6, H - 3 - L);
             const int s = juce::jmin (W - 6, H - 3 - L);
@@ -327,8 +370,8 @@ void XGUIControlDialComponent::resized()
             setLabel (0, H - L, W);
             break;
         }
-        case 2:
-        case 9:
+        case XDialStyle::verticalSlider:
+        case XDialStyle::colouredVerticalSlider:
         {
             const int R = H - 3 - L;
             setRail (3, 3, W - 6, R);
@@ -337,32 +380,32 @@ void XGUIControlDialComponent::resized()
                 w = W - 12;
             else if ((W - 6) - w > 30)
                 w = W - 36;
-            int h = juce::jmax (15, (int) (w * (style == 2 ? 0.7 : 0.4)));
+            int h = juce::jmax (15, (int) (w * (style == XDialStyle::verticalSlider ? 0.7 : 0.4)));
             if (h > R)
                 h = R - 2;
             setHandle (((W - 6) - w) / 2 + 3, R - h, w, h);
             setLabel (0, H - L, W);
             break;
         }
-        case 3:
-        case 10:
+        case XDialStyle::horizontalSlider:
+        case XDialStyle::colouredHorizontalSlider:
         {
             const int R = H - 3 - L;
             setRail (3, 3, W - 6, R);
-            int w = juce::jmax (15, (int) (R * (style == 3 ? 0.7 : 0.4)));
+            int w = juce::jmax (15, (int) (R * (style == XDialStyle::horizontalSlider ? 0.7 : 0.4)));
             if (w > W - 6)
                 w = W - 8;
             setHandle (3, 6, w, R - 6);
             setLabel (0, H - L, W);
             break;
         }
-        case 4:
+        case XDialStyle::textDial:
             setRail (W - 13, 3, 10, H - 6);
             setHandle (W - 13, 3, 10, H - 6);
             L = H - 6;
             setLabel (3, 3, W - 16);
             break;
-        case 5:
+        case XDialStyle::upDown:
         {
             setRail (3, 3, W - 6, H - 6);
             const int b = (int) ((W - 6) * 0.2);
@@ -372,7 +415,7 @@ void XGUIControlDialComponent::resized()
             setLabel (b + 3, 3, W - 6 - 2 * b);
             break;
         }
-        case 6:
+        case XDialStyle::upDownScale:
         {
             const int r = (int) ((H - 6) * 0.7);
             setRail (3, 3, W - 6, r);
@@ -386,12 +429,12 @@ void XGUIControlDialComponent::resized()
                 xplaceHandle (scaleButtons[i].get(), i * c + 3, r + 3, c, H - r - 6);
             break;
         }
-        case 7:
+        case XDialStyle::optionList:
             setRail (3, 3, W - 6, H - 6);
             if (comboBox != nullptr)
                 comboBox->setBounds (3, 3, W - 6, H - 6);
             break;
-        case 8:
+        case XDialStyle::bar:
             setRail (3, 3, W - 6, H - 6);
             setHandle (3, 3, W - 6, H - 6);
             L = H - 6;
@@ -459,10 +502,16 @@ juce::int32 XGUIControlDialComponent::xpositionFor (juce::int32 v) const
     const auto below = (juce::int64) v - displayMin;
     switch (style)
     {
-        case 2: case 9:  return (juce::int32) (above * (railHeight - handleHeight) / span + 3);
-        case 3: case 10: return (juce::int32) (below * (railWidth - handleWidth) / span + 3);
-        case 4: return (juce::int32) ((1.0 - (double) below / (double) span) * (handleHeight - 2));
-        case 8: return (juce::int32) ((1.0 - (double) below / (double) span) * handleHeight);
+        case XDialStyle::verticalSlider:
+        case XDialStyle::colouredVerticalSlider:
+            return (juce::int32) (above * (railHeight - handleHeight) / span + 3);
+        case XDialStyle::horizontalSlider:
+        case XDialStyle::colouredHorizontalSlider:
+            return (juce::int32) (below * (railWidth - handleWidth) / span + 3);
+        case XDialStyle::textDial:
+            return (juce::int32) ((1.0 - (double) below / (double) span) * (handleHeight - 2));
+        case XDialStyle::bar:
+            return (juce::int32) ((1.0 - (double) below / (double) span) * handleHeight);
         default: return C_noPosition;
     }
 }
@@ -486,16 +535,16 @@ void XGUIControlDialComponent::paint (juce::Graphics& g)
 
     switch (style)
     {
-        case 1:
-        case 11:
+        case XDialStyle::knob:
+        case XDialStyle::colouredKnob:
             if (mainHandle != nullptr && moving)
             {
                 mainHandle->position = (float) ((double) ((juce::int64) displayMax - v) / (double) span);
                 mainHandle->repaint();
             }
             break;
-        case 2:
-        case 9:
+        case XDialStyle::verticalSlider:
+        case XDialStyle::colouredVerticalSlider:
             g.setColour (railColour);
             g.fillRoundedRectangle ((float) (railX + (railWidth - 3) / 2), (float) (railY + handleHeight / 2), 3.0f,
                                     (float) (railHeight - handleHeight), 2.0f);
@@ -506,8 +555,8 @@ void XGUIControlDialComponent::paint (juce::Graphics& g)
                 lastPosition = y;
             }
             break;
-        case 3:
-        case 10:
+        case XDialStyle::horizontalSlider:
+        case XDialStyle::colouredHorizontalSlider:
             g.setColour (railColour);
             g.fillRoundedRectangle ((float) (railX + handleWidth / 2), (float) (railY + (railHeight - 3) / 2),
                                     (float) (railWidth - handleWidth), 3.0f, 2.0f);
@@ -518,7 +567,7 @@ void XGUIControlDialComponent::paint (juce::Graphics& g)
                 lastPosition = x;
             }
             break;
-        case 4:
+        case XDialStyle::textDial:
             if (mainHandle != nullptr && moving)
             {
                 mainHandle->position = (float) fraction;
@@ -526,7 +575,7 @@ void XGUIControlDialComponent::paint (juce::Graphics& g)
                 lastPosition = (juce::int32) ((1.0 - fraction) * (handleHeight - 2));
             }
             break;
-        case 8:
+        case XDialStyle::bar:
             if (barHandle != nullptr && moving)
             {
                 barHandle->position = (float) fraction;
@@ -534,7 +583,7 @@ void XGUIControlDialComponent::paint (juce::Graphics& g)
                 lastPosition = (juce::int32) ((1.0 - fraction) * handleHeight);
             }
             break;
-        case 12:
+        case XDialStyle::fixedValueButton:
         {
             if (v != dial->configuredValue)
             {
@@ -552,7 +601,7 @@ void XGUIControlDialComponent::paint (juce::Graphics& g)
                               juce::Justification::centred, 10);
             return;
         }
-        case 7:
+        case XDialStyle::optionList:
             xsyncComboBox (v);
             return;
         default:
@@ -563,15 +612,16 @@ void XGUIControlDialComponent::paint (juce::Graphics& g)
 
 void XGUIControlDialComponent::XcontrolComponentValueChangedHandler (XBaseObject*)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (XgetDialModel() == nullptr)
         return;
     const auto v = XgetClampedValue();
-    if (style == 12)
+    if (style == XDialStyle::fixedValueButton)
     {
         repaint();
         return;
     }
-    if (style == 7)
+    if (style == XDialStyle::optionList)
     {
         xsyncComboBox (v);
         return;
@@ -580,14 +630,14 @@ void XGUIControlDialComponent::XcontrolComponentValueChangedHandler (XBaseObject
     const juce::Rectangle<int> rail (railX, railY, railWidth, railHeight);
     switch (style)
     {
-        case 1:
-        case 11:
+        case XDialStyle::knob:
+        case XDialStyle::colouredKnob:
             repaint (rail);
             break;
-        case 2:
-        case 9:
-        case 3:
-        case 10:
+        case XDialStyle::verticalSlider:
+        case XDialStyle::colouredVerticalSlider:
+        case XDialStyle::horizontalSlider:
+        case XDialStyle::colouredHorizontalSlider:
         {
             const auto now = xpositionFor (v);
             if (now == C_noPosition || now == lastPosition)
@@ -599,14 +649,14 @@ void XGUIControlDialComponent::XcontrolComponentValueChangedHandler (XBaseObject
             }
             const int from = juce::jmin (now, lastPosition);
             const int distance = std::abs (now - lastPosition);
-            if (style == 2 || style == 9)
+            if (style == XDialStyle::verticalSlider || style == XDialStyle::colouredVerticalSlider)
                 repaint (handleX, from, handleWidth, handleHeight + distance);
             else
                 repaint (from, handleY, handleWidth + distance, handleHeight);
             break;
         }
-        case 4:
-        case 8:
+        case XDialStyle::textDial:
+        case XDialStyle::bar:
         {
             const auto now = xpositionFor (v);
             if (now != C_noPosition && now != lastPosition)
@@ -623,13 +673,13 @@ void XGUIControlDialComponent::XcontrolComponentValueChangedHandler (XBaseObject
 void XGUIControlDialComponent::xsend (double value)
 {
     if (auto* control = XgetControlModel())
-        control->XupdateNetworkDSPValue (xdialTruncate (value));
+        control->XupdateNetworkDSPValue (guicontroldial::xtruncate (value));
 }
 
 void XGUIControlDialComponent::XperformThumbAction (VelmarThumbType kind, VelmarThumbAction action, double dx, double dy, int index)
 {
     auto* dial = XgetDialModel();
-    const bool handleKind = xdialIsHandleKind (kind);
+    const bool handleKind = XControlSliderThumb::XisValidKind (kind);
     if (! handleKind && action == VELMAR_THUMB_DRAG)
     {
         XGUIControlComponent::XperformThumbAction (kind, action, dx, dy, index);
@@ -649,41 +699,49 @@ void XGUIControlDialComponent::XperformThumbAction (VelmarThumbType kind, Velmar
                 xcallListeners ([] (XGUIComponentListener& l) { l.XguiComponentStartMoveResizeRequestHandler(); });
                 return;
             }
-            switch (kind)
+            switch ((XSliderThumbKind) kind)
             {
-                case 7: case 8: case 18: case 19:
+                case XSliderThumbKind::verticalCap:
+                case XSliderThumbKind::horizontalCap:
+                case XSliderThumbKind::colouredVerticalCap:
+                case XSliderThumbKind::colouredHorizontalCap:
                     if (mainHandle != nullptr)
                     {
                         originX = mainHandle->getX();
                         originY = mainHandle->getY();
                     }
                     break;
-                case 9: case 20:
+                case XSliderThumbKind::knob:
+                case XSliderThumbKind::colouredKnob:
                     if (span > 0)
                         originY = (juce::int32) (((juce::int64) displayMax - v) * railHeight / span + 3);
                     break;
-                case 10:
+                case XSliderThumbKind::levelLine:
                     if (span > 0)
                         originY = (juce::int32) ((juce::int64) (railHeight - 2) * ((juce::int64) displayMax - v) / span);
                     break;
-                case 11:
+                case XSliderThumbKind::bar:
                     if (span > 0)
                         originX = (juce::int32) (((juce::int64) v - displayMin) * railWidth / span);
                     break;
-                case 12:
+                case XSliderThumbKind::upButton:
                     if (displayStep > 0 && span >= 0)
                         xsend ((double) juce::jmin ((juce::int64) displayMax, (juce::int64) v + (juce::int64) stepMultiplier * displayStep));
                     break;
-                case 13:
+                case XSliderThumbKind::downButton:
                     if (displayStep > 0 && span >= 0)
                         xsend ((double) juce::jmax ((juce::int64) displayMin, (juce::int64) v - (juce::int64) stepMultiplier * displayStep));
                     break;
-                case 14: case 15: case 16:
-                    stepMultiplier = kind == 14 ? 1 : kind == 15 ? 5 : 10;
+                case XSliderThumbKind::scaleOnce:
+                case XSliderThumbKind::scaleFive:
+                case XSliderThumbKind::scaleTen:
+                    for (int i = 0; i < 3; ++i)
+                        if ((VelmarThumbType) guicontroldial::C_scaleKinds[i] == kind)
+                            stepMultiplier = guicontroldial::C_scaleSteps[i];
                     if (scaleButtons[0] != nullptr && scaleButtons[1] != nullptr && scaleButtons[2] != nullptr)
                         for (int i = 0; i < 3; ++i)
                         {
-                            scaleButtons[i]->chosen = (14 + i == kind);
+                            scaleButtons[i]->chosen = ((VelmarThumbType) guicontroldial::C_scaleKinds[i] == kind);
                             scaleButtons[i]->repaint();
                         }
                     break;
@@ -698,9 +756,10 @@ void XGUIControlDialComponent::XperformThumbAction (VelmarThumbType kind, Velmar
             if (span <= 0)
                 break;
             auto travel = [] (double start, double delta, double limit) { return juce::jlimit (0.0, juce::jmax (0.0, limit), start + delta); };
-            switch (kind)
+            switch ((XSliderThumbKind) kind)
             {
-                case 7: case 18:
+                case XSliderThumbKind::verticalCap:
+                case XSliderThumbKind::colouredVerticalCap:
                 {
                     const double room = railHeight - handleHeight;
                     if (room <= 0)
@@ -709,7 +768,8 @@ void XGUIControlDialComponent::XperformThumbAction (VelmarThumbType kind, Velmar
                     xsend (minimum + (maximum - minimum) * (room - p) / room);
                     break;
                 }
-                case 8: case 19:
+                case XSliderThumbKind::horizontalCap:
+                case XSliderThumbKind::colouredHorizontalCap:
                 {
                     const double room = railWidth - handleWidth;
                     if (room <= 0)
@@ -718,7 +778,8 @@ void XGUIControlDialComponent::XperformThumbAction (VelmarThumbType kind, Velmar
                     xsend (minimum + (maximum - minimum) * p / room);
                     break;
                 }
-                case 9: case 20:
+                case XSliderThumbKind::knob:
+                case XSliderThumbKind::colouredKnob:
                 {
                     const double room = railHeight;
                     if (room <= 0)
@@ -727,7 +788,7 @@ void XGUIControlDialComponent::XperformThumbAction (VelmarThumbType kind, Velmar
                     xsend (minimum + (maximum - minimum) * (room - p) / room);
                     break;
                 }
-                case 10:
+                case XSliderThumbKind::levelLine:
                 {
                     const double room = railHeight - 2;
                     if (room <= 0)
@@ -736,7 +797,7 @@ void XGUIControlDialComponent::XperformThumbAction (VelmarThumbType kind, Velmar
                     xsend (minimum + (maximum - minimum) * (room - p) / room);
                     break;
                 }
-                case 11:
+                case XSliderThumbKind::bar:
                 {
                     const double room = railWidth;
                     if (room <= 0)
@@ -775,7 +836,7 @@ void XGUIControlDialComponent::xcontrolMouseUp (const juce::MouseEvent&)
     if (nonControllable)
         return;
     pressed = false;
-    if (style == 12)
+    if (style == XDialStyle::fixedValueButton)
         if (auto* dial = XgetDialModel())
             dial->XupdateNetworkDSPValue (dial->configuredValue);
     repaint();

@@ -6,6 +6,24 @@
 
 class XControlDialComponent;
 
+// The styles of a dial widget (the control's DIAL_TYPE) and the handles they use.
+enum class XDialStyle : juce::int32
+{
+    none = 0,                      // no style: only the base widget
+    knob = 1,                      // "Dial": knob, value label below
+    verticalSlider = 2,            // "VerticalSlider": rail with a cap, value label below
+    horizontalSlider = 3,          // "HorizontalSlider": rail with a cap, value label below
+    textDial = 4,                  // "TextDial": value label with a level strip on the right
+    upDown = 5,                    // "UpDownDial": up button, value label, down button
+    upDownScale = 6,               // "UpDownScaleDial": as upDown, with 1x, 5x, 10x buttons below
+    optionList = 7,                // "OptionDial": combo box listing the values
+    bar = 8,                       // bar handle in front of the value label
+    colouredVerticalSlider = 9,    // vertical slider in the knob and rail colours
+    colouredHorizontalSlider = 10, // horizontal slider in the knob and rail colours
+    colouredKnob = 11,             // knob in the knob and rail colours
+    fixedValueButton = 12          // button that sends the control's configured value
+};
+
 // The widget of a dial or slider control in one of twelve styles (the control's DIAL_TYPE):
 // knobs (1, 11), vertical (2, 9) and horizontal (3, 10) sliders, a text dial (4), up/down
 // dials with and without step scaling (5, 6), an option list (7), a bar (8) and a button that
@@ -54,7 +72,7 @@ public:
     static constexpr int C_tooManyItemsID = -99999999;
     static constexpr int C_maxOptionItems = 500;
 
-    juce::int32 style = 0;
+    XDialStyle style = XDialStyle::none;
     bool pressed = false;
     juce::String maximumLabel;
     juce::String minimumLabel;
@@ -79,7 +97,7 @@ public:
 
 private:
     void xdeletePieces();
-    std::unique_ptr<XControlSliderThumb> xmakeHandle (VelmarThumbType kind, bool coloured);
+    std::unique_ptr<XControlSliderThumb> xmakeHandle (XSliderThumbKind kind, bool coloured);
     void xbuildOptionList();
     // Brings the combo box to the value without notification.
     void xsyncComboBox (juce::int32 v);

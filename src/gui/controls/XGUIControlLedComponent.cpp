@@ -51,6 +51,7 @@ bool XGUIControlLedComponent::XupdatePropertyAttributes (VelmarPropertyID proper
 
 void XGUIControlLedComponent::XcontrolComponentValueChangedHandler (XBaseObject*)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     // What this changes is painted once the messages at hand are handled.
     XPromptPaint::XrequestFor (*this);
     const bool now = XcomputeLit();

@@ -124,6 +124,7 @@ juce::int32 XGUIControlMeterComponent::XcomputeLitSegments (juce::int32 value) c
 
 void XGUIControlMeterComponent::XcontrolComponentValueChangedHandler (XBaseObject*)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     // What this changes is painted once the messages at hand are handled.
     XPromptPaint::XrequestFor (*this);
     auto* meter = XgetMeterModel();

@@ -64,6 +64,7 @@ void XGUIControlTextBoxComponent::resized()
 
 void XGUIControlTextBoxComponent::XcontrolComponentValueChangedHandler (XBaseObject*)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     // What this changes is painted once the messages at hand are handled.
     XPromptPaint::XrequestFor (*this);
     if (auto* control = XgetControlModel())

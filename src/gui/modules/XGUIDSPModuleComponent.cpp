@@ -1,7 +1,7 @@
 #include "gui/modules/XGUIDSPModuleComponent.h"
 #include "gui/XGUIConstant.h"
 #include "gui/modules/XGUISchematicLook.h"
-#include "gui/XNewPresetDialogAccess.h"
+#include "gui/XDialogOpeners.h"
 #include "gui/XSelectableDisplay.h"
 #include "containers/XProjectContainer.h"
 #include "definitions/XDSPModuleDefinition.h"
@@ -282,14 +282,14 @@ void XGUIDSPModuleComponent::xopenNewPresetDialog()
     auto* presets = XfindProjectPresetList();
     if (presets == nullptr)
         return;
-    auto* dialog = XNewPresetDialogAccess::XgetInstance();
-    if (dialog == nullptr)
+    auto* dialogs = XDialogOpeners::XgetInstance();
+    if (dialogs == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XGUIDSPModuleComponent::XperformPopupAction: No new preset dialog available");
         return;
     }
     XModalDialog::XaddDialogResultListener (this);
-    dialog->XshowNewPresetDialog (*presets, XgetPresetSlotCount(), XLabelText::get (C_newPresetCaptionLabel),
+    dialogs->XshowNewPresetDialog (*presets, XgetPresetSlotCount(), XLabelText::get (C_newPresetCaptionLabel),
                                   XLabelText::get (C_newPresetTitleLabel), C_newPresetDialogID);
 }
 

@@ -56,7 +56,7 @@ namespace
         struct Travel { XControlSliderThumb* handle; double pixels; bool vertical; };
         static Travel travelOf (XGUIControlDialComponent& w)
         {
-            switch (w.style)
+            switch ((juce::int32) w.style)
             {
                 case 1: case 11: return { w.mainHandle.get(), (double) w.railHeight, true };
                 case 2: case 9:  return { w.mainHandle.get(), (double) (w.railHeight - w.handleHeight), true };
@@ -108,7 +108,7 @@ TEST_F (ControlDialWidgetTest, EveryHandleKindToBothEndsAndTheMiddle)
         auto& dial = *dials[i];
         auto* w = dialWidget (dial);
         ASSERT_NE (w, nullptr);
-        ASSERT_EQ (w->style, styles[i]);
+        ASSERT_EQ ((juce::int32) w->style, styles[i]);
         for (const auto& s : steps)
         {
             SCOPED_TRACE ("style " + std::to_string (styles[i]) + " from " + std::to_string (s.from) + " by " + std::to_string (s.fraction));

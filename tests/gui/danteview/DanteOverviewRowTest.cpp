@@ -199,7 +199,8 @@ TEST_F (DanteOverviewRowTest, ThePopupOffersOnlyTheSetupDialogInEveryMode)
 
     // With the Dante device setup dialog: shown for the row's device, titled, reporting no result.
     juce::Array<XDanteConnectionDetailDevice*> prepared;
-    XDVDanteOverviewGUIComponent::C_setupDialogPreparer = [&] (XDanteConnectionDetailDevice* d) -> juce::Component*
+    XTestDialogOpeners dialogs;
+    dialogs.onDanteSetupPrepare = [&] (XDanteConnectionDetailDevice* d) -> juce::Component*
     {
         prepared.add (d);
         auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
@@ -226,7 +227,6 @@ TEST_F (DanteOverviewRowTest, ThePopupOffersOnlyTheSetupDialogInEveryMode)
         XModalDialog::XremoveDialogResultListener (&results);
         XDanteDeviceSetupDialog::XdeleteInstance();
     }
-    XDVDanteOverviewGUIComponent::C_setupDialogPreparer = nullptr;
 }
 
 TEST_F (DanteOverviewRowTest, TheRowListensToItsDevicesDetailsWhileItLives)

@@ -7,7 +7,7 @@
 #include "gui/XDVDanteOverviewGUIComponent.h"
 #include "gui/XDVDanteDetailGUIComponent.h"
 #include "gui/XDVDanteIOLabelGUIComponent.h"
-#include "gui/XDeviceIPMappingDialogAccess.h"
+#include "support/XTestDialogOpeners.h"
 #include "gui/XGUIConstant.h"
 #include "live/XPhysicalDeviceManager.h"
 #include "model/XObjectFactory.h"
@@ -78,21 +78,18 @@ namespace danteviewtest
 
     // The device IP mapping dialog: a plain component whose address text the test edits as the
     // operator would; it records how it was prepared.
-    struct FakeIPMappingDialog : XDeviceIPMappingDialogAccess
+    struct FakeIPMappingDialog : XTestDialogOpeners
     {
-        FakeIPMappingDialog() { XDeviceIPMappingDialogAccess::XsetInstance (this); }
-        ~FakeIPMappingDialog() override { XDeviceIPMappingDialogAccess::XsetInstance (nullptr); }
-
-        void XsetupDialog (const juce::String& address, XDeviceGenericParameterID* parameter,
-                           const juce::OwnedArray<XGenericParameterIDDescription>* descriptions) override
+        void XsetupDeviceIPMappingDialog (const juce::String& address, XDeviceGenericParameterID* parameter,
+                                          const juce::OwnedArray<XGenericParameterIDDescription>* descriptions) override
         {
             setups.add (address);
             lastParameter = parameter;
             lastDescriptions = descriptions;
             addressText = address;
         }
-        juce::Component* XgetDialogComponent() override { return &content; }
-        juce::String XgetAddressText() const override { return addressText; }
+        juce::Component* XgetDeviceIPMappingDialog() override { return &content; }
+        juce::String XgetDeviceIPMappingAddress() const override { return addressText; }
 
         juce::Component content;
         juce::String addressText;

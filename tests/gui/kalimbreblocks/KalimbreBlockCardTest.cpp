@@ -186,7 +186,7 @@ TEST_F (KalimbreBlockCardTest, AMismatchIsMarkedInTheMenuAndMappingItOpensTheWar
     unit (0x52, "Wrong cards", { C_B });
     unit (0x53, "Wrong and off", { C_B }, 0, false);
     juce::StringArray warnings;
-    XKalimbreDeviceGUIComponent::C_cardWarningOpener = [&] (XOrvaneDevice* d, XOrvanePhysicalDevice* p)
+    dialogs->onCardWarning = [&] (XOrvaneDevice* d, XOrvanePhysicalDevice* p)
     {
         warnings.add (d->name + " -> " + p->XgetDeviceProxy()->XwithDeviceID ([] (const XDeviceID* i) { return i->name; }));
     };

@@ -65,7 +65,7 @@ namespace
             design->parent = project.get();
             block = std::make_unique<XOrvaneDeviceGUIComponent> (design.get());
             block->XobjectInitialize();
-            XKalimbreDeviceGUIComponent::C_cardWarningOpener = [this] (XOrvaneDevice* d, XOrvanePhysicalDevice* p)
+            dialogs->onCardWarning = [this] (XOrvaneDevice* d, XOrvanePhysicalDevice* p)
             {
                 warnings.add (d->name + " -> " + juce::String (p->XgetDeviceProxy()->XgetDeviceID()));
             };
@@ -140,7 +140,7 @@ TEST_F (KalimbreBlockNewerDeviceTest, MappingAMismatchedUnitOpensTheWarningAndTh
     EXPECT_EQ (warnings.size(), 1);
 
     // Without anything to show the warning the mapping still happens, and is logged.
-    XKalimbreDeviceGUIComponent::C_cardWarningOpener = nullptr;
+    dialogs.reset();
     menuOf (*block);
     block->XperformPopupAction (1000001);
     EXPECT_EQ (design->mappedDeviceID, deviceID);

@@ -5,7 +5,6 @@
 #include "support/TestEnvironment.h"
 #include "support/ScriptedUserPrompt.h"
 #include "gui/XKalimbreDeviceGUIComponent.h"
-#include "gui/XNewPresetDialogAccess.h"
 #include "gui/XGUIConstant.h"
 #include "containers/XProjectContainer.h"
 #include "devices/XKalimbreDSPDevice.h"
@@ -160,6 +159,7 @@ namespace kalimbreblocks
             if (libraries)
                 XDefinitionLibraryManager::C_Singleton.XinitLibraries (VELMAR_LIBRARY_MODE_CONTROL);
             install = std::make_unique<RecordingDesignInstall>();
+            dialogs = std::make_unique<XTestDialogOpeners>();
             project.reset (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr, nullptr)));
             ASSERT_NE (project, nullptr);
             surface.setSize (600, 400);
@@ -171,7 +171,7 @@ namespace kalimbreblocks
             designs.clear();
             project.reset();
             install.reset();
-            XKalimbreDeviceGUIComponent::C_cardWarningOpener = nullptr;
+            dialogs.reset();
             XModalDialog::C_callbackListener.clearQuick();
             if (libraries)
                 XDefinitionLibraryManager::C_Singleton.XcleanupLibraries();
@@ -229,6 +229,8 @@ namespace kalimbreblocks
         }
 
         std::unique_ptr<RecordingDesignInstall> install;
+        // The dialogs the blocks open, while the blocks are set up.
+        std::unique_ptr<XTestDialogOpeners> dialogs;
         std::unique_ptr<XProjectContainer> project;
         std::vector<std::unique_ptr<XKalimbreDeviceGUIComponent>> blocks;
         std::vector<std::unique_ptr<RecordingDesign>> designs;

@@ -8,7 +8,8 @@
 #include "gui/XNVIP232DeviceGUIComponent.h"
 #include "gui/XGUIConstant.h"
 #include "gui/XLookAndFeel.h"
-#include "dialogs/XNetworkViewDialogOpeners.h"
+#include "dialogs/XApplicationDialogOpeners.h"
+#include "support/XTestDialogOpeners.h"
 #include "dialogs/XDanteDeviceSetupDialog.h"
 #include "dialogs/XIP232DeviceSetupDialog.h"
 #include "dialogs/XDeviceSetupScreen.h"
@@ -115,7 +116,6 @@ namespace
         {
             XGUIConstant::XinitializeConstant();
             XSystemSetting::XguardInitialized();
-            XNetworkViewDialogOpeners::Xuninstall();
             surface.setSize (1240, 220);
         }
         void TearDown() override
@@ -127,7 +127,6 @@ namespace
                                                && windowOf (XIP232DeviceSetupDialog::C_Singleton) == nullptr; }, 5000);
             XDanteDeviceSetupDialog::XdeleteInstance();
             XIP232DeviceSetupDialog::XdeleteInstance();
-            XNetworkViewDialogOpeners::Xuninstall();
             surface.boxes.clear();
             XProxyProcessorPool::XshutdownInstance();
             XSystemSetting::C_Singleton.lookAndFeel.reset();
@@ -213,8 +212,9 @@ TEST_F (DanteAndBridgeBoxTest, SetupRemovalAndUnknownItemsGoWhereTheyBelong)
     }
 
     std::vector<XPhysicalDevice*> danteOpened, bridgeOpened;
-    XNVDanteDeviceGUIComponent::C_setupDialogOpener = [&] (XPhysicalDevice* d) { danteOpened.push_back (d); };
-    XNVIP232DeviceGUIComponent::C_setupDialogOpener = [&] (XPhysicalDevice* d) { bridgeOpened.push_back (d); };
+    XTestDialogOpeners dialogs;
+    dialogs.onDanteDeviceSetup = [&] (XPhysicalDevice* d) { danteOpened.push_back (d); };
+    dialogs.onIP232DeviceSetup = [&] (XPhysicalDevice* d) { bridgeOpened.push_back (d); };
     dante->XperformPopupAction (3);
     serial->XperformPopupAction (3);
     // A double click opens the setup too.
@@ -250,7 +250,7 @@ TEST_F (DanteAndBridgeBoxTest, TheInstalledOpenersShowTheRealDialogs)
         GTEST_SKIP() << "needs an X display (the test runner provides one)";
     XLookAndFeel::XinstallApplicationLookAndFeel();
     XDefinitionLibraryManager::C_Singleton.XinitLibraries (VELMAR_LIBRARY_MODE_CONTROL);
-    XNetworkViewDialogOpeners::Xinstall();
+    XInstalledDialogOpeners<XApplicationDialogOpeners> openers;
     XDanteNodeFixture node;
     Bridge bridge (true);
     auto* dante = surface.make (node.device());

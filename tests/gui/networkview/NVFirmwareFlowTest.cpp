@@ -2,6 +2,8 @@
 #include "live/OrvaneProxyTestSupport.h"
 #include "support/ScriptedUserPrompt.h"
 #include "support/TestEnvironment.h"
+#include "support/XTestDialogOpeners.h"
+#include "dialogs/XApplicationDialogOpeners.h"
 #include "gui/XNVKalimbreDeviceGUIComponent.h"
 #include "gui/XNVOrvaneDeviceGUIComponent.h"
 #include "gui/XNVFirmwareFlow.h"
@@ -108,6 +110,8 @@ namespace
             box.XperformPopupAction (4);
         }
         XScriptedUserPrompt prompt;
+        // The flows start through the application's openers, as in the program.
+        XInstalledDialogOpeners<XApplicationDialogOpeners> openers;
     };
 }
 
@@ -363,6 +367,8 @@ namespace
         std::unique_ptr<XKalimbrePhysicalDevice> device;
         std::unique_ptr<XNVDeviceGUIComponent> box;
         XScriptedUserPrompt prompt;
+        // The flows start through the application's openers, as in the program.
+        XInstalledDialogOpeners<XApplicationDialogOpeners> openers;
     };
 
     class NewerFamilyFirmwareTest : public OrvaneProxyTest
@@ -405,6 +411,8 @@ namespace
         std::unique_ptr<XOrvanePhysicalDevice> device;
         std::unique_ptr<XNVDeviceGUIComponent> box;
         XScriptedUserPrompt prompt;
+        // The flows start through the application's openers, as in the program.
+        XInstalledDialogOpeners<XApplicationDialogOpeners> openers;
     };
 
     // The newer-family processor: its box offers the CPU-board recovery.

@@ -2,6 +2,7 @@
 #include "gui/CanvasTestSupport.h"
 #include "support/TestEnvironment.h"
 #include "support/XTestPictures.h"
+#include "support/XTestDialogOpeners.h"
 #include "gui/XNVKalimbreDeviceGUIComponent.h"
 #include "gui/XNVOrvaneDeviceGUIComponent.h"
 #include "live/XOrvanePhysicalDevices.h"
@@ -111,20 +112,14 @@ namespace
         void SetUp() override
         {
             XGUIConstant::XinitializeConstant();
-            XNVKalimbreDeviceGUIComponent::C_setupDialogOpener = nullptr;
-            XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter = nullptr;
         }
         void TearDown() override
         {
             boxes.clear();
-            XNVKalimbreDeviceGUIComponent::C_setupDialogOpener = nullptr;
-            XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter = upgradeStarter;
-            XNVOrvaneDSPDeviceGUIComponent::C_cpuRecoveryStarter = recoveryStarter;
             XGUIConstant::XreleaseConstant();
         }
-        // The real flows, put back after each test.
-        const std::function<void (XNVDeviceGUIComponent*)> upgradeStarter = XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter;
-        const std::function<void (XNVDeviceGUIComponent*)> recoveryStarter = XNVOrvaneDSPDeviceGUIComponent::C_cpuRecoveryStarter;
+        // The boxes' dialogs and flows: recorded, none shown.
+        XTestDialogOpeners dialogs;
         XNVKalimbreDeviceGUIComponent* make (XPhysicalDevice& device, int w = 300, int h = 200)
         {
             std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (device.XgetNetworkViewGUIObjectID(), nullptr,
@@ -422,16 +417,16 @@ TEST_F (KalimbreBoxTest, SetupOpensTheDialogThatSuitsTheDevice)
     OlderDevice<> aux (dante.get());
     aux.device->XsetDanteAuxDeviceProxy (new XDanteDeviceProxy (new XDanteDeviceID()));
 
-    struct Case { const char* name; XPhysicalDevice* device; XNVKalimbreDeviceGUIComponent::XSetupDialogKind kind; };
+    struct Case { const char* name; XPhysicalDevice* device; XDialogOpeners::XSetupDialogKind kind; };
     const Case cases[] = {
-        { "plain", plain.device.get(), XNVKalimbreDeviceGUIComponent::XSETUP_PLAIN },
-        { "Dante, not a newer identity", forced.device.get(), XNVKalimbreDeviceGUIComponent::XSETUP_FORCED_DANTE },
-        { "Dante option, no card", cardless.device.get(), XNVKalimbreDeviceGUIComponent::XSETUP_PLAIN },
-        { "Dante option with a card", carded.device.get(), XNVKalimbreDeviceGUIComponent::XSETUP_FORCED_DANTE },
-        { "Dante card proxy wins", aux.device.get(), XNVKalimbreDeviceGUIComponent::XSETUP_WITH_DANTE },
+        { "plain", plain.device.get(), XDialogOpeners::XSETUP_PLAIN },
+        { "Dante, not a newer identity", forced.device.get(), XDialogOpeners::XSETUP_FORCED_DANTE },
+        { "Dante option, no card", cardless.device.get(), XDialogOpeners::XSETUP_PLAIN },
+        { "Dante option with a card", carded.device.get(), XDialogOpeners::XSETUP_FORCED_DANTE },
+        { "Dante card proxy wins", aux.device.get(), XDialogOpeners::XSETUP_WITH_DANTE },
     };
     std::vector<std::pair<XPhysicalDevice*, int>> opened;
-    XNVKalimbreDeviceGUIComponent::C_setupDialogOpener = [&] (XPhysicalDevice* device, XNVKalimbreDeviceGUIComponent::XSetupDialogKind kind)
+    dialogs.onDeviceSetup = [&] (XPhysicalDevice* device, XDialogOpeners::XSetupDialogKind kind)
     {
         opened.emplace_back (device, (int) kind);
     };
@@ -460,7 +455,7 @@ TEST_F (KalimbreBoxTest, FirmwareUpgradeAsksFirstAndShowsTheNoticeWhileUpgrading
     upgrading.device->name = "Rack 4";
 
     int started = 0;
-    XNVKalimbreDeviceGUIComponent::C_firmwareUpgradeStarter = [&] (XNVDeviceGUIComponent*) { ++started; };
+    dialogs.onFirmwareUpgrade = [&] (XNVDeviceGUIComponent*) { ++started; };
     auto* first = make (*locked.device);
     prompt.okAnswers = { false, true };
     first->XperformPopupAction (4);
@@ -643,9 +638,9 @@ TEST_F (KalimbreBoxTest, TheNewerProcessorOffersOnlyRecoveryWhileItsCPUBoardIsIn
     auto* box = dynamic_cast<XNVOrvaneDSPDeviceGUIComponent*> (make (*d.device));
     ASSERT_NE (box, nullptr);
     int recoveries = 0;
-    XNVOrvaneDSPDeviceGUIComponent::C_cpuRecoveryStarter = [&] (XNVDeviceGUIComponent*) { ++recoveries; };
+    dialogs.onCpuRecovery = [&] (XNVDeviceGUIComponent*) { ++recoveries; };
     box->XperformPopupAction (17);
-    XNVOrvaneDSPDeviceGUIComponent::C_cpuRecoveryStarter = nullptr;
+    dialogs.onCpuRecovery = nullptr;
     EXPECT_EQ (recoveries, 1);
     prompt.okAnswer = true;
     box->XperformPopupAction (8);
@@ -686,12 +681,12 @@ TEST_F (KalimbreBoxTest, TheControlBoxHasAReducedMenuAndIgnoresLogin)
     EXPECT_EQ (d.proxy->commands.joinIntoString (","), "0/0,0/2:0");
 
     std::vector<int> kinds;
-    XNVKalimbreDeviceGUIComponent::C_setupDialogOpener = [&] (XPhysicalDevice*, XNVKalimbreDeviceGUIComponent::XSetupDialogKind kind)
+    dialogs.onDeviceSetup = [&] (XPhysicalDevice*, XDialogOpeners::XSetupDialogKind kind)
     {
         kinds.push_back ((int) kind);
     };
     box->XperformPopupAction (3);
-    EXPECT_EQ (kinds, std::vector<int> { (int) XNVKalimbreDeviceGUIComponent::XSETUP_PLAIN });
+    EXPECT_EQ (kinds, std::vector<int> { (int) XDialogOpeners::XSETUP_PLAIN });
 }
 
 TEST_F (KalimbreBoxTest, TheWallControllerShowsTheUpgradeNoticeWithoutALock)

@@ -1,0 +1,140 @@
+#include "dialogs/XApplicationDialogOpeners.h"
+#include "dialogs/XConsole3rdPartyControlConfigDialog.h"
+#include "dialogs/XConsole3rdPartyDialog.h"
+#include "dialogs/XConsoleDeviceIPMappingDialog.h"
+#include "dialogs/XConsoleDeviceIPMappingScreen.h"
+#include "dialogs/XConsoleGenericControlDialog.h"
+#include "dialogs/XConsoleNativeControlStringDialog.h"
+#include "dialogs/XConsoleNativeControlStringScreen.h"
+#include "dialogs/XConsoleNewPresetDialog.h"
+#include "dialogs/XDanteDeviceSetupDialog.h"
+#include "dialogs/XDeviceCardConfigWarningDialog.h"
+#include "dialogs/XDeviceForceDanteSetupDialog.h"
+#include "dialogs/XDeviceSetupDialog.h"
+#include "dialogs/XDeviceWithDanteSetupDialog.h"
+#include "dialogs/XIP232DeviceSetupDialog.h"
+#include "gui/XModalDialog.h"
+#include "gui/XNVFirmwareFlow.h"
+#include "gui/controls/XGUIControlComponent.h"
+#include "ids/XDSP3rdPartyParameterID.h"
+#include "ids/XDSPGenericParameterID.h"
+#include "localisation/XTextTables.h"
+
+// ---- network view ----
+
+void XApplicationDialogOpeners::XopenDeviceSetupDialog (XPhysicalDevice* device, XSetupDialogKind kind)
+{
+    switch (kind)
+    {
+        case XSETUP_WITH_DANTE:   XDeviceWithDanteSetupDialog::XopenDialog (device); break;
+        case XSETUP_FORCED_DANTE: XDeviceForceDanteSetupDialog::XopenDialog (device); break;
+        case XSETUP_PLAIN:
+        default:                  XDeviceSetupDialog::XopenDialog (device); break;
+    }
+}
+
+void XApplicationDialogOpeners::XopenDanteDeviceSetupDialog (XPhysicalDevice* device)
+{
+    XDanteDeviceSetupDialog::XopenForPhysicalDevice (device);
+}
+
+void XApplicationDialogOpeners::XopenIP232DeviceSetupDialog (XPhysicalDevice* device)
+{
+    XIP232DeviceSetupDialog::XopenDialog (device);
+}
+
+void XApplicationDialogOpeners::XstartFirmwareUpgrade (XNVDeviceGUIComponent* box)
+{
+    XNVFirmwareFlow::XstartUpgrade (box);
+}
+
+void XApplicationDialogOpeners::XstartCpuRecovery (XNVDeviceGUIComponent* box)
+{
+    XNVFirmwareFlow::XstartRecovery (box);
+}
+
+// ---- device blocks ----
+
+void XApplicationDialogOpeners::XopenCardWarningDialog (XOrvaneDevice* design, XOrvanePhysicalDevice* physical)
+{
+    XDeviceCardConfigWarningDialog::XopenDialog (design, physical);
+}
+
+juce::Component* XApplicationDialogOpeners::XprepareDanteSetupDialog (XDanteConnectionDetailDevice* device)
+{
+    auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
+    dialog->XsetupDesignDevice (device);
+    return dialog;
+}
+
+void XApplicationDialogOpeners::XsetupDeviceIPMappingDialog (const juce::String& address, XDeviceGenericParameterID* parameter,
+                                                             const juce::OwnedArray<XGenericParameterIDDescription>* descriptions)
+{
+    XConsoleDeviceIPMappingDialog::XgetInstance();
+    juce::Array<XGenericParameterIDDescription*> list;
+    if (descriptions != nullptr)
+        list.addArray (*descriptions);
+    XConsoleDeviceIPMappingDialog::XsetupDialog (address, parameter, descriptions != nullptr ? &list : nullptr);
+}
+
+juce::Component* XApplicationDialogOpeners::XgetDeviceIPMappingDialog()
+{
+    return XConsoleDeviceIPMappingDialog::XgetInstance();
+}
+
+juce::String XApplicationDialogOpeners::XgetDeviceIPMappingAddress() const
+{
+    auto* screen = XConsoleDeviceIPMappingDialog::C_genericScreen;
+    return screen != nullptr ? screen->XgetAddressText() : juce::String();
+}
+
+// ---- designer dialogs ----
+
+void XApplicationDialogOpeners::XshowNewPresetDialog (XProjectPresetContainer& presets, int slotCount,
+                                                      const juce::String& caption, const juce::String& title, int dialogID)
+{
+    auto* dialog = XConsoleNewPresetDialog::XgetInstance();
+    dialog->XsetupDialog (&presets, (juce::uint32) juce::jmax (0, slotCount), caption);
+    dialog->XdisplayDialog (title, true, dialogID);
+}
+
+void XApplicationDialogOpeners::XshowControlNameDialog (XControlBaseComponent* control, int dialogID)
+{
+    auto* dialog = XConsole3rdPartyControlConfigDialog::XgetInstance();
+    dialog->XsetupDialog (control);
+    dialog->XdisplayDialog (XLabelText::get (XConsole3rdPartyControlConfigDialog::C_titleRow), true, dialogID);
+}
+
+void XApplicationDialogOpeners::XshowNativeControlStringDialog (XControlBaseComponent* control)
+{
+    auto* dialog = XConsoleNativeControlStringDialog::XgetInstance();
+    XConsoleNativeControlStringDialog::C_nativeScreen->XshowControl (control);
+    dialog->XdisplayDialog (XLabelText::get (XConsoleNativeControlStringDialog::C_titleRow), false,
+                            XConsoleNativeControlStringDialog::C_dialogID);
+}
+
+bool XApplicationDialogOpeners::XopenThirdPartyDetailDialog (XGUIControlComponent& widget, bool readApplies, bool writeApplies)
+{
+    auto* control = widget.XgetControlModel();
+    if (control == nullptr || control->parameterIds.isEmpty())
+        return false;
+    auto* parameter = dynamic_cast<XDSP3rdPartyParameterID*> (control->parameterIds.getFirst());
+    if (parameter == nullptr)
+        return false;
+    XConsole3rdPartyDialog::XopenForControl (&widget, control, parameter, readApplies, writeApplies);
+    return true;
+}
+
+bool XApplicationDialogOpeners::XopenGenericDetailDialog (XGUIControlComponent& widget, bool, bool)
+{
+    auto* control = widget.XgetControlModel();
+    auto* address = control != nullptr ? dynamic_cast<XDSPGenericParameterID*> (control->parameterIds.getFirst()) : nullptr;
+    if (address == nullptr)
+        return false;
+    XModalDialog::XaddDialogResultListener (&widget);
+    auto* dialog = XConsoleGenericControlDialog::XgetInstance();
+    dialog->XsetupDialog (control, address);
+    dialog->XdisplayDialog (XLabelText::get (XConsoleGenericControlDialog::C_titleRow), false,
+                            XConsoleGenericControlDialog::C_dialogID);
+    return true;
+}
