@@ -43,7 +43,7 @@
 
 namespace
 {
-    const juce::String C_level ("/DSP/SIGGEN_0/4/0/0/0/2");
+    const juce::String C_level ("/DSP/METER__0/4/1/0/0/0");
     // Page one of examples/ControlPanelConfig.xml, in the page's coordinates.
     const juce::Rectangle<int> C_dial (40, 80, 120, 140);
     const juce::Rectangle<int> C_meter (420, 70, 70, 200);

@@ -6,6 +6,7 @@
 #include "definitions/XDefinitionLibraryManager.h"
 #include "devices/XOrvaneControlDevice.h"
 #include "gui/XControlDisplay.h"
+#include "gui/XPromptPaint.h"
 #include "dialogs/XNetworkInterfaceSelectionDialog.h"
 #include "dialogs/XDeviceSetupDialog.h"
 #include "dialogs/XDeviceForceDanteSetupDialog.h"
@@ -552,6 +553,8 @@ void Control::xstartServicesEvent()
         xshowNotConfigured();
 
     resized();
+    // The loaded page is painted once this event is through, not at the window's next refresh.
+    XPromptPaint::XrequestFor (*this);
     xschedulePeriodic();
 }
 

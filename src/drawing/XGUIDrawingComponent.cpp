@@ -165,6 +165,22 @@ void XGUIDrawingComponent::xdecodePicture (const void* bytes, size_t size)
     iconHeight = icon.isValid() ? icon.getHeight() : 0;
 }
 
+namespace xguidrawingcomponent
+{
+    // The embedded blank picture, decoded once and shared (images are only drawn from): every
+    // page button and picture without its own image shows it.
+    const juce::Image& xblankPicture()
+    {
+        static const juce::Image blank = []
+        {
+            int size = 0;
+            const char* bytes = BinaryData::getNamedResource ("BlankImage_png", size);
+            return bytes != nullptr ? XImageDecoder::XdecodeImage (bytes, (size_t) size) : juce::Image();
+        }();
+        return blank;
+    }
+}
+
 void XGUIDrawingComponent::xresolvePicture (XDrawingPicture& picture)
 {
     if (picture.XfillImageData())
@@ -172,7 +188,15 @@ void XGUIDrawingComponent::xresolvePicture (XDrawingPicture& picture)
         xdecodePicture (picture.data.getData(), picture.data.getSize());
         return;
     }
+    const auto& blank = xguidrawingcomponent::xblankPicture();
+    if (blank.isValid())
+    {
+        icon = blank;
+        iconWidth = blank.getWidth();
+        iconHeight = blank.getHeight();
+        return;
+    }
     int size = 0;
-    if (const char* blank = BinaryData::getNamedResource ("BlankImage_png", size))
-        xdecodePicture (blank, (size_t) size);
+    if (const char* bytes = BinaryData::getNamedResource ("BlankImage_png", size))
+        xdecodePicture (bytes, (size_t) size);
 }

@@ -2,6 +2,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include <png.h>
 #include <jpeglib.h>
@@ -293,6 +294,27 @@ namespace
     }
 }
 
+namespace ximagedecoder
+{
+    // One decoded row (RGBA, or RGB at three bytes a pixel) stored as setPixelColour stores
+    // it, premultiplied, without its dispatch on the format for every pixel.
+    void xstoreRow (juce::Image::BitmapData& bitmap, int y, const juce::uint8* p, int bytesPerPixel)
+    {
+        auto* line = bitmap.getLinePointer (y);
+        for (int x = 0; x < bitmap.width; ++x, p += bytesPerPixel, line += bitmap.pixelStride)
+        {
+            juce::PixelARGB pixel (bytesPerPixel == 4 ? p[3] : (juce::uint8) 255, p[0], p[1], p[2]);
+            pixel.premultiply();
+            if (bitmap.pixelFormat == juce::Image::ARGB)
+                reinterpret_cast<juce::PixelARGB*> (line)->set (pixel);
+            else if (bitmap.pixelFormat == juce::Image::RGB)
+                reinterpret_cast<juce::PixelRGB*> (line)->set (pixel);
+            else
+                bitmap.setPixelColour (x, y, juce::Colour (pixel.getUnpremultiplied().getNativeARGB()));
+        }
+    }
+}
+
 juce::Image XImageDecoder::xdecodeGIF (const juce::uint8* bytes, size_t size)
 {
     GIFReader in { bytes, size, 10 };
@@ -381,21 +403,18 @@ juce::Image XImageDecoder::xdecodePNG (const juce::uint8* bytes, size_t size)
     PNGHeader header {};
     if (xpngReadHeader (png, info, &header) && xisWithin ((int) header.width, (int) header.height))
     {
-        std::vector<juce::uint8> pixels ((size_t) header.width * header.height * 4);
+        // Every byte is written by the reader: no need to clear the buffer first.
+        std::unique_ptr<juce::uint8[]> pixels (new juce::uint8[(size_t) header.width * header.height * 4]);
         std::vector<png_bytep> rows (header.height);
         for (size_t y = 0; y < rows.size(); ++y)
-            rows[y] = pixels.data() + y * header.width * 4;
+            rows[y] = pixels.get() + y * header.width * 4;
         if (xpngReadRows (png, info, rows.data()))
         {
             image = juce::Image (header.hasAlpha ? juce::Image::ARGB : juce::Image::RGB, (int) header.width,
                                  (int) header.height, false);
             juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::writeOnly);
             for (int y = 0; y < image.getHeight(); ++y)
-            {
-                const juce::uint8* p = rows[(size_t) y];
-                for (int x = 0; x < image.getWidth(); ++x, p += 4)
-                    bitmap.setPixelColour (x, y, juce::Colour (p[0], p[1], p[2], p[3]));
-            }
+                ximagedecoder::xstoreRow (bitmap, y, rows[(size_t) y], 4);
         }
     }
     png_destroy_read_struct (&png, &info, nullptr);
@@ -419,11 +438,7 @@ juce::Image XImageDecoder::xdecodeJPEG (const juce::uint8* bytes, size_t size)
             image = juce::Image (juce::Image::RGB, (int) info.output_width, (int) info.output_height, false);
             juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::writeOnly);
             for (int y = 0; y < image.getHeight(); ++y)
-            {
-                const juce::uint8* p = pixels.data() + (size_t) y * rowBytes;
-                for (int x = 0; x < image.getWidth(); ++x, p += 3)
-                    bitmap.setPixelColour (x, y, juce::Colour (p[0], p[1], p[2]));
-            }
+                ximagedecoder::xstoreRow (bitmap, y, pixels.data() + (size_t) y * rowBytes, 3);
         }
     }
     xjpegDestroy (&info, &error);
