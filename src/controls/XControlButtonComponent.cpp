@@ -91,8 +91,16 @@ void XControlButtonComponent::XobjectClone (XBaseObject* target, bool flag)
     other->offColor = offColor;
     if (other != this)
     {
-        other->offImageData = offImageData;
-        other->onImageData = onImageData;
+        // An empty block is emptied rather than copied: the framework's copy hands memcpy a null pointer.
+        auto copyBlock = [] (juce::MemoryBlock& to, const juce::MemoryBlock& from)
+        {
+            if (from.isEmpty())
+                to.reset();
+            else
+                to = from;
+        };
+        copyBlock (other->offImageData, offImageData);
+        copyBlock (other->onImageData, onImageData);
     }
     other->offImageIsSystem = offImageIsSystem;
     other->onImageIsSystem = onImageIsSystem;

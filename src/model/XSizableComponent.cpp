@@ -6,6 +6,12 @@
 #include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"
 
+namespace xsizable
+{
+    // Largest position or size read from a file, either sign.
+    constexpr juce::int32 C_maxCoordinate = 1 << 24;
+}
+
 const juce::String XSizableComponent::C_compXTag (" X=\"");
 const juce::String XSizableComponent::C_compYTag (" Y=\"");
 const juce::String XSizableComponent::C_compWidthTag (" WIDTH=\"");
@@ -93,10 +99,21 @@ bool XSizableComponent::XloadXMLAttribute (juce::XmlElement* element)
     if (! XComponent::XloadXMLAttribute (element))
         return false;
 
-    x = XreadDecimalAttribute (*element, "X", 0);
-    y = XreadDecimalAttribute (*element, "Y", 0);
-    width = XreadDecimalAttribute (*element, "WIDTH", 0);
-    height = XreadDecimalAttribute (*element, "HEIGHT", 0);
+    // A broken file's position or size past any sheet is held to a range in which the layout
+    // and drawing-export arithmetic cannot overflow.
+    auto coordinate = [element] (const char* name)
+    {
+        const auto value = XreadDecimalAttribute (*element, name, 0);
+        const auto held = juce::jlimit (-xsizable::C_maxCoordinate, xsizable::C_maxCoordinate, value);
+        if (held != value)
+            XLogger::Xlog (XLOG_ERROR, juce::String ("XSizableComponent::XloadXMLAttribute: ") + name + " " + juce::String (value)
+                                           + " held to " + juce::String (held));
+        return held;
+    };
+    x = coordinate ("X");
+    y = coordinate ("Y");
+    width = coordinate ("WIDTH");
+    height = coordinate ("HEIGHT");
     componentColour = xreadColour (*element, "COMP_COLOR", C_blackColourName);
     borderColour = xreadColour (*element, "BORDER_COLOR", C_darkGreyColourName);
     textColour = xreadColour (*element, "TEXT_COLOR", C_whiteColourName);

@@ -112,7 +112,10 @@ TEST_F (ControlPanelEditorTest, BackgroundFollowsTheColourNameAndThePicture)
     {
         page->backgroundColour = c.colour;
         page->backgroundImageName = c.bytes != nullptr ? "back.png" : "";
-        page->backgroundImageData = c.bytes != nullptr ? *c.bytes : juce::MemoryBlock();
+        if (c.bytes != nullptr)
+            page->backgroundImageData = *c.bytes;
+        else
+            page->backgroundImageData.reset();
         page->imageReload = false;
         auto& surface = makeEditor();
         const juce::String label = juce::String (c.colour) + (c.bytes == &picture ? " +picture" : c.bytes != nullptr ? " +damaged" : "");

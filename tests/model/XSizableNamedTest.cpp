@@ -161,6 +161,29 @@ TEST_F (SizableNamedTest, AttributesAbsentOrUnusual)
     EXPECT_EQ (fresh.name, "");   // empty until initialised
 }
 
+// A broken file's position and size past any sheet are held to the largest coordinate, so that
+// the drawing export's sums stay in range.
+TEST_F (SizableNamedTest, PositionsAndSizesFromAFileAreHeldToTheLargestCoordinate)
+{
+    auto element = juce::parseXML ("<C DEF_ID=\"70000\" X=\"-2147483648\" Y=\"-2147483648\" WIDTH=\"2147483647\" HEIGHT=\"-5\"/>");
+    TestNamed component;
+    component.objectID = 70000;
+    component.XobjectInitialize();
+    LogCapture log;
+    ASSERT_TRUE (component.XloadXML (element.get()));
+    EXPECT_EQ (component.x, -16777216);
+    EXPECT_EQ (component.y, -16777216);
+    EXPECT_EQ (component.width, 16777216);
+    EXPECT_EQ (component.height, -5);
+    EXPECT_TRUE (log.lines().contains ("XSizableComponent::XloadXMLAttribute: X -2147483648 held to -16777216"));
+
+    juce::Point<int> origin (0, 0);
+    juce::uint32 handle = 1;
+    const auto dxf = writeToText (testFile ("far.dxf"), [&] (juce::FileOutputStream* s)
+                                  { return component.XprintDXFAttribute (s, &origin, nullptr, handle, 0); });
+    EXPECT_TRUE (dxf.contains ("16777216"));
+}
+
 TEST_F (SizableNamedTest, GeometryEditsAreCutFittedAndLimited)
 {
     auto container = makeContainer (100, 4000);
