@@ -373,7 +373,9 @@ void XTCPOrvaneClientConnection::run()
                 // Asleep until bytes arrive (update connections), the keep-alive is due or a stop.
                 const int handle = async && active && held == consumed ? xhandle() : -1;
                 const bool readable = async && active && (held > consumed || (handle >= 0 && XSocketIO::XwaitReadable (handle, idleWaitMs) > 0));
-                if (! readable && handle < 0 && held == consumed)
+                // A control connection's buffer belongs to the exchange under way (it reads
+                // under the socket lock): this thread only sleeps.
+                if (! readable && handle < 0 && (! async || held == consumed))
                     wait (idleWaitMs);
                 if (readable && active && ! threadShouldExit())
                 {
