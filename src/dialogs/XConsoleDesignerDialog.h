@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include "gui/widgets/XBaseDialog.h"
+#include "gui/XBaseDialog.h"
 
 class XScrollWindow;
 

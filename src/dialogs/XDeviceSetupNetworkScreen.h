@@ -1,6 +1,6 @@
 #pragma once
 #include "dialogs/XDeviceSetupScreen.h"
-#include "gui/widgets/XModalDialog.h"
+#include "gui/XModalDialog.h"
 
 class XKalimbreDeviceProxy;
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "editors/XDocumentEditor.h"
-#include "gui/surface/XDragAndDropData.h"
+#include "gui/XDragAndDropData.h"
 
 class XControlBaseComponent;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/widgets/XTableCells.h"
+#include "gui/XTableCells.h"
 #include "editors/XTableScreenLayout.h"
 #include "containers/XBaseContainer.h"
 

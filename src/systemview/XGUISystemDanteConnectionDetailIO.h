@@ -1,6 +1,6 @@
 #pragma once
 #include "systemview/XGUISystemIO.h"
-#include "gui/surface/XMouseMoveEventFilter.h"
+#include "gui/XMouseMoveEventFilter.h"
 
 class XSystemDanteConnectionDetailIO;
 

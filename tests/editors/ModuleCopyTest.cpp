@@ -2,7 +2,7 @@
 #include "editors/XBaseEditor.h"
 #include "editors/EditorTestSupport.h"
 #include "definitions/XDefinitionLibraryManager.h"
-#include "modules/dsp/XDSPModuleComponent.h"
+#include "modules/XDSPModuleComponent.h"
 
 namespace modulecopytest
 {

@@ -1,6 +1,6 @@
 #pragma once
 #include <memory>
-#include "gui/surface/XGUIComponent.h"
+#include "gui/XGUIComponent.h"
 #include "support/XTestDialogOpeners.h"
 #include "model/XBaseObject.h"
 

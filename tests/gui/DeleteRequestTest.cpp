@@ -1,5 +1,5 @@
 #include "gui/CanvasTestSupport.h"
-#include "gui/surface/XGUIDeleteRequest.h"
+#include "gui/XGUIDeleteRequest.h"
 
 namespace deleterequesttest
 {

@@ -1,5 +1,5 @@
 #include "gui/CanvasTestSupport.h"
-#include "gui/surface/XGUIModuleConnectivityComponent.h"
+#include "gui/XGUIModuleConnectivityComponent.h"
 
 namespace moduleconnectivityblocktest
 {

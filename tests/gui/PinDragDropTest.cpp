@@ -1,5 +1,5 @@
 #include "gui/CanvasTestSupport.h"
-#include "gui/surface/XDragAndDropData.h"
+#include "gui/XDragAndDropData.h"
 
 namespace pindragdroptest
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "modules/logic/XCTLCompilableComponent.h"
+#include "modules/XCTLCompilableComponent.h"
 #include <initializer_list>
 #include <memory>
 #include <utility>

@@ -1,5 +1,5 @@
 #include "systemview/DanteSubscriptionTestSupport.h"
-#include "gui/surface/XDragAndDropData.h"
+#include "gui/XDragAndDropData.h"
 
 namespace dantesubscriptionpintest
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/surface/XMouseMoveEventFilter.h"
+#include "gui/XMouseMoveEventFilter.h"
 
 class XGUIControlGraphComponent;
 class XControlGraphComponent;

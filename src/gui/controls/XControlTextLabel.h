@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/widgets/XLabels.h"
+#include "gui/XLabels.h"
 
 class XGUIControlComponent;
 

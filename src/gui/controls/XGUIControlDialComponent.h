@@ -2,7 +2,7 @@
 #include "gui/controls/XGUIControlComponent.h"
 #include "gui/controls/XControlComboBox.h"
 #include "gui/controls/XControlSliderThumb.h"
-#include "gui/widgets/XLabels.h"
+#include "gui/XLabels.h"
 
 class XControlDialComponent;
 

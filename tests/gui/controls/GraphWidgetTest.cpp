@@ -6,7 +6,7 @@
 #include "gui/controls/XControlGraphPlot.h"
 #include "controls/XControlGraphComponent.h"
 #include "definitions/XParameterDefinition.h"
-#include "modules/dsp/XDSPComponentEditingAttributes.h"
+#include "modules/XDSPComponentEditingAttributes.h"
 
 namespace graphwidgettest
 {

@@ -1,5 +1,5 @@
 #include "modules/logic/LogicModuleTestSupport.h"
-#include "modules/logic/XCTLLogicGateModules.h"
+#include "modules/XCTLLogicGateModules.h"
 
 namespace xctllogicgatemodulestest
 {

@@ -1,6 +1,6 @@
 #include "modules/logic/LogicModuleTableSupport.h"
-#include "modules/logic/XCTLULUA___CComponent.h"
-#include "modules/logic/XCTLUserInterfaceModules.h"
+#include "modules/XCTLULUA___CComponent.h"
+#include "modules/XCTLUserInterfaceModules.h"
 
 namespace xctluserinterfaceandscriptmodulestest
 {
