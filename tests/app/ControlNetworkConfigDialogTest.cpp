@@ -69,7 +69,7 @@ namespace
         {
             juce::MemoryBlock data;
             entry.getFile().loadFileAsData (data);
-            files[entry.getFile().getFullPathName()] = data;
+            files.emplace (entry.getFile().getFullPathName(), std::move (data));
         }
         return files;
     }
