@@ -61,15 +61,17 @@ namespace
         std::vector<std::pair<int, int>> presses;
     };
 
-    // Every regular file under the folder, with its contents.
-    std::map<juce::String, juce::MemoryBlock> filesUnder (const juce::File& folder)
+    // Every regular file under the folder, with its contents (as a byte vector: the framework's
+    // comparison of two empty memory blocks hands memcmp null pointers).
+    std::map<juce::String, std::vector<char>> filesUnder (const juce::File& folder)
     {
-        std::map<juce::String, juce::MemoryBlock> files;
+        std::map<juce::String, std::vector<char>> files;
         for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
         {
             juce::MemoryBlock data;
             entry.getFile().loadFileAsData (data);
-            files.emplace (entry.getFile().getFullPathName(), std::move (data));
+            const auto* bytes = static_cast<const char*> (data.getData());
+            files.emplace (entry.getFile().getFullPathName(), std::vector<char> (bytes, bytes + data.getSize()));
         }
         return files;
     }
