@@ -349,6 +349,13 @@ int XTCPOrvaneClientConnection::XsendMessageAndGetReply (const void* request, un
 
 void XTCPOrvaneClientConnection::run()
 {
+    // Marks the connection in use while this thread reads or answers on it, however the block ends.
+    struct InUse
+    {
+        explicit InUse (XTCPOrvaneClientConnection& c) : connection (c) { connection.xchangeUseCount (1); }
+        ~InUse() { connection.xchangeUseCount (-1); }
+        XTCPOrvaneClientConnection& connection;
+    };
     juce::MemoryBlock block (XNetworkFraming::C_baseBufferSize, true);
     int blockCountdown = -1;
     if (xhandle() < 0)
@@ -379,25 +386,14 @@ void XTCPOrvaneClientConnection::run()
                     wait (idleWaitMs);
                 if (readable && active && ! threadShouldExit())
                 {
-                    xchangeUseCount (1);
+                    const InUse inUse (*this);
                     unsigned size = 0;
                     const auto sizeBefore = block.getSize();
                     const int length = xreadNextMessage (block, size, XNetworkFraming::C_readPollMs, true);
                     if (block.getSize() > sizeBefore)
                         blockCountdown = 10;
                     if (length > 0)
-                    {
-                        try
-                        {
-                            xnotifyListeners (block, size);
-                        }
-                        catch (...)
-                        {
-                            xchangeUseCount (-1);
-                            throw;
-                        }
-                    }
-                    xchangeUseCount (-1);
+                        xnotifyListeners (block, size);
                 }
             }
 
@@ -406,7 +402,7 @@ void XTCPOrvaneClientConnection::run()
                 nextKeepAlive = xtcporvaneclient::steadyMs() + timings.keepAliveIntervalMs;
                 if (active)
                 {
-                    xchangeUseCount (1);
+                    const InUse inUse (*this);
                     int length = -1;
                     unsigned size = 0;
                     {
@@ -418,18 +414,7 @@ void XTCPOrvaneClientConnection::run()
                                                               (unsigned) timings.keepAliveReplyTimeoutMs);
                     }
                     if (length > 0)
-                    {
-                        try
-                        {
-                            xnotifyListeners (block, size);
-                        }
-                        catch (...)
-                        {
-                            xchangeUseCount (-1);
-                            throw;
-                        }
-                    }
-                    xchangeUseCount (-1);
+                        xnotifyListeners (block, size);
                 }
             }
 
