@@ -246,9 +246,9 @@ void XKalimbreService::run()
             wait (1000);
             if (threadShouldExit() || stopRequested)
                 break;
-            if (! announcing || ownDevice.load() == nullptr)
-                continue;
-            xsendSystemHeartBeat();
+            if (announcing && ownDevice.load() != nullptr)
+                xsendSystemHeartBeat();
+            ++heartbeatTurns;
         }
     }
     catch (...)

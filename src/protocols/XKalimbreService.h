@@ -236,6 +236,8 @@ public:
     // 0: udpPort, 1: udpFilteredPort, 2: udpExtraPort.
     XUDPServer* XgetUDPServer (int index) const;
     bool XisAnnouncing() const { return announcing; }
+    // Turns of the heartbeat loop finished so far, whether or not a heartbeat went out in them.
+    int XgetHeartbeatTurns() const { return heartbeatTurns; }
     bool XisBulkLoadActive (XKalimbreBulkLoadType kind) const { return bulkLoads.XisActive (kind); }
     XKalimbreSharedBytes XgetHeartBeatMessage() const { return std::atomic_load (&heartbeatBytes); }
     XKalimbreSharedBytes XgetDeviceInfoMessage() const { return std::atomic_load (&deviceInfoBytes); }
@@ -269,6 +271,7 @@ private:
     // Prepared frames: immutable bytes swapped atomically.
     XKalimbreSharedBytes heartbeatBytes, deviceInfoBytes;
     std::atomic<juce::int64> lastStatus { 0 };
+    std::atomic<int> heartbeatTurns { 0 };
 
     // Collaborators, each given the fields above that its work needs.
     XKalimbreDatagramSender datagrams { settings, clients };

@@ -26,11 +26,24 @@ TEST_F (XKalimbreServiceTest, StartedAsTheRuntimeDoesItRunsOnlyTheUDPServers)
     for (int i = 0; i < 3; ++i)
         ASSERT_NE (service->XgetUDPServer (i), nullptr);
     EXPECT_FALSE (service->XisAnnouncing());
-    // No heartbeat goes out: nothing reaches the simulator's port in two seconds of running.
-    // The loop's idle one-second turns leave no mark to wait on, so the wait spans two of them.
+    // No heartbeat goes out. Each wake-up runs one turn of the loop, as its one-second timeout
+    // does; two turns are let run.
     service->startThread();
-    XpumpMessageLoop (2200);
-    EXPECT_TRUE (simulator->received (Sim::UDP).empty());
+    for (int turn = 1; turn <= 2; ++turn)
+    {
+        service->notify();
+        ASSERT_TRUE (XwaitUntil ([&] { return service->XgetHeartbeatTurns() >= turn; }, 10000));
+    }
+    // A datagram sent afterwards through the same client to the same port arrives after any
+    // heartbeat of those turns would have: once it is in, it is all that came.
+    XKalimbreCPUCommandMessage marker;
+    marker.XinitializeMessage();
+    marker.XloadCommand (XKALIMBRE_CMD_FLASH, 0, 0);
+    ASSERT_TRUE (service->xudpSendCommand (nullptr, &marker));
+    ASSERT_TRUE (simulator->waitForCount (Sim::UDP, XKALIMBRE_CMD_FLASH, 1, 5000));
+    const auto arrived = simulator->received (Sim::UDP);
+    ASSERT_EQ (arrived.size(), 1u);
+    EXPECT_EQ (arrived.front().command, XKALIMBRE_CMD_FLASH);
 }
 
 TEST_F (XKalimbreServiceTest, DiscoveryRequestIsAnsweredWithDeviceInformation)
