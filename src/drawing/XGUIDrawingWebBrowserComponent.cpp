@@ -27,7 +27,7 @@ XGUIDrawingWebBrowserComponent::XGUIDrawingWebBrowserComponent (XComponent* mode
 {
     if (XisBrowserEnabled())
     {
-        browser = std::make_unique<juce::WebBrowserComponent> (
+        browser = std::make_unique<WebView> (
             juce::WebBrowserComponent::Options().withKeepPageLoadedWhenBrowserIsHidden());
         addAndMakeVisible (browser.get());
     }

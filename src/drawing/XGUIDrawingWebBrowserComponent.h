@@ -23,8 +23,18 @@ public:
 
     static const juce::String C_placeholderCaption;
 
+    // The framework's web view, keeping the address of the last page it finished loading.
+    class WebView : public juce::WebBrowserComponent
+    {
+    public:
+        using juce::WebBrowserComponent::WebBrowserComponent;
+        void pageFinishedLoading (const juce::String& address) override { lastLoadedURL = address; }
+
+        juce::String lastLoadedURL;
+    };
+
     juce::String url;
-    std::unique_ptr<juce::WebBrowserComponent> browser;
+    std::unique_ptr<WebView> browser;
     bool showMenuBar = false, showBack = false, showForward = false, showReload = false;
     std::unique_ptr<juce::ImageButton> homeButton, backButton, forwardButton, reloadButton;
 

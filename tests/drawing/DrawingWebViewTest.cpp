@@ -108,9 +108,10 @@ TEST_F (DrawingGUIFixture, WebViewOpensTheHomePageOfALocalPeer)
     // A component snapshot does not hold the embedded view.
     XSystemSetting::C_Singleton.webBrowserEnabled = false;
     // The view's thread waits for the message thread to run each web-process message; one still
-    // queued when the view is deleted would hold it for good. The web process gives no sign that
-    // it has gone quiet, so the loop runs for a bounded time.
-    XpumpMessageLoop (1000);
+    // queued when the view is deleted would hold it for good. The finished load of the page is
+    // the last message a load sends: once it has run, nothing is left queued.
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return web.browser->lastLoadedURL == url; }, 60000))
+        << web.browser->lastLoadedURL;
 }
 
 TEST_F (DrawingGUIFixture, WithoutTheSettingAPlaceholderIsShown)
