@@ -172,14 +172,26 @@ TEST_F (XGenericDSPServiceTest, PeriodicMessagesFollowTheirPasses)
     const int expected[6] = { 0, dueCount (1, 5), dueCount (1, 6), dueCount (3, 0), 0, dueCount (2, 5) };
     const int total = expected[1] + expected[2] + expected[3] + expected[5];
     ASSERT_TRUE (peer.waitForCount (Peer::TCP, (size_t) total, 10000));
-    juce::Thread::sleep (100);   // nothing more arrives: the loop has ended
+    // Message 4, sent once the loop has ended over the connection the loop used, arrives after
+    // anything the loop sent: once it is in, nothing more of the loop's is on its way.
+    XDSPGenericParameterID device;
+    device.ipAddress = "127.0.0.1";
+    juce::var none;
+    ASSERT_TRUE (service.XsendDSPTCPCommand (description.get(), description->XgetMessageDescription (4), nullptr, &device, nullptr, none));
+    ASSERT_TRUE (peer.waitFor ([] (const Peer& p)
+    {
+        const auto all = p.received (Peer::TCP);
+        return std::any_of (all.begin(), all.end(), [] (const Peer::Received& m) { return m.bytes == Peer::Bytes { 4, 0x0D }; });
+    }, 10000));
+    EXPECT_EQ (peer.acceptedConnections(), 1);
     int counts[6] = {};
     for (const auto& message : peer.received (Peer::TCP))
         if (message.bytes.size() == 2 && message.bytes[0] >= 1 && message.bytes[0] <= 5)
             ++counts[message.bytes[0]];
+    --counts[4];   // the one sent afterwards
     for (int id = 1; id <= 5; ++id)
         EXPECT_EQ (counts[id], expected[id]) << "message " << id << " after " << passes << " passes";
-    EXPECT_EQ ((int) peer.count (Peer::TCP), total);
+    EXPECT_EQ ((int) peer.count (Peer::TCP), total + 1);
 }
 
 TEST_F (XGenericDSPServiceTest, DeviceReportReachesTheListener)
