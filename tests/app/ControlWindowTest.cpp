@@ -14,17 +14,6 @@ namespace controlwindowtest
 
 namespace
 {
-    // The id of the visible top-level window with that exact name, or 0.
-    unsigned long findWindow (const juce::String& name)
-    {
-        juce::ChildProcess search;
-        if (! search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--name", "^" + name + "$" }))
-            return 0;
-        const auto output = search.readAllProcessOutput().trim();
-        search.waitForProcessToFinish (5000);
-        return output.isEmpty() ? 0 : (unsigned long) juce::StringArray::fromLines (output)[0].getLargeIntValue();
-    }
-
     // A connection to the X display through the framework's own Xlib.
     struct XDisplayConnection
     {
@@ -111,7 +100,7 @@ TEST (ControlWindow, RealBinaryShowsItsWindowStoresItsSizeAndQuitsThroughTheClos
 
     unsigned long window = 0;
     const auto end = juce::Time::getMillisecondCounter() + 60000;
-    while ((window = findWindow ("StarharborControl")) == 0 && juce::Time::getMillisecondCounter() < end)
+    while ((window = XfindVisibleWindow ("StarharborControl")) == 0 && juce::Time::getMillisecondCounter() < end)
         juce::Thread::sleep (100);
     bool sizeStored = false;
     while (! sizeStored && juce::Time::getMillisecondCounter() < end)
@@ -134,7 +123,7 @@ TEST (ControlWindow, RealBinaryShowsItsWindowStoresItsSizeAndQuitsThroughTheClos
     while (status == -1 && juce::Time::getMillisecondCounter() < quitEnd)
     {
         // Sent only to a window still shown: a quitting application may have closed it.
-        if (const auto current = findWindow ("StarharborControl"))
+        if (const auto current = XfindVisibleWindow ("StarharborControl"))
             EXPECT_TRUE (x11.sendCloseRequest (current));
         status = XwaitForExit (pid, 5000);
     }

@@ -10,14 +10,15 @@ namespace xcontrolapplicationruntest
 
 namespace
 {
-    bool waitForFolder (const juce::File& folder, int timeoutMs)
+    // Polls the condition every pollMs until it holds or the time is up; returns the condition.
+    bool waitFor (const std::function<bool()>& condition, int timeoutMs, int pollMs)
     {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        while (! folder.isDirectory())
+        while (! condition())
         {
             if (juce::Time::getMillisecondCounter() >= end)
-                return false;
-            juce::Thread::sleep (20);
+                return condition();
+            juce::Thread::sleep (pollMs);
         }
         return true;
     }
@@ -36,14 +37,16 @@ TEST (XControlApplicationRun, StartsWithItsDataFolderAndQuitsCleanlyOnTerminatio
     const pid_t pid = XstartApplication (home);
     ASSERT_GT (pid, 0);
 
-    const bool started = waitForFolder (dataFolder.getChildFile ("DSPDesignTemplate"), 60000);
-    // Give the window time to appear before asking the application to quit.
-    juce::Thread::sleep (300);
+    const auto templates = dataFolder.getChildFile ("DSPDesignTemplate");
+    const bool started = waitFor ([&] { return templates.isDirectory(); }, 60000, 20);
+    // The window is up before the application is asked to quit.
+    const bool shown = waitFor ([] { return XfindVisibleWindow ("StarharborControl") != 0; }, 60000, 100);
     const int status = XstopApplication (pid, 60000);
     if (status == -1)
         FAIL() << "the application did not quit after SIGTERM";
 
     EXPECT_TRUE (started);
+    EXPECT_TRUE (shown);
     EXPECT_TRUE (dataFolder.getChildFile ("FirmwareCache").isDirectory());
     ASSERT_TRUE (WIFEXITED (status)) << "ended by signal " << (WIFSIGNALED (status) ? WTERMSIG (status) : 0);
     EXPECT_EQ (WEXITSTATUS (status), 0);

@@ -94,6 +94,16 @@ int XstopApplication (pid_t pid, int timeoutMs)
     return status;
 }
 
+unsigned long XfindVisibleWindow (const juce::String& name)
+{
+    juce::ChildProcess search;
+    if (! search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--name", "^" + name + "$" }))
+        return 0;
+    const auto output = search.readAllProcessOutput().trim();
+    search.waitForProcessToFinish (5000);
+    return output.isEmpty() ? 0 : (unsigned long) juce::StringArray::fromLines (output)[0].getLargeIntValue();
+}
+
 //==============================================================================
 // The few Xlib calls a capture needs, from the framework's own Xlib.
 struct XPrivateDisplay::Xlib

@@ -15,6 +15,9 @@ int XwaitForExit (pid_t pid, int timeoutMs);
 // status after SIGTERM, or -1 when it had to be killed.
 int XstopApplication (pid_t pid, int timeoutMs);
 
+// The id of the visible top-level window with that exact name on the display DISPLAY names, or 0.
+unsigned long XfindVisibleWindow (const juce::String& name);
+
 // A virtual X display of the test's own (Xvfb), so that windows of tests running beside it can
 // neither cover nor be confused with the window under test. The server ends with the object.
 class XPrivateDisplay
