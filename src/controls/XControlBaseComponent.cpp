@@ -380,17 +380,20 @@ void XControlBaseComponent::xdetachOfflineDSPModule()
 //==============================================================================
 void XControlBaseComponent::XaddControlComponentListener (XControlComponentListener* listener)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (listener != nullptr)
         controlListeners.addIfNotAlreadyThere (listener);
 }
 
 void XControlBaseComponent::XremoveControlComponentListener (XControlComponentListener* listener)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     controlListeners.removeAllInstancesOf (listener);
 }
 
 void XControlBaseComponent::XnotifyOnlineStatusChanged (bool online)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     // Over a snapshot, the last registered first; a listener removed meanwhile is skipped.
     const auto snapshot = controlListeners;
     for (int i = snapshot.size(); --i >= 0;)
@@ -400,6 +403,7 @@ void XControlBaseComponent::XnotifyOnlineStatusChanged (bool online)
 
 void XControlBaseComponent::XnotifyValueChanged()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     const auto snapshot = controlListeners;
     for (int i = snapshot.size(); --i >= 0;)
         if (controlListeners.contains (snapshot.getUnchecked (i)))
@@ -436,6 +440,7 @@ void XControlBaseComponent::xshowWarning (int literalRow)
 
 void XControlBaseComponent::XcopyOfflineValuesToPreset (juce::uint16 preset)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (bindingKind != C_ownModuleBinding || onlineState || offlineDSPModule == nullptr || parameterDefinition == nullptr
         || parameterDefinition->noPreset)
         return;
@@ -446,6 +451,7 @@ void XControlBaseComponent::XcopyOfflineValuesToPreset (juce::uint16 preset)
 
 void XControlBaseComponent::XremoveOfflineValuesFromPreset (juce::uint16 preset)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (bindingKind != C_ownModuleBinding || onlineState || offlineDSPModule == nullptr
         || preset >= XModulePreset::C_numBankPresets)
         return;
@@ -495,6 +501,7 @@ bool XControlBaseComponent::xremapBindings (const std::function<bool (XDSPParame
 
 bool XControlBaseComponent::xremapAllDSPProxy()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     return xremapBindings ([this] (XDSPParameterID& parameterID, bool& online)
     {
         if (xattachProxy ((juce::int64) parameterID.XgetDevicePhysicalID(), parameterID, online))
@@ -507,6 +514,7 @@ bool XControlBaseComponent::xremapAllDSPProxy()
 bool XControlBaseComponent::xremapAllDSPProxyToNewDevice (juce::int64 devicePhysicalID,
                                                           XDeviceGenericParameterID* deviceAttributes)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     // The list owns its entries, so none is ever missing: the "Cannot obtain DSP Parameter" case
     // of a missing entry cannot arise here.
     return xremapBindings ([this, devicePhysicalID, deviceAttributes] (XDSPParameterID& parameterID, bool& online)
@@ -527,6 +535,7 @@ bool XControlBaseComponent::xremapAllDSPProxyToNewDevice (juce::int64 devicePhys
 
 void XControlBaseComponent::XupdateNetworkDSPValue (juce::int32 value)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     const bool has3rdParty = bindingKind == C_3rdPartyBinding && thirdPartyParameter != nullptr;
     const bool hasGeneric = bindingKind == C_genericBinding && genericParameter != nullptr;
 
@@ -554,6 +563,7 @@ void XControlBaseComponent::XupdateNetworkDSPValue (juce::int32 value)
 
 void XControlBaseComponent::XupdateNetworkDSPValue (const juce::String& text)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (dspValue.toString() == text && ! forceWrite)
         return;
     const bool hasGeneric = bindingKind == C_genericBinding && genericParameter != nullptr;
@@ -568,6 +578,7 @@ void XControlBaseComponent::XupdateNetworkDSPValue (const juce::String& text)
 
 void XControlBaseComponent::XupdateNetworkDSPValue (double value)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if ((double) dspValue == value && ! forceWrite)
         return;
     const bool hasGeneric = bindingKind == C_genericBinding && genericParameter != nullptr;
@@ -587,6 +598,7 @@ void XControlBaseComponent::XupdateNetworkDSPValue (double value)
 
 void XControlBaseComponent::XupdateNetworkDSPValue (const juce::MemoryBlock& data)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (! forceWrite)
         if (const auto* held = dspValue.getBinaryData())
             if (XValueEquality::XblocksEqual (*held, data))
@@ -604,6 +616,7 @@ void XControlBaseComponent::XupdateNetworkDSPValue (const juce::MemoryBlock& dat
 
 void XControlBaseComponent::changeListenerCallback (juce::ChangeBroadcaster* broadcaster)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* source = dynamic_cast<XDSPProxy*> (broadcaster);
     if (source == nullptr)
         return;
@@ -624,6 +637,7 @@ void XControlBaseComponent::changeListenerCallback (juce::ChangeBroadcaster* bro
 
 void XControlBaseComponent::xupdateObjectDSPValue (juce::var& value)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (XValueEquality::XvaluesEqual (value, dspValue))
         return;
     valueForms.xstoreDeviceValue (value);
@@ -632,12 +646,14 @@ void XControlBaseComponent::xupdateObjectDSPValue (juce::var& value)
 
 void XControlBaseComponent::XsynchronizeWithProxyDSPValue()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (! attachedProxies.isEmpty())
         changeListenerCallback (attachedProxies.getFirst().get());
 }
 
 void XControlBaseComponent::XsynchronizeWithRemoteDSPValue()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (attachedProxies.isEmpty())
         return;
     const auto& first = attachedProxies.getReference (0);

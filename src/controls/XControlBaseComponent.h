@@ -42,10 +42,10 @@ public:
 // exported web page. Not a GUI component: widgets read its fields and write only through
 // XupdateNetworkDSPValue.
 //
-// Everything runs on the message thread; the only lock taken is a proxy's own, to copy its
-// value. The control owns its parameter and graph IDs and holds one use (and one reference)
-// of each attached proxy. Its value forms, its proxy attachments and its web export are done
-// by collaborators that hold only the fields they need.
+// Everything runs on the message thread (its entry points check it); the only lock taken is a
+// proxy's own, to copy its value. The control owns its parameter and graph IDs and holds one
+// use (and one reference) of each attached proxy. Its value forms, its proxy attachments and
+// its web export are done by collaborators that hold only the fields they need.
 class XControlBaseComponent : public XDragableComponent,
                               public XComponentDestroyedListener,
                               public XModuleComponentListener,

@@ -78,11 +78,13 @@ bool XControlGraphComponent::xattachBandProxies (bool moveToDevice, juce::int64 
 
 bool XControlGraphComponent::xremapAllDSPProxy()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     return xattachBandProxies (false, 0, "XControlGraphComponent::xremapAllDSPProxy: Cannot obtain DSP Proxy");
 }
 
 bool XControlGraphComponent::xremapAllDSPProxyToNewDevice (juce::int64 deviceID, XDeviceGenericParameterID*)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     return xattachBandProxies (true, deviceID, "XControlGraphComponent::xremapAllDSPProxy: Cannot obtain DSP Proxy");
 }
 
@@ -118,6 +120,7 @@ bool XControlGraphComponent::XupdateGraphDSPValue (int graphType, int kind, int 
 
 void XControlGraphComponent::XupdateGraphNetworkDSPValue (int graphType, int kind, int band, int rawValue)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (! xisValidBand (graphType, kind, band))
         return;
     if (bandRawValue[graphType][kind][band] == rawValue && ! forceWrite)
@@ -158,6 +161,7 @@ bool XControlGraphComponent::xstoreBinary (int graphType, int band, const juce::
 
 void XControlGraphComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* proxy = dynamic_cast<XDSPProxy*> (source);
     if (proxy != nullptr)
     {
@@ -230,6 +234,7 @@ void XControlGraphComponent::XsynchronizeWithProxyDSPValue()
 
 void XControlGraphComponent::XsynchronizeWithRemoteDSPValue()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (bindingKind != 1)
         return;
     for (auto& slot : bandProxies)

@@ -244,12 +244,14 @@ void XControlGraphComponent::XsetGraphEditingAttributes (double, double, int, in
 
 void XControlGraphComponent::XaddGraphListener (XControlGraphComponentListener* listener)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (listener != nullptr)
         graphListeners.addIfNotAlreadyThere (listener);
 }
 
 void XControlGraphComponent::XremoveGraphListener (XControlGraphComponentListener* listener)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     graphListeners.removeFirstMatchingValue (listener);
 }
 
