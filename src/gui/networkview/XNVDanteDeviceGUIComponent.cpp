@@ -2,18 +2,14 @@
 #include "live/XDantePhysicalDevice.h"
 #include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
+#include "gui/networkview/XNetworkViewTextRows.h"
 #include "gui/XDialogOpeners.h"
-
-namespace
-{
-    constexpr int C_danteSetupLabelRow = 29;
-}
 
 bool XNVDanteDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 {
     if (menu == nullptr)
         return false;
-    menu->addItem (C_setupItem, XLabelText::get (C_danteSetupLabelRow), true);
+    menu->addItem (C_setupItem, XLabelText::get (xnvtext::label::deviceSetup), true);
     menu->addSeparator();
     XNVDeviceGUIComponent::XpreparePopup (menu);
     return true;

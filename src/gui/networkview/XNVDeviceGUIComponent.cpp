@@ -8,18 +8,9 @@
 #include "foundation/XSystemSetting.h"
 #include "foundation/XUtility.h"
 #include "localisation/XTextTables.h"
+#include "gui/networkview/XNetworkViewTextRows.h"
 #include "foundation/XUserPrompt.h"
 #include "BinaryData.h"
-
-namespace
-{
-    constexpr int C_boxMacLabelRow = 21, C_boxIpLabelRow = 22, C_boxModelLabelRow = 23, C_boxVendorLabelRow = 24, C_boxVersionLabelRow = 381;
-    constexpr int C_boxOnLabelRow = 25, C_boxOffLabelRow = 26;
-    constexpr int C_boxRemoveLabelRow = 38;
-    constexpr int C_boxTcpErrorLabelRow = 782, C_boxNoDataLabelRow = 784, C_boxIpIssueLabelRow = 785, C_boxSamplingRateLabelRow = 806;
-    constexpr int C_boxBusyTooltipRow = 27, C_boxMuteTooltipRow = 28;
-    constexpr int C_boxTcpErrorTooltipRow = 174, C_boxNoDataTooltipRow = 175, C_boxIpIssueTooltipRow = 176, C_boxSamplingRateTooltipRow = 185;
-}
 
 XNVDeviceGUIComponent::XNVDeviceGUIComponent (XComponent* modelObject)
     : XGUINamedComponent (modelObject),
@@ -181,7 +172,7 @@ void XNVDeviceGUIComponent::XdeviceReadyStatusChangedHandler (XComponent*, Velma
     {
         readyStatusLabel = std::make_unique<juce::Label>();
         readyStatusLabel->setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
-        readyStatusLabel->setText (XLabelText::get (C_boxNoDataLabelRow), juce::dontSendNotification);
+        readyStatusLabel->setText (XLabelText::get (xnvtext::label::noData), juce::dontSendNotification);
         readyStatusLabel->setColour (juce::Label::backgroundColourId, juce::Colours::yellow);
         readyStatusLabel->setColour (juce::Label::textColourId, juce::Colours::black);
     }
@@ -189,8 +180,8 @@ void XNVDeviceGUIComponent::XdeviceReadyStatusChangedHandler (XComponent*, Velma
     switch (status)
     {
         case VELMAR_DEVICE_NO_DESIGN:
-            label.setText (XLabelText::get (C_boxNoDataLabelRow), juce::dontSendNotification);
-            label.setTooltip (XTooltips::get (C_boxNoDataTooltipRow));
+            label.setText (XLabelText::get (xnvtext::label::noData), juce::dontSendNotification);
+            label.setTooltip (XTooltips::get (xnvtext::tooltip::noConfigurationData));
             label.setColour (juce::Label::backgroundColourId, juce::Colours::yellow);
             label.setColour (juce::Label::textColourId, juce::Colours::black);
             xshowChild (&label, true);
@@ -198,8 +189,8 @@ void XNVDeviceGUIComponent::XdeviceReadyStatusChangedHandler (XComponent*, Velma
         case VELMAR_DEVICE_READ_FAILED:
         {
             const bool inSubnet = xdeviceInHostSubnet();
-            label.setText (XLabelText::get (inSubnet ? C_boxTcpErrorLabelRow : C_boxIpIssueLabelRow), juce::dontSendNotification);
-            label.setTooltip (XTooltips::get (inSubnet ? C_boxTcpErrorTooltipRow : C_boxIpIssueTooltipRow));
+            label.setText (XLabelText::get (inSubnet ? xnvtext::label::tcpError : xnvtext::label::ipIssue), juce::dontSendNotification);
+            label.setTooltip (XTooltips::get (inSubnet ? xnvtext::tooltip::tcpConnectionError : xnvtext::tooltip::differentSubnet));
             label.setColour (juce::Label::backgroundColourId, juce::Colours::red);
             label.setColour (juce::Label::textColourId, juce::Colours::white);
             xshowChild (&label, true);
@@ -266,11 +257,11 @@ void XNVDeviceGUIComponent::xupdateDeviceStatusFlag (unsigned int flags)
     statusFlagCopy = flags;
 
     if ((flags & C_flagBusy) != 0 && busyIcon == nullptr)
-        busyIcon = xmakeIcon (XGUIConstant::C_deviceBusyImageData, XTooltips::get (C_boxBusyTooltipRow));
+        busyIcon = xmakeIcon (XGUIConstant::C_deviceBusyImageData, XTooltips::get (xnvtext::tooltip::deviceBusy));
     xshowChild (busyIcon.get(), (flags & C_flagBusy) != 0);
 
     if ((flags & C_flagMute) != 0 && muteIcon == nullptr)
-        muteIcon = xmakeIcon (XGUIConstant::C_deviceMuteImageData, XTooltips::get (C_boxMuteTooltipRow));
+        muteIcon = xmakeIcon (XGUIConstant::C_deviceMuteImageData, XTooltips::get (xnvtext::tooltip::deviceMuted));
     xshowChild (muteIcon.get(), (flags & C_flagMute) != 0);
 
     if ((flags & C_flagFlashing) != 0 && flashingLabel == nullptr)
@@ -283,8 +274,8 @@ void XNVDeviceGUIComponent::xupdateDeviceStatusFlag (unsigned int flags)
 
     if ((flags & C_flagSamplingRate) != 0 && samplingRateLabel == nullptr)
     {
-        samplingRateLabel = std::make_unique<juce::Label> (juce::String(), XLabelText::get (C_boxSamplingRateLabelRow));
-        samplingRateLabel->setTooltip (XTooltips::get (C_boxSamplingRateTooltipRow));
+        samplingRateLabel = std::make_unique<juce::Label> (juce::String(), XLabelText::get (xnvtext::label::samplingRateError));
+        samplingRateLabel->setTooltip (XTooltips::get (xnvtext::tooltip::samplingRateMismatch));
         samplingRateLabel->setColour (juce::Label::backgroundColourId, juce::Colours::red);
         samplingRateLabel->setColour (juce::Label::textColourId, juce::Colours::white);
     }
@@ -338,7 +329,7 @@ bool XNVDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
     if (XisDeviceOnline())
         return false;
     menu->addSeparator();
-    menu->addItem (C_removeDeviceItem, XLabelText::get (C_boxRemoveLabelRow), true);
+    menu->addItem (C_removeDeviceItem, XLabelText::get (xnvtext::label::removeDeviceFromDesigner), true);
     return true;
 }
 
@@ -415,7 +406,8 @@ void XNVDeviceGUIComponent::paint (juce::Graphics& g)
     if (showDetails)
     {
         g.setFont (XLookAndFeel::C_fontSizeLarge);
-        const int labelRows[] = { C_boxMacLabelRow, C_boxIpLabelRow, C_boxModelLabelRow, C_boxVendorLabelRow, C_boxVersionLabelRow };
+        const int labelRows[] = { xnvtext::label::macAddressCaption, xnvtext::label::ipAddressCaption, xnvtext::label::modelCaption,
+                                  xnvtext::label::manufacturerCaption, xnvtext::label::versionCaption };
         for (int k = 0; k < 5; ++k)
         {
             g.setColour (juce::Colours::lightgrey);
@@ -428,7 +420,7 @@ void XNVDeviceGUIComponent::paint (juce::Graphics& g)
     g.setColour (online ? juce::Colours::green : juce::Colours::red);
     g.fillRoundedRectangle (5.0f, 3.0f, 30.0f, 13.0f, 5.0f);
     g.setColour (juce::Colours::white);
-    g.drawText (XLabelText::get (online ? C_boxOnLabelRow : C_boxOffLabelRow), 6, 3, 26, 13, juce::Justification::centred, false);
+    g.drawText (XLabelText::get (online ? xnvtext::label::on : xnvtext::label::off), 6, 3, 26, 13, juce::Justification::centred, false);
 }
 
 void XNVDeviceGUIComponent::resized()
@@ -476,8 +468,8 @@ void XNVDeviceGUIComponent::resized()
 void XNVDeviceGUIComponent::xaskThen (const juce::String& message, std::function<void()> onOk)
 {
     const juce::Component::SafePointer<juce::Component> alive (this);
-    XUserPrompt::XgetInstance().XaskOkCancel (XUserPrompt::XICON_QUESTION, XLabelText::get (85), message,
-                                              XLabelText::get (79), XLabelText::get (80),
+    XUserPrompt::XgetInstance().XaskOkCancel (XUserPrompt::XICON_QUESTION, XLabelText::get (xnvtext::label::pleaseSelect), message,
+                                              XLabelText::get (xnvtext::label::ok), XLabelText::get (xnvtext::label::cancel),
                                               [alive, onOk = std::move (onOk)] (bool ok)
     {
         if (ok && alive != nullptr && onOk)
@@ -487,8 +479,8 @@ void XNVDeviceGUIComponent::xaskThen (const juce::String& message, std::function
 
 void XNVDeviceGUIComponent::xwarn (const juce::String& message)
 {
-    XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341), message,
-                                                     XLabelText::get (79), XLabelText::get (80));
+    XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (xnvtext::label::warningDetected), message,
+                                                     XLabelText::get (xnvtext::label::ok), XLabelText::get (xnvtext::label::cancel));
 }
 
 void XNVDeviceGUIComponent::xsendCommand (int command)
@@ -518,5 +510,5 @@ void XNVDeviceGUIComponent::xpaintUpgradeNotice (juce::Graphics& g)
     g.fillRect (g.getClipBounds());
     g.setColour (juce::Colours::red);
     g.setFont (XLookAndFeel::C_fontSizeTitle);
-    g.drawFittedText (XLabelText::get (624), 0, 0, width, height, juce::Justification::centred, 10);
+    g.drawFittedText (XLabelText::get (xnvtext::label::firmwareUpgradeInProgress), 0, 0, width, height, juce::Justification::centred, 10);
 }

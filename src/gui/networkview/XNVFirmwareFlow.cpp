@@ -9,14 +9,10 @@
 #include "ids/XVelmarFirmware.h"
 #include "foundation/XUserPrompt.h"
 #include "localisation/XTextTables.h"
+#include "gui/networkview/XNetworkViewTextRows.h"
 
 namespace
 {
-    constexpr int C_fwOptionLabelRow = 747, C_fwOptionTitleLabelRow = 750;
-    constexpr int C_fwChooserTitleRow = 215, C_fwLoadErrorRow = 214, C_fwTouchPanelRow = 209, C_fwRecoveryQuestionRow = 328;
-    constexpr int C_fwWarningTitleLabelRow = 341, C_fwInfoTitleLabelRow = 83, C_fwQuestionTitleLabelRow = 85;
-    constexpr int C_fwOkLabelRow = 79, C_fwCancelLabelRow = 80;
-
     juce::File xhome()
     {
         return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
@@ -31,9 +27,9 @@ namespace
     // The device's refusal; a refusal without a text gets the loading error.
     void xwarnRefused (const juce::String& errorText)
     {
-        XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (C_fwWarningTitleLabelRow),
-                                                         errorText.isNotEmpty() ? errorText : XLiteral::get (C_fwLoadErrorRow),
-                                                         XLabelText::get (C_fwOkLabelRow), XLabelText::get (C_fwCancelLabelRow));
+        XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (xnvtext::label::warningDetected),
+                                                         errorText.isNotEmpty() ? errorText : XLiteral::get (xnvtext::literal::firmwareFileLoadError),
+                                                         XLabelText::get (xnvtext::label::ok), XLabelText::get (xnvtext::label::cancel));
     }
 
     XNVDeviceGUIComponent* xboxOf (const juce::Component::SafePointer<juce::Component>& alive)
@@ -86,8 +82,8 @@ void XNVFirmwareFlow::XstartUpgrade (XNVDeviceGUIComponent* box)
     if (listener == nullptr)
         return;
     // The selection offers one option; it is not shown, its choice is answered at once.
-    XAsyncUserSelectionDialog::XgetInstance()->XsetOptionList (XLabelText::get (C_fwOptionTitleLabelRow),
-                                                              juce::StringArray (XLabelText::get (C_fwOptionLabelRow)));
+    XAsyncUserSelectionDialog::XgetInstance()->XsetOptionList (XLabelText::get (xnvtext::label::selectFirmwareVersion),
+                                                              juce::StringArray (XLabelText::get (xnvtext::label::selectFromFileSystem)));
     listener->XmodalDialogResultCallback (XgetDialogID (XgetBoxKind (box)), 0);
 }
 
@@ -104,7 +100,7 @@ void XNVFirmwareFlow::XcontinueUpgrade (XNVDeviceGUIComponent* box, int dialogID
         return;
 
     const juce::Component::SafePointer<juce::Component> alive (box);
-    XUserPrompt::XgetInstance().XchooseFileToOpen (XLiteral::get (C_fwChooserTitleRow), xhome(), pattern,
+    XUserPrompt::XgetInstance().XchooseFileToOpen (XLiteral::get (xnvtext::literal::chooseFirmwareFile), xhome(), pattern,
                                                    [alive, kind, type] (const juce::File& chosen)
     {
         auto* shown = xboxOf (alive);
@@ -119,8 +115,8 @@ void XNVFirmwareFlow::XcontinueUpgrade (XNVDeviceGUIComponent* box, int dialogID
             return;
         }
         if (type == VELMAR_FIRMWARE_ANDROID_ZIP && kind != XBOX_PROCESSOR)
-            XUserPrompt::XgetInstance().XshowMessage (XUserPrompt::XICON_INFO, XLabelText::get (C_fwInfoTitleLabelRow),
-                                                      XLiteral::get (C_fwTouchPanelRow));
+            XUserPrompt::XgetInstance().XshowMessage (XUserPrompt::XICON_INFO, XLabelText::get (xnvtext::label::applicationInformation),
+                                                      XLiteral::get (xnvtext::literal::followTouchPanelAfterUpgrade));
     });
 }
 
@@ -129,14 +125,14 @@ void XNVFirmwareFlow::XstartRecovery (XNVDeviceGUIComponent* box)
     if (box == nullptr || dynamic_cast<XOrvanePhysicalDevice*> (box->XgetPhysicalDevice()) == nullptr)
         return;
     const juce::Component::SafePointer<juce::Component> alive (box);
-    XUserPrompt::XgetInstance().XaskOkCancel (XUserPrompt::XICON_QUESTION, XLabelText::get (C_fwQuestionTitleLabelRow),
-                                              XLiteral::get (C_fwRecoveryQuestionRow),
-                                              XLabelText::get (C_fwOkLabelRow), XLabelText::get (C_fwCancelLabelRow),
+    XUserPrompt::XgetInstance().XaskOkCancel (XUserPrompt::XICON_QUESTION, XLabelText::get (xnvtext::label::pleaseSelect),
+                                              XLiteral::get (xnvtext::literal::firmwareRecoveryWarning),
+                                              XLabelText::get (xnvtext::label::ok), XLabelText::get (xnvtext::label::cancel),
                                               [alive] (bool ok)
     {
         if (! ok || xboxOf (alive) == nullptr)
             return;
-        XUserPrompt::XgetInstance().XchooseFileToOpen (XLiteral::get (C_fwChooserTitleRow), xhome(), "*.xfw",
+        XUserPrompt::XgetInstance().XchooseFileToOpen (XLiteral::get (xnvtext::literal::chooseFirmwareFile), xhome(), "*.xfw",
                                                        [alive] (const juce::File& chosen)
         {
             auto* shown = xboxOf (alive);

@@ -13,9 +13,6 @@ public:
     // The boxes whose flows differ.
     enum XBoxKind { XBOX_OLDER_FAMILY, XBOX_CONTROL, XBOX_PROCESSOR };
 
-    // The message row of the question the boxes ask before they start an upgrade.
-    static constexpr int C_upgradeQuestionRow = 207;
-
     // The dialog ID of a kind's flow: 1 for the newer-family processor, else 3.
     static int XgetDialogID (XBoxKind kind);
     static XBoxKind XgetBoxKind (const XNVDeviceGUIComponent* box);

@@ -2,18 +2,14 @@
 #include "live/XKalimbrePhysicalDevices.h"
 #include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
+#include "gui/networkview/XNetworkViewTextRows.h"
 #include "gui/XDialogOpeners.h"
-
-namespace
-{
-    constexpr int C_bridgeSetupLabelRow = 29;
-}
 
 bool XNVIP232DeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 {
     if (menu == nullptr)
         return false;
-    menu->addItem (C_setupItem, XLabelText::get (C_bridgeSetupLabelRow), true);
+    menu->addItem (C_setupItem, XLabelText::get (xnvtext::label::deviceSetup), true);
     menu->addSeparator();
     XNVDeviceGUIComponent::XpreparePopup (menu);
     return true;

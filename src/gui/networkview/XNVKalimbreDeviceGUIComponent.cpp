@@ -9,6 +9,7 @@
 #include "foundation/XUtility.h"
 #include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
+#include "gui/networkview/XNetworkViewTextRows.h"
 #include "foundation/XListenerList.h"
 #include "gui/XDialogOpeners.h"
 #include "gui/networkview/XNVFirmwareFlow.h"
@@ -65,19 +66,19 @@ void XNVKalimbreDeviceGUIComponent::xupdateDeviceLocalStatusFlag (unsigned int f
     {
         const bool clockOff = (flags & C_kalLocalClockOff) != 0;
         if (clockOff && clockErrorIcon == nullptr)
-            clockErrorIcon = xmakeIcon (XGUIConstant::C_deviceClockErrorImageData, XTooltips::get (31));
+            clockErrorIcon = xmakeIcon (XGUIConstant::C_deviceClockErrorImageData, XTooltips::get (xnvtext::tooltip::clockNotSynchronized));
         if (! clockOff && clockOKIcon == nullptr)
-            clockOKIcon = xmakeIcon (XGUIConstant::C_deviceClockOKImageData, XTooltips::get (30));
+            clockOKIcon = xmakeIcon (XGUIConstant::C_deviceClockOKImageData, XTooltips::get (xnvtext::tooltip::clockOk));
         xshowChild (clockErrorIcon.get(), clockOff);
         xshowChild (clockOKIcon.get(), ! clockOff);
     }
     const bool older = (flags & C_kalLocalFirmwareOlder) != 0;
     if (older && warningIcon == nullptr)
-        warningIcon = xmakeIcon (XGUIConstant::C_warningIconImageData, XTooltips::get (24));
+        warningIcon = xmakeIcon (XGUIConstant::C_warningIconImageData, XTooltips::get (xnvtext::tooltip::firmwareOutdated));
     xshowChild (warningIcon.get(), older);
     const bool unsupported = (flags & C_kalLocalFirmwareUnsupported) != 0;
     if (unsupported && errorIcon == nullptr)
-        errorIcon = xmakeIcon (XGUIConstant::C_errorIconImageData, XTooltips::get (25));
+        errorIcon = xmakeIcon (XGUIConstant::C_errorIconImageData, XTooltips::get (xnvtext::tooltip::firmwareIncompatible));
     xshowChild (errorIcon.get(), unsupported);
     resized();
 }
@@ -86,7 +87,7 @@ void XNVKalimbreDeviceGUIComponent::xupdateUIButtonState()
 {
     auto* proxy = xgetKalimbreProxy();
     if (proxy != nullptr && proxy->XisDeviceHasPassword())
-        setTooltip (XTooltips::get (proxy->XisDevicePasswordValid() ? 32 : 26));
+        setTooltip (XTooltips::get (proxy->XisDevicePasswordValid() ? xnvtext::tooltip::loggedIn : xnvtext::tooltip::deviceLocked));
     else
         setTooltip ({});
 }
@@ -122,12 +123,12 @@ void XNVKalimbreDeviceGUIComponent::xaddFamilyItems (juce::PopupMenu& menu)
     const bool online = XisDeviceOnline();
     if (device == nullptr)
     {
-        menu.addItem (C_kalSetupItem, XLabelText::get (29), true);
+        menu.addItem (C_kalSetupItem, XLabelText::get (xnvtext::label::deviceSetup), true);
         menu.addSeparator();
         if (! online)
         {
             menu.addSeparator();
-            menu.addItem (C_kalRemoveItem, XLabelText::get (38), true);
+            menu.addItem (C_kalRemoveItem, XLabelText::get (xnvtext::label::removeDeviceFromDesigner), true);
         }
         return;
     }
@@ -141,50 +142,50 @@ void XNVKalimbreDeviceGUIComponent::xaddFamilyItems (juce::PopupMenu& menu)
 
     if (password)
     {
-        menu.addItem (C_kalLoginItem, XLabelText::get (27), online && ! loggedIn);
-        menu.addItem (C_kalLogoutItem, XLabelText::get (28), online && loggedIn);
+        menu.addItem (C_kalLoginItem, XLabelText::get (xnvtext::label::loginToDevice), online && ! loggedIn);
+        menu.addItem (C_kalLogoutItem, XLabelText::get (xnvtext::label::logoutFromDevice), online && loggedIn);
         menu.addSeparator();
     }
-    menu.addItem (C_kalSetupItem, XLabelText::get (29), true);
+    menu.addItem (C_kalSetupItem, XLabelText::get (xnvtext::label::deviceSetup), true);
     menu.addSeparator();
     if (has (&XOrvaneDeviceDefinition::mute))
     {
-        menu.addItem (C_kalMuteItem, XLabelText::get (31), online && (status & C_kalStatusMuted) == 0);
-        menu.addItem (C_kalUnmuteItem, XLabelText::get (32), online && (status & C_kalStatusMuted) != 0);
+        menu.addItem (C_kalMuteItem, XLabelText::get (xnvtext::label::muteDevice), online && (status & C_kalStatusMuted) == 0);
+        menu.addItem (C_kalUnmuteItem, XLabelText::get (xnvtext::label::unmuteDevice), online && (status & C_kalStatusMuted) != 0);
         menu.addSeparator();
     }
     if (has (&XOrvaneDeviceDefinition::flash))
     {
-        menu.addItem (C_kalFlashItem, XLabelText::get (33), online && (status & C_kalStatusFlashing) == 0);
-        menu.addItem (C_kalStopFlashItem, XLabelText::get (34), online && (status & C_kalStatusFlashing) != 0);
+        menu.addItem (C_kalFlashItem, XLabelText::get (xnvtext::label::flashFrontPanel), online && (status & C_kalStatusFlashing) == 0);
+        menu.addItem (C_kalStopFlashItem, XLabelText::get (xnvtext::label::stopFrontPanelFlashing), online && (status & C_kalStatusFlashing) != 0);
         menu.addSeparator();
     }
     if (has (&XOrvaneDeviceDefinition::clearData))
-        menu.addItem (C_kalClearDataItem, XLabelText::get (36), online);
+        menu.addItem (C_kalClearDataItem, XLabelText::get (xnvtext::label::clearAllUserData), online);
     if (has (&XOrvaneDeviceDefinition::checkClock) && (local & C_kalLocalClockOff) != 0)
-        menu.addItem (C_kalClockItem, XLabelText::get (684), online);
+        menu.addItem (C_kalClockItem, XLabelText::get (xnvtext::label::synchronizeDeviceClock), online);
     if (has (&XOrvaneDeviceDefinition::firmwareUpgrade))
     {
-        menu.addItem (C_kalFirmwareItem, XLabelText::get (30), online);
+        menu.addItem (C_kalFirmwareItem, XLabelText::get (xnvtext::label::firmwareUpgrade), online);
         if (! online && definition->firmwareType == C_kalFirmwareTypeImg)
-            menu.addItem (C_kalUsbRecoveryItem, XLabelText::get (678), true);
+            menu.addItem (C_kalUsbRecoveryItem, XLabelText::get (xnvtext::label::usbFirmwareRecovery), true);
     }
     if (has (&XOrvaneDeviceDefinition::firmwareUpgrade) || has (&XOrvaneDeviceDefinition::clearData))
         menu.addSeparator();
     if (online && ready == VELMAR_DEVICE_READ_FAILED)
     {
-        menu.addItem (C_kalResyncItem, XLabelText::get (783), true);
+        menu.addItem (C_kalResyncItem, XLabelText::get (xnvtext::label::resynchronizeDeviceData), true);
         menu.addSeparator();
     }
     if (has (&XOrvaneDeviceDefinition::remoteReset))
     {
-        menu.addItem (C_kalResetItem, XLabelText::get (37), online);
+        menu.addItem (C_kalResetItem, XLabelText::get (xnvtext::label::remoteResetDevice), online);
         menu.addSeparator();
     }
     if (! online)
     {
         menu.addSeparator();
-        menu.addItem (C_kalRemoveItem, XLabelText::get (38), true);
+        menu.addItem (C_kalRemoveItem, XLabelText::get (xnvtext::label::removeDeviceFromDesigner), true);
     }
 }
 
@@ -234,7 +235,8 @@ void XNVKalimbreDeviceGUIComponent::XperformPopupAction (int itemID)
             if (device == nullptr)
                 return;
             juce::String typed;
-            if (! XUserPrompt::XgetInstance().XaskText (XLabelText::get (223), XLiteral::get (40), typed, true))
+            if (! XUserPrompt::XgetInstance().XaskText (XLabelText::get (xnvtext::label::changePassword),
+                                                        XLiteral::get (xnvtext::literal::enterDevicePassword), typed, true))
                 return;
             if (alive == nullptr)
                 return;
@@ -242,7 +244,7 @@ void XNVKalimbreDeviceGUIComponent::XperformPopupAction (int itemID)
             if (device == nullptr)
                 return;
             if (! device->XloginToDevice (typed.toUpperCase(), false))
-                xwarn (XLiteral::get (47));
+                xwarn (XLiteral::get (xnvtext::literal::invalidPassword));
             xupdateUIButtonState();
             repaint();
             return;
@@ -250,8 +252,10 @@ void XNVKalimbreDeviceGUIComponent::XperformPopupAction (int itemID)
         case C_kalLogoutItem:
             if (device == nullptr)
                 return;
-            XUserPrompt::XgetInstance().XaskOkCancel (XUserPrompt::XICON_QUESTION, XLabelText::get (85), XLiteral::get (62),
-                                                      XLabelText::get (79), XLabelText::get (80), [this, alive] (bool ok)
+            XUserPrompt::XgetInstance().XaskOkCancel (XUserPrompt::XICON_QUESTION, XLabelText::get (xnvtext::label::pleaseSelect),
+                                                      XLiteral::get (xnvtext::literal::confirmLogout),
+                                                      XLabelText::get (xnvtext::label::ok), XLabelText::get (xnvtext::label::cancel),
+                                                      [this, alive] (bool ok)
             {
                 if (alive == nullptr)
                     return;
@@ -273,7 +277,7 @@ void XNVKalimbreDeviceGUIComponent::XperformPopupAction (int itemID)
         case C_kalFirmwareItem:
             if (device == nullptr)
                 return;
-            xaskThen (XLiteral::get (XNVFirmwareFlow::C_upgradeQuestionRow), [this, alive]
+            xaskThen (XLiteral::get (xnvtext::literal::firmwareUpgradeWarning), [this, alive]
             {
                 if (alive == nullptr)
                     return;
@@ -291,7 +295,8 @@ void XNVKalimbreDeviceGUIComponent::XperformPopupAction (int itemID)
         case C_kalClearDataItem:
             if (device == nullptr)
                 return;
-            xaskThen (XLiteral::get (73) + xgetDeviceName() + XLiteral::get (36), [this, alive]
+            xaskThen (XLiteral::get (xnvtext::literal::willClearAllUserData) + xgetDeviceName()
+                          + XLiteral::get (xnvtext::literal::doYouWantToProceed), [this, alive]
             {
                 if (alive != nullptr)
                     xsendCommand (XPROXY_CMD_CLEAR_USER_DATA);
@@ -300,7 +305,8 @@ void XNVKalimbreDeviceGUIComponent::XperformPopupAction (int itemID)
         case C_kalResetItem:
             if (device == nullptr)
                 return;
-            xaskThen (XLiteral::get (31) + xgetDeviceName() + XLiteral::get (36), [this, alive]
+            xaskThen (XLiteral::get (xnvtext::literal::willRemoteResetDevice) + xgetDeviceName()
+                          + XLiteral::get (xnvtext::literal::doYouWantToProceed), [this, alive]
             {
                 if (alive != nullptr)
                     xsendCommand (XPROXY_CMD_REMOTE_RESET);
@@ -313,7 +319,8 @@ void XNVKalimbreDeviceGUIComponent::XperformPopupAction (int itemID)
             if (device == nullptr || (xreadLocalStatusFlags() & C_kalLocalClockOff) == 0)
                 return;
             const auto now = juce::Time::getCurrentTime().formatted (XUtility::C_timeFormat);
-            xaskThen (XLiteral::get (397) + xgetDeviceName() + " -> " + now + XLiteral::get (398), [this, alive]
+            xaskThen (XLiteral::get (xnvtext::literal::deviceClockDiffers) + xgetDeviceName() + " -> " + now
+                          + XLiteral::get (xnvtext::literal::rebootInterruptsAudio), [this, alive]
             {
                 if (alive == nullptr)
                     return;
@@ -337,7 +344,7 @@ void XNVKalimbreDeviceGUIComponent::XperformPopupAction (int itemID)
 XNVKalimbreDSPDeviceGUIComponent::XNVKalimbreDSPDeviceGUIComponent (XComponent* modelObject)
     : XNVKalimbreDeviceGUIComponent (modelObject)
 {
-    openButton.setButtonText (XLabelText::get (570));
+    openButton.setButtonText (XLabelText::get (xnvtext::label::openDeviceToControl));
     openButton.setEnabled (false);
     openButton.addListener (this);
     addAndMakeVisible (openButton);
@@ -428,15 +435,15 @@ void XNVKalimbreDeviceGUIComponent::xupdateOpenButton (juce::TextButton& button)
     const bool online = XisDeviceOnline();
     const bool ready = proxy != nullptr && proxy->XgetReadyStatus() == VELMAR_DEVICE_READY;
     button.setEnabled (supported && loggedIn && online && ready);
-    int row = 4;
+    int row = xnvtext::tooltip::openDeviceToControl;
     if (! online)
-        row = 0;
+        row = xnvtext::tooltip::deviceNotOnline;
     else if (! ready)
-        row = 1;
+        row = xnvtext::tooltip::deviceNotReady;
     else if (! supported)
-        row = 2;
+        row = xnvtext::tooltip::firmwareNotSupported;
     else if (! loggedIn)
-        row = 3;
+        row = xnvtext::tooltip::deviceNotLoggedIn;
     button.setTooltip (XTooltips::get (row));
 }
 
@@ -455,14 +462,15 @@ void XNVKalimbreDeviceGUIComponent::xaddExportItem (juce::PopupMenu& menu)
 {
     auto* proxy = xgetKalimbreProxy();
     const bool exportable = proxy != nullptr && proxy->XgetProxyOnlineStatus() && proxy->XgetReadyStatus() == VELMAR_DEVICE_READY;
-    menu.addItem (C_kalExportItem, XLabelText::get (250), exportable);
+    menu.addItem (C_kalExportItem, XLabelText::get (xnvtext::label::exportDesignToFile), exportable);
     menu.addSeparator();
 }
 
 void XNVKalimbreDeviceGUIComponent::xaskMute (bool mute)
 {
     const juce::Component::SafePointer<juce::Component> alive (this);
-    xaskThen (XLiteral::get (mute ? 32 : 33) + xgetDeviceName() + XLiteral::get (36), [this, alive, mute]
+    xaskThen (XLiteral::get (mute ? xnvtext::literal::willMuteDevice : xnvtext::literal::willUnmuteDevice) + xgetDeviceName()
+                  + XLiteral::get (xnvtext::literal::doYouWantToProceed), [this, alive, mute]
     {
         if (alive != nullptr)
             xsendCommand (XPROXY_CMD_MUTE, mute);
@@ -472,15 +480,17 @@ void XNVKalimbreDeviceGUIComponent::xaskMute (bool mute)
 void XNVKalimbreDeviceGUIComponent::xexportDesign (std::function<bool (juce::File&)> writer)
 {
     const juce::Component::SafePointer<juce::Component> alive (this);
-    XUserPrompt::XgetInstance().XchooseFileToSave (XLiteral::get (135), juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+    XUserPrompt::XgetInstance().XchooseFileToSave (XLiteral::get (xnvtext::literal::chooseDesignFileToSave),
+                                                   juce::File::getSpecialLocation (juce::File::userHomeDirectory),
                                                    "*.sxml", [alive, writer = std::move (writer)] (const juce::File& chosen)
     {
         if (alive == nullptr || chosen == juce::File())
             return;
         juce::File file (chosen);
         if (! writer (file))
-            xwarn (XLiteral::get (136));
+            xwarn (XLiteral::get (xnvtext::literal::designSaveError));
         else
-            XUserPrompt::XgetInstance().XshowMessage (XUserPrompt::XICON_INFO, XLabelText::get (83), XLiteral::get (137));
+            XUserPrompt::XgetInstance().XshowMessage (XUserPrompt::XICON_INFO, XLabelText::get (xnvtext::label::applicationInformation),
+                                                      XLiteral::get (xnvtext::literal::designSaved));
     });
 }

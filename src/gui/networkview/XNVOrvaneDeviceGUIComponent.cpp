@@ -4,6 +4,7 @@
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
+#include "gui/networkview/XNetworkViewTextRows.h"
 #include "gui/XDialogOpeners.h"
 #include "gui/networkview/XNVFirmwareFlow.h"
 
@@ -29,7 +30,7 @@ namespace
 XNVOrvaneDSPDeviceGUIComponent::XNVOrvaneDSPDeviceGUIComponent (XComponent* modelObject)
     : XNVOrvaneDeviceGUIComponent (modelObject)
 {
-    openButton.setButtonText (XLabelText::get (570));
+    openButton.setButtonText (XLabelText::get (xnvtext::label::openDeviceToControl));
     openButton.setEnabled (false);
     openButton.addListener (this);
     addAndMakeVisible (openButton);
@@ -84,7 +85,7 @@ bool XNVOrvaneDSPDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
     {
         if ((xreadStatusFlags() & C_orvStatusRecovery) != 0)
         {
-            menu->addItem (C_orvRecoveryItem, XLabelText::get (753), XisDeviceOnline());
+            menu->addItem (C_orvRecoveryItem, XLabelText::get (xnvtext::label::cpuBoardFirmwareRecovery), XisDeviceOnline());
             return true;
         }
         xaddExportItem (*menu);
@@ -138,12 +139,12 @@ bool XNVOrvaneControlDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
     const bool online = XisDeviceOnline();
     if (dynamic_cast<XKalimbrePhysicalDevice*> (model) == nullptr)
     {
-        menu->addItem (C_orvSetupItem, XLabelText::get (29), true);
+        menu->addItem (C_orvSetupItem, XLabelText::get (xnvtext::label::deviceSetup), true);
         menu->addSeparator();
         if (! online)
         {
             menu->addSeparator();
-            menu->addItem (C_orvRemoveItem, XLabelText::get (38), true);
+            menu->addItem (C_orvRemoveItem, XLabelText::get (xnvtext::label::removeDeviceFromDesigner), true);
         }
         return true;
     }
@@ -156,39 +157,39 @@ bool XNVOrvaneControlDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 
     if (password)
     {
-        menu->addItem (C_orvLoginItem, XLabelText::get (27), online && ! loggedIn);
-        menu->addItem (C_orvLogoutItem, XLabelText::get (28), online && loggedIn);
+        menu->addItem (C_orvLoginItem, XLabelText::get (xnvtext::label::loginToDevice), online && ! loggedIn);
+        menu->addItem (C_orvLogoutItem, XLabelText::get (xnvtext::label::logoutFromDevice), online && loggedIn);
         menu->addSeparator();
     }
-    menu->addItem (C_orvSetupItem, XLabelText::get (29), true);
+    menu->addItem (C_orvSetupItem, XLabelText::get (xnvtext::label::deviceSetup), true);
     menu->addSeparator();
     if (has (&XOrvaneDeviceDefinition::mute))
     {
-        menu->addItem (C_orvMuteItem, XLabelText::get (31), online && (status & C_orvStatusMuted) == 0);
-        menu->addItem (C_orvUnmuteItem, XLabelText::get (32), online && (status & C_orvStatusMuted) != 0);
+        menu->addItem (C_orvMuteItem, XLabelText::get (xnvtext::label::muteDevice), online && (status & C_orvStatusMuted) == 0);
+        menu->addItem (C_orvUnmuteItem, XLabelText::get (xnvtext::label::unmuteDevice), online && (status & C_orvStatusMuted) != 0);
         menu->addSeparator();
     }
     if (has (&XOrvaneDeviceDefinition::flash))
     {
-        menu->addItem (C_orvFlashItem, XLabelText::get (33), online && (status & C_orvStatusFlashing) == 0);
-        menu->addItem (C_orvStopFlashItem, XLabelText::get (34), online && (status & C_orvStatusFlashing) != 0);
+        menu->addItem (C_orvFlashItem, XLabelText::get (xnvtext::label::flashFrontPanel), online && (status & C_orvStatusFlashing) == 0);
+        menu->addItem (C_orvStopFlashItem, XLabelText::get (xnvtext::label::stopFrontPanelFlashing), online && (status & C_orvStatusFlashing) != 0);
         menu->addSeparator();
     }
     if (has (&XOrvaneDeviceDefinition::clearData))
-        menu->addItem (C_orvClearDataItem, XLabelText::get (36), online);
+        menu->addItem (C_orvClearDataItem, XLabelText::get (xnvtext::label::clearAllUserData), online);
     if (has (&XOrvaneDeviceDefinition::firmwareUpgrade))
-        menu->addItem (C_orvFirmwareItem, XLabelText::get (30), online);
+        menu->addItem (C_orvFirmwareItem, XLabelText::get (xnvtext::label::firmwareUpgrade), online);
     if (has (&XOrvaneDeviceDefinition::firmwareUpgrade) || has (&XOrvaneDeviceDefinition::clearData))
         menu->addSeparator();
     if (has (&XOrvaneDeviceDefinition::remoteReset))
     {
-        menu->addItem (C_orvResetItem, XLabelText::get (37), online);
+        menu->addItem (C_orvResetItem, XLabelText::get (xnvtext::label::remoteResetDevice), online);
         menu->addSeparator();
     }
     if (! online)
     {
         menu->addSeparator();
-        menu->addItem (C_orvRemoveItem, XLabelText::get (38), true);
+        menu->addItem (C_orvRemoveItem, XLabelText::get (xnvtext::label::removeDeviceFromDesigner), true);
     }
     return true;
 }
@@ -210,7 +211,7 @@ void XNVOrvaneControlDeviceGUIComponent::XperformPopupAction (int itemID)
                 XLogger::Xlog (XLOG_ERROR, "XNVOrvaneControlDeviceGUIComponent->XperformPopupAction : no setup dialog to open");
             return;
         case C_orvFirmwareItem:
-            xaskThen (XLiteral::get (XNVFirmwareFlow::C_upgradeQuestionRow), [this]
+            xaskThen (XLiteral::get (xnvtext::literal::firmwareUpgradeWarning), [this]
             {
                 if (auto* dialogs = XDialogOpeners::XgetInstance())
                     dialogs->XstartFirmwareUpgrade (this);
@@ -223,10 +224,14 @@ void XNVOrvaneControlDeviceGUIComponent::XperformPopupAction (int itemID)
             xsendCommand (XPROXY_CMD_FLASH, itemID == C_orvFlashItem);
             return;
         case C_orvClearDataItem:
-            xaskThen (XLiteral::get (73) + xgetDeviceName() + XLiteral::get (36), [this] { xsendCommand (XPROXY_CMD_CLEAR_USER_DATA); });
+            xaskThen (XLiteral::get (xnvtext::literal::willClearAllUserData) + xgetDeviceName()
+                          + XLiteral::get (xnvtext::literal::doYouWantToProceed),
+                      [this] { xsendCommand (XPROXY_CMD_CLEAR_USER_DATA); });
             return;
         case C_orvResetItem:
-            xaskThen (XLiteral::get (31) + xgetDeviceName() + XLiteral::get (36), [this] { xsendCommand (XPROXY_CMD_REMOTE_RESET); });
+            xaskThen (XLiteral::get (xnvtext::literal::willRemoteResetDevice) + xgetDeviceName()
+                          + XLiteral::get (xnvtext::literal::doYouWantToProceed),
+                      [this] { xsendCommand (XPROXY_CMD_REMOTE_RESET); });
             return;
         default:
             break;
