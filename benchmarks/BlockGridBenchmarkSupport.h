@@ -6,8 +6,8 @@
 #include "definitions/XDefinitionLibraryManager.h"
 #include "editors/XBaseEditor.h"
 #include "foundation/XSystemSetting.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XMouseMoveEventFilter.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/surface/XMouseMoveEventFilter.h"
 
 namespace blockgridbenchmark
 {

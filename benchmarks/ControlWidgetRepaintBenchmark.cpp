@@ -8,9 +8,9 @@
 #include "controls/XControlBaseComponent.h"
 #include "controls/XControlDialComponent.h"
 #include "controls/XControlMeterComponent.h"
-#include "gui/XControlDisplay.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XMouseMoveEventFilter.h"
+#include "gui/surface/XControlDisplay.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/surface/XMouseMoveEventFilter.h"
 
 namespace
 {

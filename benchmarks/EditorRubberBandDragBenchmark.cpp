@@ -5,7 +5,7 @@
 // delivers it), the mean paint of the visible area after a step, and the end of the gesture.
 #include "BlockGridBenchmarkSupport.h"
 #include "editors/XEditorSidePanels.h"
-#include "gui/XGUISizableComponent.h"
+#include "gui/surface/XGUISizableComponent.h"
 #include "modules/XCompilableComponent.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 #include "definitions/XDefinitionLibraryManager.h"
-#include "modules/XCTLProcessingDriver.h"
+#include "modules/logic/XCTLProcessingDriver.h"
 #include "support/XLogicModuleSet.h"
 #include <atomic>
 #include <memory>

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
-#include "gui/XNVOrvaneDeviceGUIComponent.h"
+#include "gui/networkview/XNVOrvaneDeviceGUIComponent.h"
 #include "model/XObjectFactory.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XGenericDialogs.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/widgets/XGenericDialogs.h"
 #include "live/XOrvanePhysicalDevices.h"
 #include "live/XOrvaneDeviceProxy.h"
 #include "live/XProxyProcessorPool.h"

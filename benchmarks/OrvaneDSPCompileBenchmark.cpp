@@ -11,7 +11,7 @@
 #include "live/XDSPProxyManager.h"
 #include "live/XOrvaneDeviceProxyManager.h"
 #include "live/XProxyProcessorPool.h"
-#include "modules/XCTLCompilableComponent.h"
+#include "modules/logic/XCTLCompilableComponent.h"
 #include "protocols/XOrvaneService.h"
 #include "support/XOrvaneDeviceSimulator.h"
 

@@ -6,8 +6,8 @@
 #include "foundation/XJuceHeaders.h"
 #include "foundation/XSystemSetting.h"
 #include "containers/XControlPanelFamilies.h"
-#include "gui/XControlDisplay.h"
-#include "gui/XGUIConstant.h"
+#include "gui/surface/XControlDisplay.h"
+#include "gui/look/XGUIConstant.h"
 
 namespace pageclosebenchmark
 {

@@ -6,7 +6,7 @@
 #include "editors/XEditorSidePanels.h"
 #include "editors/XObjectPropertyDisplay.h"
 #include "editors/XObjectPropertyPanel.h"
-#include "gui/XGUISizableComponent.h"
+#include "gui/surface/XGUISizableComponent.h"
 #include "modules/XCompilableComponent.h"
 
 namespace

@@ -5,8 +5,8 @@
 #include "devices/XOrvaneControlDevice.h"
 #include "containers/XControlPanelFamilies.h"
 #include "foundation/XXMLUtility.h"
-#include "gui/XControlDisplay.h"
-#include "gui/XGUIConstant.h"
+#include "gui/surface/XControlDisplay.h"
+#include "gui/look/XGUIConstant.h"
 #include "ids/XOrvaneDeviceID.h"
 #include <csignal>
 #include <cstdlib>

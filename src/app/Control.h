@@ -2,10 +2,10 @@
 #include "foundation/XJuceHeaders.h"
 #include "app/XControlMenuBar.h"
 #include "app/XControlServices.h"
-#include "gui/XBaseDialog.h"
+#include "gui/widgets/XBaseDialog.h"
 #include "app/XControlDeviceCommands.h"
-#include "gui/XControlPanelPageChangeListener.h"
-#include "gui/XSelectableDisplayListener.h"
+#include "gui/surface/XControlPanelPageChangeListener.h"
+#include "gui/surface/XSelectableDisplayListener.h"
 #include <atomic>
 
 class XControlDisplay;

@@ -1,8 +1,8 @@
 #include "app/XControlConfigDialog.h"
 #include "foundation/XOem.h"
 #include "foundation/XSystemSetting.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "ids/XDeviceID.h"
 #include "localisation/XTextTables.h"
 

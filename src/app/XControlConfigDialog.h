@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include "gui/XBaseDialog.h"
-#include "gui/XWindows.h"
+#include "gui/widgets/XBaseDialog.h"
+#include "gui/widgets/XWindows.h"
 
 // Basic settings: language, device name, IP address, MAC address.
 class XControlConfigScreen : public XWorkAreaWindow, public juce::Button::Listener, public juce::Slider::Listener

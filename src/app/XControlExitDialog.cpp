@@ -1,5 +1,5 @@
 #include "app/XControlExitDialog.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 
 XControlExitDialog* XControlExitDialog::C_Singleton = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include "gui/XBaseDialog.h"
+#include "gui/widgets/XBaseDialog.h"
 
 // Asks the operator to confirm leaving the runtime: Ok reports 0, Cancel 1.
 class XControlExitDialog : public XBaseDialog, public juce::Component, public juce::Button::Listener

@@ -2,7 +2,7 @@
 #include "foundation/XLogger.h"
 #include "foundation/XOem.h"
 #include "foundation/XListenerList.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 #include "BinaryData.h"
 

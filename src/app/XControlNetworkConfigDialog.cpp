@@ -7,8 +7,8 @@
 #include "foundation/XUserPrompt.h"
 #include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "live/XOrvaneDeviceProxyManager.h"
 #include "localisation/XTextTables.h"
 

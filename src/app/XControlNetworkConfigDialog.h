@@ -1,8 +1,8 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include "gui/XBaseDialog.h"
-#include "gui/XTextEditor.h"
-#include "gui/XWindows.h"
+#include "gui/widgets/XBaseDialog.h"
+#include "gui/widgets/XTextEditor.h"
+#include "gui/widgets/XWindows.h"
 #include "live/XOrvaneDSPDeviceProxy.h"
 
 // The list of newer-family DSP devices that hold panel designs: it asks each for its design file,

@@ -1,5 +1,5 @@
 #include "app/XControlScreenSelectDialog.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 
 XControlScreenSelectDialog* XControlScreenSelectDialog::C_Singleton = nullptr;

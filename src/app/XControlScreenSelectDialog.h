@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include "gui/XBaseDialog.h"
-#include "gui/XWindows.h"
+#include "gui/widgets/XBaseDialog.h"
+#include "gui/widgets/XWindows.h"
 
 class XControlScreenSelectDialog;
 

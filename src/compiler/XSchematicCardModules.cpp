@@ -1,6 +1,6 @@
 #include "compiler/XSchematicCardModules.h"
 #include "containers/XBaseContainer.h"
-#include "modules/XDSPPhysicalIOCardKinds.h"
+#include "modules/dsp/XDSPPhysicalIOCardKinds.h"
 #include "foundation/XLogger.h"
 
 namespace xschematiccardmodules

@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include "compiler/XSchematicFixedModules.h"
-#include "modules/XDSPModuleComponent.h"
+#include "modules/dsp/XDSPModuleComponent.h"
 
 class XBaseContainer;
 class XDSPPhysicalIOCardComponent;

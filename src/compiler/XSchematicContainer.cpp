@@ -1,6 +1,6 @@
 #include "compiler/XSchematicContainer.h"
-#include "modules/XDSPCompilableComponent.h"
-#include "modules/XDSPPhysicalIOCardComponent.h"
+#include "modules/dsp/XDSPCompilableComponent.h"
+#include "modules/dsp/XDSPPhysicalIOCardComponent.h"
 #include "foundation/XLogger.h"
 #include "foundation/XSystemSetting.h"
 #include "foundation/XUtility.h"

@@ -2,7 +2,7 @@
 #include "containers/XDocumentContainer.h"
 #include "containers/XControlPanelChildInterfaces.h"
 #include "model/XCardConnectivityComponent.h"
-#include "modules/XDSPCompilableComponent.h"
+#include "modules/dsp/XDSPCompilableComponent.h"
 #include "modules/XModuleComponentListener.h"
 #include "definitions/XDSPModuleDefinition.h"
 #include "compiler/XSchematicDeviceIO.h"

@@ -1,5 +1,5 @@
 #include "compiler/XSchematicFixedModules.h"
-#include "modules/XDSPCompilableComponent.h"
+#include "modules/dsp/XDSPCompilableComponent.h"
 
 XSchematicFixedModules::XSchematicFixedModules() = default;
 

@@ -2,7 +2,7 @@
 #include "compiler/XSchematicCompileFailures.h"
 #include "compiler/XSchematicContainer.h"
 #include "compiler/XSchematicResources.h"
-#include "modules/XDSPActionTriggerCompilableComponent.h"
+#include "modules/dsp/XDSPActionTriggerCompilableComponent.h"
 #include "ids/XDSPVelmarNetlist.h"
 #include "localisation/XTextTables.h"
 #include "foundation/XLogger.h"

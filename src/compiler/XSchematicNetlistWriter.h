@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include "compiler/XSchematicFixedModules.h"
-#include "modules/XDSPCompilableComponent.h"
+#include "modules/dsp/XDSPCompilableComponent.h"
 #include "model/XCardConnectivityComponent.h"
 
 class XDSPVelmarNetlist;

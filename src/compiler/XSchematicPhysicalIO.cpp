@@ -1,5 +1,5 @@
 #include "compiler/XSchematicPhysicalIO.h"
-#include "modules/XDSPIOModuleComponent.h"
+#include "modules/dsp/XDSPIOModuleComponent.h"
 #include "foundation/XLogger.h"
 
 XSchematicPhysicalIO::XSchematicPhysicalIO (const juce::OwnedArray<XBaseObject>& childList, const VelmarDSPType& type,

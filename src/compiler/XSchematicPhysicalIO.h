@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include "modules/XDSPModuleComponent.h"
+#include "modules/dsp/XDSPModuleComponent.h"
 #include "model/XIO.h"
 
 // The device's physical IO as a schematic's IO modules show it: the channels available per IO

@@ -1,6 +1,6 @@
 #include "compiler/XSchematicPresetActions.h"
-#include "modules/XDSPModuleComponent.h"
-#include "modules/XDSPCompilableComponent.h"
+#include "modules/dsp/XDSPModuleComponent.h"
+#include "modules/dsp/XDSPCompilableComponent.h"
 #include "ids/XUniqueName.h"
 
 namespace xschematicpresetactions

@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include "modules/XDSPCompilableComponent.h"
+#include "modules/dsp/XDSPCompilableComponent.h"
 #include "model/XCardConnectivityComponent.h"
 #include <array>
 #include <unordered_map>

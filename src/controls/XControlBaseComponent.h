@@ -1,7 +1,7 @@
 #pragma once
 #include "model/XExpandableComponent.h"
 #include "modules/XModuleComponentListener.h"
-#include "modules/XCTLControlLimits.h"
+#include "modules/logic/XCTLControlLimits.h"
 #include "ids/XDSPParameterID.h"
 #include "ids/XControlGraphID.h"
 #include "live/XDSPProxy.h"

@@ -1,7 +1,7 @@
 #include "controls/XControlValueForms.h"
 #include "controls/XControlBaseComponent.h"
 #include "controls/XControlScaling.h"
-#include "modules/XCTLControlLimits.h"
+#include "modules/logic/XCTLControlLimits.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "ids/XDSPGenericParameterID.h"
 #include "definitions/XParameterDefinition.h"

@@ -7,7 +7,7 @@
 #include "definitions/XKalimbreDeviceDefinition.h"
 #include "foundation/XLogger.h"
 #include "live/XPhysicalDevice.h"
-#include "modules/XDSPModuleComponent.h"
+#include "modules/dsp/XDSPModuleComponent.h"
 
 const juce::String XKalConsoleDevice::C_elementName ("KALCONSOLE_DEVICE");
 const juce::String XKalConsoleDevice::C_deviceDefaultImageName ("device_default_png");

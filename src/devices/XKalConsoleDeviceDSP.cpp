@@ -2,7 +2,7 @@
 #include "compiler/XSchematicContainer.h"
 #include "live/XKalimbreDSPDeviceProxy.h"
 #include "live/XKalimbrePhysicalDevices.h"
-#include "modules/XDSPModuleComponent.h"
+#include "modules/dsp/XDSPModuleComponent.h"
 
 // The project's questions about a DSP console's modules, presets and 3rd-party control
 // configurations, answered from its schematics. A console of another kind answers at once as

@@ -7,7 +7,7 @@
 #include "live/XOrvaneDSPDeviceProxy.h"
 #include "live/XOrvanePhysicalDevices.h"
 #include "model/XLink.h"
-#include "modules/XCTLIOModuleComponent.h"
+#include "modules/logic/XCTLIOModuleComponent.h"
 
 // The push of a compiled design to the mapped processor, and the read-back of its values.
 

@@ -5,7 +5,7 @@
 #include "definitions/XIOBoardDefinition.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "foundation/XLogger.h"
-#include "modules/XDSPPhysicalIOCardComponent.h"
+#include "modules/dsp/XDSPPhysicalIOCardComponent.h"
 
 // The processor's schematic: its fixed components and card modules, the labels the device's
 // points carry into it, its template, validation and editors.

@@ -10,7 +10,7 @@
 #include "ids/XDSPVelmarSchematic.h"
 #include "live/XPhysicalDevice.h"
 #include "localisation/XTextTables.h"
-#include "modules/XDSPModuleComponent.h"
+#include "modules/dsp/XDSPModuleComponent.h"
 
 const juce::String XSchematicDSPDevice::C_allowedXMLNode[1] = { "SCHEMATIC" };
 

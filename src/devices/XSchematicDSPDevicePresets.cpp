@@ -1,7 +1,7 @@
 #include "devices/XSchematicDSPDevice.h"
 #include "compiler/XSchematicContainer.h"
 #include "live/XBaseProxy.h"
-#include "modules/XDSPModuleComponent.h"
+#include "modules/dsp/XDSPModuleComponent.h"
 
 // The project's questions about the processor's modules, presets and 3rd-party control
 // configurations, answered from its schematic; the online preset recall goes to the unit.

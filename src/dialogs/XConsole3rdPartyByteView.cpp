@@ -1,6 +1,6 @@
 #include "dialogs/XConsole3rdPartyByteView.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 
 XConsole3rdPartyByteView::Input XConsole3rdPartyByteView::XframingOf (const XDSP3rdPartyParameterID& parameter)

@@ -2,11 +2,11 @@
 #include "dialogs/XConsole3rdPartyControlConfigScreen.h"
 #include "controls/XControlBaseComponent.h"
 #include "definitions/XParameterDefinition.h"
-#include "gui/XWindows.h"
+#include "gui/widgets/XWindows.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "localisation/XTextTables.h"
-#include "modules/XDSP3rdPartyControlList.h"
-#include "modules/XDSPModuleComponent.h"
+#include "modules/dsp/XDSP3rdPartyControlList.h"
+#include "modules/dsp/XDSPModuleComponent.h"
 
 XConsole3rdPartyControlConfigDialog* XConsole3rdPartyControlConfigDialog::C_Singleton = nullptr;
 XConsole3rdPartyControlConfigScreen* XConsole3rdPartyControlConfigDialog::C_3rdPartyScreen = nullptr;

@@ -2,8 +2,8 @@
 #include "dialogs/XConsoleDesignerDialog.h"
 #include "controls/XControlBaseComponent.h"
 #include "foundation/XUtility.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 #include "modules/XCompilableComponent.h"
 

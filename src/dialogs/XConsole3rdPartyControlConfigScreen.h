@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include "gui/XBaseDialog.h"
-#include "gui/XTextEditor.h"
+#include "gui/widgets/XBaseDialog.h"
+#include "gui/widgets/XTextEditor.h"
 
 class XControlBaseComponent;
 

@@ -1,8 +1,8 @@
 #include "dialogs/XConsole3rdPartyDialog.h"
 #include "dialogs/XConsole3rdPartyScreen.h"
 #include "controls/XControlBaseComponent.h"
-#include "gui/XModalDialog.h"
-#include "gui/XWindows.h"
+#include "gui/widgets/XModalDialog.h"
+#include "gui/widgets/XWindows.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "localisation/XTextTables.h"
 

@@ -3,8 +3,8 @@
 #include "controls/XControlBaseComponent.h"
 #include "foundation/XUserPrompt.h"
 #include "foundation/XUtility.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "live/XDSP3rdPartyTestProcessor.h"
 #include "localisation/XTextTables.h"
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "dialogs/XConsole3rdPartyTestDialog.h"
 #include "dialogs/XConsole3rdPartyTestScreen.h"
-#include "gui/XWindows.h"
+#include "gui/widgets/XWindows.h"
 #include "localisation/XTextTables.h"
 
 XConsole3rdPartyTestDialog* XConsole3rdPartyTestDialog::C_Singleton = nullptr;

@@ -1,8 +1,8 @@
 #include "dialogs/XConsoleDesignerDialog.h"
 #include "foundation/XUserPrompt.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XModalDialog.h"
-#include "gui/XWindows.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/widgets/XModalDialog.h"
+#include "gui/widgets/XWindows.h"
 #include "localisation/XTextTables.h"
 
 namespace

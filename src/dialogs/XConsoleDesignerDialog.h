@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include "gui/XBaseDialog.h"
+#include "gui/widgets/XBaseDialog.h"
 
 class XScrollWindow;
 

@@ -1,6 +1,6 @@
 #include "dialogs/XConsoleDeviceIPMappingDialog.h"
 #include "dialogs/XConsoleDeviceIPMappingScreen.h"
-#include "gui/XWindows.h"
+#include "gui/widgets/XWindows.h"
 
 XConsoleDeviceIPMappingDialog* XConsoleDeviceIPMappingDialog::C_Singleton = nullptr;
 XConsoleDeviceIPMappingScreen* XConsoleDeviceIPMappingDialog::C_genericScreen = nullptr;

@@ -2,8 +2,8 @@
 #include "dialogs/XGenericAttributeEditText.h"
 #include "foundation/XUserPrompt.h"
 #include "foundation/XUtility.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 
 namespace ipmappingscreen

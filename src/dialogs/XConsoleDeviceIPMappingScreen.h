@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include "definitions/XGenericParameterIDDescription.h"
-#include "gui/XTextEditor.h"
+#include "gui/widgets/XTextEditor.h"
 #include "ids/XDeviceGenericParameterID.h"
 
 // The screen of the device IP mapping dialog: the control address of a generic-protocol device

@@ -1,9 +1,9 @@
 #include "dialogs/XConsoleDocumentDataDialog.h"
 #include "dialogs/XConsoleDocumentDataScreen.h"
 #include "containers/XProjectContainer.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
-#include "gui/XWindows.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
+#include "gui/widgets/XWindows.h"
 #include "localisation/XTextTables.h"
 
 XConsoleDocumentDataDialog* XConsoleDocumentDataDialog::C_Singleton = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include "gui/XTextEditor.h"
+#include "gui/widgets/XTextEditor.h"
 
 class XProjectContainer;
 class XDocumentContainer;

@@ -1,6 +1,6 @@
 #include "dialogs/XConsoleGenericControlDialog.h"
 #include "dialogs/XConsoleGenericControlScreen.h"
-#include "gui/XWindows.h"
+#include "gui/widgets/XWindows.h"
 
 XConsoleGenericControlDialog* XConsoleGenericControlDialog::C_Singleton = nullptr;
 XConsoleGenericControlScreen* XConsoleGenericControlDialog::C_genericScreen = nullptr;

@@ -5,8 +5,8 @@
 #include "definitions/XGenericProtocolDefinition.h"
 #include "foundation/XUserPrompt.h"
 #include "foundation/XUtility.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "dialogs/XConsoleNativeControlStringDialog.h"
 #include "dialogs/XConsoleNativeControlStringScreen.h"
-#include "gui/XWindows.h"
+#include "gui/widgets/XWindows.h"
 
 XConsoleNativeControlStringDialog* XConsoleNativeControlStringDialog::C_Singleton = nullptr;
 XConsoleNativeControlStringScreen* XConsoleNativeControlStringDialog::C_nativeScreen = nullptr;

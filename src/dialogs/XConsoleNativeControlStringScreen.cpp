@@ -1,7 +1,7 @@
 #include "dialogs/XConsoleNativeControlStringScreen.h"
 #include "controls/XControlBaseComponent.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "dialogs/XConsoleNewPresetDialog.h"
 #include "containers/XProjectPresetContainer.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 
 XConsoleNewPresetDialog* XConsoleNewPresetDialog::C_Singleton = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 #include "dialogs/XConsoleDesignerDialog.h"
-#include "gui/XTextEditor.h"
+#include "gui/widgets/XTextEditor.h"
 
 class XProjectPresetContainer;
 

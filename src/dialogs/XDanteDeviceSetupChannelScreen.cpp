@@ -2,8 +2,8 @@
 #include "devices/XDanteConnectionDetailDevice.h"
 #include "live/XPhysicalDevice.h"
 #include "foundation/XLogger.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 
 XDanteDeviceSetupChannelScreen::XDanteDeviceSetupChannelScreen()

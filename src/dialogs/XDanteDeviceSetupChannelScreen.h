@@ -1,7 +1,7 @@
 #pragma once
 #include "dialogs/XDanteDeviceSetupScreen.h"
 #include "devices/XDanteListeners.h"
-#include "gui/XPropertyInputBox.h"
+#include "gui/widgets/XPropertyInputBox.h"
 
 // The channel tab of a Dante device: an editable name per receive channel, and per transmit
 // channel its fixed name, an editable label and a mute button, with buttons that mute or

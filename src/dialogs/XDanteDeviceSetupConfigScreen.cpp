@@ -1,8 +1,8 @@
 #include "dialogs/XDanteDeviceSetupConfigScreen.h"
 #include "devices/XDanteConnectionDetailDevice.h"
 #include "live/XPhysicalDevice.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 
 const int XDanteDeviceSetupConfigScreen::C_latencies[C_numLatencies] = { 150, 250, 500, 1000, 2000, 5000 };

@@ -1,8 +1,8 @@
 #include "dialogs/XDanteDeviceSetupScreen.h"
 #include "devices/XDanteConnectionDetailDevice.h"
 #include "live/XPhysicalDevice.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 
 XDanteDeviceSetupScreen::~XDanteDeviceSetupScreen()
 {

@@ -4,9 +4,9 @@
 #include "model/XCardConnectivityComponent.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "foundation/XUserPrompt.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
-#include "gui/XModalDialog.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
+#include "gui/widgets/XModalDialog.h"
 #include "localisation/XTextTables.h"
 
 XDeviceCardConfigDialog* XDeviceCardConfigDialog::C_Singleton = nullptr;

@@ -1,11 +1,11 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include "foundation/XPropertyDataList.h"
-#include "gui/XBaseDialog.h"
-#include "gui/XWindows.h"
-#include "gui/XPropertyInputBox.h"
-#include "gui/XPropertyComboBox.h"
-#include "gui/XTreeItems.h"
+#include "gui/widgets/XBaseDialog.h"
+#include "gui/widgets/XWindows.h"
+#include "gui/widgets/XPropertyInputBox.h"
+#include "gui/widgets/XPropertyComboBox.h"
+#include "gui/widgets/XTreeItems.h"
 #include <array>
 #include <memory>
 

@@ -7,9 +7,9 @@
 #include "definitions/XIOBoardDefinition.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "foundation/XLogger.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
-#include "gui/XModalDialog.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
+#include "gui/widgets/XModalDialog.h"
 #include "localisation/XTextTables.h"
 
 XDeviceCardConfigWarningDialog* XDeviceCardConfigWarningDialog::C_Singleton = nullptr;

@@ -8,8 +8,8 @@
 #include "definitions/XDeviceProcessorDefinition.h"
 #include "foundation/XSystemSetting.h"
 #include "foundation/XUserPrompt.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 
 namespace cardcfg

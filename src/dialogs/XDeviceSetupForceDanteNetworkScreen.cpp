@@ -2,8 +2,8 @@
 #include "live/XKalimbrePhysicalDevices.h"
 #include "foundation/XUtility.h"
 #include "foundation/XUserPrompt.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 
 const juce::uint8 XDeviceSetupForceDanteNetworkScreen::C_emptyIP[4] = { 0, 0, 0, 0 };

@@ -8,8 +8,8 @@
 #include "foundation/XUserPrompt.h"
 #include "foundation/XUtility.h"
 #include "localisation/XTextTables.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 
 // Named, not anonymous: the sources are compiled in batches.
 namespace generalscreen

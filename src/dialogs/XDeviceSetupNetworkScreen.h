@@ -1,6 +1,6 @@
 #pragma once
 #include "dialogs/XDeviceSetupScreen.h"
-#include "gui/XModalDialog.h"
+#include "gui/widgets/XModalDialog.h"
 
 class XKalimbreDeviceProxy;
 

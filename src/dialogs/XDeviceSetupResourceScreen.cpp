@@ -3,8 +3,8 @@
 #include "live/XOrvaneDSPDeviceProxy.h"
 #include "ids/XOrvaneDeviceID.h"
 #include "localisation/XTextTables.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 
 XDeviceSetupResourceScreen::XDeviceSetupResourceScreen()
 {

@@ -3,8 +3,8 @@
 #include "live/XKalimbrePhysicalDevices.h"
 #include "live/XIP232DeviceProxy.h"
 #include "foundation/XUtility.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 #include <cstring>
 

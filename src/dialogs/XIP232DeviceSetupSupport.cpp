@@ -2,8 +2,8 @@
 #include "live/XPhysicalDevice.h"
 #include "live/XIP232DeviceProxy.h"
 #include "foundation/XUserPrompt.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 
 namespace bridgeSupport

@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include "gui/XBaseDialog.h"
-#include "gui/XWindows.h"
+#include "gui/widgets/XBaseDialog.h"
+#include "gui/widgets/XWindows.h"
 
 // The screen of the interface choice: a prompt over a drop-down list of addresses. Each item's
 // ID is its address's position in the opener's list counted from 1; 0 means no selection.

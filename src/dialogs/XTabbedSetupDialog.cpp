@@ -3,8 +3,8 @@
 #include "dialogs/XDanteDeviceSetupScreen.h"
 #include "devices/XDanteConnectionDetailDevice.h"
 #include "live/XPhysicalDevice.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XModalDialog.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/widgets/XModalDialog.h"
 #include "localisation/XTextTables.h"
 
 namespace tabbedsetupdialog

@@ -1,5 +1,5 @@
 #include "drawing/XGUIDrawingComponent.h"
-#include "gui/XGUIDeleteRequest.h"
+#include "gui/surface/XGUIDeleteRequest.h"
 #include "drawing/XDrawingComponent.h"
 #include "drawing/XDrawingPicture.h"
 #include "foundation/XImageDecoder.h"

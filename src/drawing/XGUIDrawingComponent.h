@@ -1,6 +1,6 @@
 #pragma once
-#include "gui/XGUIDragableComponent.h"
-#include "gui/XControlSelectThumb.h"
+#include "gui/surface/XGUIDragableComponent.h"
+#include "gui/surface/XControlSelectThumb.h"
 
 class XDrawingComponent;
 class XDrawingPicture;

@@ -1,6 +1,6 @@
 #pragma once
 #include "drawing/XGUIDrawingComponent.h"
-#include "gui/XLabels.h"
+#include "gui/widgets/XLabels.h"
 
 // Shows a drawing label as a text box and lets the designer edit the text in place: a double
 // click in edit mode opens a multi-line editor above the editing thumb; the finished edit goes

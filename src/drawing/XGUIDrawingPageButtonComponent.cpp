@@ -1,6 +1,6 @@
 #include "drawing/XGUIDrawingPageButtonComponent.h"
 #include "drawing/XDrawingPageButtonComponent.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "foundation/XListenerList.h"
 
 XGUIDrawingPageButtonComponent::XGUIDrawingPageButtonComponent (XComponent* modelObject)

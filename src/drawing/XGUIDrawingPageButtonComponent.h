@@ -1,6 +1,6 @@
 #pragma once
 #include "drawing/XGUIDrawingComponent.h"
-#include "gui/XGUIDrawingPageButtonListener.h"
+#include "gui/surface/XGUIDrawingPageButtonListener.h"
 
 // Shows a page button: a rounded box with its caption (type 1) or its picture stretched over
 // the box (type 2). In control mode a press covers it in translucent pink; the release tells

@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/XSelectableDisplay.h"
+#include "gui/surface/XSelectableDisplay.h"
 #include "editors/XEditorHostListener.h"
 
 class XProjectContainer;

@@ -6,8 +6,8 @@
 #include "definitions/XObjectDefinition.h"
 #include "foundation/XOem.h"
 #include "foundation/XSystemSetting.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 #include <algorithm>
 #include <vector>

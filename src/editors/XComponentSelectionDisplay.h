@@ -3,7 +3,7 @@
 #include "containers/XBaseContainer.h"
 #include "containers/XProjectPresetContainerListener.h"
 #include "model/XComponent.h"
-#include "gui/XTreeItems.h"
+#include "gui/widgets/XTreeItems.h"
 
 class XObjectDefinition;
 class XProjectPreset;

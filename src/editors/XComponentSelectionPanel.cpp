@@ -1,6 +1,6 @@
 #include "editors/XComponentSelectionPanel.h"
 #include "editors/XComponentSelectionDisplay.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "localisation/XTextTables.h"
 
 XComponentSelectionPanel* XComponentSelectionPanel::C_Singleton = nullptr;

@@ -7,7 +7,7 @@
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "definitions/XSimpleDefinitions.h"
 #include "foundation/XLogger.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XLookAndFeel.h"
 #include "gui/controls/XGUIControlComponent.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "model/XExpandableComponent.h"

@@ -5,13 +5,13 @@
 #include "definitions/XDSPModuleDefinition.h"
 #include "definitions/XSimpleDefinitions.h"
 #include "foundation/XLogger.h"
-#include "gui/XGUIDragableComponent.h"
+#include "gui/surface/XGUIDragableComponent.h"
 #include "gui/controls/XGUIControlComponent.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "ids/XDSPGenericParameterID.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "localisation/XTextTables.h"
-#include "modules/XCTLIOModuleComponent.h"
+#include "modules/logic/XCTLIOModuleComponent.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 #include "editors/XDocumentEditor.h"
-#include "gui/XDragAndDropData.h"
+#include "gui/surface/XDragAndDropData.h"
 
 class XControlBaseComponent;
 

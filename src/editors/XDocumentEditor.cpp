@@ -2,7 +2,7 @@
 #include "containers/XDocumentContainer.h"
 #include "containers/XProjectContainer.h"
 #include "dialogs/XConsoleDocumentDataDialog.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 
 namespace

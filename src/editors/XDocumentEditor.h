@@ -1,6 +1,6 @@
 #pragma once
 #include "editors/XBaseEditor.h"
-#include "gui/XModalDialog.h"
+#include "gui/widgets/XModalDialog.h"
 
 // Base of the editors of whole documents (project, DSP schematic, logic schematic): a drawing
 // sheet's title block in the lower right corner with the document's and the project's texts,

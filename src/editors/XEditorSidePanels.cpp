@@ -4,8 +4,8 @@
 #include "editors/XComponentSelectionPanel.h"
 #include "editors/XObjectPropertyDisplay.h"
 #include "editors/XObjectPropertyPanel.h"
-#include "gui/XGUISizableComponent.h"
-#include "gui/XSelectableDisplay.h"
+#include "gui/surface/XGUISizableComponent.h"
+#include "gui/surface/XSelectableDisplay.h"
 
 void XEditorSidePanels::XcreatePanels()
 {

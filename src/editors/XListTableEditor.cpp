@@ -1,7 +1,7 @@
 #include "editors/XListTableEditor.h"
 #include "definitions/XSimpleDefinitions.h"
 #include "foundation/XLogger.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "model/XExpandableComponent.h"
 
 XListTableEditorBase::XListTableEditorBase (XBaseContainer* container, XDragAndDropType acceptedDragType, int tableWidth)

@@ -2,7 +2,7 @@
 #include "editors/XBaseEditor.h"
 #include "editors/XEditorListResizedListener.h"
 #include "editors/XListTableScreen.h"
-#include "gui/XDragAndDropData.h"
+#include "gui/surface/XDragAndDropData.h"
 
 // The editor of a project list whose only content is the list's table: the table shows when
 // the list lies in a project and the canvas stays as tall as the table (at least the minimum

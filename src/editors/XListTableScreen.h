@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/XTableCells.h"
+#include "gui/widgets/XTableCells.h"
 #include "editors/XTableScreenLayout.h"
 #include "containers/XBaseContainer.h"
 

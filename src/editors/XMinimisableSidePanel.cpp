@@ -1,6 +1,6 @@
 #include "editors/XMinimisableSidePanel.h"
 #include "foundation/XResources.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XLookAndFeel.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include "gui/XLabels.h"
+#include "gui/widgets/XLabels.h"
 
 // The frame of an editor's side panel: a title row with an arrow that minimises the panel to a
 // strip (the title turned on its side; a click on the strip expands it again) and a border on

@@ -1,8 +1,8 @@
 #include "editors/XObjectPropertyDisplay.h"
 #include "foundation/XLogger.h"
 #include "foundation/XSystemSetting.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 
 const int XObjectPropertyDisplay::C_poolSize[C_numEditorKinds] = { 39, 4, 15, 1, 11, 49, 31, 2, 12, 1, 1, 5, 3, 1, 24 };

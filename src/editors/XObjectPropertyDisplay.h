@@ -1,9 +1,9 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include "editors/XObjectPropertyCatalogue.h"
-#include "gui/XPropertyComboBox.h"
-#include "gui/XPropertyInputBox.h"
-#include "gui/XPropertyWidgets.h"
+#include "gui/widgets/XPropertyComboBox.h"
+#include "gui/widgets/XPropertyInputBox.h"
+#include "gui/widgets/XPropertyWidgets.h"
 
 class XBaseObject;
 class XGUIComponent;

@@ -1,9 +1,9 @@
 #include "editors/XObjectPropertyDisplay.h"
 #include "containers/XUndoableContainer.h"
 #include "foundation/XLogger.h"
-#include "gui/XGUIComponent.h"
-#include "gui/XGUIIO.h"
-#include "gui/XGUILink.h"
+#include "gui/surface/XGUIComponent.h"
+#include "gui/surface/XGUIIO.h"
+#include "gui/surface/XGUILink.h"
 
 void XObjectPropertyDisplay::xclearRecordAndShownFlags()
 {

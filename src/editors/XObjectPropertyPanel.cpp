@@ -1,7 +1,7 @@
 #include "editors/XObjectPropertyPanel.h"
 #include "editors/XObjectPropertyDisplay.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XWindows.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/widgets/XWindows.h"
 #include "localisation/XTextTables.h"
 
 XObjectPropertyPanel* XObjectPropertyPanel::C_Singleton = nullptr;

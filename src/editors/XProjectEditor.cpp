@@ -7,7 +7,7 @@
 #include "dialogs/XDeviceCardConfigDialog.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUserPrompt.h"
-#include "gui/XDragAndDropData.h"
+#include "gui/surface/XDragAndDropData.h"
 #include "localisation/XTextTables.h"
 #include "model/XNamedComponent.h"
 #include "model/XSizableComponent.h"

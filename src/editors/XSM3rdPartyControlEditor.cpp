@@ -5,8 +5,8 @@
 #include "definitions/XParameterDefinition.h"
 #include "definitions/XSimpleDefinitions.h"
 #include "model/XExpandableComponent.h"
-#include "gui/XDragAndDropData.h"
-#include "gui/XGUIComponent.h"
+#include "gui/surface/XDragAndDropData.h"
+#include "gui/surface/XGUIComponent.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include "containers/XProjectContainer.h"
 #include "containers/XProjectPreset.h"
 #include "model/XExpandableComponent.h"
-#include "gui/XDragAndDropData.h"
+#include "gui/surface/XDragAndDropData.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include "editors/XSchematicDropPlacement.h"
 #include "editors/XBaseEditor.h"
 #include "foundation/XListenerList.h"
-#include "gui/XGUIIO.h"
-#include "gui/XGUILink.h"
-#include "gui/XGUISizableComponent.h"
-#include "gui/XSelectableDisplayListener.h"
+#include "gui/surface/XGUIIO.h"
+#include "gui/surface/XGUILink.h"
+#include "gui/surface/XGUISizableComponent.h"
+#include "gui/surface/XSelectableDisplayListener.h"
 #include "model/XNamedComponent.h"
 
 namespace XSchematicDropPlacement

@@ -13,7 +13,7 @@
 #include "foundation/XUserPrompt.h"
 #include "localisation/XTextTables.h"
 #include "model/XCardConnectivityComponent.h"
-#include "modules/XDSPModuleComponent.h"
+#include "modules/dsp/XDSPModuleComponent.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include "editors/XEditorListResizedListener.h"
 #include "foundation/XListenerList.h"
 #include "foundation/XUserPrompt.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "localisation/XTextTables.h"
 
 namespace

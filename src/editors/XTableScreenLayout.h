@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/XTableCells.h"
+#include "gui/widgets/XTableCells.h"
 
 class XEditorListResizedListener;
 

@@ -1,8 +1,8 @@
 #include "systemview/XDantePinLocator.h"
 #include "systemview/XGUISystemDanteConnectionDetailIO.h"
 #include "systemview/XSystemDanteConnectionDetailIO.h"
-#include "gui/XGUIConnectivityComponent.h"
-#include "gui/XSelectableDisplay.h"
+#include "gui/surface/XGUIConnectivityComponent.h"
+#include "gui/surface/XSelectableDisplay.h"
 
 XGUISystemDanteConnectionDetailIO* XDantePinLocator::XlocatePin (XSelectableDisplay& display, XBaseObject* asking, int x, int y)
 {

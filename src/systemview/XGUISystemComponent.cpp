@@ -1,7 +1,7 @@
 #include "systemview/XGUISystemComponent.h"
 #include "systemview/XSystemComponent.h"
 #include "definitions/XSimpleDefinitions.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "localisation/XTextTables.h"
 #include "BinaryData.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/XGUIModuleConnectivityComponent.h"
+#include "gui/surface/XGUIModuleConnectivityComponent.h"
 
 // The block of one piece of equipment in the system view: a module block showing the picture
 // its definition names, drawn with a black border and a grey body whatever body colour the

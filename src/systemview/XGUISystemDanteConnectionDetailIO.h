@@ -1,6 +1,6 @@
 #pragma once
 #include "systemview/XGUISystemIO.h"
-#include "gui/XMouseMoveEventFilter.h"
+#include "gui/surface/XMouseMoveEventFilter.h"
 
 class XSystemDanteConnectionDetailIO;
 

@@ -1,5 +1,5 @@
 #include "systemview/XGUISystemIO.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 
 XGUISystemIO::~XGUISystemIO() = default;
 XGUISystemAudioIO::~XGUISystemAudioIO() = default;

@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/XGUIIO.h"
+#include "gui/surface/XGUIIO.h"
 
 // The pin of a system-view point. It behaves like every canvas pin (selection, dragging one
 // pin onto another to make a cable, drop highlight, the cables that leave it); the kinds only

@@ -1,8 +1,8 @@
 #include "systemview/XGUISystemLink.h"
 #include "systemview/XSystemLink.h"
 #include "editors/XBaseEditor.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "foundation/XLogger.h"
 
 XGUISystemLink::XGUISystemLink (XComponent* modelObject)

@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/XGUILink.h"
+#include "gui/surface/XGUILink.h"
 
 // The GUI object of a system-view cable. Routing, corners, hit testing and tags are the canvas
 // link's; the cable adds its colour (the cable's colour name, else its kind's colour), a yellow

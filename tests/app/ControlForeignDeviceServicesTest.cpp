@@ -10,7 +10,7 @@
 #include "live/XDSP3rdPartyProxy.h"
 #include "live/XDSPProxyManager.h"
 #include "live/XProxyProcessorPool.h"
-#include "gui/XControlDisplay.h"
+#include "gui/surface/XControlDisplay.h"
 
 namespace controlforeigndeviceservicestest
 {

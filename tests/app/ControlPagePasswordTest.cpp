@@ -1,8 +1,8 @@
 #include "app/ControlPanelTestSupport.h"
 #include "app/XControlConfigDialog.h"
 #include "app/XControlScreenSelectDialog.h"
-#include "gui/XControlDisplay.h"
-#include "gui/XGenericDialogs.h"
+#include "gui/surface/XControlDisplay.h"
+#include "gui/widgets/XGenericDialogs.h"
 #include "localisation/XTextTables.h"
 
 namespace controlpagepasswordtest

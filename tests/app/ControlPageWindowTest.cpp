@@ -1,6 +1,6 @@
 #include "app/ControlPanelTestSupport.h"
-#include "gui/XControlDisplay.h"
-#include "gui/XGenericDialogs.h"
+#include "gui/surface/XControlDisplay.h"
+#include "gui/widgets/XGenericDialogs.h"
 #include "app/XControlScreenSelectDialog.h"
 #include "support/XApplicationProcess.h"
 #include "support/XApplicationRunLock.h"

@@ -13,7 +13,7 @@
 #include "live/XPhysicalDeviceManager.h"
 #include "live/XProxyProcessorPool.h"
 #include "foundation/XXMLUtility.h"
-#include "gui/XGenericDialogs.h"
+#include "gui/widgets/XGenericDialogs.h"
 
 namespace controlpushedpaneldownloadtest
 {

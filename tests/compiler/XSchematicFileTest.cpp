@@ -1,5 +1,5 @@
 #include "compiler/CompilerTestSupport.h"
-#include "modules/XDSPIOModuleComponent.h"
+#include "modules/dsp/XDSPIOModuleComponent.h"
 #include "ids/XUniqueName.h"
 #include <sys/resource.h>
 #include <csignal>

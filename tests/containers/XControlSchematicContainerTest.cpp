@@ -1,7 +1,7 @@
 #include "containers/ProjectTestSupport.h"
 #include "containers/XControlSchematicContainer.h"
-#include "modules/XCTLProcessingDriver.h"
-#include "modules/XDSPCompilableComponent.h"
+#include "modules/logic/XCTLProcessingDriver.h"
+#include "modules/dsp/XDSPCompilableComponent.h"
 #include "support/XLogicModuleHarness.h"
 
 namespace xcontrolschematiccontainertest

@@ -1,7 +1,7 @@
 #include "controls/ControlTestSupport.h"
 #include "containers/XProjectContainer.h"
 #include "devices/XOrvaneDSPDevice.h"
-#include "modules/XCTLIOModuleKinds.h"
+#include "modules/logic/XCTLIOModuleKinds.h"
 
 namespace xcontrolbasecomponenttest
 {

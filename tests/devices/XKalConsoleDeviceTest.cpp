@@ -8,7 +8,7 @@
 #include "live/XKalimbrePhysicalDevices.h"
 #include "definitions/XKalimbreDeviceDefinition.h"
 #include "model/XObjectFactory.h"
-#include "modules/XDSP3rdPartyControlList.h"
+#include "modules/dsp/XDSP3rdPartyControlList.h"
 #include "modules/XModulePreset.h"
 #include "support/XSchematicFixture.h"
 

@@ -9,8 +9,8 @@
 #include "model/ConnectivityTestSupport.h"
 #include "model/XDeviceIOCard.h"
 #include "model/XObjectFactory.h"
-#include "modules/XDSPIOModuleComponent.h"
-#include "modules/XDSPModuleComponent.h"
+#include "modules/dsp/XDSPIOModuleComponent.h"
+#include "modules/dsp/XDSPModuleComponent.h"
 
 namespace xkalimbredspdevicetest
 {

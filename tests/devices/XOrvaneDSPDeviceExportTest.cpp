@@ -7,7 +7,7 @@
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "foundation/XXMLUtility.h"
 #include "localisation/XTextTables.h"
-#include "modules/XDSPPhysicalIOCardComponent.h"
+#include "modules/dsp/XDSPPhysicalIOCardComponent.h"
 #include "support/XDocumentMutation.h"
 #include <csignal>
 #include <sys/resource.h>

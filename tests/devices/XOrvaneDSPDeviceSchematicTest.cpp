@@ -2,8 +2,8 @@
 #include "model/ConnectivityTestSupport.h"
 #include "devices/XOrvaneDSPDevice.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
-#include "modules/XDSPPhysicalIOCardComponent.h"
-#include "modules/XDSP3rdPartyControlList.h"
+#include "modules/dsp/XDSPPhysicalIOCardComponent.h"
+#include "modules/dsp/XDSP3rdPartyControlList.h"
 #include "modules/XModulePreset.h"
 #include "model/XIO.h"
 

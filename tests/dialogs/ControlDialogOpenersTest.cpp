@@ -6,7 +6,7 @@
 #include "dialogs/XApplicationDialogOpeners.h"
 #include "support/XTestDialogOpeners.h"
 #include "containers/XProjectContainer.h"
-#include "modules/XDSPModuleComponent.h"
+#include "modules/dsp/XDSPModuleComponent.h"
 
 namespace controldialogopenerstest
 {

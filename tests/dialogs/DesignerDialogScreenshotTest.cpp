@@ -9,7 +9,7 @@
 #include "containers/XProjectPresetContainer.h"
 #include "controls/XControlBaseComponent.h"
 #include "definitions/XParameterDefinition.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "support/XTestPictures.h"
 

@@ -3,7 +3,7 @@
 #include "support/TestEnvironment.h"
 #include "support/ScriptedUserPrompt.h"
 #include "dialogs/XConsoleDesignerDialog.h"
-#include "gui/XModalDialog.h"
+#include "gui/widgets/XModalDialog.h"
 #include "localisation/XTextTables.h"
 
 // Shared pieces of the designer dialog tests: a result listener that unregisters itself as

@@ -6,7 +6,7 @@
 #include "live/XPhysicalDeviceManager.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "localisation/XTextTables.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 
 namespace setupscreentest
 {

@@ -2,7 +2,7 @@
 #include "dialogs/XConsoleDocumentDataDialog.h"
 #include "dialogs/XConsoleDocumentDataScreen.h"
 #include "support/XTitledProject.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 
 namespace documentdatadialogtest
 {

@@ -5,7 +5,7 @@
 #include "support/ScriptedUserPrompt.h"
 #include "definitions/XGenericParameterIDDescription.h"
 #include "ids/XGenericAttributeList.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "localisation/XTextTables.h"
 
 // What the tests of the generic-protocol dialogs share.

@@ -1,5 +1,5 @@
 #include "dialogs/DesignerDialogTestSupport.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "dialogs/XConsoleNewPresetDialog.h"
 #include "containers/ProjectTestSupport.h"
 #include "containers/XProjectPresetContainer.h"

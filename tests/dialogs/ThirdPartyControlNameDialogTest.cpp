@@ -3,9 +3,9 @@
 #include "dialogs/XConsole3rdPartyControlConfigScreen.h"
 #include "controls/XControlBaseComponent.h"
 #include "definitions/XParameterDefinition.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "ids/XDSPVelmarParameterID.h"
-#include "modules/XDSPModuleComponent.h"
+#include "modules/dsp/XDSPModuleComponent.h"
 #include "support/XThirdPartyNameParent.h"
 
 namespace thirdpartycontrolnamedialogtest

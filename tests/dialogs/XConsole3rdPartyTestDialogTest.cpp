@@ -3,7 +3,7 @@
 #include "dialogs/XConsole3rdPartyTestDialog.h"
 #include "dialogs/XConsole3rdPartyTestScreen.h"
 #include "controls/XControlBaseComponent.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "localisation/XTextTables.h"
 #include "protocols/X3rdPartyService.h"

@@ -4,7 +4,7 @@
 #include "dialogs/XConsoleDeviceIPMappingScreen.h"
 #include "dialogs/XApplicationDialogOpeners.h"
 #include "support/XTestDialogOpeners.h"
-#include "gui/XWindows.h"
+#include "gui/widgets/XWindows.h"
 #include "support/XTestPictures.h"
 
 namespace xconsoledeviceipmappingdialogtest

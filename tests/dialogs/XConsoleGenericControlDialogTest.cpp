@@ -5,8 +5,8 @@
 #include "support/XTestDialogOpeners.h"
 #include "controls/XControlBaseComponent.h"
 #include "ids/XDSP3rdPartyParameterID.h"
-#include "gui/XModalDialog.h"
-#include "gui/XWindows.h"
+#include "gui/widgets/XModalDialog.h"
+#include "gui/widgets/XWindows.h"
 #include "gui/controls/XGUIControlComponent.h"
 #include "support/XTestPictures.h"
 

@@ -13,9 +13,9 @@
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XIOBoardDefinition.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
-#include "gui/XModalDialog.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
+#include "gui/widgets/XModalDialog.h"
 #include "localisation/XTextTables.h"
 
 namespace xdevicecardconfigdialogtest

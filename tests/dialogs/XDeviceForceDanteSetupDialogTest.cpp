@@ -8,8 +8,8 @@
 #include "live/XKalimbrePhysicalDevices.h"
 #include "ids/XKalimbreDeviceID.h"
 #include "localisation/XTextTables.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "protocols/XKalimbreCPUCommand.h"
 #include "foundation/XUtility.h"
 

@@ -13,8 +13,8 @@
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "definitions/XDeviceProcessorDefinition.h"
 #include "localisation/XTextTables.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 
 namespace xdevicesetupcardconfigscreentest
 {

@@ -11,8 +11,8 @@
 #include "live/XKalimbreDeviceProxy.h"
 #include "ids/XKalimbreDeviceID.h"
 #include "localisation/XTextTables.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 
 namespace xdevicesetupdialogtest
 {

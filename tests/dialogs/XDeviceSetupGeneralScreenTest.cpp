@@ -5,7 +5,7 @@
 #include "ids/XKalimbreDeviceID.h"
 #include "ids/XDanteDeviceID.h"
 #include "dialogs/XDeviceSetupDialog.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XLookAndFeel.h"
 #include "support/XTestPictures.h"
 
 namespace xdevicesetupgeneralscreentest

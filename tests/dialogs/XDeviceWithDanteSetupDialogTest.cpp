@@ -7,8 +7,8 @@
 #include "dialogs/XDeviceSetupScreen.h"
 #include "dialogs/XDanteDeviceSetupScreen.h"
 #include "devices/XDanteConnectionDetailDevice.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 
 namespace xdevicewithdantesetupdialogtest
 {

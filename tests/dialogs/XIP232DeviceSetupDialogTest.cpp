@@ -13,8 +13,8 @@
 #include "live/XProxyProcessorPool.h"
 #include "ids/XIP232DeviceID.h"
 #include "ids/XKalimbreDeviceID.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 
 namespace xip232devicesetupdialogtest
 {

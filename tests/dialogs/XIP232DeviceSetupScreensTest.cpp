@@ -13,7 +13,7 @@
 #include "live/XPhysicalDeviceManager.h"
 #include "protocols/XIP232Service.h"
 #include "protocols/XIP232ServiceListener.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 
 namespace xip232devicesetupscreenstest
 {

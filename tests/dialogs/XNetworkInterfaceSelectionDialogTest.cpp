@@ -2,7 +2,7 @@
 #include "support/TestEnvironment.h"
 #include "support/FoundationTestSupport.h"
 #include "dialogs/XNetworkInterfaceSelectionDialog.h"
-#include "gui/XModalDialog.h"
+#include "gui/widgets/XModalDialog.h"
 #include "localisation/XTextTables.h"
 
 namespace xnetworkinterfaceselectiondialogtest

@@ -4,7 +4,7 @@
 #include "support/XTestPictures.h"
 #include "definitions/XParameterDefinition.h"
 #include "editors/XComponentSelectionPanel.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XLookAndFeel.h"
 #include "support/XEditorHostWindow.h"
 
 namespace controlpaneleditortest

@@ -3,7 +3,7 @@
 #include "support/XTitledProject.h"
 #include "dialogs/XConsoleDocumentDataDialog.h"
 #include "dialogs/XConsoleDocumentDataScreen.h"
-#include "gui/XModalDialog.h"
+#include "gui/widgets/XModalDialog.h"
 #include "support/XTestPictures.h"
 
 namespace documenteditortest

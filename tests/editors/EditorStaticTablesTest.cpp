@@ -2,7 +2,7 @@
 #include "editors/XBaseEditor.h"
 #include "editors/XObjectPropertyDisplay.h"
 #include "editors/XSchedulerTable.h"
-#include "gui/XSelectableDisplay.h"
+#include "gui/surface/XSelectableDisplay.h"
 #include <functional>
 
 namespace editorstatictablestest

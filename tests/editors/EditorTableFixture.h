@@ -8,9 +8,9 @@
 #include "devices/XKalimbreSMDevice.h"
 #include "model/XObjectFactory.h"
 #include "editors/XEditorListResizedListener.h"
-#include "gui/XTableCells.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XGUIDragableComponent.h"
+#include "gui/widgets/XTableCells.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/surface/XGUIDragableComponent.h"
 
 namespace editortables
 {

@@ -9,7 +9,7 @@
 #include "editors/XComponentSelectionDisplay.h"
 #include "foundation/XOem.h"
 #include "foundation/XSystemSetting.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "localisation/XTextTables.h"
 
 namespace librarytest

@@ -9,12 +9,12 @@
 #include "definitions/XDSPModuleDefinition.h"
 #include "definitions/XParameterDefinition.h"
 #include "definitions/XSimpleDefinitions.h"
-#include "gui/XGUIDragableComponent.h"
+#include "gui/surface/XGUIDragableComponent.h"
 #include "gui/controls/XGUIControlComponent.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "ids/XDSPGenericParameterID.h"
 #include "ids/XDSPVelmarParameterID.h"
-#include "modules/XCTLIOModuleKinds.h"
+#include "modules/logic/XCTLIOModuleKinds.h"
 
 namespace logicschematiceditortest
 {

@@ -2,7 +2,7 @@
 #include "editors/XBaseEditor.h"
 #include "editors/EditorTestSupport.h"
 #include "definitions/XDefinitionLibraryManager.h"
-#include "modules/XDSPModuleComponent.h"
+#include "modules/dsp/XDSPModuleComponent.h"
 
 namespace modulecopytest
 {

@@ -7,7 +7,7 @@
 #include "containers/XControlPanelFamilies.h"
 #include "controls/XControlBaseComponent.h"
 #include "definitions/XKalimbreDeviceDefinition.h"
-#include "gui/XDragAndDropData.h"
+#include "gui/surface/XDragAndDropData.h"
 #include "gui/controls/XGUIControlComponent.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "ids/XDSPVelmarParameterID.h"

@@ -10,16 +10,16 @@
 #include "definitions/XSimpleDefinitions.h"
 #include "devices/XOrvaneDSPDevice.h"
 #include "dialogs/XDeviceCardConfigDialog.h"
-#include "gui/XDragAndDropData.h"
-#include "gui/XModalDialog.h"
+#include "gui/surface/XDragAndDropData.h"
+#include "gui/widgets/XModalDialog.h"
 #include "support/ScriptedUserPrompt.h"
 #include "support/TestEnvironment.h"
 #include "support/XEditorHostWindow.h"
 #include "support/XSystemViewFixture.h"
 #include "support/XTestPictures.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XGUISizableComponent.h"
-#include "gui/XGUILink.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/surface/XGUISizableComponent.h"
+#include "gui/surface/XGUILink.h"
 
 namespace projecteditortest
 {

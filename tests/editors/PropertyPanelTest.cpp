@@ -5,10 +5,10 @@
 #include "editors/XObjectPropertyDisplay.h"
 #include "editors/XObjectPropertyPanel.h"
 #include "foundation/XResources.h"
-#include "gui/XGUISizableComponent.h"
-#include "gui/XLookAndFeel.h"
-#include "gui/XSelectableDisplay.h"
-#include "gui/XWindows.h"
+#include "gui/surface/XGUISizableComponent.h"
+#include "gui/look/XLookAndFeel.h"
+#include "gui/surface/XSelectableDisplay.h"
+#include "gui/widgets/XWindows.h"
 
 namespace propertypaneltest
 {

@@ -8,7 +8,7 @@
 #include "editors/XObjectPropertyDisplay.h"
 #include "editors/XObjectPropertyPanel.h"
 #include "foundation/XSystemSetting.h"
-#include "gui/XGUISizableComponent.h"
+#include "gui/surface/XGUISizableComponent.h"
 
 namespace propertysheettest
 {

@@ -4,7 +4,7 @@
 #include "containers/XProjectPreset.h"
 #include "editors/XComponentSelectionDisplay.h"
 #include "editors/XComponentSelectionPanel.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XLookAndFeel.h"
 #include "support/XEditorHostWindow.h"
 #include "support/XTestPictures.h"
 

@@ -4,7 +4,7 @@
 #include "editors/XComponentSelectionPanel.h"
 #include "editors/XEditorSidePanels.h"
 #include "editors/XObjectPropertyPanel.h"
-#include "gui/XSelectableDisplay.h"
+#include "gui/surface/XSelectableDisplay.h"
 
 namespace sidepanelscreenshottest
 {

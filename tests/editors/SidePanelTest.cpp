@@ -7,11 +7,11 @@
 #include "editors/XEditorSidePanels.h"
 #include "editors/XObjectPropertyDisplay.h"
 #include "editors/XObjectPropertyPanel.h"
-#include "gui/XGUIIO.h"
-#include "gui/XGUILink.h"
-#include "gui/XGUISizableComponent.h"
-#include "gui/XSelectableDisplay.h"
-#include "gui/XWindows.h"
+#include "gui/surface/XGUIIO.h"
+#include "gui/surface/XGUILink.h"
+#include "gui/surface/XGUISizableComponent.h"
+#include "gui/surface/XSelectableDisplay.h"
+#include "gui/widgets/XWindows.h"
 
 namespace sidepaneltest
 {

@@ -4,8 +4,8 @@
 #include "controls/XControlBaseComponent.h"
 #include "definitions/XParameterDefinition.h"
 #include "definitions/XSimpleDefinitions.h"
-#include "gui/XGUIDragableComponent.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/surface/XGUIDragableComponent.h"
+#include "gui/look/XLookAndFeel.h"
 #include "support/XEditorHostWindow.h"
 #include "support/XTestPictures.h"
 

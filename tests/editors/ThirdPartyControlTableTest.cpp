@@ -1,7 +1,7 @@
 #include "editors/EditorTableFixture.h"
 #include "editors/XSM3rdPartyControlTable.h"
 #include "support/XTestPictures.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XLookAndFeel.h"
 
 namespace thirdpartycontroltabletest
 {

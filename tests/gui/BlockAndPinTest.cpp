@@ -1,5 +1,5 @@
 #include "gui/CanvasTestSupport.h"
-#include "gui/XGUICardConnectivityComponent.h"
+#include "gui/surface/XGUICardConnectivityComponent.h"
 #include "model/ConnectivityTestSupport.h"
 
 namespace blockandpintest

@@ -1,6 +1,6 @@
 #pragma once
 #include <memory>
-#include "gui/XGUIComponent.h"
+#include "gui/surface/XGUIComponent.h"
 #include "support/XTestDialogOpeners.h"
 #include "model/XBaseObject.h"
 

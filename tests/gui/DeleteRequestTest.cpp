@@ -1,5 +1,5 @@
 #include "gui/CanvasTestSupport.h"
-#include "gui/XGUIDeleteRequest.h"
+#include "gui/surface/XGUIDeleteRequest.h"
 
 namespace deleterequesttest
 {

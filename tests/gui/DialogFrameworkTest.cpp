@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include "support/TestEnvironment.h"
-#include "gui/XBaseDialog.h"
-#include "gui/XModalDialog.h"
+#include "gui/widgets/XBaseDialog.h"
+#include "gui/widgets/XModalDialog.h"
 #include "foundation/XMessageBox.h"
-#include "gui/XGenericDialogs.h"
+#include "gui/widgets/XGenericDialogs.h"
 #include "localisation/XTextTables.h"
 
 namespace dialogframeworktest

@@ -1,5 +1,5 @@
 #include "gui/CanvasTestSupport.h"
-#include "gui/XGUIPresetHolder.h"
+#include "gui/surface/XGUIPresetHolder.h"
 
 namespace displayselectiontest
 {

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "support/TestEnvironment.h"
 
 namespace guiconstanttest

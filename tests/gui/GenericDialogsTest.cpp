@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "support/TestEnvironment.h"
-#include "gui/XGenericDialogs.h"
+#include "gui/widgets/XGenericDialogs.h"
 
 namespace genericdialogstest
 {

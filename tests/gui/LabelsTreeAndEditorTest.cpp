@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include "support/TestEnvironment.h"
-#include "gui/XLabels.h"
-#include "gui/XTreeItems.h"
-#include "gui/XTextEditor.h"
+#include "gui/widgets/XLabels.h"
+#include "gui/widgets/XTreeItems.h"
+#include "gui/widgets/XTextEditor.h"
 #include "localisation/XTextTables.h"
 
 namespace labelstreeandeditortest

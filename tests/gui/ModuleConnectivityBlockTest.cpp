@@ -1,5 +1,5 @@
 #include "gui/CanvasTestSupport.h"
-#include "gui/XGUIModuleConnectivityComponent.h"
+#include "gui/surface/XGUIModuleConnectivityComponent.h"
 
 namespace moduleconnectivityblocktest
 {

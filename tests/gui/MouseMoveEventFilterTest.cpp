@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "support/TestEnvironment.h"
-#include "gui/XMouseMoveEventFilter.h"
+#include "gui/surface/XMouseMoveEventFilter.h"
 
 namespace mousemoveeventfiltertest
 {

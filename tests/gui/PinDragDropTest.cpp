@@ -1,5 +1,5 @@
 #include "gui/CanvasTestSupport.h"
-#include "gui/XDragAndDropData.h"
+#include "gui/surface/XDragAndDropData.h"
 
 namespace pindragdroptest
 {

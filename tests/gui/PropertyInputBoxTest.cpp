@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "support/TestEnvironment.h"
-#include "gui/XPropertyInputBox.h"
-#include "gui/XPropertyComboBox.h"
+#include "gui/widgets/XPropertyInputBox.h"
+#include "gui/widgets/XPropertyComboBox.h"
 
 namespace propertyinputboxtest
 {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include "support/TestEnvironment.h"
 #include "support/ScriptedUserPrompt.h"
-#include "gui/XPropertyWidgets.h"
-#include "gui/XTableCells.h"
+#include "gui/widgets/XPropertyWidgets.h"
+#include "gui/widgets/XTableCells.h"
 
 namespace propertywidgetstest
 {

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "gui/XHostFontCoverage.h"
+#include "gui/look/XHostFontCoverage.h"
 
 namespace xhostfontcoveragetest
 {

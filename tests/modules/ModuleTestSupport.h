@@ -1,9 +1,9 @@
 #pragma once
 #include "model/ModelTestSupport.h"
-#include "modules/XDSPActionTriggerCompilableComponent.h"
-#include "modules/XDSPComponentEditingAttributes.h"
-#include "modules/XDSPIOModuleComponent.h"
-#include "modules/XDSPPhysicalIOCardKinds.h"
+#include "modules/dsp/XDSPActionTriggerCompilableComponent.h"
+#include "modules/dsp/XDSPComponentEditingAttributes.h"
+#include "modules/dsp/XDSPIOModuleComponent.h"
+#include "modules/dsp/XDSPPhysicalIOCardKinds.h"
 #include "model/XIOKinds.h"
 #include "model/XLinkKinds.h"
 #include "definitions/XDefinitionLibraryManager.h"

@@ -3,7 +3,7 @@
 #include "foundation/XJuceHeaders.h"
 #include "foundation/XOem.h"
 #include "foundation/XSystemSetting.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XLookAndFeel.h"
 
 // Fresh settings, edition 1 and the look and feel's static sizes at their load values, so a
 // test does not depend on what an earlier test in the same process left behind.

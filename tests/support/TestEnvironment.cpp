@@ -9,7 +9,7 @@
 #include "dialogs/XConsoleDeviceIPMappingDialog.h"
 #include "editors/XBaseEditor.h"
 #include "editors/XEditorSidePanels.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>

@@ -3,7 +3,7 @@
 // with fresh clients, the look constants and a scripted prompt; the dialogs go before the peer.
 #include "dialogs/XConsole3rdPartyDialog.h"
 #include "dialogs/XConsole3rdPartyTestDialog.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "protocols/X3rdPartyService.h"
 #include "support/ScriptedUserPrompt.h"
 #include "support/XGenericDevicePeer.h"

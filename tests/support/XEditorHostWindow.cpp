@@ -3,8 +3,8 @@
 #include "editors/XComponentSelectionPanel.h"
 #include "editors/XEditorSidePanels.h"
 #include "editors/XObjectPropertyPanel.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XSelectableDisplay.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/surface/XSelectableDisplay.h"
 
 XEditorHostWindow::XEditorHostWindow()
 {

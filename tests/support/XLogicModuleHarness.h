@@ -1,6 +1,6 @@
 #pragma once
-#include "modules/XCTLCompilableComponent.h"
-#include "modules/XCTLFeedbackModuleComponent.h"
+#include "modules/logic/XCTLCompilableComponent.h"
+#include "modules/logic/XCTLFeedbackModuleComponent.h"
 #include <atomic>
 #include <string>
 #include <vector>

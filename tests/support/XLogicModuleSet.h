@@ -1,5 +1,5 @@
 #pragma once
-#include "modules/XCTLCompilableComponent.h"
+#include "modules/logic/XCTLCompilableComponent.h"
 #include <initializer_list>
 #include <memory>
 #include <utility>

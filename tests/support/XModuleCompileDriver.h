@@ -1,5 +1,5 @@
 #pragma once
-#include "modules/XDSPActionTriggerCompilableComponent.h"
+#include "modules/dsp/XDSPActionTriggerCompilableComponent.h"
 #include "modules/XIOBufferSequenceScope.h"
 #include "containers/XBaseContainer.h"
 #include "ids/XDSPVelmarNetlist.h"

@@ -1,5 +1,5 @@
 #include "systemview/DanteSubscriptionTestSupport.h"
-#include "gui/XDragAndDropData.h"
+#include "gui/surface/XDragAndDropData.h"
 
 namespace dantesubscriptionpintest
 {

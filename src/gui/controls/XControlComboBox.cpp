@@ -1,5 +1,5 @@
 #include "gui/controls/XControlComboBox.h"
-#include "gui/XGUISizableComponent.h"
+#include "gui/surface/XGUISizableComponent.h"
 
 void XControlComboBox::mouseDown (const juce::MouseEvent& e)
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/XGUIComponent.h"
+#include "gui/surface/XGUIComponent.h"
 
 // The option list of a dial: a Ctrl or Cmd click goes to the owner's control-thumb handling
 // (selecting or dragging the whole widget) instead of opening the list.

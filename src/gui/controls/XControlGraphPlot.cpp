@@ -1,6 +1,6 @@
 #include "gui/controls/XControlGraphPlot.h"
 #include "controls/XControlGraphComponent.h"
-#include "modules/XDSPModuleComponent.h"
+#include "modules/dsp/XDSPModuleComponent.h"
 
 namespace
 {

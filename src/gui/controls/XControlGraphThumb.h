@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/XMouseMoveEventFilter.h"
+#include "gui/surface/XMouseMoveEventFilter.h"
 
 class XGUIControlGraphComponent;
 class XControlGraphComponent;

@@ -1,6 +1,6 @@
 #include "gui/controls/XControlSliderThumb.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XGUISizableComponent.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/surface/XGUISizableComponent.h"
 #include "foundation/XLogger.h"
 
 namespace

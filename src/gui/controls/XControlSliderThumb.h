@@ -1,6 +1,6 @@
 #pragma once
-#include "gui/XGUIComponent.h"
-#include "gui/XMouseMoveEventFilter.h"
+#include "gui/surface/XGUIComponent.h"
+#include "gui/surface/XMouseMoveEventFilter.h"
 
 // The kinds of slider handle (values of VelmarThumbType; 17 is none of them).
 enum class XSliderThumbKind : VelmarThumbType

@@ -1,5 +1,5 @@
 #include "gui/controls/XControlSlotDrop.h"
-#include "gui/XDragAndDropData.h"
+#include "gui/surface/XDragAndDropData.h"
 #include "gui/controls/XGUIControlComponent.h"
 #include "controls/XControlBaseComponent.h"
 #include "controls/XControlButtonComponent.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/XLabels.h"
+#include "gui/widgets/XLabels.h"
 
 class XGUIControlComponent;
 

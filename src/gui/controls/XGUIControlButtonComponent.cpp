@@ -1,6 +1,6 @@
 #include "gui/controls/XGUIControlButtonComponent.h"
 #include "gui/controls/XControlClock.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "controls/XControlButtonComponent.h"
 #include "foundation/XImageDecoder.h"
 #include "foundation/XLogger.h"

@@ -1,6 +1,6 @@
 #include "gui/controls/XGUIControlCANControlComponent.h"
 #include "gui/controls/XControlSlotDrop.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 
 bool XGUIControlCANControlComponent::XpreparePopup (juce::PopupMenu* menu)
 {

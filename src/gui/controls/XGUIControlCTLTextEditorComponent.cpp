@@ -4,7 +4,7 @@
 #include "foundation/XUserPrompt.h"
 #include "foundation/XUtility.h"
 #include "localisation/XTextTables.h"
-#include "gui/XPromptPaint.h"
+#include "gui/surface/XPromptPaint.h"
 
 namespace
 {

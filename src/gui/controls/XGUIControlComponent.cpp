@@ -1,10 +1,10 @@
 #include "gui/controls/XGUIControlComponent.h"
-#include "gui/XGUIDeleteRequest.h"
-#include "gui/XControlDisplay.h"
+#include "gui/surface/XGUIDeleteRequest.h"
+#include "gui/surface/XControlDisplay.h"
 #include "gui/XDialogOpeners.h"
 #include "gui/modules/XGUIDSPModuleComponent.h"
-#include "gui/XDragAndDropData.h"
-#include "gui/XGUIConstant.h"
+#include "gui/surface/XDragAndDropData.h"
+#include "gui/look/XGUIConstant.h"
 #include "foundation/XLogger.h"
 #include "foundation/XPropertyDataList.h"
 #include "foundation/XSystemSetting.h"
@@ -13,7 +13,7 @@
 #include "ids/XDSPGenericParameterID.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "localisation/XTextTables.h"
-#include "gui/XPromptPaint.h"
+#include "gui/surface/XPromptPaint.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #pragma once
-#include "gui/XGUIDragableComponent.h"
-#include "gui/XControlSelectThumb.h"
-#include "gui/XModalDialog.h"
-#include "gui/XGUIPresetHolder.h"
+#include "gui/surface/XGUIDragableComponent.h"
+#include "gui/surface/XControlSelectThumb.h"
+#include "gui/widgets/XModalDialog.h"
+#include "gui/surface/XGUIPresetHolder.h"
 #include "controls/XControlBaseComponent.h"
 
 class XDragAndDropData;

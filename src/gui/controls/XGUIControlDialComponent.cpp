@@ -1,5 +1,5 @@
 #include "gui/controls/XGUIControlDialComponent.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "controls/XControlDialComponent.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"

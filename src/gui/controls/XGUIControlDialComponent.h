@@ -2,7 +2,7 @@
 #include "gui/controls/XGUIControlComponent.h"
 #include "gui/controls/XControlComboBox.h"
 #include "gui/controls/XControlSliderThumb.h"
-#include "gui/XLabels.h"
+#include "gui/widgets/XLabels.h"
 
 class XControlDialComponent;
 

@@ -1,8 +1,8 @@
 #include "gui/controls/XGUIControlGraphComponent.h"
 #include "gui/controls/XControlGraphPlot.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
-#include "modules/XDSPComponentEditingAttributes.h"
+#include "modules/dsp/XDSPComponentEditingAttributes.h"
 
 namespace
 {

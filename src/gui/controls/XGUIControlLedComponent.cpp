@@ -1,6 +1,6 @@
 #include "gui/controls/XGUIControlLedComponent.h"
 #include "controls/XControlLedComponent.h"
-#include "gui/XPromptPaint.h"
+#include "gui/surface/XPromptPaint.h"
 
 XControlLedComponent* XGUIControlLedComponent::XgetLedModel() const
 {

@@ -1,7 +1,7 @@
 #include "gui/controls/XGUIControlMeterComponent.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "controls/XControlMeterComponent.h"
-#include "gui/XPromptPaint.h"
+#include "gui/surface/XPromptPaint.h"
 
 XGUIControlMeterComponent::XGUIControlMeterComponent (XComponent* modelObject)
     : XGUIControlComponent (modelObject)

@@ -1,6 +1,6 @@
 #include "gui/controls/XGUIControlPresetButtonComponent.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "controls/XControlPresetButtonComponent.h"
 
 XControlPresetButtonComponent* XGUIControlPresetButtonComponent::XgetPresetButtonModel() const

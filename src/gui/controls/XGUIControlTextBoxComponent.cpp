@@ -2,7 +2,7 @@
 #include "gui/controls/XControlTextLabel.h"
 #include "controls/XControlTextBoxComponent.h"
 #include "ids/XDSP3rdPartyParameterID.h"
-#include "gui/XPromptPaint.h"
+#include "gui/surface/XPromptPaint.h"
 
 XGUIControlTextBoxComponent::XGUIControlTextBoxComponent (XComponent* modelObject)
     : XGUIControlComponent (modelObject)

@@ -1,6 +1,6 @@
 #pragma once
 #include "gui/controls/XGUIControlComponent.h"
-#include "gui/XLabels.h"
+#include "gui/widgets/XLabels.h"
 
 class XControlTextBoxComponent;
 

@@ -1,6 +1,6 @@
 #include "gui/modules/XGUICTLIO.h"
 #include "gui/modules/XGUISchematicLook.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 
 XGUICTLIO::~XGUICTLIO() = default;
 XGUICTLLogicIO::~XGUICTLLogicIO() = default;

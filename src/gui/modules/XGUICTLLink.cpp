@@ -1,6 +1,6 @@
 #include "gui/modules/XGUICTLLink.h"
 #include "gui/modules/XGUISchematicLook.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 
 XGUICTLLink::~XGUICTLLink() = default;
 XGUICTLLogicLink::~XGUICTLLogicLink() = default;

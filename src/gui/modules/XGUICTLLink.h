@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/XGUILink.h"
+#include "gui/surface/XGUILink.h"
 
 // The link of a control schematic (base of the typed kinds).
 class XGUICTLLink : public XGUILink

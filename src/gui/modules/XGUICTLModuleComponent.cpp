@@ -1,9 +1,9 @@
 #include "gui/modules/XGUICTLModuleComponent.h"
-#include "modules/XCTLIOModuleKinds.h"
-#include "modules/XCTLFeedbackModuleComponent.h"
-#include "gui/XGUIConstant.h"
+#include "modules/logic/XCTLIOModuleKinds.h"
+#include "modules/logic/XCTLFeedbackModuleComponent.h"
+#include "gui/look/XGUIConstant.h"
 #include "gui/modules/XGUISchematicLook.h"
-#include "gui/XLookAndFeel.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 
 namespace

@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/XGUIModuleConnectivityComponent.h"
+#include "gui/surface/XGUIModuleConnectivityComponent.h"
 
 // The block of a logic module on a control schematic: its body coloured by the module's kind,
 // and a popup with "Copy" and "Delete" while the display allows editing.

@@ -1,6 +1,6 @@
 #include "gui/modules/XGUIDSPIO.h"
 #include "gui/modules/XGUISchematicLook.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 
 XGUIDSPIO::~XGUIDSPIO() = default;
 XGUIDSPLocalAudioIO::~XGUIDSPLocalAudioIO() = default;

@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/XGUIIO.h"
+#include "gui/surface/XGUIIO.h"
 
 // The pin of a point of a DSP schematic module (base of the local kinds; drawn by XGUIIO as a
 // red rectangle).

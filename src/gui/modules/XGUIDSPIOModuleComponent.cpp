@@ -1,7 +1,7 @@
 #include "gui/modules/XGUIDSPIOModuleComponent.h"
-#include "modules/XDSPIOModuleComponent.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XLookAndFeel.h"
+#include "modules/dsp/XDSPIOModuleComponent.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 
 namespace

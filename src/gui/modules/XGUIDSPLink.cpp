@@ -1,6 +1,6 @@
 #include "gui/modules/XGUIDSPLink.h"
 #include "gui/modules/XGUISchematicLook.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 
 XGUIDSPLink::~XGUIDSPLink() = default;
 XGUIDSPLocalAudioLink::~XGUIDSPLocalAudioLink() = default;

@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/XGUILink.h"
+#include "gui/surface/XGUILink.h"
 
 // The link of a DSP schematic (base of the local kinds).
 class XGUIDSPLink : public XGUILink

@@ -1,15 +1,15 @@
 #include "gui/modules/XGUIDSPModuleComponent.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "gui/modules/XGUISchematicLook.h"
 #include "gui/XDialogOpeners.h"
-#include "gui/XSelectableDisplay.h"
+#include "gui/surface/XSelectableDisplay.h"
 #include "containers/XProjectContainer.h"
 #include "definitions/XDSPModuleDefinition.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUserPrompt.h"
 #include "localisation/XTextTables.h"
 
-namespace
+namespace xguidspmodulecomponent
 {
     // Rows of the label table.
     enum
@@ -154,11 +154,11 @@ bool XGUIDSPModuleComponent::XpreparePopup (juce::PopupMenu* menu)
         if (unnamed)
         {
             presetMenu.addSeparator();
-            presetMenu.addItem (C_itemNewPreset, XLabelText::get (C_newPresetItemLabel));
+            presetMenu.addItem (C_itemNewPreset, XLabelText::get (xguidspmodulecomponent::C_newPresetItemLabel));
         }
-        menu->addSubMenu (XLabelText::get (C_savePresetLabel), presetMenu);
+        menu->addSubMenu (XLabelText::get (xguidspmodulecomponent::C_savePresetLabel), presetMenu);
         const auto current = presets->currentPresetID;
-        menu->addItem (C_itemRemoveFromPreset, XLabelText::get (C_removePresetLabel),
+        menu->addItem (C_itemRemoveFromPreset, XLabelText::get (xguidspmodulecomponent::C_removePresetLabel),
                        current < XModulePreset::C_numBankPresets && module->XgetBankPreset (current) != nullptr);
     }
 
@@ -168,30 +168,32 @@ bool XGUIDSPModuleComponent::XpreparePopup (juce::PopupMenu* menu)
         const int configurations = list != nullptr ? list->XgetNumConfigs() : 0;
         menu->addSeparator();
         if (configurations > 0)
-            menu->addItem (C_itemRemove3rdParty, XLabelText::get (C_remove3rdPartyLabel) + " - (" + juce::String (configurations)
-                                                     + " " + XLabelText::get (C_itemsLabel) + ")");
+            menu->addItem (C_itemRemove3rdParty, XLabelText::get (xguidspmodulecomponent::C_remove3rdPartyLabel) + " - ("
+                                                     + juce::String (configurations) + " "
+                                                     + XLabelText::get (xguidspmodulecomponent::C_itemsLabel) + ")");
         else
-            menu->addItem (C_itemRemove3rdParty, XLabelText::get (C_remove3rdPartyLabel), false);
+            menu->addItem (C_itemRemove3rdParty, XLabelText::get (xguidspmodulecomponent::C_remove3rdPartyLabel), false);
     }
 
     const bool one = xisOnlySelected();
     menu->addSeparator();
-    menu->addItem (C_itemCopyParameters, XLabelText::get (C_copyParametersLabel), one);
-    menu->addItem (C_itemPasteParameters, XLabelText::get (C_pasteParametersLabel), one && XcopyBufferFits());
-    menu->addItem (C_itemResetParameters, XLabelText::get (C_resetParametersLabel), one);
+    menu->addItem (C_itemCopyParameters, XLabelText::get (xguidspmodulecomponent::C_copyParametersLabel), one);
+    menu->addItem (C_itemPasteParameters, XLabelText::get (xguidspmodulecomponent::C_pasteParametersLabel),
+                   one && XcopyBufferFits());
+    menu->addItem (C_itemResetParameters, XLabelText::get (xguidspmodulecomponent::C_resetParametersLabel), one);
     if (definition != nullptr && definition->supportExportConfig)
     {
         menu->addSeparator();
-        menu->addItem (C_itemExport, XLabelText::get (C_exportLabel), one);
-        menu->addItem (C_itemImport, XLabelText::get (C_importLabel), one);
+        menu->addItem (C_itemExport, XLabelText::get (xguidspmodulecomponent::C_exportLabel), one);
+        menu->addItem (C_itemImport, XLabelText::get (xguidspmodulecomponent::C_importLabel), one);
     }
 
     if (supportDragAndDrop)
     {
         XGUISchematicLook::XaddCopyAndDelete (*menu, C_itemCopy, XallowCopy(), C_itemDelete, XallowDelete());
         menu->addSeparator();
-        menu->addItem (C_itemMoveToTop, XLabelText::get (C_moveToTopLabel));
-        menu->addItem (C_itemMoveToBack, XLabelText::get (C_moveToBackLabel));
+        menu->addItem (C_itemMoveToTop, XLabelText::get (xguidspmodulecomponent::C_moveToTopLabel));
+        menu->addItem (C_itemMoveToBack, XLabelText::get (xguidspmodulecomponent::C_moveToBackLabel));
     }
     return true;
 }
@@ -233,13 +235,13 @@ void XGUIDSPModuleComponent::XperformPopupAction (int itemID)
 
         case C_itemCopyParameters:
             if (module == nullptr || ! module->XsetCurrentValueToParamCopyBuffer())
-                xwarn (XLiteral::get (C_copyErrorLiteral));
+                xwarn (XLiteral::get (xguidspmodulecomponent::C_copyErrorLiteral));
             return;
 
         case C_itemPasteParameters:
             if (module == nullptr || ! XcopyBufferFits() || module->XgetCurrentValuePreset() == nullptr)
             {
-                xwarn (XLiteral::get (C_pasteErrorLiteral));
+                xwarn (XLiteral::get (xguidspmodulecomponent::C_pasteErrorLiteral));
                 return;
             }
             XCompilableComponent::C_globalModuleParamCopyBuffer.XapplyPreset (module->XgetCurrentValuePreset());
@@ -289,8 +291,9 @@ void XGUIDSPModuleComponent::xopenNewPresetDialog()
         return;
     }
     XModalDialog::XaddDialogResultListener (this);
-    dialogs->XshowNewPresetDialog (*presets, XgetPresetSlotCount(), XLabelText::get (C_newPresetCaptionLabel),
-                                  XLabelText::get (C_newPresetTitleLabel), C_newPresetDialogID);
+    dialogs->XshowNewPresetDialog (*presets, XgetPresetSlotCount(),
+                                  XLabelText::get (xguidspmodulecomponent::C_newPresetCaptionLabel),
+                                  XLabelText::get (xguidspmodulecomponent::C_newPresetTitleLabel), C_newPresetDialogID);
 }
 
 void XGUIDSPModuleComponent::XmodalDialogResultCallback (int dialogID, int result)
@@ -306,11 +309,13 @@ void XGUIDSPModuleComponent::XmodalDialogResultCallback (int dialogID, int resul
 
 void XGUIDSPModuleComponent::xwarn (const juce::String& message)
 {
-    XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (C_warningLabel), message,
-                                                     XLabelText::get (C_okLabel), XLabelText::get (C_cancelLabel));
+    namespace rows = xguidspmodulecomponent;
+    XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (rows::C_warningLabel), message,
+                                                     XLabelText::get (rows::C_okLabel), XLabelText::get (rows::C_cancelLabel));
 }
 
 void XGUIDSPModuleComponent::xinform (const juce::String& message)
 {
-    XUserPrompt::XgetInstance().XshowMessage (XUserPrompt::XICON_INFO, XLabelText::get (C_informationLabel), message);
+    XUserPrompt::XgetInstance().XshowMessage (XUserPrompt::XICON_INFO,
+                                              XLabelText::get (xguidspmodulecomponent::C_informationLabel), message);
 }

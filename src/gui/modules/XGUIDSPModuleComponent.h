@@ -1,8 +1,8 @@
 #pragma once
-#include "gui/XGUIModuleConnectivityComponent.h"
-#include "gui/XGUIPresetHolder.h"
-#include "gui/XModalDialog.h"
-#include "modules/XDSPModuleComponent.h"
+#include "gui/surface/XGUIModuleConnectivityComponent.h"
+#include "gui/surface/XGUIPresetHolder.h"
+#include "gui/widgets/XModalDialog.h"
+#include "modules/dsp/XDSPModuleComponent.h"
 
 class XProjectPresetContainer;
 

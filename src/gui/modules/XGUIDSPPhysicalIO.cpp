@@ -1,8 +1,8 @@
 #include "gui/modules/XGUIDSPPhysicalIO.h"
 #include "gui/modules/XGUISchematicLook.h"
 #include "gui/modules/XGUIDSPIO.h"
-#include "modules/XDSPPhysicalIOCardComponent.h"
-#include "gui/XGUIConstant.h"
+#include "modules/dsp/XDSPPhysicalIOCardComponent.h"
+#include "gui/look/XGUIConstant.h"
 
 const juce::String XGUIDSPPhysicalAudioIO::C_labelName ("A");
 const juce::String XGUIDSPPhysicalLogicIO::C_labelName ("G");

@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/XGUIIO.h"
+#include "gui/surface/XGUIIO.h"
 
 // The pins of the physical points of IO cards and of the hardware side of IO modules: a green
 // pin with a letter and a tooltip. A physical point takes one link whatever its behaviour, an

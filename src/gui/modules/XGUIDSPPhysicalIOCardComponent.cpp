@@ -1,7 +1,7 @@
 #include "gui/modules/XGUIDSPPhysicalIOCardComponent.h"
-#include "modules/XDSPCompilableComponent.h"
-#include "modules/XDSPPhysicalIOCardKinds.h"
-#include "gui/XGUIConstant.h"
+#include "modules/dsp/XDSPCompilableComponent.h"
+#include "modules/dsp/XDSPPhysicalIOCardKinds.h"
+#include "gui/look/XGUIConstant.h"
 #include "localisation/XTextTables.h"
 
 namespace

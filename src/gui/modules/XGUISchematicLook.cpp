@@ -1,5 +1,5 @@
 #include "gui/modules/XGUISchematicLook.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "localisation/XTextTables.h"
 
 namespace

@@ -1,6 +1,6 @@
 #pragma once
-#include "gui/XGUIIO.h"
-#include "gui/XGUILink.h"
+#include "gui/surface/XGUIIO.h"
+#include "gui/surface/XGUILink.h"
 
 // The look the typed pins and links of the module schematics share: a pin filled in the colour
 // of its state with the shape of its point's behaviour, and a link stroked thin in its plain

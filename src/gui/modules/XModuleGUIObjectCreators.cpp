@@ -7,7 +7,7 @@
 #include "gui/modules/XGUICTLModuleComponent.h"
 #include "gui/modules/XGUICTLIO.h"
 #include "gui/modules/XGUICTLLink.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "foundation/XLogger.h"
 
 // The GUI classes of the DSP and control schematics that the factory builds, each with its

@@ -1,5 +1,5 @@
 #include "gui/controls/ControlWidgetTestSupport.h"
-#include "modules/XDSPModuleComponent.h"
+#include "modules/dsp/XDSPModuleComponent.h"
 #include "modules/XModulePreset.h"
 
 namespace controlpresetrequesttest

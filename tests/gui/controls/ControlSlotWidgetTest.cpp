@@ -2,7 +2,7 @@
 #include "gui/controls/XGUIControlCANControlComponent.h"
 #include "gui/controls/XGUIControlMiniControlComponent.h"
 #include "gui/controls/XGUIControlTolvaComponent.h"
-#include "gui/XDragAndDropData.h"
+#include "gui/surface/XDragAndDropData.h"
 #include "controls/XControlButtonComponent.h"
 #include "controls/XControlCANControlComponent.h"
 #include "controls/XControlDialComponent.h"

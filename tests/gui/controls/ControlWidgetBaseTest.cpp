@@ -1,5 +1,5 @@
 #include "gui/controls/ControlWidgetTestSupport.h"
-#include "gui/XDragAndDropData.h"
+#include "gui/surface/XDragAndDropData.h"
 #include "ids/XDSPGenericParameterID.h"
 #include "localisation/XTextTables.h"
 

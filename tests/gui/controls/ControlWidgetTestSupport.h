@@ -1,9 +1,9 @@
 #pragma once
 #include "controls/ControlLiveTestSupport.h"
 #include "gui/CanvasTestSupport.h"
-#include "gui/XControlDisplay.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XMouseMoveEventFilter.h"
+#include "gui/surface/XControlDisplay.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/surface/XMouseMoveEventFilter.h"
 #include "gui/controls/XGUIControlComponent.h"
 #include "containers/XControlPanelContainer.h"
 #include "ids/XOrvaneDeviceID.h"

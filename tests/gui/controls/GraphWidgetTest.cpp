@@ -6,7 +6,7 @@
 #include "gui/controls/XControlGraphPlot.h"
 #include "controls/XControlGraphComponent.h"
 #include "definitions/XParameterDefinition.h"
-#include "modules/XDSPComponentEditingAttributes.h"
+#include "modules/dsp/XDSPComponentEditingAttributes.h"
 
 namespace graphwidgettest
 {

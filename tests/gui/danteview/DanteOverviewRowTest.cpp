@@ -1,6 +1,6 @@
 #include "gui/danteview/DanteViewTestSupport.h"
-#include "gui/XSelectableDisplay.h"
-#include "gui/XDragAndDropData.h"
+#include "gui/surface/XSelectableDisplay.h"
+#include "gui/surface/XDragAndDropData.h"
 #include "dialogs/XDanteDeviceSetupDialog.h"
 
 namespace danteoverviewrowtest

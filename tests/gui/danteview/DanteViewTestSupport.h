@@ -3,15 +3,15 @@
 #include "support/XTestPictures.h"
 #include "support/ScriptedUserPrompt.h"
 #include "gui/CanvasTestSupport.h"
-#include "gui/XDanteDeviceGUIComponent.h"
-#include "gui/XDVDanteOverviewGUIComponent.h"
-#include "gui/XDVDanteDetailGUIComponent.h"
-#include "gui/XDVDanteIOLabelGUIComponent.h"
+#include "gui/danteview/XDanteDeviceGUIComponent.h"
+#include "gui/danteview/XDVDanteOverviewGUIComponent.h"
+#include "gui/danteview/XDVDanteDetailGUIComponent.h"
+#include "gui/danteview/XDVDanteIOLabelGUIComponent.h"
 #include "support/XTestDialogOpeners.h"
-#include "gui/XGUIConstant.h"
+#include "gui/look/XGUIConstant.h"
 #include "live/XPhysicalDeviceManager.h"
 #include "model/XObjectFactory.h"
-#include "gui/XGUIIO.h"
+#include "gui/surface/XGUIIO.h"
 
 // The Dante block and the Dante view's pieces over Dante nodes of the test fixture, the
 // definition libraries loaded and the look constants set up.

@@ -1,6 +1,6 @@
 #include "gui/deviceblocks/DeviceBlockTestSupport.h"
-#include "gui/XPlainDeviceGUIComponents.h"
-#include "gui/XGUIPresetHolder.h"
+#include "gui/deviceblocks/XPlainDeviceGUIComponents.h"
+#include "gui/surface/XGUIPresetHolder.h"
 #include "devices/XDSPBaseDevice.h"
 #include "live/XKalimbrePhysicalDevices.h"
 #include "support/XTestPictures.h"

@@ -2,7 +2,7 @@
 #include "live/KalimbreProxyTestSupport.h"
 #include "live/XKalimbrePhysicalDevices.h"
 #include "live/XPhysicalDeviceManager.h"
-#include "gui/XGenericDialogs.h"
+#include "gui/widgets/XGenericDialogs.h"
 #include "support/XTestPictures.h"
 
 namespace kalimbreblockdevicetest

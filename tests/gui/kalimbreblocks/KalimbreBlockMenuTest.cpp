@@ -3,8 +3,8 @@
 #include "support/XTestPictures.h"
 #include "devices/XKalConsoleDevice.h"
 #include "devices/XOrvaneDSPDevice.h"
-#include "gui/XGUIPresetHolder.h"
-#include "gui/XOrvaneDSPDeviceGUIComponent.h"
+#include "gui/surface/XGUIPresetHolder.h"
+#include "gui/deviceblocks/XOrvaneDSPDeviceGUIComponent.h"
 
 namespace kalimbreblockmenutest
 {

@@ -1,8 +1,8 @@
 #pragma once
 #include "modules/ModuleTestSupport.h"
-#include "gui/XGUIConstant.h"
-#include "gui/XGUIIO.h"
-#include "gui/XGUILink.h"
+#include "gui/look/XGUIConstant.h"
+#include "gui/surface/XGUIIO.h"
+#include "gui/surface/XGUILink.h"
 #include <map>
 
 namespace dspguitest

@@ -1,7 +1,7 @@
 #include "gui/modules/DSPGUITestSupport.h"
 #include "gui/modules/XGUICTLModuleComponent.h"
 #include "gui/modules/XGUICTLIO.h"
-#include "modules/XCTLCompilableComponent.h"
+#include "modules/logic/XCTLCompilableComponent.h"
 #include "editors/XBaseEditor.h"
 #include "support/FoundationTestSupport.h"
 #include "support/XLogicModuleHarness.h"

@@ -4,7 +4,7 @@
 #include "gui/modules/XGUIDSPPhysicalIOCardComponent.h"
 #include "gui/CanvasTestSupport.h"
 #include "gui/BlockTestSupport.h"
-#include "gui/XSelectableDisplay.h"
+#include "gui/surface/XSelectableDisplay.h"
 #include "containers/XProjectContainer.h"
 #include "support/ScriptedUserPrompt.h"
 

@@ -2,7 +2,7 @@
 #include "gui/modules/XGUIDSPIO.h"
 #include "gui/modules/XGUIDSPLink.h"
 #include "gui/modules/XGUIDSPPhysicalIO.h"
-#include "gui/XGUIConnectivityComponent.h"
+#include "gui/surface/XGUIConnectivityComponent.h"
 #include "editors/XBaseEditor.h"
 #include "support/ScriptedUserPrompt.h"
 

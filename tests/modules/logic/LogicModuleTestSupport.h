@@ -1,7 +1,7 @@
 #pragma once
 #include "model/ModelTestSupport.h"
 #include "support/XLogicModuleHarness.h"
-#include "modules/XCTLBoundedList.h"
+#include "modules/logic/XCTLBoundedList.h"
 
 namespace logictest
 {

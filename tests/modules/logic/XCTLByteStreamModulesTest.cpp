@@ -1,8 +1,8 @@
 #include "modules/logic/LogicModuleTableSupport.h"
-#include "modules/XCTLBoundedList.h"
-#include "modules/XCTLByteStreamModules.h"
-#include "modules/XCTLByteStreamSelectorModules.h"
-#include "modules/XCTLValueTimedModules.h"
+#include "modules/logic/XCTLBoundedList.h"
+#include "modules/logic/XCTLByteStreamModules.h"
+#include "modules/logic/XCTLByteStreamSelectorModules.h"
+#include "modules/logic/XCTLValueTimedModules.h"
 
 namespace xctlbytestreammodulestest
 {

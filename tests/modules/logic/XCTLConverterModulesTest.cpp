@@ -1,6 +1,6 @@
 #include "modules/logic/LogicModuleTableSupport.h"
-#include "modules/XCTLLogicConverterModules.h"
-#include "modules/XCTLValueConverterModules.h"
+#include "modules/logic/XCTLLogicConverterModules.h"
+#include "modules/logic/XCTLValueConverterModules.h"
 #include <cstdio>
 #include <cstring>
 

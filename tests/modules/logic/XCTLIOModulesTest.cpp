@@ -1,5 +1,5 @@
 #include "modules/logic/LogicModuleTestSupport.h"
-#include "modules/XCTLIOModuleKinds.h"
+#include "modules/logic/XCTLIOModuleKinds.h"
 #include "definitions/XParameterDefinition.h"
 
 namespace xctliomodulestest

@@ -1,5 +1,5 @@
 #include "modules/logic/LogicModuleTestSupport.h"
-#include "modules/XCTLLogicGateModules.h"
+#include "modules/logic/XCTLLogicGateModules.h"
 
 namespace xctllogicgatemodulestest
 {

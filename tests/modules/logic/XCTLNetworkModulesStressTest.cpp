@@ -1,7 +1,7 @@
 #include "modules/logic/LogicModuleTestSupport.h"
 #include "network/NetworkTestSupport.h"
-#include "modules/XCTLBTCPIN_CComponent.h"
-#include "modules/XCTLProcessingDriver.h"
+#include "modules/logic/XCTLBTCPIN_CComponent.h"
+#include "modules/logic/XCTLProcessingDriver.h"
 #include "support/XLogicModuleSet.h"
 #include <random>
 #include <thread>

@@ -1,10 +1,10 @@
 #include "modules/logic/LogicModuleTestSupport.h"
 #include "network/NetworkTestSupport.h"
-#include "modules/XCTLBTCPIN_CComponent.h"
-#include "modules/XCTLBTCPOUTCComponent.h"
-#include "modules/XCTLBUDPIN_CComponent.h"
-#include "modules/XCTLBUDPOUTCComponent.h"
-#include "modules/XCTLNetworkSettings.h"
+#include "modules/logic/XCTLBTCPIN_CComponent.h"
+#include "modules/logic/XCTLBTCPOUTCComponent.h"
+#include "modules/logic/XCTLBUDPIN_CComponent.h"
+#include "modules/logic/XCTLBUDPOUTCComponent.h"
+#include "modules/logic/XCTLNetworkSettings.h"
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>

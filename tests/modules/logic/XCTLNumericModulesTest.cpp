@@ -1,6 +1,6 @@
 #include "modules/logic/LogicModuleTableSupport.h"
-#include "modules/XCTLNumericArithmeticModules.h"
-#include "modules/XCTLNumericValueModules.h"
+#include "modules/logic/XCTLNumericArithmeticModules.h"
+#include "modules/logic/XCTLNumericValueModules.h"
 
 namespace xctlnumericmodulestest
 {

@@ -1,7 +1,7 @@
 #include "modules/logic/LogicModuleTableSupport.h"
-#include "modules/XCTLBoundedList.h"
-#include "modules/XCTLNumericSelectorModules.h"
-#include "modules/XCTLValueTimedModules.h"
+#include "modules/logic/XCTLBoundedList.h"
+#include "modules/logic/XCTLNumericSelectorModules.h"
+#include "modules/logic/XCTLValueTimedModules.h"
 
 namespace xctlnumerictimedmodulestest
 {

@@ -1,6 +1,6 @@
 #include "modules/logic/LogicModuleTestSupport.h"
-#include "modules/XCTLFeedbackModuleKinds.h"
-#include "modules/XCTLStoreModuleKinds.h"
+#include "modules/logic/XCTLFeedbackModuleKinds.h"
+#include "modules/logic/XCTLStoreModuleKinds.h"
 #include <cmath>
 
 namespace xctlstoreandfeedbackmodulestest

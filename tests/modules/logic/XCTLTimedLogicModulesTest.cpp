@@ -1,6 +1,6 @@
 #include "modules/logic/LogicModuleTestSupport.h"
-#include "modules/XCTLLogicDelayModules.h"
-#include "modules/XCTLLogicPulseModules.h"
+#include "modules/logic/XCTLLogicDelayModules.h"
+#include "modules/logic/XCTLLogicPulseModules.h"
 #include <chrono>
 #include <cstdlib>
 

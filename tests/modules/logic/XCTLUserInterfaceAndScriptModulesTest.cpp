@@ -1,6 +1,6 @@
 #include "modules/logic/LogicModuleTableSupport.h"
-#include "modules/XCTLULUA___CComponent.h"
-#include "modules/XCTLUserInterfaceModules.h"
+#include "modules/logic/XCTLULUA___CComponent.h"
+#include "modules/logic/XCTLUserInterfaceModules.h"
 
 namespace xctluserinterfaceandscriptmodulestest
 {

@@ -1,7 +1,0 @@
-#include "gui/XGUIDeleteRequest.h"
-#include "gui/XGUIComponentListener.h"
-
-void XrequestSelectionDelete (juce::Component& object, const juce::Array<XGUIComponentListener*>& listeners)
-{
-    XcallListenersWhileAlive (object, listeners, [] (XGUIComponentListener& l) { l.XguiComponentDeleteRequestHandler(); });
-}

@@ -1,0 +1,111 @@
+#include "gui/look/XHostFontCoverage.h"
+#include <fontconfig/fontconfig.h>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace
+{
+    const char* const fontconfigLanguageTags[] = { "en", "zh-cn", "zh-tw", "de", "it", "fr", "es" };
+
+    struct FcPatternDeleter { void operator() (FcPattern* p) const { FcPatternDestroy (p); } };
+    struct FcFontSetDeleter { void operator() (FcFontSet* s) const { FcFontSetDestroy (s); } };
+    struct FcObjectSetDeleter { void operator() (FcObjectSet* s) const { FcObjectSetDestroy (s); } };
+    struct FcCharSetDeleter { void operator() (FcCharSet* c) const { FcCharSetDestroy (c); } };
+    struct FcLangSetDeleter { void operator() (FcLangSet* l) const { FcLangSetDestroy (l); } };
+
+    // Loads the host's configuration once; later calls only report whether that worked.
+    bool fontconfigReady()
+    {
+        static const bool ready = FcInit() == FcTrue;
+        return ready;
+    }
+
+    bool isScalableFont (FcPattern* font)
+    {
+        FcBool scalable = FcTrue;
+        return FcPatternGetBool (font, FC_SCALABLE, 0, &scalable) != FcResultMatch || scalable == FcTrue;
+    }
+}
+
+const char* XHostFontCoverage::XlanguageTag (int language)
+{
+    return (language >= 0 && language < (int) std::size (fontconfigLanguageTags)) ? fontconfigLanguageTags[language] : fontconfigLanguageTags[0];
+}
+
+juce::StringArray XHostFontCoverage::XfamiliesForLanguage (int language)
+{
+    juce::StringArray families;
+    if (! fontconfigReady())
+        return families;
+
+    const auto* tag = (const FcChar8*) XlanguageTag (language);
+    std::unique_ptr<FcPattern, FcPatternDeleter> pattern (FcPatternCreate());
+    std::unique_ptr<FcLangSet, FcLangSetDeleter> languages (FcLangSetCreate());
+    if (pattern == nullptr || languages == nullptr)
+        return families;
+    FcLangSetAdd (languages.get(), tag);
+    FcPatternAddString (pattern.get(), FC_FAMILY, (const FcChar8*) "sans-serif");
+    FcPatternAddLangSet (pattern.get(), FC_LANG, languages.get());
+    FcConfigSubstitute (nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute (pattern.get());
+
+    FcResult result = FcResultNoMatch;
+    std::unique_ptr<FcFontSet, FcFontSetDeleter> sorted (FcFontSort (nullptr, pattern.get(), FcFalse, nullptr, &result));
+    if (sorted == nullptr)
+        return families;
+
+    std::set<std::string> listed;
+    for (int i = 0; i < sorted->nfont; ++i)
+    {
+        auto* font = sorted->fonts[i];
+        FcLangSet* fontLanguages = nullptr;
+        if (FcPatternGetLangSet (font, FC_LANG, 0, &fontLanguages) != FcResultMatch
+             || FcLangSetHasLang (fontLanguages, tag) != FcLangEqual
+             || ! isScalableFont (font))
+            continue;
+
+        FcChar8* family = nullptr;
+        for (int n = 0; FcPatternGetString (font, FC_FAMILY, n, &family) == FcResultMatch; ++n)
+            if (listed.insert ((const char*) family).second)
+                families.add (juce::String::fromUTF8 ((const char*) family));
+    }
+    return families;
+}
+
+bool XHostFontCoverage::XfamilyCoversTexts (const juce::String& family, const juce::StringArray& texts)
+{
+    if (family.isEmpty() || ! fontconfigReady())
+        return false;
+
+    std::unique_ptr<FcCharSet, FcCharSetDeleter> needed (FcCharSetCreate());
+    if (needed == nullptr)
+        return false;
+    for (const auto& text : texts)
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        {
+            const auto c = p.getAndAdvance();
+            if (c > 0x20 && ! (c >= 0x7f && c <= 0xa0))
+                FcCharSetAddChar (needed.get(), (FcChar32) c);
+        }
+
+    std::unique_ptr<FcPattern, FcPatternDeleter> pattern (FcPatternCreate());
+    std::unique_ptr<FcObjectSet, FcObjectSetDeleter> objects (FcObjectSetBuild (FC_CHARSET, FC_SCALABLE, nullptr));
+    if (pattern == nullptr || objects == nullptr)
+        return false;
+    FcPatternAddString (pattern.get(), FC_FAMILY, (const FcChar8*) family.toRawUTF8());
+
+    std::unique_ptr<FcFontSet, FcFontSetDeleter> fonts (FcFontList (nullptr, pattern.get(), objects.get()));
+    if (fonts == nullptr)
+        return false;
+    for (int i = 0; i < fonts->nfont; ++i)
+    {
+        FcCharSet* charset = nullptr;
+        if (isScalableFont (fonts->fonts[i])
+             && FcPatternGetCharSet (fonts->fonts[i], FC_CHARSET, 0, &charset) == FcResultMatch
+             && FcCharSetIsSubset (needed.get(), charset) == FcTrue)
+            return true;
+    }
+    return false;
+}

@@ -1,3 +1,0 @@
-#include "modules/XCTLBoundedList.h"
-
-std::atomic<int> XCTLPendingLimits::C_maxPendingEntries { 10000 };
