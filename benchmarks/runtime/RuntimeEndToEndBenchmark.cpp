@@ -753,7 +753,25 @@ int main (int argc, char** argv)
             return 1;
         // Every device heard and connected before measuring.
         bench.waitFor ([&] { juce::Thread::sleep (200); return establishedTo (bench.pid, 19151) >= options.devices; }, 60000);
-        juce::Thread::sleep (5000);
+        // At rest: the start-up work over (the devices of the crowd that serve no design give up
+        // going online after their retries), seen as a thread count unchanged for 10 s.
+        {
+            const auto settleFrom = nowMicroseconds();
+            auto threads = statusField (bench.pid, "Threads");
+            auto since = nowMicroseconds();
+            while (nowMicroseconds() - since < 10000000 && nowMicroseconds() - settleFrom < 180000000)
+            {
+                juce::Thread::sleep (500);
+                const auto now = statusField (bench.pid, "Threads");
+                if (now != threads)
+                {
+                    threads = now;
+                    since = nowMicroseconds();
+                }
+            }
+            std::printf ("  at rest %.0f s after every device connected (%s threads)\n", (nowMicroseconds() - settleFrom) / 1.0e6,
+                         threads.toRawUTF8());
+        }
         const auto connected = establishedTo (bench.pid, 0), updates = establishedTo (bench.pid, 19151);
         const auto cpuBefore = cpuSeconds (bench.pid);
         const auto threadsBefore = threadUse (bench.pid);
@@ -768,19 +786,13 @@ int main (int argc, char** argv)
                      statusField (bench.pid, "VmHWM").toRawUTF8(), statusField (bench.pid, "Threads").toRawUTF8());
         std::printf ("  by thread:\n");
         printThreadUse (bench.pid, threadsBefore, threadsAfter, seconds);
-        double liveCpu = 0.0;
-        int started = 0;
-        for (const auto& [tid, use] : threadsAfter)
-        {
-            const auto earlier = threadsBefore.find (tid);
-            liveCpu += use.cpu - (earlier != threadsBefore.end() ? earlier->second.cpu : 0.0);
-            started += earlier == threadsBefore.end() ? 1 : 0;
-        }
-        int ended = 0;
+        int started = 0, ended = 0;
+        for (const auto& entry : threadsAfter)
+            started += threadsBefore.count (entry.first) == 0 ? 1 : 0;
         for (const auto& entry : threadsBefore)
             ended += threadsAfter.count (entry.first) == 0 ? 1 : 0;
-        std::printf ("    threads started %d, ended %d; CPU of the threads gone by the end: %.2f %% of one core\n", started, ended,
-                     juce::jmax (0.0, cpu - liveCpu / seconds * 100.0));
+        // (Per-thread times are counted in whole clock ticks: their sum only nears the total.)
+        std::printf ("    threads started %d, ended %d\n", started, ended);
         std::fflush (stdout);
         bench.stopRuntime();
         devices.stop();
