@@ -754,12 +754,13 @@ int main (int argc, char** argv)
         // Every device heard and connected before measuring.
         bench.waitFor ([&] { juce::Thread::sleep (200); return establishedTo (bench.pid, 19151) >= options.devices; }, 60000);
         // At rest: the start-up work over (the devices of the crowd that serve no design give up
-        // going online after their retries), seen as a thread count unchanged for 10 s.
+        // going online after their retries, three tries 5 s apart), seen as a thread count
+        // unchanged for 30 s.
         {
             const auto settleFrom = nowMicroseconds();
             auto threads = statusField (bench.pid, "Threads");
             auto since = nowMicroseconds();
-            while (nowMicroseconds() - since < 10000000 && nowMicroseconds() - settleFrom < 180000000)
+            while (nowMicroseconds() - since < 30000000 && nowMicroseconds() - settleFrom < 240000000)
             {
                 juce::Thread::sleep (500);
                 const auto now = statusField (bench.pid, "Threads");

@@ -48,6 +48,15 @@ bool XWindowSystemBridge::XwakeForQueuedEvents (juce::ComponentPeer& peer)
     return true;
 }
 
+void XWindowSystemBridge::XsetRefreshRateWhereNoneIsKnown()
+{
+    // The display list is the desktop's own (made at run time); it is handed out read-only.
+    auto& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
+    for (auto& display : displays.displays)
+        if (! display.verticalFrequencyHz.has_value() || *display.verticalFrequencyHz < 1.0)
+            display.verticalFrequencyHz = C_refreshRateWhereNoneIsKnown;
+}
+
 XQueuedEventWake::XQueuedEventWake (juce::Component& w)
     : window (w),
       refresh (&w, [this] {

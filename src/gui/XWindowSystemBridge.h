@@ -15,6 +15,12 @@ struct XWindowSystemBridge
     // When X events wait in Xlib's queue, sends the window a message of its own so that the
     // event loop wakes and dispatches them all. True when it had to.
     static bool XwakeForQueuedEvents (juce::ComponentPeer& peer);
+
+    // Windows are refreshed at their display's rate; where the display reports none (a virtual
+    // display), the framework falls back to 100 Hz. Call before the first window: such displays
+    // are taken to refresh at C_refreshRateWhereNoneIsKnown, the rate of a panel's screen.
+    static void XsetRefreshRateWhereNoneIsKnown();
+    static constexpr double C_refreshRateWhereNoneIsKnown = 60.0;
 };
 
 // Watches, at each refresh of a window, for X events left waiting in Xlib's queue (see above).
