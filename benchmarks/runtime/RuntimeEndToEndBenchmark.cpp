@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -256,9 +257,9 @@ namespace
     }
 
     // user + system CPU time of a process in seconds, and a field of its status file in kB.
-    double cpuSeconds (pid_t pid)
+    double cpuSeconds (pid_t pid, int tid = 0)
     {
-        std::ifstream stat ("/proc/" + std::to_string (pid) + "/stat");
+        std::ifstream stat ("/proc/" + std::to_string (pid) + (tid > 0 ? "/task/" + std::to_string (tid) : std::string()) + "/stat");
         std::string text ((std::istreambuf_iterator<char> (stat)), std::istreambuf_iterator<char>());
         const auto close = text.rfind (')');
         if (close == std::string::npos)
@@ -272,6 +273,61 @@ namespace
             if (i == 15) stime = std::stoull (field);
         }
         return (double) (utime + stime) / (double) ::sysconf (_SC_CLK_TCK);
+    }
+
+    // CPU seconds and context switches of each thread of a process, by thread id.
+    struct ThreadUse
+    {
+        std::string name;
+        double cpu = 0.0;
+        long long switches = 0;
+    };
+    std::map<int, ThreadUse> threadUse (pid_t pid)
+    {
+        std::map<int, ThreadUse> result;
+        const auto dir = "/proc/" + std::to_string (pid) + "/task";
+        auto* tasks = ::opendir (dir.c_str());
+        if (tasks == nullptr)
+            return result;
+        while (auto* entry = ::readdir (tasks))
+        {
+            const int tid = std::atoi (entry->d_name);
+            if (tid <= 0)
+                continue;
+            ThreadUse use;
+            std::ifstream comm (dir + "/" + entry->d_name + "/comm");
+            std::getline (comm, use.name);
+            use.cpu = cpuSeconds (pid, tid);
+            std::ifstream status (dir + "/" + entry->d_name + "/status");
+            for (std::string line; std::getline (status, line);)
+                if (line.find ("ctxt_switches:") != std::string::npos)
+                    use.switches += std::atoll (line.substr (line.find (':') + 1).c_str());
+            result[tid] = use;
+        }
+        ::closedir (tasks);
+        return result;
+    }
+
+    // Where the CPU went between two samples, by thread name; the busiest first.
+    void printThreadUse (pid_t pid, const std::map<int, ThreadUse>& before, const std::map<int, ThreadUse>& after, double seconds)
+    {
+        std::map<std::string, std::pair<double, long long>> byName;
+        std::map<std::string, int> count;
+        for (const auto& [tid, use] : after)
+        {
+            const auto earlier = before.find (tid);
+            const double cpu = use.cpu - (earlier != before.end() ? earlier->second.cpu : 0.0);
+            const long long switches = use.switches - (earlier != before.end() ? earlier->second.switches : 0);
+            const auto name = use.name + (tid == (int) pid ? " (main)" : "");
+            byName[name].first += cpu;
+            byName[name].second += switches;
+            ++count[name];
+        }
+        std::vector<std::pair<std::string, std::pair<double, long long>>> sorted (byName.begin(), byName.end());
+        std::sort (sorted.begin(), sorted.end(), [] (const auto& a, const auto& b) { return a.second.first > b.second.first; });
+        for (const auto& [name, use] : sorted)
+            std::printf ("    %-24s %3d threads: CPU %.2f %% of one core, %.0f switches/s\n", name.c_str(), count[name],
+                         use.first / seconds * 100.0, (double) use.second / seconds);
     }
 
     juce::String statusField (pid_t pid, const juce::String& name)
@@ -697,16 +753,48 @@ int main (int argc, char** argv)
             return 1;
         // Every device heard and connected before measuring.
         bench.waitFor ([&] { juce::Thread::sleep (200); return establishedTo (bench.pid, 19151) >= options.devices; }, 60000);
-        juce::Thread::sleep (5000);
+        // At rest: the start-up work over (the devices of the crowd that serve no design give up
+        // going online after their retries, three tries 5 s apart), seen as a thread count
+        // unchanged for 30 s.
+        {
+            const auto settleFrom = nowMicroseconds();
+            auto threads = statusField (bench.pid, "Threads");
+            auto since = nowMicroseconds();
+            while (nowMicroseconds() - since < 30000000 && nowMicroseconds() - settleFrom < 240000000)
+            {
+                juce::Thread::sleep (500);
+                const auto now = statusField (bench.pid, "Threads");
+                if (now != threads)
+                {
+                    threads = now;
+                    since = nowMicroseconds();
+                }
+            }
+            std::printf ("  at rest %.0f s after every device connected (%s threads)\n", (nowMicroseconds() - settleFrom) / 1.0e6,
+                         threads.toRawUTF8());
+        }
         const auto connected = establishedTo (bench.pid, 0), updates = establishedTo (bench.pid, 19151);
         const auto cpuBefore = cpuSeconds (bench.pid);
+        const auto threadsBefore = threadUse (bench.pid);
         const auto from = nowMicroseconds();
         juce::Thread::sleep (options.idleSeconds * 1000);
-        const auto cpu = (cpuSeconds (bench.pid) - cpuBefore) / ((nowMicroseconds() - from) / 1.0e6) * 100.0;
+        const auto threadsAfter = threadUse (bench.pid);
+        const auto seconds = (nowMicroseconds() - from) / 1.0e6;
+        const auto cpu = (cpuSeconds (bench.pid) - cpuBefore) / seconds * 100.0;
         std::printf ("idle, page one shown, %d simulated devices (%d TCP connections open, %d of them to update ports): CPU %.1f %% of one core "
                      "over %d s; RSS %s (peak %s), %s threads\n",
                      options.devices, connected, updates, cpu, options.idleSeconds, statusField (bench.pid, "VmRSS").toRawUTF8(),
                      statusField (bench.pid, "VmHWM").toRawUTF8(), statusField (bench.pid, "Threads").toRawUTF8());
+        std::printf ("  by thread:\n");
+        printThreadUse (bench.pid, threadsBefore, threadsAfter, seconds);
+        int started = 0, ended = 0;
+        for (const auto& entry : threadsAfter)
+            started += threadsBefore.count (entry.first) == 0 ? 1 : 0;
+        for (const auto& entry : threadsBefore)
+            ended += threadsAfter.count (entry.first) == 0 ? 1 : 0;
+        // (Per-thread times are counted in whole clock ticks: their sum only nears the total.)
+        std::printf ("    threads started %d, ended %d\n", started, ended);
+        std::fflush (stdout);
         bench.stopRuntime();
         devices.stop();
     }

@@ -80,6 +80,7 @@ bool StarharborControlApplication::moreThanOneInstanceAllowed()          { retur
 void StarharborControlApplication::initialise (const juce::String&)
 {
     installTerminationHandler();
+    XWindowSystemBridge::XsetRefreshRateWhereNoneIsKnown();
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
 }
 

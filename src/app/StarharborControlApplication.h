@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "gui/surface/XWindowSystemBridge.h"
 
 class Control;
 
@@ -19,6 +20,9 @@ public:
 
     private:
         void timerCallback() override;
+
+        // Input that Xlib queued behind another call is dispatched at the window's next refresh.
+        XQueuedEventWake eventWake { *this };
     };
 
     StarharborControlApplication() = default;

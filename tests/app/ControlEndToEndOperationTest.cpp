@@ -378,8 +378,10 @@ TEST (ControlEndToEndOperation, PageButtonsSwitchPagesAndTheProtectedPageOpensOn
         session.keep (juce::String ("pages-refused-") + attempt.password + ".png");
         // Its "Ok" (the warning sits in the middle of the screen, over the page).
         ASSERT_TRUE (session.click ({ 356, 285 }));
-        EXPECT_TRUE (XwaitUntil ([&] { return differingPixels (session.window(), pageOne) < 200; }, 30000))
-            << "page one did not come back as it was";
+        const bool back = XwaitUntil ([&] { return differingPixels (session.window(), pageOne) < 200; }, 30000);
+        if (! back)
+            session.keep (juce::String ("pages-after-ok-") + attempt.password + ".png");
+        EXPECT_TRUE (back) << "page one did not come back as it was";
     }
 
     // Back to page one from the protected page.

@@ -516,6 +516,16 @@ juce::int32 XGUIControlDialComponent::xpositionFor (juce::int32 v) const
     }
 }
 
+// A handle drawn from its position is repainted only when the position moves: the repaint of a
+// child asked for from this paint would otherwise have the dial drawn again at every refresh.
+void XGUIControlDialComponent::xplaceHandle (XControlSliderThumb& handle, float position)
+{
+    if (handle.position == position)
+        return;
+    handle.position = position;
+    handle.repaint();
+}
+
 void XGUIControlDialComponent::paint (juce::Graphics& g)
 {
     fillColour = bodyColour;
@@ -538,10 +548,7 @@ void XGUIControlDialComponent::paint (juce::Graphics& g)
         case XDialStyle::knob:
         case XDialStyle::colouredKnob:
             if (mainHandle != nullptr && moving)
-            {
-                mainHandle->position = (float) ((double) ((juce::int64) displayMax - v) / (double) span);
-                mainHandle->repaint();
-            }
+                xplaceHandle (*mainHandle, (float) ((double) ((juce::int64) displayMax - v) / (double) span));
             break;
         case XDialStyle::verticalSlider:
         case XDialStyle::colouredVerticalSlider:
@@ -570,16 +577,14 @@ void XGUIControlDialComponent::paint (juce::Graphics& g)
         case XDialStyle::textDial:
             if (mainHandle != nullptr && moving)
             {
-                mainHandle->position = (float) fraction;
-                mainHandle->repaint();
+                xplaceHandle (*mainHandle, (float) fraction);
                 lastPosition = (juce::int32) ((1.0 - fraction) * (handleHeight - 2));
             }
             break;
         case XDialStyle::bar:
             if (barHandle != nullptr && moving)
             {
-                barHandle->position = (float) fraction;
-                barHandle->repaint();
+                xplaceHandle (*barHandle, (float) fraction);
                 lastPosition = (juce::int32) ((1.0 - fraction) * handleHeight);
             }
             break;

@@ -98,6 +98,7 @@ public:
 private:
     void xdeletePieces();
     std::unique_ptr<XControlSliderThumb> xmakeHandle (XSliderThumbKind kind, bool coloured);
+    void xplaceHandle (XControlSliderThumb& handle, float position);
     void xbuildOptionList();
     // Brings the combo box to the value without notification.
     void xsyncComboBox (juce::int32 v);

@@ -1,10 +1,12 @@
 #include "gui/surface/XPromptPaint.h"
+#include "gui/surface/XWindowSystemBridge.h"
 
 JUCE_IMPLEMENT_SINGLETON (XPromptPaint)
 
 XPromptPaint::~XPromptPaint()
 {
     cancelPendingUpdate();
+    stopTimer();
     clearSingletonInstance();
 }
 
@@ -15,26 +17,55 @@ void XPromptPaint::XrequestFor (juce::Component& component)
     if (window == nullptr || ! window->isOnDesktop())
         return;
     auto* self = getInstance();
-    for (auto& known : self->windows)
-        if (known == window)
-        {
-            self->triggerAsyncUpdate();
-            return;
-        }
-    self->windows.add (window);
+    bool known = false;
+    for (auto& w : self->windows)
+        known = known || w == window;
+    if (! known)
+        self->windows.add (window);
     self->triggerAsyncUpdate();
 }
 
 void XPromptPaint::handleAsyncUpdate()
 {
+    xpaint();
+}
+
+void XPromptPaint::timerCallback()
+{
+    stopTimer();
+    xpaint();
+}
+
+void XPromptPaint::xpaint()
+{
+    windows.removeIf ([] (const juce::Component::SafePointer<juce::Component>& w) { return w == nullptr; });
     const auto now = juce::Time::getMillisecondCounterHiRes();
-    if (now - lastPaintMs >= C_minimumGapMs)
+    if (now - lastPaintMs < C_minimumGapMs)
+    {
+        startTimer (juce::jmax (1, (int) std::ceil (lastPaintMs + C_minimumGapMs - now)));
+        return;
+    }
+    bool inFlight = false;
+    for (auto& window : windows)
+        if (auto* peer = window->getPeer())
+        {
+            if (XWindowSystemBridge::XsettlePaints (*peer))
+                peer->performAnyPendingRepaintsNow();
+            else
+                inFlight = true;
+            // Settling reads from the display: input it brought along must not wait in the queue.
+            XWindowSystemBridge::XwakeForQueuedEvents (*peer);
+        }
+    if (! inFlight)
     {
         lastPaintMs = now;
-        for (auto& window : windows)
-            if (window != nullptr)
-                if (auto* peer = window->getPeer())
-                    peer->performAnyPendingRepaintsNow();
+        waitingSinceMs = -1.0;
+        return;
     }
-    windows.removeIf ([] (const juce::Component::SafePointer<juce::Component>& w) { return w == nullptr; });
+    if (waitingSinceMs < 0.0)
+        waitingSinceMs = now;
+    if (now - waitingSinceMs < C_longestWaitMs)
+        startTimer (1);
+    else
+        waitingSinceMs = -1.0;
 }

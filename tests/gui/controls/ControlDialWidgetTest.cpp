@@ -389,6 +389,39 @@ TEST_F (ControlDialWidgetTest, EndLabelsAndRepaintsOfADeviceValue)
     EXPECT_EQ (w->mainHandle->getY(), now);
 }
 
+TEST_F (ControlDialWidgetTest, AHandleDrawnFromItsPositionIsRepaintedOnlyWhenItMoves)
+{
+    // Knob, text dial, bar and coloured knob draw their handle from a position set in the
+    // dial's paint: painting again at the same value must not ask the handle for a repaint,
+    // or the dial is drawn again at every refresh of the window.
+    const juce::int32 styles[] = { 1, 4, 8, 11 };
+    std::vector<XControlDialComponent*> dials;
+    for (auto s : styles)
+        dials.push_back (addDial (s, 1, 10 + 125 * (int) dials.size(), 10));
+    makeDisplay();
+    showDisplay();
+    for (size_t i = 0; i < dials.size(); ++i)
+    {
+        SCOPED_TRACE (styles[i]);
+        auto* w = dialWidget (*dials[i]);
+        ASSERT_NE (w, nullptr);
+        auto* handle = travelOf (*w).handle;
+        ASSERT_NE (handle, nullptr);
+        deviceReport (*dials[i], 20);
+        paintOf (*w);
+
+        auto& recorder = recordRepaints (*handle);
+        paintOf (*w);
+        paintOf (*w);
+        EXPECT_TRUE (recorder.areas.empty()) << "the handle is repainted at rest";
+
+        deviceReport (*dials[i], 80);
+        paintOf (*w);
+        EXPECT_FALSE (recorder.areas.empty()) << "the handle stays where it was";
+        stopRecording (*handle);
+    }
+}
+
 TEST_F (ControlDialWidgetTest, NonControllableDialsAndTheValueButton)
 {
     auto* fixed = addDial (12, 1, 10, 10, 80, 40);
