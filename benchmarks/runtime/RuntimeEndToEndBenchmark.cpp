@@ -772,6 +772,7 @@ int main (int argc, char** argv)
             }
             std::printf ("  at rest %.0f s after every device connected (%s threads)\n", (nowMicroseconds() - settleFrom) / 1.0e6,
                          threads.toRawUTF8());
+            std::fflush (stdout);
         }
         const auto connected = establishedTo (bench.pid, 0), updates = establishedTo (bench.pid, 19151);
         const auto cpuBefore = cpuSeconds (bench.pid);
