@@ -181,6 +181,7 @@ bool XUDPServer::xfilterDrops (XNetworkProtocol protocol, void* data, unsigned s
 {
     if (! filtering)
         return false;
+    // Held through the walk: XremoveMessageFilterListener waits for it, so a removed filter is never asked.
     const juce::ScopedLock sl (filterLock);
     if (filters.isEmpty())
         return false;
