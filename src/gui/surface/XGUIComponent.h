@@ -89,12 +89,12 @@ public:
     juce::Image icon;
     juce::int32 iconWidth = 0;
     juce::int32 iconHeight = 0;
-    juce::Array<XGUIComponentListener*> listeners;
+    juce::ListenerList<XGUIComponentListener> listeners;
 
 protected:
     // Calls every listener, last registered first; a listener may unregister during the call.
     template <typename Function>
-    void xcallListeners (Function&& call) { XListenerList::XcallReverse (listeners, call); }
+    void xcallListeners (Function&& call) { listeners.call (call); }
     // Forgets the model and takes both registrations back.
     void xdetachModel();
 
