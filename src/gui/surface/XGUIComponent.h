@@ -1,7 +1,6 @@
 #pragma once
 #include "model/XComponent.h"
 #include "gui/surface/XGUIComponentListener.h"
-#include "foundation/XListenerList.h"
 
 // The mode a display passes to its GUI objects: 0 edit (select, move, resize, popups), 1 control
 // (the objects are operated).
