@@ -6,6 +6,7 @@
 #include "gui/surface/XGUIThumb.h"
 #include "gui/surface/XMouseMoveEventFilter.h"
 #include "gui/surface/XSelectableDisplayListener.h"
+#include "foundation/XListenerList.h"
 
 class XGUISizableComponent;
 class XGUIIO;
