@@ -34,20 +34,4 @@ namespace XListenerList
     {
         list.removeFirstMatchingValue (listener);
     }
-
-    // Calls every listener from the last registered to the first. After each call the index is
-    // clamped to the list's current size, so a listener may remove itself or others.
-    template <typename Listener, typename Function>
-    void XcallReverse (juce::Array<Listener*>& list, Function&& call)
-    {
-        int index = list.size() - 1;
-        while (index >= 0)
-        {
-            if (auto* listener = list[index])
-                call (*listener);
-            --index;
-            if (index >= list.size())
-                index = list.size() - 1;
-        }
-    }
 }
