@@ -131,7 +131,7 @@ void XControlMenuBar::buttonClicked (juce::Button* button)
     if (button == &nextButton || button == &previousButton)
     {
         const int page = button == &nextButton ? currentPage + 1 : currentPage - 1;
-        XListenerList::XcallReverse (listeners, [page] (XControlMenuBarListener& l) { l.XmenuPageChangeHandler (page); });
+        listeners.call ([page] (XControlMenuBarListener& l) { l.XmenuPageChangeHandler (page); });
         return;
     }
 
@@ -147,14 +147,14 @@ void XControlMenuBar::buttonClicked (juce::Button* button)
         XLogger::Xlog (XLOG_ERROR, "XControlMenuBar->buttonClicked: Invalid button!");
         return;
     }
-    XListenerList::XcallReverse (listeners, [id] (XControlMenuBarListener& l) { l.XmenuButtonActionHandler (id); });
+    listeners.call ([id] (XControlMenuBarListener& l) { l.XmenuButtonActionHandler (id); });
 }
 
 void XControlMenuBar::timerCallback()
 {
     stopTimer();
     if (autoHide)
-        XListenerList::XcallReverse (listeners, [] (XControlMenuBarListener& l) { l.XmenuButtonActionHandler (XMENU_HIDE); });
+        listeners.call ([] (XControlMenuBarListener& l) { l.XmenuButtonActionHandler (XMENU_HIDE); });
 }
 
 void XControlMenuBar::XenableAllButtons (bool enable)

@@ -57,5 +57,5 @@ public:
 
 private:
     bool xnetworkButtonInUse() const;
-    juce::Array<XControlMenuBarListener*> listeners;
+    juce::ListenerList<XControlMenuBarListener> listeners;
 };

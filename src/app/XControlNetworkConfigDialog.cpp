@@ -1,7 +1,6 @@
 #include "app/XControlNetworkConfigDialog.h"
 #include "app/XControlFileRequests.h"
 #include "devices/XOrvaneControlDevice.h"
-#include "foundation/XListenerList.h"
 #include "foundation/XLogger.h"
 #include "foundation/XSystemSetting.h"
 #include "foundation/XUserPrompt.h"
@@ -311,7 +310,7 @@ void XControlNetworkConfigScreen::buttonClicked (juce::Button* button)
 
 void XControlNetworkConfigScreen::xnotify (VelmarDialogScreenAction action)
 {
-    XListenerList::XcallReverse (screenListeners, [action] (XDialogScreenListener& l) { l.XdialogScreenActionHandler (action); });
+    screenListeners.call ([action] (XDialogScreenListener& l) { l.XdialogScreenActionHandler (action); });
 }
 
 //==============================================================================
@@ -396,7 +395,7 @@ void XControlConfirmScreen::textEditorEscapeKeyPressed (juce::TextEditor&)
 
 void XControlConfirmScreen::xnotify (VelmarDialogScreenAction action)
 {
-    XListenerList::XcallReverse (screenListeners, [action] (XDialogScreenListener& l) { l.XdialogScreenActionHandler (action); });
+    screenListeners.call ([action] (XDialogScreenListener& l) { l.XdialogScreenActionHandler (action); });
 }
 
 //==============================================================================

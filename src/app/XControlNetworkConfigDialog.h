@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "foundation/XListenerList.h"
 #include "gui/widgets/XBaseDialog.h"
 #include "gui/widgets/XTextEditor.h"
 #include "gui/widgets/XWindows.h"
@@ -22,8 +23,8 @@ public:
     void XloadDialogData();
     void xcleanup();
 
-    void XaddDialogScreenListener (XDialogScreenListener* listener) { screenListeners.addIfNotAlreadyThere (listener); }
-    void XremoveDialogScreenListener (XDialogScreenListener* listener) { screenListeners.removeFirstMatchingValue (listener); }
+    void XaddDialogScreenListener (XDialogScreenListener* listener) { XListenerList::Xadd (screenListeners, listener); }
+    void XremoveDialogScreenListener (XDialogScreenListener* listener) { XListenerList::Xremove (screenListeners, listener); }
 
     // The local file of a device: the data folder and the device ID in decimal; no name from
     // the device ever enters it.
@@ -75,7 +76,7 @@ private:
     juce::OwnedArray<XDeviceEntry> devices;
     juce::Array<XOrvaneDSPDeviceProxy::Ptr> askedProxies;
     int ticks = 0;
-    juce::Array<XDialogScreenListener*> screenListeners;
+    juce::ListenerList<XDialogScreenListener> screenListeners;
 };
 
 // Asks for confirmation of a design, and for its load password when it has one. Apply and the
@@ -95,8 +96,8 @@ public:
     // Message, editor emptied, password parts shown only when one is needed; laid out again.
     void XprepareConfirmation (const juce::String& message, bool needsPassword);
 
-    void XaddDialogScreenListener (XDialogScreenListener* listener) { screenListeners.addIfNotAlreadyThere (listener); }
-    void XremoveDialogScreenListener (XDialogScreenListener* listener) { screenListeners.removeFirstMatchingValue (listener); }
+    void XaddDialogScreenListener (XDialogScreenListener* listener) { XListenerList::Xadd (screenListeners, listener); }
+    void XremoveDialogScreenListener (XDialogScreenListener* listener) { XListenerList::Xremove (screenListeners, listener); }
 
     juce::Label messageLabel, passwordLabel;
     XTextEditor passwordEditor;
@@ -105,7 +106,7 @@ public:
 
 private:
     void xnotify (VelmarDialogScreenAction action);
-    juce::Array<XDialogScreenListener*> screenListeners;
+    juce::ListenerList<XDialogScreenListener> screenListeners;
 };
 
 // Takes one of the panel designs that DSP devices on the network hold as the runtime's panel

@@ -80,10 +80,10 @@ void XBaseContainer::XremoveContainerRemovalListener (XContainerListener* listen
     XListenerList::Xremove (removalListeners, listener);
 }
 
-void XBaseContainer::xcallListeners (juce::Array<XContainerListener*>& list,
+void XBaseContainer::xcallListeners (juce::ListenerList<XContainerListener>& list,
                                      const std::function<void (XContainerListener&)>& call)
 {
-    XListenerList::XcallReverse (list, call);
+    list.call (call);
 }
 
 // ---- hooks ----

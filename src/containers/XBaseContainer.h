@@ -110,7 +110,7 @@ public:
     juce::int32 containerWidth = 3000;
     juce::int32 containerHeight = 2000;
     // Told of added children, size, background and undo.
-    juce::Array<XContainerListener*> listeners;
+    juce::ListenerList<XContainerListener> listeners;
     // An editor pasting beyond the area enlarges the container.
     bool growOnPaste = false;
     // The container prints its own children in a DXF export (a document); a container that
@@ -121,7 +121,7 @@ public:
     std::unique_ptr<XUniqueName> nameRegistry;
     std::unique_ptr<XUnique32BitID> idAllocator;
     // Told of removed children.
-    juce::Array<XContainerListener*> removalListeners;
+    juce::ListenerList<XContainerListener> removalListeners;
     std::unique_ptr<XContainerEditingAttributes> editingAttributes;
 
     static const juce::String C_containerWidthTag;
@@ -129,8 +129,9 @@ public:
     static const juce::String C_endQuoteTag;
 
 protected:
-    // Calls every listener of the list, last registered first; a listener may unregister.
-    static void xcallListeners (juce::Array<XContainerListener*>& list,
+    // Calls every listener of the list, last registered first; a listener may unregister, and
+    // one removed during the walk is not called by it.
+    static void xcallListeners (juce::ListenerList<XContainerListener>& list,
                                 const std::function<void (XContainerListener&)>& call);
     // Gives the children the display orders 0 ... n-1 in their current relative order.
     void xrenumberDisplayOrders();

@@ -149,7 +149,7 @@ bool XProjectPresetContainer::XaddProjectPresetData (juce::uint16 presetID, juce
         object.release();
     xregeneratePresetOptionNameIDList();
 
-    XListenerList::XcallReverse (presetListeners, [this] (XProjectPresetContainerListener& l) { l.XpresetModified (this); });
+    presetListeners.call ([this] (XProjectPresetContainerListener& l) { l.XpresetModified (this); });
     return true;
 }
 

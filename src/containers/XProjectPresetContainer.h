@@ -55,7 +55,7 @@ public:
     juce::StringArray optionNames;
     juce::Array<int> optionIDs;
     // Not owned.
-    juce::Array<XProjectPresetContainerListener*> presetListeners;
+    juce::ListenerList<XProjectPresetContainerListener> presetListeners;
 
     static const juce::String C_allowedXMLNode[1];
     static const juce::String C_elementName;

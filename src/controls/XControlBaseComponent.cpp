@@ -382,32 +382,26 @@ void XControlBaseComponent::XaddControlComponentListener (XControlComponentListe
 {
     JUCE_ASSERT_MESSAGE_THREAD
     if (listener != nullptr)
-        controlListeners.addIfNotAlreadyThere (listener);
+        controlListeners.add (listener);
 }
 
 void XControlBaseComponent::XremoveControlComponentListener (XControlComponentListener* listener)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    controlListeners.removeAllInstancesOf (listener);
+    if (listener != nullptr)
+        controlListeners.remove (listener);
 }
 
 void XControlBaseComponent::XnotifyOnlineStatusChanged (bool online)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    // Over a snapshot, the last registered first; a listener removed meanwhile is skipped.
-    const auto snapshot = controlListeners;
-    for (int i = snapshot.size(); --i >= 0;)
-        if (controlListeners.contains (snapshot.getUnchecked (i)))
-            snapshot.getUnchecked (i)->XcontrolComponentOnlineStatusChangedHandler (this, online);
+    controlListeners.call ([this, online] (XControlComponentListener& l) { l.XcontrolComponentOnlineStatusChangedHandler (this, online); });
 }
 
 void XControlBaseComponent::XnotifyValueChanged()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    const auto snapshot = controlListeners;
-    for (int i = snapshot.size(); --i >= 0;)
-        if (controlListeners.contains (snapshot.getUnchecked (i)))
-            snapshot.getUnchecked (i)->XcontrolComponentValueChangedHandler (this);
+    controlListeners.call ([this] (XControlComponentListener& l) { l.XcontrolComponentValueChangedHandler (this); });
 }
 
 //==============================================================================

@@ -228,7 +228,7 @@ public:
     juce::Array<juce::int64> allDeviceIds;
     juce::Array<VelmarDSPType> allDspTypes;
     bool forceWrite = false;
-    juce::Array<XControlComponentListener*> controlListeners;
+    juce::ListenerList<XControlComponentListener> controlListeners;
     juce::Array<XDSPProxy::Ptr> attachedProxies;
     juce::int32 displayRawValue = 0;
     double displayDouble = 0.0;

@@ -246,20 +246,18 @@ void XControlGraphComponent::XaddGraphListener (XControlGraphComponentListener* 
 {
     JUCE_ASSERT_MESSAGE_THREAD
     if (listener != nullptr)
-        graphListeners.addIfNotAlreadyThere (listener);
+        graphListeners.add (listener);
 }
 
 void XControlGraphComponent::XremoveGraphListener (XControlGraphComponentListener* listener)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    graphListeners.removeFirstMatchingValue (listener);
+    if (listener != nullptr)
+        graphListeners.remove (listener);
 }
 
 void XControlGraphComponent::xtellGraphListeners (int graphType)
 {
-    // Over a snapshot, last registered first; a listener that left meanwhile is skipped.
-    const auto snapshot = graphListeners;
-    for (int i = snapshot.size(); --i >= 0;)
-        if (graphListeners.contains (snapshot.getUnchecked (i)))
-            snapshot.getUnchecked (i)->XcontrolGraphComponentValueChangedHandler (this, (VelmarControlGraphType) graphType);
+    const auto type = (VelmarControlGraphType) graphType;
+    graphListeners.call ([this, type] (XControlGraphComponentListener& l) { l.XcontrolGraphComponentValueChangedHandler (this, type); });
 }

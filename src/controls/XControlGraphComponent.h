@@ -83,7 +83,7 @@ public:
     juce::Array<XDSPProxy::Ptr> bandProxies[C_numSlots][C_numKinds];
     // The definition of band 0 of each kind; not owned.
     XDSPParameterDefinition* bandDefinition[C_numSlots][C_numKinds] {};
-    juce::Array<XControlGraphComponentListener*> graphListeners;
+    juce::ListenerList<XControlGraphComponentListener> graphListeners;
 
 private:
     static bool xisValidBand (int graphType, int kind, int band);

@@ -1,39 +1,6 @@
 #include "devices/XDanteConnectionDetailDevice.h"
+#include "foundation/XListenerList.h"
 #include "foundation/XLogger.h"
-
-namespace
-{
-    // Calls fn on every listener, last registered first. The position is clamped to the
-    // list's size before each call, so a listener that removes itself or others during the
-    // walk never makes it read past the end.
-    template <typename Listener, typename Fn>
-    void xcallLastFirst (juce::Array<Listener*>& list, Fn&& fn)
-    {
-        for (int position = list.size(); position > 0;)
-        {
-            position = juce::jmin (position, list.size());
-            if (position <= 0)
-                break;
-            if (auto* listener = list.getUnchecked (position - 1))
-                fn (*listener);
-            --position;
-        }
-    }
-
-    template <typename Listener>
-    void xadd (juce::Array<Listener*>& list, Listener* listener)
-    {
-        if (listener != nullptr)
-            list.addIfNotAlreadyThere (listener);
-    }
-
-    // The array's storage shrinks once less than half of it is used.
-    template <typename Listener>
-    void xremove (juce::Array<Listener*>& list, Listener* listener)
-    {
-        list.removeFirstMatchingValue (listener);
-    }
-}
 
 XDanteConnectionDetailDevice::XDanteConnectionDetailDevice (XPhysicalDevice* physicalDevice)
     : XDanteDevice (physicalDevice)
@@ -78,19 +45,19 @@ void XDanteConnectionDetailDevice::XsetNumOfDanteInputOutput (int, int inputs, i
 
 // ---- listeners ----
 
-void XDanteConnectionDetailDevice::XaddDanteConnectionListener (XDanteConnectionListener* listener) { xadd (connectionListeners, listener); }
-void XDanteConnectionDetailDevice::XremoveDanteConnectionListener (XDanteConnectionListener* listener) { xremove (connectionListeners, listener); }
-void XDanteConnectionDetailDevice::XaddDanteDetailListener (XDanteDetailListener* listener) { xadd (detailListeners, listener); }
-void XDanteConnectionDetailDevice::XremoveDanteDetailListener (XDanteDetailListener* listener) { xremove (detailListeners, listener); }
+void XDanteConnectionDetailDevice::XaddDanteConnectionListener (XDanteConnectionListener* listener) { XListenerList::Xadd (connectionListeners, listener); }
+void XDanteConnectionDetailDevice::XremoveDanteConnectionListener (XDanteConnectionListener* listener) { XListenerList::Xremove (connectionListeners, listener); }
+void XDanteConnectionDetailDevice::XaddDanteDetailListener (XDanteDetailListener* listener) { XListenerList::Xadd (detailListeners, listener); }
+void XDanteConnectionDetailDevice::XremoveDanteDetailListener (XDanteDetailListener* listener) { XListenerList::Xremove (detailListeners, listener); }
 
 void XDanteConnectionDetailDevice::xtellInputs (VelmarDanteConnectionChangeType type, int channel)
 {
-    xcallLastFirst (connectionListeners, [&] (XDanteConnectionListener& l) { l.XdanteConnectionInputModifiedHandler (type, this, channel); });
+    connectionListeners.call ([&] (XDanteConnectionListener& l) { l.XdanteConnectionInputModifiedHandler (type, this, channel); });
 }
 
 void XDanteConnectionDetailDevice::xtellOutputs (VelmarDanteConnectionChangeType type, int channel)
 {
-    xcallLastFirst (connectionListeners, [&] (XDanteConnectionListener& l) { l.XdanteConnectionOutputModifiedHandler (type, this, channel); });
+    connectionListeners.call ([&] (XDanteConnectionListener& l) { l.XdanteConnectionOutputModifiedHandler (type, this, channel); });
 }
 
 // ---- events of the physical device ----
@@ -104,7 +71,7 @@ void XDanteConnectionDetailDevice::XdeviceDanteIdentityChangedHandler (const juc
 
 void XDanteConnectionDetailDevice::XdeviceDanteDeviceDetailChangedHandler()
 {
-    xcallLastFirst (detailListeners, [] (XDanteDetailListener& l) { l.XdanteDeviceDetailUpdatedHandler(); });
+    detailListeners.call ([] (XDanteDetailListener& l) { l.XdanteDeviceDetailUpdatedHandler(); });
 }
 
 void XDanteConnectionDetailDevice::XdeviceDanteReceiveNameChanged (bool second, int channel, const juce::String&)

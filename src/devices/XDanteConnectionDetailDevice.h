@@ -47,8 +47,8 @@ public:
     void XdeviceDanteReceiveConnectionChanged (bool second, int channel, const juce::String& connection) override;
     void XdeviceDanteReceiveSamplingChanged (int channel, int rate) override;
 
-    const juce::Array<XDanteConnectionListener*>& XgetConnectionListeners() const { return connectionListeners; }
-    const juce::Array<XDanteDetailListener*>& XgetDetailListeners() const { return detailListeners; }
+    const juce::Array<XDanteConnectionListener*>& XgetConnectionListeners() const { return connectionListeners.getListeners(); }
+    const juce::Array<XDanteDetailListener*>& XgetDetailListeners() const { return detailListeners.getListeners(); }
 
     // The label the Dante view shows over the device's channel list.
     juce::String danteLabel;
@@ -59,6 +59,7 @@ private:
     void xtellInputs (VelmarDanteConnectionChangeType type, int channel);
     void xtellOutputs (VelmarDanteConnectionChangeType type, int channel);
 
-    juce::Array<XDanteConnectionListener*> connectionListeners;
-    juce::Array<XDanteDetailListener*> detailListeners;
+    // Walked last registered first (call); a listener removed during a walk is not called by it.
+    juce::ListenerList<XDanteConnectionListener> connectionListeners;
+    juce::ListenerList<XDanteDetailListener> detailListeners;
 };

@@ -91,7 +91,7 @@ void XGUIDrawingPageButtonComponent::xcontrolMouseUp (const juce::MouseEvent&)
     if (auto* button = dynamic_cast<XDrawingPageButtonComponent*> (model))
     {
         const auto page = button->pageName;
-        XListenerList::XcallReverse (pageButtonListeners, [&page] (XGUIDrawingPageButtonListener& l)
+        pageButtonListeners.call ([&page] (XGUIDrawingPageButtonListener& l)
         {
             l.XpageButtonPressedHandler (page);
         });

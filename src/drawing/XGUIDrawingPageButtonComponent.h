@@ -23,7 +23,7 @@ public:
     void XaddPageButtonListener (XGUIDrawingPageButtonListener* listener) override;
     void XremovePageButtonListener (XGUIDrawingPageButtonListener* listener) override;
 
-    juce::Array<XGUIDrawingPageButtonListener*> pageButtonListeners;
+    juce::ListenerList<XGUIDrawingPageButtonListener> pageButtonListeners;
     juce::int32 buttonType = 0;
     bool pressed = false;
 };

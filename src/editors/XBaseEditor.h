@@ -84,7 +84,7 @@ public:
     bool editingState = true;
     // Drags start on the surface only while editing and drag-and-drop support both hold.
     bool dragEnabled = true;
-    juce::Array<XEditorHostListener*> hostListeners;
+    juce::ListenerList<XEditorHostListener> hostListeners;
     // One red outline per selected object while a gesture moves outlines (outline mode), with
     // the bounds each started from.
     juce::OwnedArray<XGUIRectangle> outlineRectangles;
@@ -104,9 +104,10 @@ public:
     static constexpr int C_popupUndo = 45;
 
 protected:
-    // Calls every host listener, last registered first; a listener may unregister meanwhile.
+    // Calls every host listener, last registered first; a listener may unregister meanwhile,
+    // and one removed during the walk is not called by it.
     template <typename Function>
-    void xcallHostListeners (Function&& call) { XListenerList::XcallReverse (hostListeners, call); }
+    void xcallHostListeners (Function&& call) { hostListeners.call (call); }
     // Gives the container's children the orders 0 ... n-1 (equal orders in list order) and
     // sets the highest order to n-1.
     void xrenumberContainerOrders();

@@ -76,7 +76,8 @@ void XListTableScreen::XupdateScreen()
 {
     xrefill();
     listBox.repaint();
-    XtellListResized (listResizedListeners, tableWidth, XtableHeight (getNumRows()));
+    const int width = tableWidth, height = XtableHeight (getNumRows());
+    listResizedListeners.call ([width, height] (XEditorListResizedListener& l) { l.XlistResized (width, height); });
 }
 
 void XListTableScreen::buttonClicked (juce::Button* button)

@@ -29,7 +29,8 @@ public:
     juce::TableListBox listBox;
     juce::TextButton sortByNameButton;
     bool sortByName = true;
-    juce::Array<XEditorListResizedListener*> listResizedListeners;
+    // Told last registered first; listeners may remove themselves.
+    juce::ListenerList<XEditorListResizedListener> listResizedListeners;
 
 protected:
     explicit XListTableScreen (int width);

@@ -1,6 +1,5 @@
 #include "editors/XSchematicDropPlacement.h"
 #include "editors/XBaseEditor.h"
-#include "foundation/XListenerList.h"
 #include "gui/surface/XGUIIO.h"
 #include "gui/surface/XGUILink.h"
 #include "gui/surface/XGUISizableComponent.h"
@@ -44,7 +43,7 @@ namespace XSchematicDropPlacement
         }
 
         auto* self = static_cast<XBaseContainer*> (&editor);
-        XListenerList::XcallReverse (editor.displayListeners, [self] (XSelectableDisplayListener& l) { l.XdisplaySelectedRequest (self); });
+        editor.displayListeners.call ([self] (XSelectableDisplayListener& l) { l.XdisplaySelectedRequest (self); });
         // A refused object leaves the selection as it was.
         const auto keptComponents = editor.selectedComponents;
         const auto keptIOs = editor.selectedIOs;

@@ -1,6 +1,4 @@
 #include "editors/XTableScreenLayout.h"
-#include "editors/XEditorListResizedListener.h"
-#include "foundation/XListenerList.h"
 #include "foundation/XUserPrompt.h"
 #include "gui/look/XGUIConstant.h"
 #include "localisation/XTextTables.h"
@@ -73,11 +71,6 @@ namespace XTableScreenLayout
     {
         table.setBounds (0, 0, width, XtableHeight (rows));
         list.setBounds (0, C_headerHeight, width, C_rowHeight * rows + 30);
-    }
-
-    void XtellListResized (juce::Array<XEditorListResizedListener*>& listeners, int width, int height)
-    {
-        XListenerList::XcallReverse (listeners, [&] (XEditorListResizedListener& l) { l.XlistResized (width, height); });
     }
 
     void XshowWarning (const juce::String& message)

@@ -1,8 +1,6 @@
 #pragma once
 #include "gui/widgets/XTableCells.h"
 
-class XEditorListResizedListener;
-
 // The pieces the editors' table screens share: help label, sort buttons, columns, row and
 // cell painting, refresh geometry and the warning and question boxes.
 namespace XTableScreenLayout
@@ -37,8 +35,6 @@ namespace XTableScreenLayout
 
     // Table (0, 0, width, table height) and list box (0, 80, width, 22 x rows + 30).
     void XlayOut (juce::Component& table, juce::TableListBox& list, int width, int rows);
-    // XlistResized on every listener, last registered first; listeners may remove themselves.
-    void XtellListResized (juce::Array<XEditorListResizedListener*>& listeners, int width, int height);
 
     // The warning box of the tables and editors (answer not used).
     void XshowWarning (const juce::String& message);

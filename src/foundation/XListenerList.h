@@ -5,6 +5,23 @@
 // no null entries, never owned.
 namespace XListenerList
 {
+    // Registration in JUCE's list, whose walk (call) runs from the last registered to the
+    // first: a listener removed during a walk is not called by it, one added waits for the
+    // next. Null is ignored here.
+    template <typename Listener>
+    void Xadd (juce::ListenerList<Listener>& list, Listener* listener)
+    {
+        if (listener != nullptr)
+            list.add (listener);
+    }
+
+    template <typename Listener>
+    void Xremove (juce::ListenerList<Listener>& list, Listener* listener)
+    {
+        if (listener != nullptr)
+            list.remove (listener);
+    }
+
     template <typename Listener>
     void Xadd (juce::Array<Listener*>& list, Listener* listener)
     {
@@ -16,21 +33,5 @@ namespace XListenerList
     void Xremove (juce::Array<Listener*>& list, Listener* listener)
     {
         list.removeFirstMatchingValue (listener);
-    }
-
-    // Calls every listener from the last registered to the first. After each call the index is
-    // clamped to the list's current size, so a listener may remove itself or others.
-    template <typename Listener, typename Function>
-    void XcallReverse (juce::Array<Listener*>& list, Function&& call)
-    {
-        int index = list.size() - 1;
-        while (index >= 0)
-        {
-            if (auto* listener = list[index])
-                call (*listener);
-            --index;
-            if (index >= list.size())
-                index = list.size() - 1;
-        }
     }
 }

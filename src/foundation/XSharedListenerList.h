@@ -56,6 +56,12 @@ public:
         return listeners.size();
     }
 
+    bool Xcontains (Listener* listener) const
+    {
+        const juce::ScopedLock sl (lock);
+        return listeners.contains (listener);
+    }
+
     template <typename Function>
     void XcallReverse (Function&& call) const
     {

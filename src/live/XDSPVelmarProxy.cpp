@@ -60,21 +60,17 @@ void XDSPVelmarProxy::XclearDeviceIDCache()
 
 void XDSPVelmarProxy::XaddDSPVelmarProxyListener (XDSPVelmarProxyListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    listeners.Xadd (listener);
 }
 
 void XDSPVelmarProxy::XremoveDSPVelmarProxyListener (XDSPVelmarProxyListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    listeners.removeAllInstancesOf (listener);
+    listeners.Xremove (listener);
 }
 
 bool XDSPVelmarProxy::XhasDSPVelmarProxyListener (XDSPVelmarProxyListener* listener) const
 {
-    const juce::ScopedLock sl (listenerLock);
-    return listeners.contains (listener);
+    return listeners.Xcontains (listener);
 }
 
 void XDSPVelmarProxy::XnotifySubscriptionStateChanged (bool subscribed)
@@ -82,21 +78,9 @@ void XDSPVelmarProxy::XnotifySubscriptionStateChanged (bool subscribed)
     auto* address = XgetVelmarParameterID();
     if (address == nullptr)
         return;
-    juce::Array<XDSPVelmarProxyListener*> snapshot;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        snapshot = listeners;
-    }
     juce::String target (address->controlString);
-    for (int n = snapshot.size(); --n >= 0;)
-    {
-        {
-            const juce::ScopedLock sl (listenerLock);
-            if (! listeners.contains (snapshot.getUnchecked (n)))
-                continue;
-        }
-        snapshot.getUnchecked (n)->XDSPSubscriptionStateChangedHandler (address->XgetDevicePhysicalID(), target, subscribed);
-    }
+    listeners.XcallReverse ([&] (XDSPVelmarProxyListener& l)
+                            { l.XDSPSubscriptionStateChangedHandler (address->XgetDevicePhysicalID(), target, subscribed); });
 }
 
 // ---- Requests ----

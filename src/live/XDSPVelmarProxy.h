@@ -3,6 +3,7 @@
 #include "foundation/XUtility.h"
 #include "live/XDSPProxy.h"
 #include "live/XDSPVelmarProxyListener.h"
+#include "foundation/XSharedListenerList.h"
 
 class XDSPVelmarParameterID;
 
@@ -52,8 +53,7 @@ private:
 
     std::atomic<int> subscriptionCount { 0 };
     VelmarValueDataType valueDataType = VELMAR_VALUE_INTEGER;
-    juce::Array<XDSPVelmarProxyListener*> listeners;
-    juce::CriticalSection listenerLock;
+    XSharedListenerList<XDSPVelmarProxyListener> listeners;
     juce::CriticalSection sendLock;
 
     JUCE_DECLARE_NON_COPYABLE (XDSPVelmarProxy)

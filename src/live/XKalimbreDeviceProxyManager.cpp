@@ -59,38 +59,16 @@ XKalimbreDeviceProxyManager::~XKalimbreDeviceProxyManager()
         proxyMap.clear();
         nameMap.clear();
         missedHeartBeats.clear();
-        addedListeners.clear();
-        removedListeners.clear();
     }
     // Off the tick, so that nothing but their other holders keeps them.
     for (auto& proxy : proxies)
         proxy->XdetachFromTimer();
 }
 
-template <typename Fn>
-void XKalimbreDeviceProxyManager::xtellListeners (const juce::Array<XProxyListener*>& list, Fn&& fn)
-{
-    juce::Array<XProxyListener*> snapshot;
-    {
-        const juce::ScopedLock sl (lock);
-        snapshot = list;
-    }
-    for (int i = snapshot.size(); --i >= 0;)
-    {
-        auto* listener = snapshot.getUnchecked (i);
-        {
-            const juce::ScopedLock sl (lock);
-            if (! list.contains (listener))
-                continue;
-        }
-        fn (*listener);
-    }
-}
-
-void XKalimbreDeviceProxyManager::XaddProxyAddedListener (XProxyListener* l) { const juce::ScopedLock sl (lock); addedListeners.addIfNotAlreadyThere (l); }
-void XKalimbreDeviceProxyManager::XremoveProxyAddedListener (XProxyListener* l) { const juce::ScopedLock sl (lock); addedListeners.removeAllInstancesOf (l); }
-void XKalimbreDeviceProxyManager::XaddProxyRemovedListener (XProxyListener* l) { const juce::ScopedLock sl (lock); removedListeners.addIfNotAlreadyThere (l); }
-void XKalimbreDeviceProxyManager::XremoveProxyRemovedListener (XProxyListener* l) { const juce::ScopedLock sl (lock); removedListeners.removeAllInstancesOf (l); }
+void XKalimbreDeviceProxyManager::XaddProxyAddedListener (XProxyListener* l) { addedListeners.Xadd (l); }
+void XKalimbreDeviceProxyManager::XremoveProxyAddedListener (XProxyListener* l) { addedListeners.Xremove (l); }
+void XKalimbreDeviceProxyManager::XaddProxyRemovedListener (XProxyListener* l) { removedListeners.Xadd (l); }
+void XKalimbreDeviceProxyManager::XremoveProxyRemovedListener (XProxyListener* l) { removedListeners.Xremove (l); }
 
 // ---- Lookups ----
 
@@ -286,7 +264,7 @@ bool XKalimbreDeviceProxyManager::xremoveDeviceProxy (juce::int64 deviceID, cons
             nameMap.remove (key);
         missedHeartBeats.remove (deviceID);
     }
-    xtellListeners (removedListeners, [&] (XProxyListener& l) { l.XproxyRemovedHandler (proxy.get()); });
+    removedListeners.XcallReverse ([&] (XProxyListener& l) { l.XproxyRemovedHandler (proxy.get()); });
     XDSPProxyManager::XgetInstance()->XclearAllProxyObjectDeviceIDCache (deviceID);
     // Off the tick; the last holder's release deletes it.
     proxy->XdetachFromTimer();
@@ -326,7 +304,7 @@ void XKalimbreDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceI
     {
         XMessageThreadHold hold;
         if (hold.gained)
-            xtellListeners (addedListeners, [&] (XProxyListener& l) { l.XproxyAddedHandler (proxy.get()); });
+            addedListeners.XcallReverse ([&] (XProxyListener& l) { l.XproxyAddedHandler (proxy.get()); });
     }
     proxy->XsetDeviceOnlineStatus (online);
     // A report on another thread may have replaced this proxy meanwhile: it leaves the tick again.

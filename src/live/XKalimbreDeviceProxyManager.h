@@ -2,6 +2,7 @@
 #include "foundation/XJuceHeaders.h"
 #include "live/XKalimbreDeviceProxy.h"
 #include "live/XDeviceProxyDirectory.h"
+#include "foundation/XSharedListenerList.h"
 #include "live/XProxyListener.h"
 #include "protocols/XKalimbreDeviceServiceListener.h"
 #include <atomic>
@@ -62,16 +63,13 @@ private:
     bool xaddDeviceProxy (const XKalimbreDeviceProxy::Ptr& proxy);
     // Takes the proxy out of the maps and tells the removal listeners; false when it was not there.
     bool xremoveDeviceProxy (juce::int64 deviceID, const XKalimbreDeviceProxy::Ptr& proxy);
-    // Calls fn for every listener of the array, last registered first, over a snapshot.
-    template <typename Fn>
-    void xtellListeners (const juce::Array<XProxyListener*>& list, Fn&& fn);
 
     mutable juce::CriticalSection lock;
     juce::HashMap<juce::int64, XKalimbreDeviceProxy::Ptr> proxyMap { 101 };
     juce::HashMap<int, XKalimbreDeviceProxy::Ptr> nameMap { 101 };
     juce::HashMap<juce::int64, int> missedHeartBeats { 101 };
-    juce::Array<XProxyListener*> addedListeners;
-    juce::Array<XProxyListener*> removedListeners;
+    XSharedListenerList<XProxyListener> addedListeners;
+    XSharedListenerList<XProxyListener> removedListeners;
 
     JUCE_DECLARE_NON_COPYABLE (XKalimbreDeviceProxyManager)
 };

@@ -105,8 +105,8 @@ void XKalimbrePhysicalDevice::actionListenerCallback (const juce::String& messag
             if (message != texts[entry])
                 continue;
             const bool first = entry == 12, second = entry == 13;
-            xcallListeners (statusListeners, [this, first, second] (XPhysicalDeviceStatusListener& l)
-                            { l.XdeviceUSBStatusChangedHandler (this, first, second); });
+            statusListeners.call ([this, first, second] (XPhysicalDeviceStatusListener& l)
+                                  { l.XdeviceUSBStatusChangedHandler (this, first, second); });
             xsendChangeMessage();
             return;
         }

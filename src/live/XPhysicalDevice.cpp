@@ -1,6 +1,7 @@
 #include "live/XPhysicalDevice.h"
 #include "ids/XDeviceID.h"
 #include "ids/XDanteDeviceID.h"
+#include "foundation/XListenerList.h"
 #include "foundation/XLogger.h"
 
 const juce::String XPhysicalDevice::C_deviceDefaultImageName ("device_default_png");
@@ -19,7 +20,7 @@ XPhysicalDevice::XPhysicalDevice (XDeviceProxy* proxy)
 
 XPhysicalDevice::~XPhysicalDevice()
 {
-    xcallListeners (statusListeners, [this] (XPhysicalDeviceStatusListener& l) { l.XdeviceDestroyedHandler (this); });
+    statusListeners.call ([this] (XPhysicalDeviceStatusListener& l) { l.XdeviceDestroyedHandler (this); });
     if (deviceProxy != nullptr)
         xunsubscribe (deviceProxy.get());
     if (danteProxy != nullptr)
@@ -84,12 +85,12 @@ int XPhysicalDevice::XgetNumIOPoints (VelmarIOType type, VelmarIOBehavior behavi
 
 // ---- Listeners ----
 
-void XPhysicalDevice::XaddOnlineStatusChangedListener (XPhysicalDeviceStatusListener* l) { if (l != nullptr) statusListeners.addIfNotAlreadyThere (l); }
-void XPhysicalDevice::XremoveOnlineStatusChangedListener (XPhysicalDeviceStatusListener* l) { statusListeners.removeFirstMatchingValue (l); }
-void XPhysicalDevice::XaddDanteUpdatedListener (XPhysicalDanteDeviceStatusListener* l) { if (l != nullptr) danteListeners.addIfNotAlreadyThere (l); }
-void XPhysicalDevice::XremoveDanteUpdatedListener (XPhysicalDanteDeviceStatusListener* l) { danteListeners.removeFirstMatchingValue (l); }
-void XPhysicalDevice::XaddDanteDetailUpdatedListener (XPhysicalDanteDeviceStatusListener* l) { if (l != nullptr) danteDetailListeners.addIfNotAlreadyThere (l); }
-void XPhysicalDevice::XremoveDanteDetailUpdatedListener (XPhysicalDanteDeviceStatusListener* l) { danteDetailListeners.removeFirstMatchingValue (l); }
+void XPhysicalDevice::XaddOnlineStatusChangedListener (XPhysicalDeviceStatusListener* l) { XListenerList::Xadd (statusListeners, l); }
+void XPhysicalDevice::XremoveOnlineStatusChangedListener (XPhysicalDeviceStatusListener* l) { XListenerList::Xremove (statusListeners, l); }
+void XPhysicalDevice::XaddDanteUpdatedListener (XPhysicalDanteDeviceStatusListener* l) { XListenerList::Xadd (danteListeners, l); }
+void XPhysicalDevice::XremoveDanteUpdatedListener (XPhysicalDanteDeviceStatusListener* l) { XListenerList::Xremove (danteListeners, l); }
+void XPhysicalDevice::XaddDanteDetailUpdatedListener (XPhysicalDanteDeviceStatusListener* l) { XListenerList::Xadd (danteDetailListeners, l); }
+void XPhysicalDevice::XremoveDanteDetailUpdatedListener (XPhysicalDanteDeviceStatusListener* l) { XListenerList::Xremove (danteDetailListeners, l); }
 
 void XPhysicalDevice::XsetDanteAuxDeviceProxy (XDanteDeviceProxy* proxy)
 {
@@ -98,7 +99,7 @@ void XPhysicalDevice::XsetDanteAuxDeviceProxy (XDanteDeviceProxy* proxy)
     danteProxy = proxy;
     if (danteProxy != nullptr)
         xsubscribe (danteProxy.get());
-    xcallListeners (statusListeners, [this] (XPhysicalDeviceStatusListener& l) { l.XdeviceDanteComponentAddedHandler (this); });
+    statusListeners.call ([this] (XPhysicalDeviceStatusListener& l) { l.XdeviceDanteComponentAddedHandler (this); });
 }
 
 // ---- Action texts ----
@@ -108,7 +109,7 @@ void XPhysicalDevice::actionListenerCallback (const juce::String& message)
     if (deviceProxy == nullptr)
         return;
     const auto& texts = XBaseProxy::C_actionText;
-    auto status = [this] (auto&& fn) { xcallListeners (statusListeners, fn); };
+    auto status = [this] (auto&& fn) { statusListeners.call (fn); };
 
     if (message == texts[0])
         xsendChangeMessage();
@@ -162,8 +163,8 @@ void XPhysicalDevice::xhandleDanteText (const juce::String& message)
     const auto& t = XBaseProxy::C_actionText;
     auto is = [&] (int entry) { return message == t[entry]; };
     auto isPrefix = [&] (int entry) { return at >= 0 && prefix == t[entry]; };
-    auto dl = [this] (auto&& fn) { xcallListeners (danteListeners, fn); };
-    auto detail = [this] { xcallListeners (danteDetailListeners, [] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteDeviceDetailChangedHandler(); }); };
+    auto dl = [this] (auto&& fn) { danteListeners.call (fn); };
+    auto detail = [this] { danteDetailListeners.call ([] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteDeviceDetailChangedHandler(); }); };
     auto identity = [dante] { return std::unique_ptr<XDanteDeviceID> (dynamic_cast<XDanteDeviceID*> (dante->XcopyDeviceID().release())); };
 
     if (is (14))

@@ -132,17 +132,6 @@ public:
     static const juce::Array<juce::uint64> C_emptyAvailableList;
 
 protected:
-    // Calls fn on every listener of the list, last registered first; listeners may add or
-    // remove listeners during the walk.
-    template <typename Listener, typename Fn>
-    static void xcallListeners (juce::Array<Listener*>& list, Fn&& fn)
-    {
-        for (int position = list.size(); position > 0;)
-        {
-            fn (*list.getUnchecked (position - 1));
-            position = juce::jmin (position - 1, list.size());
-        }
-    }
     // The Dante proxy whose action texts count: the device's own when it is one, else the
     // Dante card's.
     XDanteDeviceProxy* xdanteProxy() const;
@@ -161,9 +150,10 @@ protected:
     XDanteDeviceProxy::Ptr danteProxy;
     bool online = false;
     VelmarDeviceReadyStatus readyStatus = VELMAR_DEVICE_NOT_READY;
-    juce::Array<XPhysicalDeviceStatusListener*> statusListeners;
-    juce::Array<XPhysicalDanteDeviceStatusListener*> danteListeners;
-    juce::Array<XPhysicalDanteDeviceStatusListener*> danteDetailListeners;
+    // Walked last registered first (call); a listener removed during a walk is not called by it.
+    juce::ListenerList<XPhysicalDeviceStatusListener> statusListeners;
+    juce::ListenerList<XPhysicalDanteDeviceStatusListener> danteListeners;
+    juce::ListenerList<XPhysicalDanteDeviceStatusListener> danteDetailListeners;
 
 private:
     void xhandleDanteText (const juce::String& message);

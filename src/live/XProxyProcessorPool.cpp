@@ -106,10 +106,6 @@ XProxyProcessorPool::~XProxyProcessorPool()
 {
     xshutDown();
     const juce::ScopedLock sl (lock);
-    for (auto* processor : idleList)
-        delete processor;
-    for (auto* processor : busyList)
-        delete processor;
     idleList.clear();
     busyList.clear();
 }
@@ -117,11 +113,12 @@ XProxyProcessorPool::~XProxyProcessorPool()
 void XProxyProcessorPool::xshutDown()
 {
     XNetworkTimerManager::XremoveFromExistingInstance (this);
-    juce::Array<XProxyProcessor*> running;
+    std::vector<XProxyProcessor*> running;
     {
         const juce::ScopedLock sl (lock);
         shuttingDown = true;
-        running = busyList;
+        for (auto& processor : busyList)
+            running.push_back (processor.get());
     }
     // No processor is handed out any more, so the list is complete; wait without the lock,
     // also for one handed out just before whose caller has not started it yet.
@@ -138,15 +135,20 @@ XProxyProcessor* XProxyProcessorPool::XgetProcessor()
     const juce::ScopedLock sl (lock);
     if (shuttingDown)
         return nullptr;
-    XProxyProcessor* processor = nullptr;
-    if (idleList.isEmpty())
-        processor = new XProxyProcessor();
+    std::unique_ptr<XProxyProcessor> processor;
+    if (idleList.empty())
+    {
+        processor = std::make_unique<XProxyProcessor>();
+    }
     else
-        processor = idleList.removeAndReturn (0);
+    {
+        processor = std::move (idleList.front());
+        idleList.erase (idleList.begin());
+    }
     processor->busy = true;
     processor->idleBudget = C_idleBudgetMs;
-    busyList.add (processor);
-    return processor;
+    busyList.push_back (std::move (processor));
+    return busyList.back().get();
 }
 
 void XProxyProcessorPool::XtimerCallback()
@@ -156,44 +158,53 @@ void XProxyProcessorPool::XtimerCallback()
         return;
 
     // Finished and with its thread ended: a thread still winding down would drop a new start.
-    juce::Array<XProxyProcessor*> finished;
-    for (auto* processor : busyList)
-        if (! processor->busy.load() && ! processor->isThreadRunning())
-            finished.add (processor);
-
-    for (int n = idleList.size(); --n >= 0;)
+    std::vector<std::unique_ptr<XProxyProcessor>> finished;
+    for (auto it = busyList.begin(); it != busyList.end();)
     {
-        auto* processor = idleList.getUnchecked (n);
-        processor->idleBudget -= C_tickMs;
-        if (processor->idleBudget <= 0)
+        if (! (*it)->busy.load() && ! (*it)->isThreadRunning())
         {
-            idleList.remove (n);
-            delete processor;
+            finished.push_back (std::move (*it));
+            it = busyList.erase (it);
+        }
+        else
+        {
+            ++it;
         }
     }
 
-    for (auto* processor : finished)
+    for (auto it = idleList.begin(); it != idleList.end();)
+    {
+        (*it)->idleBudget -= C_tickMs;
+        if ((*it)->idleBudget <= 0)
+            it = idleList.erase (it);
+        else
+            ++it;
+    }
+
+    for (auto& processor : finished)
     {
         processor->idleBudget = C_idleBudgetMs;
-        idleList.add (processor);
-        busyList.removeFirstMatchingValue (processor);
+        idleList.push_back (std::move (processor));
     }
 }
 
 int XProxyProcessorPool::XgetNumBusyProcessors() const
 {
     const juce::ScopedLock sl (lock);
-    return busyList.size();
+    return (int) busyList.size();
 }
 
 int XProxyProcessorPool::XgetNumIdleProcessors() const
 {
     const juce::ScopedLock sl (lock);
-    return idleList.size();
+    return (int) idleList.size();
 }
 
 juce::Array<XProxyProcessor*> XProxyProcessorPool::XgetIdleProcessors() const
 {
     const juce::ScopedLock sl (lock);
-    return idleList;
+    juce::Array<XProxyProcessor*> idle;
+    for (auto& processor : idleList)
+        idle.add (processor.get());
+    return idle;
 }

@@ -3,6 +3,8 @@
 #include "network/XNetworkTimerListener.h"
 #include "live/XBaseProxy.h"
 #include <atomic>
+#include <memory>
+#include <vector>
 
 // A worker thread that carries out one proxy command each time it is started. It holds the
 // proxy from hand-over until the command has finished.
@@ -74,8 +76,8 @@ private:
     void xshutDown();
 
     mutable juce::CriticalSection lock;
-    juce::Array<XProxyProcessor*> busyList;
-    juce::Array<XProxyProcessor*> idleList;
+    std::vector<std::unique_ptr<XProxyProcessor>> busyList;
+    std::vector<std::unique_ptr<XProxyProcessor>> idleList;
     std::atomic<bool> shuttingDown { false };
 
     JUCE_DECLARE_NON_COPYABLE (XProxyProcessorPool)

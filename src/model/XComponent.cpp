@@ -1,5 +1,6 @@
 #include "model/XComponent.h"
 #include "definitions/XDefinitionLibraryManager.h"
+#include "foundation/XListenerList.h"
 #include "foundation/XLogger.h"
 #include "foundation/XXMLUtility.h"
 
@@ -26,25 +27,9 @@ namespace
 
 XComponent::~XComponent()
 {
-    // Last registered first. A handler may remove listeners; each listener still registered
-    // is told exactly once, and a removed one is never told.
-    juce::Array<XComponentDestroyedListener*> told;
-    for (;;)
-    {
-        XComponentDestroyedListener* next = nullptr;
-        for (int i = destroyedListeners.size(); --i >= 0;)
-        {
-            if (! told.contains (destroyedListeners.getUnchecked (i)))
-            {
-                next = destroyedListeners.getUnchecked (i);
-                break;
-            }
-        }
-        if (next == nullptr)
-            break;
-        told.add (next);
-        next->XcomponentDestroyedHandler (this);
-    }
+    // Last registered first. A handler may remove listeners: each listener registered when
+    // the walk starts and still registered is told exactly once, a removed one never.
+    destroyedListeners.call ([this] (XComponentDestroyedListener& l) { l.XcomponentDestroyedHandler (this); });
     destroyedListeners.clear();
 
     // No change listener may be called once the component is gone; the broadcaster's own
@@ -287,11 +272,10 @@ void XComponent::actionListenerCallback (const juce::String& message)
 
 void XComponent::XaddComponentDestroyedListener (XComponentDestroyedListener* listener)
 {
-    if (listener != nullptr)
-        destroyedListeners.addIfNotAlreadyThere (listener);
+    XListenerList::Xadd (destroyedListeners, listener);
 }
 
 void XComponent::XremoveComponentDestroyedListener (XComponentDestroyedListener* listener)
 {
-    destroyedListeners.removeFirstMatchingValue (listener);
+    XListenerList::Xremove (destroyedListeners, listener);
 }

@@ -112,5 +112,5 @@ protected:
     void xsendChangeMessage();
 
 private:
-    juce::Array<XComponentDestroyedListener*> destroyedListeners;
+    juce::ListenerList<XComponentDestroyedListener> destroyedListeners;
 };

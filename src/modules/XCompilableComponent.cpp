@@ -291,32 +291,21 @@ bool XCompilableComponent::XcheckLinkLoop (XComponent* target, bool flag, juce::
 }
 
 //==============================================================================
-void XCompilableComponent::xcallListeners (const juce::Array<XModuleComponentListener*>& list,
-                                           const std::function<void (XModuleComponentListener&)>& call)
-{
-    const auto snapshot = list;
-    for (int i = snapshot.size(); --i >= 0;)
-    {
-        auto* listener = snapshot.getUnchecked (i);
-        if (list.contains (listener))
-            call (*listener);
-    }
-}
-
 void XCompilableComponent::XaddValueChangedListener (XModuleComponentListener* listener)
 {
     if (listener != nullptr)
-        valueChangedListeners.addIfNotAlreadyThere (listener);
+        valueChangedListeners.add (listener);
 }
 
 void XCompilableComponent::XremoveValueChangedListener (XModuleComponentListener* listener)
 {
-    valueChangedListeners.removeFirstMatchingValue (listener);
+    if (listener != nullptr)
+        valueChangedListeners.remove (listener);
 }
 
 void XCompilableComponent::XnotifyCurrentValueUpdated (juce::uint32 key, bool all)
 {
-    xcallListeners (valueChangedListeners, [key, all] (XModuleComponentListener& l) { l.XcurrentValueUpdatedHandler (key, all); });
+    valueChangedListeners.call ([key, all] (XModuleComponentListener& l) { l.XcurrentValueUpdatedHandler (key, all); });
 }
 
 //==============================================================================

@@ -133,10 +133,6 @@ public:
     static bool C_ioBufferExhausted;
 
 protected:
-    // Walks a listener list from the last entry to the first over a snapshot, skipping
-    // entries removed during the walk.
-    static void xcallListeners (const juce::Array<XModuleComponentListener*>& list,
-                                const std::function<void (XModuleComponentListener&)>& call);
     // The rebuild of the connectivity part, refused for counts beyond the limits.
     bool xrebuildPointsWithinLimits();
     // A file with counts beyond the limits is refused as a whole (logged).
@@ -147,7 +143,7 @@ protected:
 
     std::unique_ptr<XModulePreset> currentValues;
     std::array<std::unique_ptr<XModulePreset>, XModulePreset::C_numBankPresets> presets;
-    juce::Array<XModuleComponentListener*> valueChangedListeners;
+    juce::ListenerList<XModuleComponentListener> valueChangedListeners;
 
 private:
     bool xloadPresetElements (juce::XmlElement* element);

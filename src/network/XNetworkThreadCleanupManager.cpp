@@ -56,11 +56,21 @@ bool XNetworkThreadCleanupManager::XstopThreadWithoutKill (juce::Thread* thread,
     return thread->waitForThreadToExit (timeoutMs);
 }
 
-void XNetworkThreadCleanupManager::XaddThreadToCleanup (juce::Thread* thread)
+void XNetworkThreadCleanupManager::XstopOrHandOver (std::unique_ptr<juce::Thread> thread, int timeoutMs)
+{
+    if (thread == nullptr)
+        return;
+    if (thread.get() != juce::Thread::getCurrentThread() && XstopThreadWithoutKill (thread.get(), timeoutMs))
+        thread.reset();
+    else
+        XgetInstance()->XaddThreadToCleanup (std::move (thread));
+}
+
+void XNetworkThreadCleanupManager::XaddThreadToCleanup (std::unique_ptr<juce::Thread> thread)
 {
     {
         const juce::ScopedLock sl (queueLock);
-        queue.add (thread);
+        queue.push_back (std::move (thread));
     }
     notify();
 }
@@ -68,7 +78,7 @@ void XNetworkThreadCleanupManager::XaddThreadToCleanup (juce::Thread* thread)
 int XNetworkThreadCleanupManager::XgetQueueSize() const
 {
     const juce::ScopedLock sl (queueLock);
-    return queue.size();
+    return (int) queue.size();
 }
 
 void XNetworkThreadCleanupManager::run()
@@ -81,7 +91,7 @@ void XNetworkThreadCleanupManager::run()
         int queued = 0;
         {
             const juce::ScopedLock sl (queueLock);
-            queued = queue.size();
+            queued = (int) queue.size();
         }
         if (queued == 0)
         {
@@ -89,25 +99,26 @@ void XNetworkThreadCleanupManager::run()
             continue;
         }
 
-        juce::Thread* thread = nullptr;
+        std::unique_ptr<juce::Thread> thread;
         {
             const juce::ScopedLock sl (queueLock);
-            if (queue.isEmpty())
+            if (queue.empty())
                 continue;
-            thread = queue.removeAndReturn (0);
+            thread = std::move (queue.front());
+            queue.pop_front();
         }
         if (thread == nullptr)
             continue;
 
         const auto start = wallClockMs();
-        const bool ended = XstopThreadWithoutKill (thread, C_stopLimitMs);
+        const bool ended = XstopThreadWithoutKill (thread.get(), C_stopLimitMs);
         const auto elapsed = wallClockMs() - start;
         if (elapsed > 200)
             XLogger::Xlog (XLOG_ERROR, "XNetworkThreadCleanupManager::run: **** Thread stopped using more than 200ms : "
                                            + juce::String (elapsed));
         if (ended)
         {
-            delete thread;
+            thread.reset();
         }
         else
         {
@@ -115,7 +126,7 @@ void XNetworkThreadCleanupManager::run()
             XLogger::Xlog (XLOG_ERROR, "XNetworkThreadCleanupManager::run: Thread \"" + thread->getThreadName()
                                            + "\" did not stop within " + juce::String (C_stopLimitMs) + "ms, retrying later");
             const juce::ScopedLock sl (queueLock);
-            queue.add (thread);
+            queue.push_back (std::move (thread));
         }
     }
 }
@@ -136,15 +147,19 @@ void XNetworkThreadCleanupManager::XshutdownInstance()
 
     {
         const juce::ScopedLock ql (manager->queueLock);
-        for (auto* thread : manager->queue)
+        for (auto& thread : manager->queue)
         {
             if (thread == nullptr)
                 continue;
-            if (XstopThreadWithoutKill (thread, C_stopLimitMs))
-                delete thread;
-            else
-                XLogger::Xlog (XLOG_ERROR, "XNetworkThreadCleanupManager::XshutdownInstance: Thread \"" + thread->getThreadName()
-                                               + "\" did not stop; left running");
+            if (XstopThreadWithoutKill (thread.get(), C_stopLimitMs))
+            {
+                thread.reset();
+                continue;
+            }
+            // Deleting a running thread would wait for it: it is let go instead.
+            XLogger::Xlog (XLOG_ERROR, "XNetworkThreadCleanupManager::XshutdownInstance: Thread \"" + thread->getThreadName()
+                                           + "\" did not stop; left running");
+            (void) thread.release();
         }
         manager->queue.clear();
     }

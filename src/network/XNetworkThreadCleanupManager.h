@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include <atomic>
+#include <deque>
 #include <memory>
 
 // Owns threads retired by the transport: stops them one at a time on its own thread, in the
@@ -15,8 +16,8 @@ public:
     static XNetworkThreadCleanupManager* XgetInstance();
 
     // Takes ownership of the thread and wakes the clean-up thread.
-    void XaddThreadToCleanup (juce::Thread* thread);
-    void XaddThreadToCleanup (std::unique_ptr<juce::Thread> thread) { XaddThreadToCleanup (thread.release()); }
+    void XaddThreadToCleanup (std::unique_ptr<juce::Thread> thread);
+    void XaddThreadToCleanup (juce::Thread* thread) { XaddThreadToCleanup (std::unique_ptr<juce::Thread> (thread)); }
 
     void run() override;
 
@@ -26,6 +27,9 @@ public:
     // Asks the thread to exit, wakes it and waits up to timeoutMs; never kills it.
     // Returns true when the thread is no longer running.
     static bool XstopThreadWithoutKill (juce::Thread* thread, int timeoutMs);
+    // Stops the thread as XstopThreadWithoutKill does and deletes it; one that does not stop
+    // in time, or the calling thread itself, goes to the clean-up thread instead.
+    static void XstopOrHandOver (std::unique_ptr<juce::Thread> thread, int timeoutMs);
 
     // Number of threads waiting to be stopped.
     int XgetQueueSize() const;
@@ -40,7 +44,7 @@ private:
     static juce::CriticalSection& xcreateLock();
 
     juce::CriticalSection queueLock;
-    juce::Array<juce::Thread*> queue;
+    std::deque<std::unique_ptr<juce::Thread>> queue;
 
     JUCE_DECLARE_NON_COPYABLE (XNetworkThreadCleanupManager)
 };

@@ -98,6 +98,8 @@ void XNetworkTimerManager::timerCallback()
 
     // Walk a snapshot, last registered first; a listener removed meanwhile is skipped and
     // one added meanwhile waits for the next tick.
+    // The lock is held through the walk: XremoveTimerListener waits for it, so a removed
+    // listener is never called afterwards.
     const auto snapshot = listeners;
     for (int n = snapshot.size(); --n >= 0;)
     {

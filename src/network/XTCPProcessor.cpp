@@ -5,11 +5,11 @@
 #include "foundation/XLogger.h"
 #include <cstring>
 
-XTCPProcessor::XTCPProcessor (juce::StreamingSocket* s, XServerProcessListener* listener)
+XTCPProcessor::XTCPProcessor (std::unique_ptr<juce::StreamingSocket> s, XServerProcessListener* listener)
     : juce::Thread ("TCP Processor Thread")
 {
     const juce::ScopedLock sl (processorLock);
-    socket = s;
+    socket = std::move (s);
     port = socket != nullptr ? socket->getPort() : 0;
     connectionID = -1;
     // Open from the start, so that a tick between acceptance and the start of the reader
@@ -43,13 +43,9 @@ XTCPProcessor::~XTCPProcessor()
 {
     xstopReader();
     const juce::ScopedLock sl (processorLock);
-    if (socket != nullptr)
-    {
-        if (socket->isConnected())
-            socket->close();
-        delete socket;
-        socket = nullptr;
-    }
+    if (socket != nullptr && socket->isConnected())
+        socket->close();
+    socket.reset();
 }
 
 juce::String XTCPProcessor::XgetPeerAddress() const
@@ -148,8 +144,8 @@ void XTCPProcessor::xbufferUpkeep (juce::MemoryBlock& readBuffer, int& readCount
 }
 
 //==============================================================================
-XTCPKalimbreProcessor::XTCPKalimbreProcessor (juce::StreamingSocket* s, XServerProcessListener* listener)
-    : XTCPProcessor (s, listener)
+XTCPKalimbreProcessor::XTCPKalimbreProcessor (std::unique_ptr<juce::StreamingSocket> s, XServerProcessListener* listener)
+    : XTCPProcessor (std::move (s), listener)
 {
     replyBuffer.setSize (2048, true);
 }
@@ -246,8 +242,8 @@ void XTCPKalimbreProcessor::run()
 }
 
 //==============================================================================
-XTCPOrvaneProcessor::XTCPOrvaneProcessor (juce::StreamingSocket* s, XServerProcessListener* listener)
-    : XTCPProcessor (s, listener)
+XTCPOrvaneProcessor::XTCPOrvaneProcessor (std::unique_ptr<juce::StreamingSocket> s, XServerProcessListener* listener)
+    : XTCPProcessor (std::move (s), listener)
 {
 }
 
@@ -350,8 +346,8 @@ void XTCPOrvaneProcessor::xrunTerminatedReader (bool startAtFirstNonCR)
 }
 
 //==============================================================================
-XTCPOrvane3rdPartyControlProcessor::XTCPOrvane3rdPartyControlProcessor (juce::StreamingSocket* s, XServerProcessListener* listener)
-    : XTCPOrvaneProcessor (s, listener)
+XTCPOrvane3rdPartyControlProcessor::XTCPOrvane3rdPartyControlProcessor (std::unique_ptr<juce::StreamingSocket> s, XServerProcessListener* listener)
+    : XTCPOrvaneProcessor (std::move (s), listener)
 {
 }
 
@@ -366,8 +362,8 @@ void XTCPOrvane3rdPartyControlProcessor::run()
 }
 
 //==============================================================================
-XTCPControllerProcessor::XTCPControllerProcessor (juce::StreamingSocket* s, XServerProcessListener* listener)
-    : XTCPProcessor (s, listener)
+XTCPControllerProcessor::XTCPControllerProcessor (std::unique_ptr<juce::StreamingSocket> s, XServerProcessListener* listener)
+    : XTCPProcessor (std::move (s), listener)
 {
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/XSharedListenerList.h"
 #include "network/XServerListener.h"
 #include <atomic>
+#include <memory>
 
 class XTCPServer;
 
@@ -11,7 +12,7 @@ class XTCPServer;
 class XTCPProcessor : public juce::Thread
 {
 public:
-    XTCPProcessor (juce::StreamingSocket* socket, XServerProcessListener* listener);
+    XTCPProcessor (std::unique_ptr<juce::StreamingSocket> socket, XServerProcessListener* listener);
     ~XTCPProcessor() override;
 
     void run() override = 0;
@@ -21,7 +22,7 @@ public:
     int XgetPort() const { return port; }
     // The peer's dotted IPv4 address.
     juce::String XgetPeerAddress() const;
-    juce::StreamingSocket* XgetSocket() const { return socket; }
+    juce::StreamingSocket* XgetSocket() const { return socket.get(); }
     bool XisClosed() const { return closed; }
 
 protected:
@@ -48,7 +49,7 @@ protected:
 
     static constexpr int C_longestReadWaitMs = 1000;
 
-    juce::StreamingSocket* socket = nullptr;
+    std::unique_ptr<juce::StreamingSocket> socket;
     int port = 0;
     std::atomic<int> connectionID { -1 };
     std::atomic<bool> closed { true };
@@ -68,7 +69,7 @@ protected:
 class XTCPKalimbreProcessor : public XTCPProcessor
 {
 public:
-    XTCPKalimbreProcessor (juce::StreamingSocket* socket, XServerProcessListener* listener);
+    XTCPKalimbreProcessor (std::unique_ptr<juce::StreamingSocket> socket, XServerProcessListener* listener);
     ~XTCPKalimbreProcessor() override { xstopReader(); }
     void run() override;
 
@@ -80,7 +81,7 @@ protected:
 class XTCPOrvaneProcessor : public XTCPProcessor
 {
 public:
-    XTCPOrvaneProcessor (juce::StreamingSocket* socket, XServerProcessListener* listener);
+    XTCPOrvaneProcessor (std::unique_ptr<juce::StreamingSocket> socket, XServerProcessListener* listener);
     ~XTCPOrvaneProcessor() override { xstopReader(); }
     void run() override;
 
@@ -94,7 +95,7 @@ protected:
 class XTCPControllerProcessor : public XTCPProcessor
 {
 public:
-    XTCPControllerProcessor (juce::StreamingSocket* socket, XServerProcessListener* listener);
+    XTCPControllerProcessor (std::unique_ptr<juce::StreamingSocket> socket, XServerProcessListener* listener);
     ~XTCPControllerProcessor() override { xstopReader(); }
     void run() override;
 
@@ -106,7 +107,7 @@ protected:
 class XTCPOrvane3rdPartyControlProcessor : public XTCPOrvaneProcessor
 {
 public:
-    XTCPOrvane3rdPartyControlProcessor (juce::StreamingSocket* socket, XServerProcessListener* listener);
+    XTCPOrvane3rdPartyControlProcessor (std::unique_ptr<juce::StreamingSocket> socket, XServerProcessListener* listener);
     ~XTCPOrvane3rdPartyControlProcessor() override { xstopReader(); }
     void run() override;
 

@@ -3,6 +3,7 @@
 #include "network/XNetworkTimerManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
 #include "foundation/XLogger.h"
+#include <algorithm>
 
 int XTCPServer::C_listenRetryPauseMs = 1000;
 
@@ -14,7 +15,7 @@ XTCPServer::XTCPServer (int p, XNetworkProtocol proto, bool& ok, const juce::Str
     idleLimit = 10000;
     const juce::String portText (port);
     XLogger::Xlog (XLOG_ERROR, "XTCPServer->XTCPServer: In New XTCPServer before new Streaming Socket port : " + portText);
-    c_socket = new juce::StreamingSocket();
+    c_socket = std::make_unique<juce::StreamingSocket>();
     XLogger::Xlog (XLOG_ERROR, "XTCPServer->XTCPServer: Trying to Listen on Port : " + portText);
     ok = false;
 
@@ -49,18 +50,27 @@ XTCPServer::~XTCPServer()
     XNetworkTimerManager::XremoveFromExistingInstance (this);
 
     const juce::ScopedLock sl (serverLock);
-    for (auto* processor : processors)
-        processor->xwakeReader();
-    for (auto* processor : processors)
-    {
-        if (XNetworkThreadCleanupManager::XstopThreadWithoutKill (processor, 120000))
-            delete processor;
-        else
-            XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
-    }
+    xendProcessors();
+    c_socket.reset();
+}
+
+bool XTCPServer::xowns (const XTCPProcessor* processor) const
+{
+    for (auto& owned : processors)
+        if (owned.get() == processor)
+            return true;
+    return false;
+}
+
+void XTCPServer::xendProcessors()
+{
+    const juce::ScopedLock sl (serverLock);
+    auto ending = std::move (processors);
     processors.clear();
-    delete c_socket;
-    c_socket = nullptr;
+    for (auto& processor : ending)
+        processor->xwakeReader();
+    for (auto& processor : ending)
+        XNetworkThreadCleanupManager::XstopOrHandOver (std::move (processor), 120000);
 }
 
 void XTCPServer::XaddServerListener (XServerListener* listener)
@@ -76,18 +86,18 @@ void XTCPServer::XremoveServerListener (XServerListener* listener)
 int XTCPServer::XgetConnectionCount() const
 {
     const juce::ScopedLock sl (serverLock);
-    return processors.size();
+    return (int) processors.size();
 }
 
-XTCPProcessor* XTCPServer::xcreateProcessor (juce::StreamingSocket* socket)
+std::unique_ptr<XTCPProcessor> XTCPServer::xcreateProcessor (std::unique_ptr<juce::StreamingSocket> socket)
 {
     switch (protocol)
     {
-        case XNETWORK_PROTOCOL_ORVANE:                  return new XTCPOrvaneProcessor (socket, this);
-        case XNETWORK_PROTOCOL_CONTROLLER:              return new XTCPControllerProcessor (socket, this);
-        case XNETWORK_PROTOCOL_ORVANE_3RDPARTY_CONTROL: return new XTCPOrvane3rdPartyControlProcessor (socket, this);
+        case XNETWORK_PROTOCOL_ORVANE:                  return std::make_unique<XTCPOrvaneProcessor> (std::move (socket), this);
+        case XNETWORK_PROTOCOL_CONTROLLER:              return std::make_unique<XTCPControllerProcessor> (std::move (socket), this);
+        case XNETWORK_PROTOCOL_ORVANE_3RDPARTY_CONTROL: return std::make_unique<XTCPOrvane3rdPartyControlProcessor> (std::move (socket), this);
         case XNETWORK_PROTOCOL_KALIMBRE:
-        default:                                        return new XTCPKalimbreProcessor (socket, this);
+        default:                                        return std::make_unique<XTCPKalimbreProcessor> (std::move (socket), this);
     }
 }
 
@@ -110,7 +120,7 @@ void XTCPServer::run()
         try
         {
             XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: waiting for new connection from port " + portText);
-            auto* socket = c_socket->waitForNextConnection();
+            std::unique_ptr<juce::StreamingSocket> socket (c_socket->waitForNextConnection());
             XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: detected new connection from port " + portText);
             if (socket == nullptr)
             {
@@ -119,41 +129,33 @@ void XTCPServer::run()
                 continue;
             }
             if (stopped || threadShouldExit())
-            {
-                delete socket;
                 continue;
-            }
 
             // The new connection is announced and started under the lock, so that XstopServer
             // cannot delete it in between.
             const juce::ScopedLock sl (serverLock);
             if (stopped)
-            {
-                delete socket;
                 continue;
-            }
-            if (processors.size() >= XNetworkLimits::C_maxServerConnections)
+            if ((int) processors.size() >= XNetworkLimits::C_maxServerConnections)
             {
                 XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: Too many connections on port " + portText
                                                + ", refusing connection from " + socket->getHostName());
-                delete socket;
                 continue;
             }
             const auto peer = socket->getHostName();
             int fromPeer = 0;
-            for (auto* existing : processors)
+            for (auto& existing : processors)
                 fromPeer += existing->XgetPeerAddress() == peer ? 1 : 0;
             if (fromPeer >= XNetworkLimits::C_maxServerConnectionsPerPeer)
             {
                 XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: Too many connections from " + peer + " on port " + portText
                                                + ", refusing connection");
-                delete socket;
                 continue;
             }
-            auto* processor = xcreateProcessor (socket);
-            processors.add (processor);
+            processors.push_back (xcreateProcessor (std::move (socket)));
+            auto* processor = processors.back().get();
             listeners.XcallReverse ([processor] (XServerListener& l) { l.XtcpConnectionCreatedHandler (processor, processor->XgetPort()); });
-            if (processors.contains (processor))
+            if (xowns (processor))
                 processor->startThread();
         }
         catch (...)
@@ -170,9 +172,14 @@ void XTCPServer::run()
 void XTCPServer::XtimerCallback()
 {
     const juce::ScopedLock sl (serverLock);
-    const auto snapshot = processors;
+    std::vector<XTCPProcessor*> snapshot;
+    for (auto& processor : processors)
+        snapshot.push_back (processor.get());
     for (auto* processor : snapshot)
     {
+        // A listener told of an earlier retirement may have stopped the server meanwhile.
+        if (! xowns (processor))
+            continue;
         bool retire = false;
         {
             const juce::ScopedLock pl (processor->processorLock);
@@ -193,9 +200,11 @@ void XTCPServer::XtimerCallback()
         if (! retire)
             continue;
 
-        processors.removeAllInstancesOf (processor);
+        const auto found = std::find_if (processors.begin(), processors.end(), [processor] (auto& p) { return p.get() == processor; });
+        auto retired = std::move (*found);
+        processors.erase (found);
         listeners.XcallReverse ([processor] (XServerListener& l) { l.XtcpConnectionRemovedHandler (processor, processor->XgetPort()); });
-        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (std::move (retired));
     }
 }
 
@@ -218,17 +227,7 @@ void XTCPServer::XstopServer()
         XLogger::Xlog (XLOG_ERROR, "XTCPServer->XstopServer: No socket to stop on port " + juce::String (port));
         return;
     }
-    // Every reader is woken first, so that they end together.
-    for (auto* processor : processors)
-        processor->xwakeReader();
-    for (auto* processor : processors)
-    {
-        if (XNetworkThreadCleanupManager::XstopThreadWithoutKill (processor, 120000))
-            delete processor;
-        else
-            XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
-    }
-    processors.clear();
+    xendProcessors();
     stopped = true;
     // The thread clears `stopped` as it starts: a stop that comes first must still hold.
     signalThreadShouldExit();
@@ -265,10 +264,10 @@ void XTCPServer::XsendMessageToAllConnections (void* data, unsigned size)
         XLogger::Xlog (XLOG_ERROR, "XTCPServer->XsendMessageToAllConnections: No socket to send on port " + juce::String (port));
         return;
     }
-    for (auto* processor : processors)
+    for (auto& processor : processors)
     {
         const juce::ScopedLock pl (processor->processorLock);
-        xsendOnSocket (processor->socket, data, size);
+        xsendOnSocket (processor->socket.get(), data, size);
     }
 }
 
@@ -277,11 +276,11 @@ void XTCPServer::XsendMessageToConnection (int connectionID, void* data, unsigne
     const juce::ScopedLock sl (serverLock);
     if (c_socket == nullptr)
         return;
-    for (auto* processor : processors)
+    for (auto& processor : processors)
         if (processor->XgetConnectionID() == connectionID)
         {
             const juce::ScopedLock pl (processor->processorLock);
-            xsendOnSocket (processor->socket, data, size);
+            xsendOnSocket (processor->socket.get(), data, size);
             return;
         }
 }

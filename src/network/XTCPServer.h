@@ -5,6 +5,8 @@
 #include "network/XNetworkTimerListener.h"
 #include "network/XTCPProcessor.h"
 #include <atomic>
+#include <memory>
+#include <vector>
 
 // Listens on one TCP port and gives every accepted connection a reader thread of the kind
 // its protocol selects. Connections idle for longer than the idle limit are retired on the tick.
@@ -40,13 +42,17 @@ public:
     static int C_listenRetryPauseMs;
 
 private:
-    XTCPProcessor* xcreateProcessor (juce::StreamingSocket* socket);
+    std::unique_ptr<XTCPProcessor> xcreateProcessor (std::unique_ptr<juce::StreamingSocket> socket);
     void xsendOnSocket (juce::StreamingSocket* socket, void* data, unsigned size);
+    bool xowns (const XTCPProcessor* processor) const;
+    // Empties the list, wakes every reader so that they end together, then stops and deletes
+    // each (one that does not stop goes to the clean-up thread). Under the lock.
+    void xendProcessors();
 
     int port = 0;
-    juce::StreamingSocket* c_socket = nullptr;
+    std::unique_ptr<juce::StreamingSocket> c_socket;
     XNetworkProtocol protocol;
-    juce::Array<XTCPProcessor*> processors;
+    std::vector<std::unique_ptr<XTCPProcessor>> processors;
     XSharedListenerList<XServerListener> listeners;
     juce::CriticalSection serverLock;
     std::atomic<bool> stopped { true };

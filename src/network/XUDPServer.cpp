@@ -96,14 +96,13 @@ XUDPServer::XUDPServer (int p, bool& ok, const juce::String& listenAddress)
     stopped = true;
     filtering = false;
 
-    socket = new juce::DatagramSocket (false);
+    socket = std::make_unique<juce::DatagramSocket> (false);
     ok = socket->getRawSocketHandle() >= 0 && enablePortReuse (*socket)
          && port >= 0 && port <= 65535 && socket->bindToPort (port, listenAddress);
     if (! ok)
     {
         XLogger::Xlog (XLOG_ERROR, "XUDPServer->XUDPServer: Cannot create datagram and bind to port " + juce::String (port) + ". Abort!");
-        delete socket;
-        socket = nullptr;
+        socket.reset();
     }
 }
 
@@ -115,18 +114,15 @@ XUDPServer::~XUDPServer()
     XNetworkTimerManager::XremoveFromExistingInstance (this);
     {
         const juce::ScopedLock sl (serverLock);
-        for (auto* processor : processors)
+        auto ending = std::move (processors);
+        processors.clear();
+        for (auto& processor : ending)
         {
             processor->stop = true;
-            if (XNetworkThreadCleanupManager::XstopThreadWithoutKill (processor, 10000))
-                delete processor;
-            else
-                XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
+            XNetworkThreadCleanupManager::XstopOrHandOver (std::move (processor), 10000);
         }
-        processors.clear();
     }
-    delete socket;
-    socket = nullptr;
+    socket.reset();
 }
 
 int XUDPServer::XgetBoundPort() const
@@ -142,13 +138,13 @@ bool XUDPServer::XisBound() const
 int XUDPServer::XgetProcessorCount() const
 {
     const juce::ScopedLock sl (serverLock);
-    return processors.size();
+    return (int) processors.size();
 }
 
 bool XUDPServer::XisIdle() const
 {
     const juce::ScopedLock sl (serverLock);
-    for (auto* processor : processors)
+    for (auto& processor : processors)
     {
         const juce::ScopedLock pl (processor->processorLock);
         if (processor->busy)
@@ -185,6 +181,7 @@ bool XUDPServer::xfilterDrops (XNetworkProtocol protocol, void* data, unsigned s
 {
     if (! filtering)
         return false;
+    // Held through the walk: XremoveMessageFilterListener waits for it, so a removed filter is never asked.
     const juce::ScopedLock sl (filterLock);
     if (filters.isEmpty())
         return false;
@@ -255,16 +252,16 @@ void XUDPServer::xassignProcessor (XNetworkProtocol protocol, unsigned char* dat
             // A stopped server takes on no worker: its workers have been stopped for good.
             if (stopped)
                 return;
-            for (auto* processor : processors)
+            for (auto& processor : processors)
                 if (processor->XprocessBuffer (protocol, data, size))
                     return;
 
-            if (processors.size() < XNetworkLimits::C_maxUDPProcessors)
+            if ((int) processors.size() < XNetworkLimits::C_maxUDPProcessors)
             {
-                auto* processor = new XUDPProcessor (this);
+                auto processor = std::make_unique<XUDPProcessor> (this);
                 processor->XprocessBuffer (protocol, data, size);
                 processor->startThread();
-                processors.add (processor);
+                processors.push_back (std::move (processor));
                 return;
             }
         }
@@ -277,9 +274,9 @@ void XUDPServer::xassignProcessor (XNetworkProtocol protocol, unsigned char* dat
 void XUDPServer::XtimerCallback()
 {
     const juce::ScopedLock sl (serverLock);
-    const auto snapshot = processors;
-    for (auto* processor : snapshot)
+    for (auto it = processors.begin(); it != processors.end();)
     {
+        auto* processor = it->get();
         bool retire = false;
         {
             const juce::ScopedLock pl (processor->processorLock);
@@ -300,11 +297,15 @@ void XUDPServer::XtimerCallback()
                 processor->alive = false;
         }
         if (! retire)
+        {
+            ++it;
             continue;
+        }
         processor->stop = true;
         processor->notify();
-        processors.removeAllInstancesOf (processor);
-        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
+        auto retired = std::move (*it);
+        it = processors.erase (it);
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (std::move (retired));
     }
 }
 
@@ -334,7 +335,9 @@ void XUDPServer::XstopServer()
 void XUDPServer::xstopProcessors()
 {
     const juce::ScopedLock sl (serverLock);
-    for (auto* processor : processors)
+    auto ending = std::move (processors);
+    processors.clear();
+    for (auto& processor : ending)
     {
         {
             const juce::ScopedLock pl (processor->processorLock);
@@ -342,13 +345,9 @@ void XUDPServer::xstopProcessors()
         }
         processor->stop = true;
         // A worker may be handing a message to this server's listeners: it finishes before the
-        // server (which may be deleted next) lets go of it.
-        if (processor != juce::Thread::getCurrentThread() && XNetworkThreadCleanupManager::XstopThreadWithoutKill (processor, 120000))
-            delete processor;
-        else
-            XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
+        // server (which may be deleted next) lets go of it; the worker calling this is handed on.
+        XNetworkThreadCleanupManager::XstopOrHandOver (std::move (processor), 120000);
     }
-    processors.clear();
 }
 
 void XUDPServer::xshutdown()

@@ -5,6 +5,8 @@
 #include "network/XMessageFilterListener.h"
 #include "network/XNetworkTimerListener.h"
 #include <atomic>
+#include <memory>
+#include <vector>
 
 // A worker thread of a UDP server: delivers one message at a time to the server's listeners.
 class XUDPProcessor : public juce::Thread
@@ -91,7 +93,7 @@ protected:
     bool xfilterDrops (XNetworkProtocol protocol, void* data, unsigned size);
 
     int port = 0;
-    juce::DatagramSocket* socket = nullptr;
+    std::unique_ptr<juce::DatagramSocket> socket;
     std::atomic<bool> stopped { true };
     std::atomic<bool> filtering { false };
     // Changed and walked under the lock: a filter removed is never asked afterwards.
@@ -99,7 +101,7 @@ protected:
     juce::CriticalSection filterLock;
     juce::CriticalSection serverLock;
     juce::CriticalSection sendLock;
-    juce::Array<XUDPProcessor*> processors;
+    std::vector<std::unique_ptr<XUDPProcessor>> processors;
     XSharedListenerList<XServerListener> listeners;
     std::atomic<int> idleLimit { 10000 };
 

@@ -17,10 +17,10 @@ XGenericDSPService::~XGenericDSPService()
     stopThread (10000);
     {
         const juce::ScopedLock sl (serverLock);
-        for (juce::HashMap<int, XUDPGenericServer*>::Iterator it (udpServers); it.next();)
+        for (auto& entry : udpServers)
         {
-            it.getValue()->stopThread (120000);
-            delete it.getValue();
+            entry.second->stopThread (120000);
+            entry.second.reset();
         }
         udpServers.clear();
     }
@@ -171,7 +171,7 @@ bool XGenericDSPService::xstartUDPServer (const juce::String& ipAddress, XGeneri
         return false;
     };
 
-    if (udpServerPorts.contains (key) || udpServers.contains (key))
+    if (udpServerPorts.contains (key) || udpServers.count (key) != 0)
     {
         XLogger::Xlog (XLOG_ERROR, "XGenericDSPService::xstartUDPServer: *** UDP port already used" + juce::String (description->udpServerPort));
         return failed();
@@ -187,10 +187,9 @@ bool XGenericDSPService::xstartUDPServer (const juce::String& ipAddress, XGeneri
 
     server->XaddGenericListener (this);
     server->startThread();
-    auto* started = server.release();
-    udpServers.set (key, started);
+    udpServersByPort.set (boundPort, server.get());
     udpServerPorts.set (key, boundPort);
-    udpServersByPort.set (boundPort, started);
+    udpServers[key] = std::move (server);
     return true;
 }
 
@@ -420,19 +419,17 @@ bool XGenericDSPService::XstopService()
 
     const juce::ScopedLock sl (serverLock);
     {
-        juce::Array<XUDPGenericServer*> servers;
+        std::map<int, std::unique_ptr<XUDPGenericServer>> servers;
         {
             const juce::ScopedLock ll (serviceLock);
-            for (juce::HashMap<int, XUDPGenericServer*>::Iterator it (udpServers); it.next();)
-                servers.add (it.getValue());
-            udpServers.clear();
+            servers.swap (udpServers);
             udpServerPorts.clear();
             udpServersByPort.clear();
         }
-        for (auto* server : servers)
+        for (auto& entry : servers)
         {
-            server->stopThread (120000);
-            delete server;
+            entry.second->stopThread (120000);
+            entry.second.reset();
         }
     }
     {

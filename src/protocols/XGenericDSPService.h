@@ -115,7 +115,7 @@ private:
     juce::HashMap<int, XGenericProtocolDescription*> udpProtocols { 101 };
     juce::HashMap<int, int> tcpSequences { 101 };
     juce::HashMap<int, int> udpSequences { 101 };
-    juce::HashMap<int, XUDPGenericServer*> udpServers { 101 };
+    std::map<int, std::unique_ptr<XUDPGenericServer>> udpServers;
     juce::HashMap<int, int> udpServerPorts { 101 };
     juce::CriticalSection serverLock;
     juce::HashMap<int, XUDPGenericServer*> udpServersByPort { 101 };

@@ -338,6 +338,22 @@ TEST (XBaseContainer, ListenersAreToldLastRegisteredFirstAndMayLeave)
     EXPECT_EQ (container->listeners.size(), 1);
 }
 
+TEST (XBaseContainer, AListenerTakingAnEarlierOneOffDuringTheWalkLeavesNoneToldTwice)
+{
+    auto container = makeContainer();
+    juce::StringArray calls;
+    RecordingListener a ("A", &calls), b ("B", &calls), c ("C", &calls);
+    for (auto* listener : { &a, &b, &c })
+        container->XaddContainerListener (listener);
+
+    // B leaves and takes A (not yet told) with it: C, already told, is not told again.
+    b.removeFrom = container.get();
+    b.alsoRemove = &a;
+    container->XsetContainerSize (800, 600);
+    EXPECT_EQ (calls, juce::StringArray ({ "C size 800x600", "B size 800x600" }));
+    EXPECT_EQ (container->listeners.size(), 1);
+}
+
 TEST (XBaseContainer, ExhaustedIDsGiveZeroAndOneHighIDDoesNotUseUpTheRange)
 {
     XUnique16BitID ids;

@@ -193,13 +193,12 @@ TEST_F (XDanteDeviceTest, ListenersAreCalledLastFirstAndMayLeaveDuringTheWalk)
     EXPECT_EQ (calls, (std::vector<juce::String> { "c", "b", "a" }));
     EXPECT_EQ (detail->XgetDetailListeners(), (juce::Array<XDanteDetailListener*> { &a, &c }));
 
-    // c removes everyone else: the removed are not called again.
+    // c removes everyone else: the removed are not called, c only once.
     calls.clear();
     c.onCall = [&] { detail->XremoveDanteDetailListener (&a); };
     b.onCall = nullptr;
     node.reportDetail();
-    EXPECT_EQ (std::count (calls.begin(), calls.end(), "a"), 0);
-    EXPECT_GE (std::count (calls.begin(), calls.end(), "c"), 1);
+    EXPECT_EQ (calls, (std::vector<juce::String> { "c" }));
 
     // The same for the connection listeners, on a channel event.
     calls.clear();

@@ -16,13 +16,13 @@ namespace
     struct TestPageButton : GUIItem, XGUIDrawingPageButtonSource
     {
         using GUIItem::GUIItem;
-        void XaddPageButtonListener (XGUIDrawingPageButtonListener* l) override { XListenerList::Xadd (pageListeners, l); }
-        void XremovePageButtonListener (XGUIDrawingPageButtonListener* l) override { XListenerList::Xremove (pageListeners, l); }
+        void XaddPageButtonListener (XGUIDrawingPageButtonListener* l) override { pageListeners.add (l); }
+        void XremovePageButtonListener (XGUIDrawingPageButtonListener* l) override { pageListeners.remove (l); }
         void press (const juce::String& page)
         {
-            XListenerList::XcallReverse (pageListeners, [&page] (XGUIDrawingPageButtonListener& l) { l.XpageButtonPressedHandler (page); });
+            pageListeners.call ([&page] (XGUIDrawingPageButtonListener& l) { l.XpageButtonPressedHandler (page); });
         }
-        juce::Array<XGUIDrawingPageButtonListener*> pageListeners;
+        juce::ListenerList<XGUIDrawingPageButtonListener> pageListeners;
     };
 
     // A panel control as a page sees it: a binding and a counter of re-reads.

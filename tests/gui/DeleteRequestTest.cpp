@@ -20,7 +20,7 @@ TEST (GUIDeleteRequest, WalkStopsWhenTheObjectGoesAndSkipsRemovedListeners)
     {
         SCOPED_TRACE (c.name);
         auto object = std::make_unique<juce::Component>();
-        auto listeners = std::make_unique<juce::Array<XGUIComponentListener*>>();
+        auto listeners = std::make_unique<juce::ListenerList<XGUIComponentListener>>();
         RecordingListener recorders[3];
         juce::StringArray asked;
         for (int i = 0; i < 3; ++i)
@@ -34,7 +34,7 @@ TEST (GUIDeleteRequest, WalkStopsWhenTheObjectGoesAndSkipsRemovedListeners)
                     listeners.reset();   // the list lives in the object
                 }
                 if (i == c.removerIndex)
-                    listeners->removeFirstMatchingValue (&recorders[i - 1]);
+                    listeners->remove (&recorders[i - 1]);
             };
             listeners->add (&recorders[i]);
         }

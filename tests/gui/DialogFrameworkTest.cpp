@@ -50,6 +50,44 @@ namespace
     };
 }
 
+// A result listener that takes an earlier-registered one off and registers a new one during
+// the walk: each listener still registered is asked once, the one taken off is not asked and
+// the new one waits for the next result.
+TEST (DialogFramework, ResultListenersChangedDuringTheWalkAreEachAskedAtMostOnce)
+{
+    ModalListenersGuard guard;
+    struct Listener : XModalDialogResultListener
+    {
+        Listener (char n, juce::String& j) : name (n), journal (j) {}
+        void XmodalDialogResultCallback (int, int) override
+        {
+            journal << name;
+            if (onCall)
+                onCall();
+        }
+        char name;
+        juce::String& journal;
+        std::function<void()> onCall;
+    };
+    juce::String journal;
+    Listener a ('a', journal), b ('b', journal), c ('c', journal), d ('d', journal);
+    for (auto* l : { &a, &b, &c })
+        XModalDialog::XaddDialogResultListener (l);
+    bool changed = false;
+    c.onCall = [&]
+    {
+        if (std::exchange (changed, true))
+            return;
+        XModalDialog::XremoveDialogResultListener (&a);
+        XModalDialog::XaddDialogResultListener (&d);
+    };
+    XModalDialog::XdialogExitCallback (1, 7);
+    EXPECT_EQ (journal, "cb");
+    journal.clear();
+    XModalDialog::XdialogExitCallback (1, 7);
+    EXPECT_EQ (journal, "dcb");
+}
+
 TEST (DialogFramework, ButtonListenersAreToldLastFirstAndMayRemoveThemselves)
 {
     TestDialog dialog;

@@ -294,6 +294,34 @@ TEST_F (CanvasFixture, ListenersAreKeptOnceAndMayLeaveDuringACall)
     EXPECT_EQ (order, juce::StringArray ({ "third", "second", "first" }));
 }
 
+TEST_F (CanvasFixture, AListenerTakenOffDuringACallIsNotAskedAndOneAddedWaitsForTheNext)
+{
+    XSizableComponent model;
+    GUIItem item (&model);
+    RecordingListener first, second, third, fourth;
+    for (auto* l : { &first, &second, &third })
+        item.XaddGUIComponentEditListener (l);
+
+    juce::StringArray order;
+    first.onCall = [&] { order.add ("first"); };
+    second.onCall = [&] { order.add ("second"); };
+    third.onCall = [&]
+    {
+        order.add ("third");
+        if (order.size() == 1)
+        {
+            item.XremoveGUIComponentEditListener (&second);
+            item.XaddGUIComponentEditListener (&fourth);
+        }
+    };
+    fourth.onCall = [&] { order.add ("fourth"); };
+    item.XtriggerContainerSelect();
+    EXPECT_EQ (order, juce::StringArray ({ "third", "first" }));
+    order.clear();
+    item.XtriggerContainerSelect();
+    EXPECT_EQ (order, juce::StringArray ({ "fourth", "third", "first" }));
+}
+
 TEST_F (CanvasFixture, AGUIObjectOutlivingItsModelTouchesNothing)
 {
     auto model = std::make_unique<modeltest::TestNamed>();

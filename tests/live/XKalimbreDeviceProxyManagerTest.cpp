@@ -144,6 +144,9 @@ TEST_F (XKalimbreDeviceProxyManagerTest, ModelChangeReplacesTheProxyOnlyWhileOff
     } listener;
     proxies()->XaddProxyAddedListener (&listener);
     proxies()->XaddProxyRemovedListener (&listener);
+    // A null registration is ignored: the walks below reach only the listener.
+    proxies()->XaddProxyAddedListener (nullptr);
+    proxies()->XaddProxyRemovedListener (nullptr);
 
     // Online: another model only updates the identity.
     auto other = reported();

@@ -303,9 +303,13 @@ TEST_F (XTCPServerTest, StopServerWakesTheAcceptLoop)
     XTCPServer server (port, XNETWORK_PROTOCOL_ORVANE, ok);
     ASSERT_TRUE (ok);
     server.startThread();
-    juce::Thread::sleep (50);
+    // A connection taken proves the loop is in its accept; it waits there for the next.
+    const int client = connectFrom ("127.0.0.1", port);
+    ASSERT_GE (client, 0);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return server.XgetConnectionCount() == 1; }, 10000));
     server.XstopServer();
     EXPECT_TRUE (server.waitForThreadToExit (20000));
+    ::close (client);
     EXPECT_EQ (countInLog ("XTCPServer->run: Stopped TCP Server Thread on port " + juce::String (port)), 1);
 }
 

@@ -1,6 +1,5 @@
 #include "gui/networkview/XNVDeviceGUIComponent.h"
 #include "gui/look/XGUIConstant.h"
-#include "gui/surface/XGUIDeleteRequest.h"
 #include "gui/look/XLookAndFeel.h"
 #include "live/XPhysicalDevice.h"
 #include "live/XDantePhysicalDevice.h"
@@ -63,12 +62,13 @@ void XNVDeviceGUIComponent::XobjectInitialize()
 void XNVDeviceGUIComponent::XaddDeviceGUIComponentListener (XNVDeviceGUIComponentListener* listener)
 {
     if (listener != nullptr)
-        boxListeners.addIfNotAlreadyThere (listener);
+        boxListeners.add (listener);
 }
 
 void XNVDeviceGUIComponent::XremoveDeviceGUIComponentListener (XNVDeviceGUIComponentListener* listener)
 {
-    boxListeners.removeFirstMatchingValue (listener);
+    if (listener != nullptr)
+        boxListeners.remove (listener);
 }
 
 // ---- model ----
@@ -337,7 +337,8 @@ void XNVDeviceGUIComponent::XperformPopupAction (int itemID)
 {
     if (itemID == C_removeDeviceItem)
     {
-        XcallListenersWhileAlive (*this, boxListeners, [this] (XNVDeviceGUIComponentListener& l) { l.XdeviceRemoveRequestHandler (this); });
+        // A listener may delete the box: the walk ends with it.
+        boxListeners.callChecked (juce::Component::BailOutChecker (this), [this] (XNVDeviceGUIComponentListener& l) { l.XdeviceRemoveRequestHandler (this); });
         return;
     }
     XGUINamedComponent::XperformPopupAction (itemID);

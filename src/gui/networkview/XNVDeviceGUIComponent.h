@@ -61,7 +61,7 @@ public:
 
     juce::Colour boxColour;
     bool showDetails = true;
-    juce::Array<XNVDeviceGUIComponentListener*> boxListeners;
+    juce::ListenerList<XNVDeviceGUIComponentListener> boxListeners;
     unsigned int statusFlagCopy = 0xffffffffu;
     unsigned int localStatusFlagCopy = 0xffffffffu;
 

@@ -10,7 +10,6 @@
 #include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
 #include "gui/networkview/XNetworkViewTextRows.h"
-#include "foundation/XListenerList.h"
 #include "gui/XDialogOpeners.h"
 #include "gui/networkview/XNVFirmwareFlow.h"
 
@@ -452,7 +451,7 @@ void XNVKalimbreDeviceGUIComponent::xrequestOpen (XPhysicalDevice* device)
     if (device == nullptr)
         return;
     const int atX = getX(), atY = getY();
-    XListenerList::XcallReverse (boxListeners, [device, atX, atY] (XNVDeviceGUIComponentListener& l)
+    boxListeners.call ([device, atX, atY] (XNVDeviceGUIComponentListener& l)
     {
         l.XdeviceOpenRequestHandler (device, atX, atY);
     });

@@ -110,7 +110,7 @@ void XControlDisplay::paint (juce::Graphics& g)
 void XControlDisplay::XpageButtonPressedHandler (const juce::String& pageName)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    XListenerList::XcallReverse (pageChangeListeners, [&pageName] (XControlPanelPageChangeListener& l)
+    pageChangeListeners.call ([&pageName] (XControlPanelPageChangeListener& l)
     {
         l.XpageChangeRequestHandler (pageName);
     });
@@ -118,12 +118,14 @@ void XControlDisplay::XpageButtonPressedHandler (const juce::String& pageName)
 
 void XControlDisplay::XaddPageChangeListener (XControlPanelPageChangeListener* listener)
 {
-    XListenerList::Xadd (pageChangeListeners, listener);
+    if (listener != nullptr)
+        pageChangeListeners.add (listener);
 }
 
 void XControlDisplay::XremovePageChangeListener (XControlPanelPageChangeListener* listener)
 {
-    XListenerList::Xremove (pageChangeListeners, listener);
+    if (listener != nullptr)
+        pageChangeListeners.remove (listener);
 }
 
 void XControlDisplay::XsynchronizeAll3rdPartyControlWithRemoteDSPValue()

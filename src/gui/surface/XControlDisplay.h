@@ -43,7 +43,7 @@ public:
     juce::Image backgroundImage;
     juce::int32 backgroundImageWidth = 0;
     juce::int32 backgroundImageHeight = 0;
-    juce::Array<XControlPanelPageChangeListener*> pageChangeListeners;
+    juce::ListenerList<XControlPanelPageChangeListener> pageChangeListeners;
 
     // The largest page side a background picture is scaled to in advance.
     static constexpr juce::int32 C_maxScaledSide = 8192;

@@ -116,10 +116,12 @@ void XGUIComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void XGUIComponent::XaddGUIComponentEditListener (XGUIComponentListener* listener)
 {
-    XListenerList::Xadd (listeners, listener);
+    if (listener != nullptr)
+        listeners.add (listener);
 }
 
 void XGUIComponent::XremoveGUIComponentEditListener (XGUIComponentListener* listener)
 {
-    XListenerList::Xremove (listeners, listener);
+    if (listener != nullptr)
+        listeners.remove (listener);
 }

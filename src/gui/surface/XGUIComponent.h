@@ -1,7 +1,6 @@
 #pragma once
 #include "model/XComponent.h"
 #include "gui/surface/XGUIComponentListener.h"
-#include "foundation/XListenerList.h"
 
 // The mode a display passes to its GUI objects: 0 edit (select, move, resize, popups), 1 control
 // (the objects are operated).
@@ -89,12 +88,12 @@ public:
     juce::Image icon;
     juce::int32 iconWidth = 0;
     juce::int32 iconHeight = 0;
-    juce::Array<XGUIComponentListener*> listeners;
+    juce::ListenerList<XGUIComponentListener> listeners;
 
 protected:
     // Calls every listener, last registered first; a listener may unregister during the call.
     template <typename Function>
-    void xcallListeners (Function&& call) { XListenerList::XcallReverse (listeners, call); }
+    void xcallListeners (Function&& call) { listeners.call (call); }
     // Forgets the model and takes both registrations back.
     void xdetachModel();
 

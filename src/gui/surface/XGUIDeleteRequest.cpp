@@ -1,7 +1,8 @@
 #include "gui/surface/XGUIDeleteRequest.h"
 #include "gui/surface/XGUIComponentListener.h"
 
-void XrequestSelectionDelete (juce::Component& object, const juce::Array<XGUIComponentListener*>& listeners)
+void XrequestSelectionDelete (juce::Component& object, juce::ListenerList<XGUIComponentListener>& listeners)
 {
-    XcallListenersWhileAlive (object, listeners, [] (XGUIComponentListener& l) { l.XguiComponentDeleteRequestHandler(); });
+    listeners.callChecked (juce::Component::BailOutChecker (&object),
+                           [] (XGUIComponentListener& l) { l.XguiComponentDeleteRequestHandler(); });
 }

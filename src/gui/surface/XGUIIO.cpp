@@ -286,12 +286,14 @@ void XGUIIO::XaddInOutSourceLink (XGUILink* link)
 
 void XGUIIO::XaddGUIIOSelectListener (XGUIIOListener* listener)
 {
-    XListenerList::Xadd (selectListeners, listener);
+    if (listener != nullptr)
+        selectListeners.add (listener);
 }
 
 void XGUIIO::XremoveGUIIOSelectListener (XGUIIOListener* listener)
 {
-    XListenerList::Xremove (selectListeners, listener);
+    if (listener != nullptr)
+        selectListeners.remove (listener);
 }
 
 // ---- model links made and deleted ----

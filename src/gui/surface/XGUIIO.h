@@ -101,7 +101,7 @@ public:
     juce::int32 width = 15, height = 10;
     juce::int32 x = 0, y = 0;
     juce::int32 pinStyle = 0;
-    juce::Array<XGUIIOListener*> selectListeners;
+    juce::ListenerList<XGUIIOListener> selectListeners;
     bool dropHighlight = false;
     VelmarIOBehavior behaviour = VELMAR_IO_INPUT;
     // Owned.
@@ -122,7 +122,7 @@ public:
 
 protected:
     template <typename Function>
-    void xcallSelectListeners (Function&& call) { XListenerList::XcallReverse (selectListeners, call); }
+    void xcallSelectListeners (Function&& call) { selectListeners.call (call); }
     // The pin matched to a dragged pin with the given drag offset, or null.
     XGUIIO* xfindMatchingPin (int offset);
     void xclearDropHighlights();

@@ -1,5 +1,4 @@
 #include "gui/surface/XMouseMoveEventFilter.h"
-#include "foundation/XListenerList.h"
 
 XMouseMoveEventFilter* XMouseMoveEventFilter::C_Singleton = nullptr;
 VelmarMouseEventType XMouseMoveEventFilter::C_mouseEventType = VELMAR_MOUSE_EVENT_NONE;
@@ -24,12 +23,14 @@ XMouseMoveEventFilter::~XMouseMoveEventFilter()
 
 void XMouseMoveEventFilter::XaddMouseEventListener (XMouseFilterEventListener* listener)
 {
-    XListenerList::Xadd (listeners, listener);
+    if (listener != nullptr)
+        listeners.add (listener);
 }
 
 void XMouseMoveEventFilter::XremoveMouseEventListener (XMouseFilterEventListener* listener)
 {
-    XListenerList::Xremove (listeners, listener);
+    if (listener != nullptr)
+        listeners.remove (listener);
 }
 
 void XMouseMoveEventFilter::XpostMouseEvent (VelmarMouseEventType type, int v1, int v2, int v3, int v4)
@@ -82,7 +83,7 @@ void XMouseMoveEventFilter::timerCallback()
     if (! wasPending)
         return;
     const auto type = C_mouseEventType;
-    XListenerList::XcallReverse (listeners, [type, &v] (XMouseFilterEventListener& l)
+    listeners.call ([type, &v] (XMouseFilterEventListener& l)
     {
         l.XmouseFilterEventHandler (type, v[0], v[1], v[2], v[3]);
     });

@@ -45,6 +45,6 @@ private:
 
     bool pending = false;
     int values[4] = {};
-    juce::Array<XMouseFilterEventListener*> listeners;
+    juce::ListenerList<XMouseFilterEventListener> listeners;
     juce::CriticalSection lock;
 };

@@ -6,6 +6,7 @@
 #include "gui/surface/XGUIThumb.h"
 #include "gui/surface/XMouseMoveEventFilter.h"
 #include "gui/surface/XSelectableDisplayListener.h"
+#include "foundation/XListenerList.h"
 
 class XGUISizableComponent;
 class XGUIIO;
@@ -130,14 +131,14 @@ public:
     juce::Colour backgroundColour;
     std::unique_ptr<XGUIRectangle> rubberBand;
     juce::int32 mouseDownX = 0, mouseDownY = 0;
-    juce::Array<XSelectableDisplayListener*> displayListeners;
+    juce::ListenerList<XSelectableDisplayListener> displayListeners;
 
     // The page name of a display whose container has no name.
     static const juce::String C_emptyName;
 
 protected:
     template <typename Function>
-    void xcallDisplayListeners (Function&& call) { XListenerList::XcallReverse (displayListeners, call); }
+    void xcallDisplayListeners (Function&& call) { displayListeners.call (call); }
     // Builds the GUI object of a model child through the factory; null when it has none.
     XGUIComponent* xmakeGUIObject (XBaseObject* child);
     // Takes position and size of a sizable GUI object from its model, raised to its minimum.

@@ -1,14 +1,15 @@
 #include "gui/widgets/XBaseDialog.h"
-#include "foundation/XListenerList.h"
 
 void XBaseDialog::XaddDialogButtonListener (XDialogButtonListener* listener)
 {
-    XListenerList::Xadd (buttonListeners, listener);
+    if (listener != nullptr)
+        buttonListeners.add (listener);
 }
 
 void XBaseDialog::XremoveDialogButtonListener (XDialogButtonListener* listener)
 {
-    XListenerList::Xremove (buttonListeners, listener);
+    if (listener != nullptr)
+        buttonListeners.remove (listener);
 }
 
 void XBaseDialog::XreportDialogButton (juce::Component& dialogComponent, int button)
@@ -24,7 +25,7 @@ void XBaseDialog::XreportDialogButton (juce::Component& dialogComponent, int but
 void XBaseDialog::XnotifyDialogButtonListeners (int button)
 {
     const int type = dialogType;
-    XListenerList::XcallReverse (buttonListeners, [type, button] (XDialogButtonListener& l)
+    buttonListeners.call ([type, button] (XDialogButtonListener& l)
     {
         l.XdialogButtonPressedHandler (type, button);
     });

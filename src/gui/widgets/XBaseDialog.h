@@ -44,6 +44,6 @@ protected:
     void XnotifyDialogButtonListeners (int button);
 
 private:
-    juce::Array<XDialogButtonListener*> buttonListeners;
+    juce::ListenerList<XDialogButtonListener> buttonListeners;
     int dialogType = -1;
 };

@@ -1,19 +1,19 @@
 #include "gui/widgets/XLabels.h"
-#include "foundation/XListenerList.h"
 
 void XClickableLabel::XaddClickListener (XClickableLabelListener* listener)
 {
-    XListenerList::Xadd (clickListeners, listener);
+    if (listener != nullptr)
+        clickListeners.add (listener);
 }
 
 void XClickableLabel::mouseDown (const juce::MouseEvent& e)
 {
-    XListenerList::XcallReverse (clickListeners, [&e] (XClickableLabelListener& l) { l.XclickableLabelMouseDown (e); });
+    clickListeners.call ([&e] (XClickableLabelListener& l) { l.XclickableLabelMouseDown (e); });
 }
 
 void XClickableLabel::mouseUp (const juce::MouseEvent& e)
 {
-    XListenerList::XcallReverse (clickListeners, [&e] (XClickableLabelListener& l) { l.XclickableLabelMouseUp (e); });
+    clickListeners.call ([&e] (XClickableLabelListener& l) { l.XclickableLabelMouseUp (e); });
 }
 
 juce::TextEditor* XClickableLabel::createEditorComponent()

@@ -28,7 +28,7 @@ protected:
     juce::TextEditor* createEditorComponent() override;
 
 private:
-    juce::Array<XClickableLabelListener*> clickListeners;
+    juce::ListenerList<XClickableLabelListener> clickListeners;
 };
 
 // A label drawn turned: 0 none, 1 quarter turn (bottom to top), 2 half turn, 3 quarter turn

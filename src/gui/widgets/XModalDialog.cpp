@@ -1,7 +1,6 @@
 #include "gui/widgets/XModalDialog.h"
-#include "foundation/XListenerList.h"
 
-juce::Array<XModalDialogResultListener*> XModalDialog::C_callbackListener;
+juce::ListenerList<XModalDialogResultListener> XModalDialog::C_callbackListener;
 
 namespace
 {
@@ -37,12 +36,14 @@ namespace
 
 void XModalDialog::XaddDialogResultListener (XModalDialogResultListener* listener)
 {
-    XListenerList::Xadd (C_callbackListener, listener);
+    if (listener != nullptr)
+        C_callbackListener.add (listener);
 }
 
 void XModalDialog::XremoveDialogResultListener (XModalDialogResultListener* listener)
 {
-    XListenerList::Xremove (C_callbackListener, listener);
+    if (listener != nullptr)
+        C_callbackListener.remove (listener);
 }
 
 void XModalDialog::XdisplayModalDialog (juce::Component* content, const juce::String& title,
@@ -70,7 +71,7 @@ void XModalDialog::XdisplayModalDialog (juce::Component* content, const juce::St
 
 void XModalDialog::XdialogExitCallback (int result, int dialogID)
 {
-    XListenerList::XcallReverse (C_callbackListener, [dialogID, result] (XModalDialogResultListener& l)
+    C_callbackListener.call ([dialogID, result] (XModalDialogResultListener& l)
     {
         l.XmodalDialogResultCallback (dialogID, result);
     });

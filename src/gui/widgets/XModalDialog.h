@@ -25,5 +25,5 @@ public:
 
     static void XdialogExitCallback (int result, int dialogID);
 
-    static juce::Array<XModalDialogResultListener*> C_callbackListener;
+    static juce::ListenerList<XModalDialogResultListener> C_callbackListener;
 };

@@ -1,5 +1,4 @@
 #include "gui/widgets/XPropertyInputBox.h"
-#include "foundation/XListenerList.h"
 #include "foundation/XUtility.h"
 #include "gui/look/XLookAndFeel.h"
 
@@ -25,18 +24,20 @@ void XPropertyInputBox::XsetPosition (int newX, int newY)
 
 void XPropertyInputBox::XaddPropertyBoxListener (XPropertyInputBoxListener* listener)
 {
-    XListenerList::Xadd (listeners, listener);
+    if (listener != nullptr)
+        listeners.add (listener);
 }
 
 void XPropertyInputBox::XremovePropertyBoxListener (XPropertyInputBoxListener* listener)
 {
-    XListenerList::Xremove (listeners, listener);
+    if (listener != nullptr)
+        listeners.remove (listener);
 }
 
 void XPropertyInputBox::XnotifyPropertyChanged (juce::var value)
 {
     const int id = propertyID;
-    XListenerList::XcallReverse (listeners, [id, &value] (XPropertyInputBoxListener& l)
+    listeners.call ([id, &value] (XPropertyInputBoxListener& l)
     {
         l.XpropertyDataChangedHandler (id, value);
     });

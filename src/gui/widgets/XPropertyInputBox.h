@@ -49,7 +49,7 @@ protected:
     void XapplyBounds (juce::Component& widget) { widget.setBounds (x, y, width, height); }
 
 private:
-    juce::Array<XPropertyInputBoxListener*> listeners;
+    juce::ListenerList<XPropertyInputBoxListener> listeners;
 };
 
 // A text box: its editor only ever shows a text that passed validation; Return and focus

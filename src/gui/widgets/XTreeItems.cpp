@@ -1,5 +1,4 @@
 #include "gui/widgets/XTreeItems.h"
-#include "foundation/XListenerList.h"
 #include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 
@@ -28,11 +27,11 @@ void XTreeBranchItem::itemDropped (const juce::DragAndDropTarget::SourceDetails&
     void* data = XDragAndDropData::XfromDescription (details.description)->data;
     if (data == nullptr)
         return;
-    XListenerList::XcallReverse (listeners, [insertIndex, data] (XTreeItemListener& l) { l.XtreeDropped (insertIndex, data); });
+    listeners.call ([insertIndex, data] (XTreeItemListener& l) { l.XtreeDropped (insertIndex, data); });
 }
 
-void XTreeBranchItem::XaddTreeItemListener (XTreeItemListener* listener)    { XListenerList::Xadd (listeners, listener); }
-void XTreeBranchItem::XremoveTreeItemListener (XTreeItemListener* listener) { XListenerList::Xremove (listeners, listener); }
+void XTreeBranchItem::XaddTreeItemListener (XTreeItemListener* listener)    { if (listener != nullptr) listeners.add (listener); }
+void XTreeBranchItem::XremoveTreeItemListener (XTreeItemListener* listener) { if (listener != nullptr) listeners.remove (listener); }
 
 void XTreeLeafItem::paintItem (juce::Graphics& g, int width, int height)
 {
@@ -49,7 +48,7 @@ void XTreeLeafItem::itemSelectionChanged (bool isNowSelected)
         return;
     const int row = getRowNumberInTree();
     void* data = userData;
-    XListenerList::XcallReverse (listeners, [row, data] (XTreeItemListener& l) { l.XtreeItemSelected (row, data); });
+    listeners.call ([row, data] (XTreeItemListener& l) { l.XtreeItemSelected (row, data); });
 }
 
 juce::String XTreeLeafItem::getTooltip()
@@ -66,5 +65,5 @@ juce::var XTreeLeafItem::getDragSourceDescription()
     return juce::var (new XDragAndDropData (enabled ? dragType : 0, userData));
 }
 
-void XTreeLeafItem::XaddTreeItemListener (XTreeItemListener* listener)    { XListenerList::Xadd (listeners, listener); }
-void XTreeLeafItem::XremoveTreeItemListener (XTreeItemListener* listener) { XListenerList::Xremove (listeners, listener); }
+void XTreeLeafItem::XaddTreeItemListener (XTreeItemListener* listener)    { if (listener != nullptr) listeners.add (listener); }
+void XTreeLeafItem::XremoveTreeItemListener (XTreeItemListener* listener) { if (listener != nullptr) listeners.remove (listener); }

@@ -35,7 +35,7 @@ public:
     static float C_textHeight[4];
 
 private:
-    juce::Array<XTreeItemListener*> listeners;
+    juce::ListenerList<XTreeItemListener> listeners;
 };
 
 // A leaf of the object library tree: selectable, with a tooltip row and a drag payload.
@@ -62,5 +62,5 @@ public:
     XDragAndDropType dragType = 0;
 
 private:
-    juce::Array<XTreeItemListener*> listeners;
+    juce::ListenerList<XTreeItemListener> listeners;
 };

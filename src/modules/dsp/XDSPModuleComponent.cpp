@@ -224,8 +224,8 @@ bool XDSPModuleComponent::XupdatePropertyAttributes (VelmarPropertyID property, 
             xreGenerateCurrentValueList (false, false, 0);
             xnotifyResourceChanged();
             if ((int) property == C_propTaps)
-                xcallListeners (valueChangedListeners, [this] (XModuleComponentListener& l)
-                                { l.XnumOfFrequencyBandUpdatedHandler ((juce::uint32) bandCount); });
+                valueChangedListeners.call ([this] (XModuleComponentListener& l)
+                                            { l.XnumOfFrequencyBandUpdatedHandler ((juce::uint32) bandCount); });
             break;
         default:
             return false;
@@ -326,15 +326,16 @@ XComponentEditingAttributes* XDSPModuleComponent::XcreateEditingAttributes()
 void XDSPModuleComponent::XaddResourceChangedListener (XModuleComponentListener* listener)
 {
     if (listener != nullptr)
-        resourceChangedListeners.addIfNotAlreadyThere (listener);
+        resourceChangedListeners.add (listener);
 }
 
 void XDSPModuleComponent::XremoveResourceChangedListener (XModuleComponentListener* listener)
 {
-    resourceChangedListeners.removeFirstMatchingValue (listener);
+    if (listener != nullptr)
+        resourceChangedListeners.remove (listener);
 }
 
 void XDSPModuleComponent::xnotifyResourceChanged()
 {
-    xcallListeners (resourceChangedListeners, [this] (XModuleComponentListener& l) { l.XmoduleResourceUpdateRequestHandler (this); });
+    resourceChangedListeners.call ([this] (XModuleComponentListener& l) { l.XmoduleResourceUpdateRequestHandler (this); });
 }

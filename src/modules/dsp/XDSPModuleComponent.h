@@ -86,7 +86,7 @@ protected:
     juce::int32 bandCount = 0;
     std::unique_ptr<XDSP3rdPartyControlList> thirdPartyList;
     bool moduleValid = true;
-    juce::Array<XModuleComponentListener*> resourceChangedListeners;
+    juce::ListenerList<XModuleComponentListener> resourceChangedListeners;
     juce::uint16 hardwareMicPreChannels = 0;
     juce::uint16 hardwareLogicOutChannels = 0;
     juce::uint16 firstPhysicalIOBuffer = 0;

@@ -51,7 +51,7 @@ namespace
 
         void TearDown() override
         {
-            XModalDialog::C_callbackListener.clearQuick();
+            XModalDialog::C_callbackListener.clear();
             block.reset();
             design.reset();
             XPhysicalDeviceManager::XdeleteInstance();

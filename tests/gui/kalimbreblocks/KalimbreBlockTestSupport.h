@@ -172,7 +172,7 @@ namespace kalimbreblocks
             project.reset();
             install.reset();
             dialogs.reset();
-            XModalDialog::C_callbackListener.clearQuick();
+            XModalDialog::C_callbackListener.clear();
             if (libraries)
                 XDefinitionLibraryManager::C_Singleton.XcleanupLibraries();
             XGUIConstant::XreleaseConstant();

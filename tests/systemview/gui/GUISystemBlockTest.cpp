@@ -262,8 +262,8 @@ TEST_F (GUISystemBlockTest, GUISystemBlockPopupActionsReachEveryListener)
     EXPECT_EQ (log.lines(), juce::StringArray ("XGUIComponent->XperformPopupAction : Invalid Popup menu action ID=99"));
 }
 
-// A listener that takes listeners off the block during the walk: the walk goes on from the
-// shortened list's last entry and never reads past its end.
+// A listener that takes listeners off the block during the walk: every listener still
+// registered is asked once, none taken off is asked, and the walk never reads past the end.
 TEST_F (GUISystemBlockTest, GUISystemBlockPopupWalkSurvivesListenersRemovedMidWalk)
 {
     auto& model = addSystemComponent (&systemDefinition);
@@ -279,8 +279,8 @@ TEST_F (GUISystemBlockTest, GUISystemBlockPopupWalkSurvivesListenersRemovedMidWa
     const Row rows[] =
     {
         // a, b, c registered in that order; the walk starts at c.
-        { "c", { "a", "b" }, { "c", "c" } },          // c alone is left: the walk comes back to it
-        { "b", { "a", "c" }, { "c", "b", "b" } },
+        { "c", { "a", "b" }, { "c" } },               // c alone is left and was asked already
+        { "b", { "a", "c" }, { "c", "b" } },
         { "c", { "a", "b", "c" }, { "c" } },          // the list is empty: the walk ends
         { "b", { "b" }, { "c", "b", "a" } },          // a listener removing itself
         { "a", { "b", "c" }, { "c", "b", "a" } },
