@@ -50,7 +50,10 @@ void XPromptPaint::xpaint()
         if (auto* peer = window->getPeer())
         {
             if (XWindowSystemBridge::XsettlePaints (*peer))
+            {
                 peer->performAnyPendingRepaintsNow();
+                XWindowSystemBridge::Xflush();
+            }
             else
                 inFlight = true;
             // Settling reads from the display: input it brought along must not wait in the queue.

@@ -24,6 +24,15 @@ bool XWindowSystemBridge::XsettlePaints (juce::ComponentPeer& peer)
     return system->getNumPaintsPendingForWindow (window) == 0;
 }
 
+void XWindowSystemBridge::Xflush()
+{
+    if (auto* system = xwindowsystembridge::windowSystem())
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        juce::X11Symbols::getInstance()->xFlush (system->getDisplay());
+    }
+}
+
 bool XWindowSystemBridge::XwakeForQueuedEvents (juce::ComponentPeer& peer)
 {
     auto* system = xwindowsystembridge::windowSystem();

@@ -12,6 +12,10 @@ struct XWindowSystemBridge
     // none is left in flight, so the window can paint now.
     static bool XsettlePaints (juce::ComponentPeer& peer);
 
+    // Sends what the window system holds in Xlib's output buffer, the paints just made among
+    // it: the framework leaves a paint there until some later call flushes it.
+    static void Xflush();
+
     // When X events wait in Xlib's queue, sends the window a message of its own so that the
     // event loop wakes and dispatches them all. True when it had to.
     static bool XwakeForQueuedEvents (juce::ComponentPeer& peer);
