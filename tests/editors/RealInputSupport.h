@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "support/TestEnvironment.h"
 #include "foundation/XJuceHeaders.h"
+#include "gui/surface/XWindowSystemBridge.h"
 
 // Real X input for tests under Xvfb: xdotool drives the pointer and the keyboard while the
 // message loop runs, and a window with a native title bar shows the component under test.
@@ -118,6 +119,9 @@ namespace realinput
         }
 
         juce::DocumentWindow window;
+        // As the application's main window: X input Xlib queued behind another call is dispatched at
+        // the next refresh instead of waiting for more input.
+        XQueuedEventWake eventWake { window };
     };
 
     // Fails the calling test when there is no X display to drive.
