@@ -1,4 +1,5 @@
 #include "controls/XControlBaseComponent.h"
+#include "foundation/XListenerList.h"
 #include "controls/XControlScaling.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "ids/XDSP3rdPartyParameterID.h"
@@ -381,15 +382,13 @@ void XControlBaseComponent::xdetachOfflineDSPModule()
 void XControlBaseComponent::XaddControlComponentListener (XControlComponentListener* listener)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    if (listener != nullptr)
-        controlListeners.add (listener);
+    XListenerList::Xadd (controlListeners, listener);
 }
 
 void XControlBaseComponent::XremoveControlComponentListener (XControlComponentListener* listener)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    if (listener != nullptr)
-        controlListeners.remove (listener);
+    XListenerList::Xremove (controlListeners, listener);
 }
 
 void XControlBaseComponent::XnotifyOnlineStatusChanged (bool online)

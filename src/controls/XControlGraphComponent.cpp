@@ -1,4 +1,5 @@
 #include "controls/XControlGraphComponent.h"
+#include "foundation/XListenerList.h"
 #include "definitions/XParameterDefinition.h"
 #include "foundation/XLogger.h"
 
@@ -245,15 +246,13 @@ void XControlGraphComponent::XsetGraphEditingAttributes (double, double, int, in
 void XControlGraphComponent::XaddGraphListener (XControlGraphComponentListener* listener)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    if (listener != nullptr)
-        graphListeners.add (listener);
+    XListenerList::Xadd (graphListeners, listener);
 }
 
 void XControlGraphComponent::XremoveGraphListener (XControlGraphComponentListener* listener)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    if (listener != nullptr)
-        graphListeners.remove (listener);
+    XListenerList::Xremove (graphListeners, listener);
 }
 
 void XControlGraphComponent::xtellGraphListeners (int graphType)

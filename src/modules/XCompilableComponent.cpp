@@ -1,4 +1,5 @@
 #include "modules/XCompilableComponent.h"
+#include "foundation/XListenerList.h"
 #include "model/XIOKinds.h"
 #include "model/XLinkKinds.h"
 #include "definitions/XDSPModuleDefinition.h"
@@ -293,14 +294,12 @@ bool XCompilableComponent::XcheckLinkLoop (XComponent* target, bool flag, juce::
 //==============================================================================
 void XCompilableComponent::XaddValueChangedListener (XModuleComponentListener* listener)
 {
-    if (listener != nullptr)
-        valueChangedListeners.add (listener);
+    XListenerList::Xadd (valueChangedListeners, listener);
 }
 
 void XCompilableComponent::XremoveValueChangedListener (XModuleComponentListener* listener)
 {
-    if (listener != nullptr)
-        valueChangedListeners.remove (listener);
+    XListenerList::Xremove (valueChangedListeners, listener);
 }
 
 void XCompilableComponent::XnotifyCurrentValueUpdated (juce::uint32 key, bool all)

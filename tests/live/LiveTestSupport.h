@@ -21,10 +21,13 @@ namespace livetest
     {
     public:
         FakeClock() { XProxyClock::XsetInstance (this); }
+        // Proxy commands started under this clock may still be pausing on it (a retry after a
+        // test has seen what it waited for): they are let go and ended before the clock goes.
         ~FakeClock() override
         {
-            XProxyClock::XsetInstance (nullptr);
             setGated (false);
+            XProxyProcessorPool::XshutdownInstance();
+            XProxyClock::XsetInstance (nullptr);
         }
 
         juce::int64 XnowMilliseconds() override { return now.load(); }

@@ -1,4 +1,5 @@
 #include "network/NetworkTestSupport.h"
+#include <cerrno>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -150,7 +151,10 @@ bool XsendAll (juce::StreamingSocket& socket, const Bytes& bytes)
     {
         if (socket.waitUntilReady (false, 3000) <= 0)
             return false;
-        const int n = socket.write (bytes.data() + sent, (int) (bytes.size() - sent));
+        // Only what the socket takes now: a peer that stops reading must not block the test.
+        const auto n = ::send (socket.getRawSocketHandle(), bytes.data() + sent, bytes.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
         if (n <= 0)
             return false;
         sent += (size_t) n;

@@ -1,4 +1,5 @@
 #include "gui/networkview/XNVDeviceGUIComponent.h"
+#include "foundation/XListenerList.h"
 #include "gui/look/XGUIConstant.h"
 #include "gui/look/XLookAndFeel.h"
 #include "live/XPhysicalDevice.h"
@@ -61,14 +62,12 @@ void XNVDeviceGUIComponent::XobjectInitialize()
 
 void XNVDeviceGUIComponent::XaddDeviceGUIComponentListener (XNVDeviceGUIComponentListener* listener)
 {
-    if (listener != nullptr)
-        boxListeners.add (listener);
+    XListenerList::Xadd (boxListeners, listener);
 }
 
 void XNVDeviceGUIComponent::XremoveDeviceGUIComponentListener (XNVDeviceGUIComponentListener* listener)
 {
-    if (listener != nullptr)
-        boxListeners.remove (listener);
+    XListenerList::Xremove (boxListeners, listener);
 }
 
 // ---- model ----

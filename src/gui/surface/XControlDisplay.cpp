@@ -1,4 +1,5 @@
 #include "gui/surface/XControlDisplay.h"
+#include "foundation/XListenerList.h"
 #include "containers/XControlPanelContainer.h"
 #include "containers/XPanelControlPageRequests.h"
 #include "ids/XDSP3rdPartyParameterID.h"
@@ -118,14 +119,12 @@ void XControlDisplay::XpageButtonPressedHandler (const juce::String& pageName)
 
 void XControlDisplay::XaddPageChangeListener (XControlPanelPageChangeListener* listener)
 {
-    if (listener != nullptr)
-        pageChangeListeners.add (listener);
+    XListenerList::Xadd (pageChangeListeners, listener);
 }
 
 void XControlDisplay::XremovePageChangeListener (XControlPanelPageChangeListener* listener)
 {
-    if (listener != nullptr)
-        pageChangeListeners.remove (listener);
+    XListenerList::Xremove (pageChangeListeners, listener);
 }
 
 void XControlDisplay::XsynchronizeAll3rdPartyControlWithRemoteDSPValue()

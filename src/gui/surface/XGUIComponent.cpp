@@ -1,4 +1,5 @@
 #include "gui/surface/XGUIComponent.h"
+#include "foundation/XListenerList.h"
 #include "foundation/XLogger.h"
 
 XGUIComponent::XGUIComponent (XComponent* modelObject)
@@ -116,12 +117,10 @@ void XGUIComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void XGUIComponent::XaddGUIComponentEditListener (XGUIComponentListener* listener)
 {
-    if (listener != nullptr)
-        listeners.add (listener);
+    XListenerList::Xadd (listeners, listener);
 }
 
 void XGUIComponent::XremoveGUIComponentEditListener (XGUIComponentListener* listener)
 {
-    if (listener != nullptr)
-        listeners.remove (listener);
+    XListenerList::Xremove (listeners, listener);
 }

@@ -1,4 +1,5 @@
 #include "gui/surface/XGUIIO.h"
+#include "foundation/XListenerList.h"
 #include "gui/surface/XGUILink.h"
 #include "gui/surface/XGUIConnectivityComponent.h"
 #include "editors/XBaseEditor.h"
@@ -286,14 +287,12 @@ void XGUIIO::XaddInOutSourceLink (XGUILink* link)
 
 void XGUIIO::XaddGUIIOSelectListener (XGUIIOListener* listener)
 {
-    if (listener != nullptr)
-        selectListeners.add (listener);
+    XListenerList::Xadd (selectListeners, listener);
 }
 
 void XGUIIO::XremoveGUIIOSelectListener (XGUIIOListener* listener)
 {
-    if (listener != nullptr)
-        selectListeners.remove (listener);
+    XListenerList::Xremove (selectListeners, listener);
 }
 
 // ---- model links made and deleted ----

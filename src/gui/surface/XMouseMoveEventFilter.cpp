@@ -1,4 +1,5 @@
 #include "gui/surface/XMouseMoveEventFilter.h"
+#include "foundation/XListenerList.h"
 
 XMouseMoveEventFilter* XMouseMoveEventFilter::C_Singleton = nullptr;
 VelmarMouseEventType XMouseMoveEventFilter::C_mouseEventType = VELMAR_MOUSE_EVENT_NONE;
@@ -23,14 +24,12 @@ XMouseMoveEventFilter::~XMouseMoveEventFilter()
 
 void XMouseMoveEventFilter::XaddMouseEventListener (XMouseFilterEventListener* listener)
 {
-    if (listener != nullptr)
-        listeners.add (listener);
+    XListenerList::Xadd (listeners, listener);
 }
 
 void XMouseMoveEventFilter::XremoveMouseEventListener (XMouseFilterEventListener* listener)
 {
-    if (listener != nullptr)
-        listeners.remove (listener);
+    XListenerList::Xremove (listeners, listener);
 }
 
 void XMouseMoveEventFilter::XpostMouseEvent (VelmarMouseEventType type, int v1, int v2, int v3, int v4)

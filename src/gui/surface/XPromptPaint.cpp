@@ -46,19 +46,22 @@ void XPromptPaint::xpaint()
         return;
     }
     bool inFlight = false;
+    juce::ComponentPeer* anyPeer = nullptr;
     for (auto& window : windows)
         if (auto* peer = window->getPeer())
         {
+            anyPeer = peer;
             if (XWindowSystemBridge::XsettlePaints (*peer))
-            {
                 peer->performAnyPendingRepaintsNow();
-                XWindowSystemBridge::Xflush();
-            }
             else
                 inFlight = true;
-            // Settling reads from the display: input it brought along must not wait in the queue.
-            XWindowSystemBridge::XwakeForQueuedEvents (*peer);
         }
+    if (anyPeer != nullptr)
+    {
+        XWindowSystemBridge::Xflush();
+        // Settling reads from the display: input it brought along must not wait in the queue.
+        XWindowSystemBridge::XwakeForQueuedEvents (*anyPeer);
+    }
     if (! inFlight)
     {
         lastPaintMs = now;

@@ -1,15 +1,14 @@
 #include "gui/widgets/XBaseDialog.h"
+#include "foundation/XListenerList.h"
 
 void XBaseDialog::XaddDialogButtonListener (XDialogButtonListener* listener)
 {
-    if (listener != nullptr)
-        buttonListeners.add (listener);
+    XListenerList::Xadd (buttonListeners, listener);
 }
 
 void XBaseDialog::XremoveDialogButtonListener (XDialogButtonListener* listener)
 {
-    if (listener != nullptr)
-        buttonListeners.remove (listener);
+    XListenerList::Xremove (buttonListeners, listener);
 }
 
 void XBaseDialog::XreportDialogButton (juce::Component& dialogComponent, int button)

@@ -1,9 +1,9 @@
 #include "gui/widgets/XLabels.h"
+#include "foundation/XListenerList.h"
 
 void XClickableLabel::XaddClickListener (XClickableLabelListener* listener)
 {
-    if (listener != nullptr)
-        clickListeners.add (listener);
+    XListenerList::Xadd (clickListeners, listener);
 }
 
 void XClickableLabel::mouseDown (const juce::MouseEvent& e)

@@ -1,4 +1,5 @@
 #include "gui/widgets/XModalDialog.h"
+#include "foundation/XListenerList.h"
 
 juce::ListenerList<XModalDialogResultListener> XModalDialog::C_callbackListener;
 
@@ -36,14 +37,12 @@ namespace
 
 void XModalDialog::XaddDialogResultListener (XModalDialogResultListener* listener)
 {
-    if (listener != nullptr)
-        C_callbackListener.add (listener);
+    XListenerList::Xadd (C_callbackListener, listener);
 }
 
 void XModalDialog::XremoveDialogResultListener (XModalDialogResultListener* listener)
 {
-    if (listener != nullptr)
-        C_callbackListener.remove (listener);
+    XListenerList::Xremove (C_callbackListener, listener);
 }
 
 void XModalDialog::XdisplayModalDialog (juce::Component* content, const juce::String& title,

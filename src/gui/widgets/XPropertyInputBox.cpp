@@ -1,4 +1,5 @@
 #include "gui/widgets/XPropertyInputBox.h"
+#include "foundation/XListenerList.h"
 #include "foundation/XUtility.h"
 #include "gui/look/XLookAndFeel.h"
 
@@ -24,14 +25,12 @@ void XPropertyInputBox::XsetPosition (int newX, int newY)
 
 void XPropertyInputBox::XaddPropertyBoxListener (XPropertyInputBoxListener* listener)
 {
-    if (listener != nullptr)
-        listeners.add (listener);
+    XListenerList::Xadd (listeners, listener);
 }
 
 void XPropertyInputBox::XremovePropertyBoxListener (XPropertyInputBoxListener* listener)
 {
-    if (listener != nullptr)
-        listeners.remove (listener);
+    XListenerList::Xremove (listeners, listener);
 }
 
 void XPropertyInputBox::XnotifyPropertyChanged (juce::var value)

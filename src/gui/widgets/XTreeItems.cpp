@@ -1,4 +1,5 @@
 #include "gui/widgets/XTreeItems.h"
+#include "foundation/XListenerList.h"
 #include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
 
@@ -30,8 +31,8 @@ void XTreeBranchItem::itemDropped (const juce::DragAndDropTarget::SourceDetails&
     listeners.call ([insertIndex, data] (XTreeItemListener& l) { l.XtreeDropped (insertIndex, data); });
 }
 
-void XTreeBranchItem::XaddTreeItemListener (XTreeItemListener* listener)    { if (listener != nullptr) listeners.add (listener); }
-void XTreeBranchItem::XremoveTreeItemListener (XTreeItemListener* listener) { if (listener != nullptr) listeners.remove (listener); }
+void XTreeBranchItem::XaddTreeItemListener (XTreeItemListener* listener)    { XListenerList::Xadd (listeners, listener); }
+void XTreeBranchItem::XremoveTreeItemListener (XTreeItemListener* listener) { XListenerList::Xremove (listeners, listener); }
 
 void XTreeLeafItem::paintItem (juce::Graphics& g, int width, int height)
 {
@@ -65,5 +66,5 @@ juce::var XTreeLeafItem::getDragSourceDescription()
     return juce::var (new XDragAndDropData (enabled ? dragType : 0, userData));
 }
 
-void XTreeLeafItem::XaddTreeItemListener (XTreeItemListener* listener)    { if (listener != nullptr) listeners.add (listener); }
-void XTreeLeafItem::XremoveTreeItemListener (XTreeItemListener* listener) { if (listener != nullptr) listeners.remove (listener); }
+void XTreeLeafItem::XaddTreeItemListener (XTreeItemListener* listener)    { XListenerList::Xadd (listeners, listener); }
+void XTreeLeafItem::XremoveTreeItemListener (XTreeItemListener* listener) { XListenerList::Xremove (listeners, listener); }

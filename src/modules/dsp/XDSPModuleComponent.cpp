@@ -1,4 +1,5 @@
 #include "modules/dsp/XDSPModuleComponent.h"
+#include "foundation/XListenerList.h"
 #include "definitions/XDSPModuleDefinition.h"
 #include "foundation/XLogger.h"
 #include "foundation/XXMLUtility.h"
@@ -325,14 +326,12 @@ XComponentEditingAttributes* XDSPModuleComponent::XcreateEditingAttributes()
 
 void XDSPModuleComponent::XaddResourceChangedListener (XModuleComponentListener* listener)
 {
-    if (listener != nullptr)
-        resourceChangedListeners.add (listener);
+    XListenerList::Xadd (resourceChangedListeners, listener);
 }
 
 void XDSPModuleComponent::XremoveResourceChangedListener (XModuleComponentListener* listener)
 {
-    if (listener != nullptr)
-        resourceChangedListeners.remove (listener);
+    XListenerList::Xremove (resourceChangedListeners, listener);
 }
 
 void XDSPModuleComponent::xnotifyResourceChanged()
