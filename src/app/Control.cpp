@@ -85,7 +85,7 @@ Control::Control (const XControlEnvironment& env)
     setSize (storedSize ? s.lastControlWidth : 800, storedSize ? s.lastControlHeight : 480);
 
     menuBarHeight = 50;
-    tooltipWindow = std::make_unique<juce::TooltipWindow>();
+    tooltipHost = std::make_unique<XTooltipHost> (*this);
     currentPage = -1;
     loginTargetPage = -1;
     autoLockRemaining = -1;
@@ -155,7 +155,7 @@ Control::~Control()
     }
     if (s.lookAndFeel != nullptr && &juce::LookAndFeel::getDefaultLookAndFeel() == s.lookAndFeel.get())
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-    tooltipWindow.reset();
+    tooltipHost.reset();
     menuBar.reset();
     s.lookAndFeel.reset();
     environment.services->XreleaseCopyBuffers();

@@ -6,6 +6,7 @@
 #include "app/XControlDeviceCommands.h"
 #include "gui/surface/XControlPanelPageChangeListener.h"
 #include "gui/surface/XSelectableDisplayListener.h"
+#include "gui/surface/XTooltipHost.h"
 #include <atomic>
 
 class XControlDisplay;
@@ -114,6 +115,7 @@ public:
     bool XisMenuBarShown() const { return menuBar != nullptr && menuBar->getParentComponent() == this; }
     juce::Label& XgetStatusLabel() { return statusLabel; }
     juce::Label& XgetStartupLabel() { return startupLabel; }
+    XTooltipHost* XgetTooltipHost() const { return tooltipHost.get(); }
     juce::Label& XgetExitNoticeLabel() { return exitNoticeLabel; }
     juce::Label& XgetIdentifyOverlay() { return identifyOverlay; }
     bool XisIdentifyShown() const { return identifyOverlay.getParentComponent() == this; }
@@ -204,7 +206,7 @@ private:
     std::unique_ptr<XDialogOpeners> dialogOpeners;
 
     std::unique_ptr<XControlMenuBar> menuBar;
-    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<XTooltipHost> tooltipHost;
     juce::Component* currentDialog = nullptr;
     XBaseDialog* currentDialogObject = nullptr;
     std::unique_ptr<XOrvaneControlDevice> controlDevice;

@@ -24,14 +24,15 @@ XUDPProcessor::XUDPProcessor (XServerProcessListener* listener)
 {
     message.setSize (XUDPServer::C_maxDatagramSize, true);
     processListeners.Xadd (listener);
+    addListener (this);
 }
 
 XUDPProcessor::~XUDPProcessor()
 {
     stop = true;
     signalThreadShouldExit();
-    notify();
     waitForThreadToExit (-1);
+    removeListener (this);
 }
 
 bool XUDPProcessor::XprocessBuffer (XNetworkProtocol, const unsigned char* data, unsigned newSize)
@@ -47,7 +48,7 @@ bool XUDPProcessor::XprocessBuffer (XNetworkProtocol, const unsigned char* data,
         if (newSize > 0)
             std::memcpy (message.getData(), data, newSize);
     }
-    notify();
+    xwake();
     return true;
 }
 
@@ -84,7 +85,7 @@ void XUDPProcessor::run()
         }
         // Asleep until the next hand-over, the retirement or a stop, each of which wakes it.
         if (! stop)
-            wait (-1);
+            wake.Xwait (-1);
     }
 }
 
@@ -302,7 +303,7 @@ void XUDPServer::XtimerCallback()
             continue;
         }
         processor->stop = true;
-        processor->notify();
+        processor->xwake();
         auto retired = std::move (*it);
         it = processors.erase (it);
         XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (std::move (retired));

@@ -4,12 +4,13 @@
 #include "foundation/XSharedListenerList.h"
 #include "network/XMessageFilterListener.h"
 #include "network/XNetworkTimerListener.h"
+#include "foundation/XWakeEvent.h"
 #include <atomic>
 #include <memory>
 #include <vector>
 
 // A worker thread of a UDP server: delivers one message at a time to the server's listeners.
-class XUDPProcessor : public juce::Thread
+class XUDPProcessor : public juce::Thread, private juce::Thread::Listener
 {
 public:
     explicit XUDPProcessor (XServerProcessListener* listener);
@@ -20,6 +21,10 @@ public:
     void run() override;
 
 private:
+    // Wakes the thread: a message handed over, the retirement or a stop.
+    void xwake() { wake.Xsignal(); }
+    void exitSignalSent() override { xwake(); }
+
     bool alive = true;
     std::atomic<bool> stop { true };
     bool busy = false;
@@ -28,6 +33,7 @@ private:
     juce::MemoryBlock message;
     juce::CriticalSection processorLock;
     XSharedListenerList<XServerProcessListener> processListeners;
+    XWakeEvent wake;
 
     friend class XUDPServer;
     JUCE_DECLARE_NON_COPYABLE (XUDPProcessor)

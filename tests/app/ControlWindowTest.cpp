@@ -8,6 +8,7 @@
 #include "support/TestEnvironment.h"
 #include "app/ControlTestSupport.h"
 #include "support/XTestPictures.h"
+#include "editors/RealInputSupport.h"
 
 namespace controlwindowtest
 {
@@ -176,6 +177,21 @@ TEST_F (XControlFixture, ScreenshotsOfTheStartupScreenAndTheMenuBar)
     EXPECT_TRUE (iconPainted);
     EXPECT_EQ (bar->hideButton.getBounds(), juce::Rectangle<int> (752, 12, 46, 25));
     window.clearContentComponent();
+}
+
+// The panel's tooltip window is there while the operator moves the pointer, made by a real
+// pointer move over the panel.
+TEST_F (XControlFixture, ThePointerMovingOverThePanelBringsTheTooltipWindow)
+{
+    if (! realinput::haveDisplay())
+        return;
+    hosts.ips = { "10.77.0.1" };
+    auto& ctl = make();
+    ASSERT_NE (ctl.XgetTooltipHost(), nullptr);
+    realinput::ShownWindow shown (ctl, "StarharborControl tooltips");
+    ASSERT_TRUE (shown.waitUntilShown());
+    ASSERT_TRUE (shown.waitForPointer());
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return ctl.XgetTooltipHost()->XgetWindow() != nullptr; }, 10000));
 }
 
 } // namespace controlwindowtest
