@@ -27,7 +27,7 @@ TEST (XTooltipHost, TheWindowComesWithThePointerShowsTheTipAndGoesAtRest)
     Panel panel;
     realinput::ShownWindow shown (panel, "XTooltipHost");
     ASSERT_TRUE (shown.waitUntilShown());
-    ASSERT_EQ (shown.focus (panel), juce::String()) << "tips show only while the application has the focus";
+    ASSERT_EQ (shown.focus (panel.tipped), juce::String()) << "tips show only while the application has the focus";
     const auto empty = panel.getScreenBounds().getBottomRight() - juce::Point<int> (30, 30);
     ASSERT_TRUE (realinput::xdotool (realinput::moveTo (empty)));
     XdeliverPostedMessages();
