@@ -1,5 +1,6 @@
 #include "app/StarharborControlApplication.h"
 #include "app/Control.h"
+#include "foundation/XTimerThreadPolicy.h"
 #include <csignal>
 #include <pthread.h>
 #include <sys/signalfd.h>
@@ -82,6 +83,8 @@ void StarharborControlApplication::initialise (const juce::String&)
     installTerminationHandler();
     XWindowSystemBridge::XsetRefreshRateWhereNoneIsKnown();
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
+    // From a timer's callback: the framework's timer thread is running by then.
+    juce::Timer::callAfterDelay (1, [] { XTimerThreadPolicy::XrunAsBatch(); });
 }
 
 void StarharborControlApplication::shutdown()

@@ -2,6 +2,7 @@
 #include "support/XApplicationProcess.h"
 #include "support/XApplicationRunLock.h"
 #include <csignal>
+#include <sched.h>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <X11/Xlib.h>
@@ -15,6 +16,20 @@ namespace controlwindowtest
 
 namespace
 {
+    // The scheduling policy of a process's thread of the given name; -1 when there is none.
+    int threadPolicy (pid_t pid, const juce::String& name)
+    {
+        for (const auto& task : juce::File ("/proc/" + juce::String (pid) + "/task").findChildFiles (juce::File::findDirectories, false))
+        {
+            if (task.getChildFile ("comm").loadFileAsString().trimEnd() != name)
+                continue;
+            // Field 41 of the thread's stat line; the fields after the name's closing parenthesis start at 3.
+            const auto fields = juce::StringArray::fromTokens (task.getChildFile ("stat").loadFileAsString().fromLastOccurrenceOf (")", false, false), true);
+            return fields.size() > 39 ? fields[39].getIntValue() : -1;
+        }
+        return -1;
+    }
+
     // A connection to the X display through the framework's own Xlib.
     struct XDisplayConnection
     {
@@ -114,6 +129,11 @@ TEST (ControlWindow, RealBinaryShowsItsWindowStoresItsSizeAndQuitsThroughTheClos
     }
 
     EXPECT_TRUE (sizeStored);
+    // The framework's timer thread runs as a batch thread (it does not preempt the message thread that wakes it).
+    int policy = -1;
+    while ((policy = threadPolicy (pid, "JUCE Timer")) != SCHED_BATCH && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (50);
+    EXPECT_EQ (policy, SCHED_BATCH);
     // The application quits by itself after the close request; the deadline only keeps a hung
     // run from holding up the suite (shut-down takes longer on a busy host or under a sanitizer).
     // A window still settling right after start can miss the request, so it is sent again
