@@ -83,12 +83,19 @@ void StarharborControlApplication::initialise (const juce::String&)
     installTerminationHandler();
     XWindowSystemBridge::XsetRefreshRateWhereNoneIsKnown();
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
-    // From a timer's callback: the framework's timer thread is running by then.
-    juce::Timer::callAfterDelay (1, [] { XTimerThreadPolicy::XrunAsBatch(); });
+    timerThreadPolicy.startTimer (1);
+}
+
+void StarharborControlApplication::TimerThreadPolicyAtFirstTick::timerCallback()
+{
+    stopTimer();
+    XTimerThreadPolicy::XrunAsBatch();
 }
 
 void StarharborControlApplication::shutdown()
 {
+    // A quit before the first tick leaves it pending.
+    timerThreadPolicy.stopTimer();
     mainWindow.reset();
     removeTerminationHandler();
 }

@@ -38,5 +38,13 @@ public:
     void resumed() override;
 
 private:
+    // At its first tick, when the framework's timer thread is running, gives that thread its
+    // scheduling policy (XTimerThreadPolicy).
+    struct TimerThreadPolicyAtFirstTick : juce::Timer
+    {
+        void timerCallback() override;
+    };
+
     std::unique_ptr<MainWindow> mainWindow;
+    TimerThreadPolicyAtFirstTick timerThreadPolicy;
 };

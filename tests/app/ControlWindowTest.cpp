@@ -201,7 +201,7 @@ TEST_F (XControlFixture, ScreenshotsOfTheStartupScreenAndTheMenuBar)
 
 // The panel's tooltip window is there while the operator moves the pointer, made by a real
 // pointer move over the panel.
-TEST_F (XControlFixture, ThePointerMovingOverThePanelBringsTheTooltipWindow)
+TEST_F (XControlFixture, RealMouseMoveOverThePanelBringsTheTooltipWindow)
 {
     if (! realinput::haveDisplay())
         return;

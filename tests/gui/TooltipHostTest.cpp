@@ -5,6 +5,10 @@
 namespace tooltiphosttest
 {
 
+// The rest after which the window goes: well beyond the 700 ms before a tip appears, so that a
+// slow machine still shows the tip before the rest has passed.
+constexpr int C_restMs = 4000;
+
 // A control carrying a tooltip, and room without one.
 struct Panel : juce::Component
 {
@@ -20,7 +24,7 @@ struct Panel : juce::Component
 
 // Real pointer moves under Xvfb: no tooltip window while the pointer rests; a move over the
 // window makes it and the control's tip shows; at rest again it goes.
-TEST (XTooltipHost, TheWindowComesWithThePointerShowsTheTipAndGoesAtRest)
+TEST (XTooltipHost, RealMouseMoveBringsTheWindowAndTheTipAndARestEndsIt)
 {
     if (! realinput::haveDisplay())
         return;
@@ -32,7 +36,7 @@ TEST (XTooltipHost, TheWindowComesWithThePointerShowsTheTipAndGoesAtRest)
     ASSERT_TRUE (realinput::xdotool (realinput::moveTo (empty)));
     XdeliverPostedMessages();
 
-    XTooltipHost host (panel, 100, 1500);
+    XTooltipHost host (panel, 100, C_restMs);
     EXPECT_EQ (host.XgetWindow(), nullptr);
 
     const auto onControl = panel.tipped.getScreenBounds().getCentre();
@@ -44,9 +48,9 @@ TEST (XTooltipHost, TheWindowComesWithThePointerShowsTheTipAndGoesAtRest)
     EXPECT_TRUE (host.XgetWindow()->getScreenBounds().expanded (40).contains (onControl));
 
     // A showing tip stays through a rest; a move off the control hides it, and the rest then ends the window.
-    EXPECT_FALSE (XpumpMessageLoopUntil ([&] { return host.XgetWindow() == nullptr; }, 2500));
+    EXPECT_FALSE (XpumpMessageLoopUntil ([&] { return host.XgetWindow() == nullptr; }, C_restMs + 1000));
     ASSERT_TRUE (realinput::xdotool (realinput::moveTo (empty)));
-    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return host.XgetWindow() == nullptr; }, 10000));
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return host.XgetWindow() == nullptr; }, C_restMs + 20000));
 }
 
 } // namespace tooltiphosttest
