@@ -6,6 +6,8 @@ XNetworkTimerManager* XNetworkTimerManager::C_Singleton = nullptr;
 juce::CriticalSection XNetworkTimerManager::C_createLock;
 std::atomic<bool> XNetworkTimerManager::C_timerExited { false };
 int XNetworkTimerManager::C_periodMs = 1000;
+int XNetworkTimerManager::C_users = 0;
+juce::WaitableEvent XNetworkTimerManager::C_usersReleased;
 
 namespace
 {
@@ -54,9 +56,22 @@ void XNetworkTimerManager::XshutdownInstance()
         const juce::ScopedLock sl (C_createLock);
         manager = C_Singleton;
         C_Singleton = nullptr;
+        // The watchdog sets it as it ends; set now, no thread creates a manager meanwhile.
+        if (manager != nullptr)
+            C_timerExited = true;
     }
     if (manager == nullptr)
         return;
+    // A thread that took the manager before it was cleared finishes its add or remove first.
+    for (;;)
+    {
+        {
+            const juce::ScopedLock sl (C_createLock);
+            if (C_users == 0)
+                break;
+        }
+        C_usersReleased.wait (20);
+    }
     manager->stopped = true;
     manager->signalThreadShouldExit();
     manager->notify();
@@ -64,15 +79,41 @@ void XNetworkTimerManager::XshutdownInstance()
     delete manager;
 }
 
+XNetworkTimerManager* XNetworkTimerManager::xacquire (bool create)
+{
+    const juce::ScopedLock sl (C_createLock);
+    auto* manager = create ? XgetInstance() : C_Singleton;
+    if (manager != nullptr)
+        ++C_users;
+    return manager;
+}
+
+void XNetworkTimerManager::xrelease()
+{
+    const juce::ScopedLock sl (C_createLock);
+    if (--C_users == 0)
+        C_usersReleased.signal();
+}
+
+// The list lock is taken outside the creation lock: a listener called under the list lock may
+// ask for the instance, so the two locks are never held the other way round.
+bool XNetworkTimerManager::XaddToInstance (XNetworkTimerListener* listener)
+{
+    auto* manager = xacquire (true);
+    if (manager == nullptr)
+        return false;
+    manager->XaddTimerListener (listener);
+    xrelease();
+    return true;
+}
+
 void XNetworkTimerManager::XremoveFromExistingInstance (XNetworkTimerListener* listener)
 {
-    XNetworkTimerManager* manager = nullptr;
+    if (auto* manager = xacquire (false))
     {
-        const juce::ScopedLock sl (C_createLock);
-        manager = C_Singleton;
-    }
-    if (manager != nullptr)
         manager->XremoveTimerListener (listener);
+        xrelease();
+    }
 }
 
 void XNetworkTimerManager::XaddTimerListener (XNetworkTimerListener* listener)

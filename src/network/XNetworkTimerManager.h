@@ -23,10 +23,15 @@ public:
     void XsetStopped (bool shouldBeStopped) { stopped = shouldBeStopped; }
     bool XisStopped() const { return stopped; }
 
-    // Unregisters the listener when a manager exists; never creates one.
+    // Registers the listener with the manager, created when needed; false once the manager has
+    // ended. Unlike a call on XgetInstance's result, safe against a shut-down on another thread.
+    static bool XaddToInstance (XNetworkTimerListener* listener);
+    // Unregisters the listener when a manager exists; never creates one. Safe against a
+    // shut-down on another thread.
     static void XremoveFromExistingInstance (XNetworkTimerListener* listener);
 
     // Application shutdown: stops the watchdog, deletes the manager and clears C_Singleton.
+    // No manager is created afterwards; an add or remove under way finishes first.
     static void XshutdownInstance();
 
     static XNetworkTimerManager* C_Singleton;
@@ -38,6 +43,15 @@ public:
 
 private:
     XNetworkTimerManager();
+
+    // The manager for one add or remove (created when asked and needed), or null; the
+    // shut-down does not delete it until every one taken has been released.
+    static XNetworkTimerManager* xacquire (bool create);
+    static void xrelease();
+
+    // Managers taken by xacquire and not yet released; guarded by C_createLock.
+    static int C_users;
+    static juce::WaitableEvent C_usersReleased;
 
     juce::Array<XNetworkTimerListener*> listeners;
     juce::CriticalSection listLock;

@@ -104,8 +104,7 @@ void XTCPClient::XstartClient()
         running = true;
     }
     // Outside the client's lock: the tick holds the timer's lock while it calls the client.
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
-        timer->XaddTimerListener (this);
+    XNetworkTimerManager::XaddToInstance (this);
 }
 
 void XTCPClient::XstopClient()

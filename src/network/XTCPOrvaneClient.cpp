@@ -479,8 +479,7 @@ void XTCPOrvaneClient::XstartClient (void* keepAliveData, int keepAliveSize, boo
         async = isAsync;
     }
     // Outside the client's lock: the tick holds the timer's lock while it calls the client.
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
-        timer->XaddTimerListener (this);
+    XNetworkTimerManager::XaddToInstance (this);
 }
 
 void XTCPOrvaneClient::XsetOwnPorts (const juce::Array<int>& ports)

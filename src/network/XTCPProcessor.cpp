@@ -39,9 +39,28 @@ void XTCPProcessor::xwakeReader()
     notify();
 }
 
+void XTCPProcessor::xholdForSend()
+{
+    const std::lock_guard<std::mutex> hold (sendHoldMutex);
+    ++sendHolds;
+}
+
+void XTCPProcessor::xreleaseAfterSend()
+{
+    // Notified under the mutex: the destructor cannot go on before this call has let go.
+    const std::lock_guard<std::mutex> hold (sendHoldMutex);
+    --sendHolds;
+    sendHoldsReleased.notify_all();
+}
+
 XTCPProcessor::~XTCPProcessor()
 {
     xstopReader();
+    {
+        // The socket is shut down: a send under way fails at once and lets go.
+        std::unique_lock<std::mutex> hold (sendHoldMutex);
+        sendHoldsReleased.wait (hold, [this] { return sendHolds == 0; });
+    }
     const juce::ScopedLock sl (processorLock);
     if (socket != nullptr && socket->isConnected())
         socket->close();

@@ -3,7 +3,9 @@
 #include "foundation/XSharedListenerList.h"
 #include "network/XServerListener.h"
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 class XTCPServer;
 
@@ -44,6 +46,10 @@ protected:
     // Ends the reader thread; every reader calls it from its destructor, so the thread never
     // runs on a partly destroyed object.
     void xstopReader();
+    // Keeps the processor from being deleted while a send of the server, taken under the
+    // server's lock and made outside it, uses its socket.
+    void xholdForSend();
+    void xreleaseAfterSend();
 
     virtual const char* xreaderName() const = 0;
 
@@ -56,6 +62,11 @@ protected:
     std::atomic<bool> busy { false };
     int idleTime = 0;
     juce::CriticalSection processorLock;
+    // One send of the server at a time on the socket.
+    juce::CriticalSection sendLock;
+    std::mutex sendHoldMutex;
+    std::condition_variable sendHoldsReleased;
+    int sendHolds = 0;
     XSharedListenerList<XServerProcessListener> processListeners;
 
     juce::MemoryBlock replyBuffer;

@@ -2,10 +2,12 @@
 #include "network/XNetworkLimits.h"
 #include "network/XNetworkTimerManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
+#include "network/XSocketIO.h"
 #include "foundation/XLogger.h"
 #include <algorithm>
 
 int XTCPServer::C_listenRetryPauseMs = 1000;
+int XTCPServer::C_sendWaitMs = 3000;
 
 XTCPServer::XTCPServer (int p, XNetworkProtocol proto, bool& ok, const juce::String& address)
     : juce::Thread ("TCP Server Thread :" + juce::String (p)), port (p), protocol (proto), listenAddress (address)
@@ -103,7 +105,6 @@ std::unique_ptr<XTCPProcessor> XTCPServer::xcreateProcessor (std::unique_ptr<juc
 
 void XTCPServer::run()
 {
-    auto* timer = XNetworkTimerManager::XgetInstance();
     const juce::String portText (port);
     if (c_socket == nullptr)
     {
@@ -112,8 +113,9 @@ void XTCPServer::run()
     }
     stopped = false;
     XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: starting TCP Server processing for port " + portText);
-    if (timer != nullptr)
-        timer->XaddTimerListener (this);
+    // Registered through the manager's own operation: a shut-down on another thread may delete
+    // the manager at any time, so no pointer to it is kept.
+    XNetworkTimerManager::XaddToInstance (this);
 
     while (! threadShouldExit() && ! stopped)
     {
@@ -136,16 +138,21 @@ void XTCPServer::run()
             const juce::ScopedLock sl (serverLock);
             if (stopped)
                 continue;
-            if ((int) processors.size() >= XNetworkLimits::C_maxServerConnections)
+            // A closed connection holds no slot, though it stays listed until the tick retires it.
+            const auto peer = socket->getHostName();
+            int open = 0, fromPeer = 0;
+            for (auto& existing : processors)
+                if (! existing->closed)
+                {
+                    ++open;
+                    fromPeer += existing->XgetPeerAddress() == peer ? 1 : 0;
+                }
+            if (open >= XNetworkLimits::C_maxServerConnections || (int) processors.size() >= XNetworkLimits::C_maxServerProcessors)
             {
                 XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: Too many connections on port " + portText
-                                               + ", refusing connection from " + socket->getHostName());
+                                               + ", refusing connection from " + peer);
                 continue;
             }
-            const auto peer = socket->getHostName();
-            int fromPeer = 0;
-            for (auto& existing : processors)
-                fromPeer += existing->XgetPeerAddress() == peer ? 1 : 0;
             if (fromPeer >= XNetworkLimits::C_maxServerConnectionsPerPeer)
             {
                 XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: Too many connections from " + peer + " on port " + portText
@@ -164,8 +171,7 @@ void XTCPServer::run()
         }
     }
 
-    if (timer != nullptr)
-        XNetworkTimerManager::XremoveFromExistingInstance (this);
+    XNetworkTimerManager::XremoveFromExistingInstance (this);
     XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: Stopped TCP Server Thread on port " + portText);
 }
 
@@ -239,48 +245,58 @@ void XTCPServer::XstopServer()
         wake.close();
 }
 
-void XTCPServer::xsendOnSocket (juce::StreamingSocket* socket, void* data, unsigned size)
+void XTCPServer::xsendOnConnection (XTCPProcessor& processor, const void* data, unsigned size)
 {
-    if (socket == nullptr || ! socket->isConnected())
+    const juce::ScopedLock sl (processor.sendLock);
+    auto* socket = processor.socket.get();
+    if (processor.closed || socket == nullptr || ! socket->isConnected())
         return;
-    if (socket->waitUntilReady (false, 3000) == 0)
+    const int written = XSocketIO::XwriteAll (socket->getRawSocketHandle(), data, (int) size, C_sendWaitMs);
+    if (written == (int) size)
         return;
-    for (unsigned sent = 0; sent < size && socket->isConnected();)
-    {
-        const int written = socket->write (static_cast<const char*> (data) + sent, (int) (size - sent));
-        if (written <= 0)
-            break;
-        sent += (unsigned) written;
-        if (sent < size && socket->waitUntilReady (false, 3000) <= 0)
-            break;
-    }
+    XLogger::Xlog (XLOG_ERROR, "XTCPServer->xsendOnConnection: Cannot write " + juce::String (size) + " bytes to "
+                                   + processor.XgetPeerAddress() + " on port " + juce::String (port) + " ("
+                                   + juce::String (juce::jmax (0, written)) + " written). Dropping the connection");
+    processor.xwakeReader();
 }
 
 void XTCPServer::XsendMessageToAllConnections (void* data, unsigned size)
 {
-    const juce::ScopedLock sl (serverLock);
-    if (c_socket == nullptr)
+    std::vector<XTCPProcessor*> targets;
+    const juce::ScopeGuard release { [&targets] { for (auto* processor : targets) processor->xreleaseAfterSend(); } };
     {
-        XLogger::Xlog (XLOG_ERROR, "XTCPServer->XsendMessageToAllConnections: No socket to send on port " + juce::String (port));
-        return;
+        const juce::ScopedLock sl (serverLock);
+        if (c_socket == nullptr)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XTCPServer->XsendMessageToAllConnections: No socket to send on port " + juce::String (port));
+            return;
+        }
+        for (auto& processor : processors)
+        {
+            targets.push_back (processor.get());
+            processor->xholdForSend();
+        }
     }
-    for (auto& processor : processors)
-    {
-        const juce::ScopedLock pl (processor->processorLock);
-        xsendOnSocket (processor->socket.get(), data, size);
-    }
+    for (auto* processor : targets)
+        xsendOnConnection (*processor, data, size);
 }
 
 void XTCPServer::XsendMessageToConnection (int connectionID, void* data, unsigned size)
 {
-    const juce::ScopedLock sl (serverLock);
-    if (c_socket == nullptr)
-        return;
-    for (auto& processor : processors)
-        if (processor->XgetConnectionID() == connectionID)
-        {
-            const juce::ScopedLock pl (processor->processorLock);
-            xsendOnSocket (processor->socket.get(), data, size);
+    std::vector<XTCPProcessor*> targets;
+    const juce::ScopeGuard release { [&targets] { for (auto* processor : targets) processor->xreleaseAfterSend(); } };
+    {
+        const juce::ScopedLock sl (serverLock);
+        if (c_socket == nullptr)
             return;
-        }
+        for (auto& processor : processors)
+            if (processor->XgetConnectionID() == connectionID)
+            {
+                targets.push_back (processor.get());
+                processor->xholdForSend();
+                break;
+            }
+    }
+    for (auto* processor : targets)
+        xsendOnConnection (*processor, data, size);
 }

@@ -29,6 +29,9 @@ public:
     // for the readers, so none is still under way.
     void XremoveServerListener (XServerListener* listener);
     void XstopServer();
+    // Each connection's message is written whole, with waits of at most C_sendWaitMs while its
+    // socket's buffer is full; a connection whose peer does not take it is dropped (logged).
+    // The sends run without the server's lock: the tick, a stop and other sends go on meanwhile.
     void XsendMessageToAllConnections (void* data, unsigned size);
     void XsendMessageToConnection (int connectionID, void* data, unsigned size);
 
@@ -40,10 +43,13 @@ public:
     int XgetIdleLimit() const { return idleLimit; }
     // Pause after a failed listen attempt (1000 ms).
     static int C_listenRetryPauseMs;
+    // Longest wait for room in a connection's send buffer (3000 ms).
+    static int C_sendWaitMs;
 
 private:
     std::unique_ptr<XTCPProcessor> xcreateProcessor (std::unique_ptr<juce::StreamingSocket> socket);
-    void xsendOnSocket (juce::StreamingSocket* socket, void* data, unsigned size);
+    // Writes to one connection held for the send (XTCPProcessor::xholdForSend).
+    void xsendOnConnection (XTCPProcessor& processor, const void* data, unsigned size);
     bool xowns (const XTCPProcessor* processor) const;
     // Empties the list, wakes every reader so that they end together, then stops and deletes
     // each (one that does not stop goes to the clean-up thread). Under the lock.

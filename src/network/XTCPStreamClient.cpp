@@ -3,6 +3,7 @@
 #include "network/XNetworkTimerManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
 #include "network/XNetworkFraming.h"
+#include "network/XSocketIO.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include <cstring>
@@ -76,9 +77,10 @@ bool XTCPStreamClientConnection::XsendMessage (const void* data, unsigned size)
     {
         try
         {
-            if (socket != nullptr && socket->isConnected() && socket->waitUntilReady (false, 3000) != 0)
+            // Bounded whether or not the socket has been made non-blocking by a read yet.
+            if (socket != nullptr && socket->isConnected())
             {
-                lastResult = socket->write (data, (int) size);
+                lastResult = XSocketIO::XwriteAll (socket->getRawSocketHandle(), data, (int) size, 3000);
                 if (lastResult == (int) size)
                     return true;
             }
@@ -341,41 +343,38 @@ void XTCPStreamClient::XstartClient()
         running = true;
     }
     // Outside the client's lock: the tick holds the timer's lock while it calls the client.
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
-        timer->XaddTimerListener (this);
+    XNetworkTimerManager::XaddToInstance (this);
 }
 
 void XTCPStreamClient::XstopClient()
 {
     XNetworkTimerManager::XremoveFromExistingInstance (this);
+    // Taken out under the lock and stopped outside it: a send or reply wait under way on a
+    // connection holds neither the tick nor the callers that want other connections.
+    std::map<juce::String, std::unique_ptr<XTCPStreamClientConnection>> stopping;
     {
         const juce::ScopedLock sl (clientLock);
         running = false;
+        stopping.swap (connections);
     }
     for (;;)
     {
+        bool waitMore = false;
+        for (auto& entry : stopping)
         {
-            const juce::ScopedLock sl (clientLock);
-            bool waitMore = false;
-            for (auto& entry : connections)
-            {
-                auto* connection = entry.second.get();
-                if (! XNetworkThreadCleanupManager::XstopThreadWithoutKill (connection, 120000))
-                    waitMore = true;
-                const juce::ScopedLock ul (connection->useLock);
-                if (connection->useCount > 0)
-                    waitMore = true;
-            }
-            if (! waitMore)
-            {
-                for (auto& entry : connections)
-                    entry.second->XremoveConnectionListener (this);
-                connections.clear();
-                return;
-            }
+            auto* connection = entry.second.get();
+            if (! XNetworkThreadCleanupManager::XstopThreadWithoutKill (connection, 120000))
+                waitMore = true;
+            const juce::ScopedLock ul (connection->useLock);
+            if (connection->useCount > 0)
+                waitMore = true;
         }
+        if (! waitMore)
+            break;
         juce::Thread::sleep (1000);
     }
+    for (auto& entry : stopping)
+        entry.second->XremoveConnectionListener (this);
 }
 
 void XTCPStreamClient::XaddGenericMessageListener (XGenericProtocolListener* listener)

@@ -113,8 +113,7 @@ void XUDPClient::XstartClient()
         running = true;
     }
     // Outside the client's lock: the tick holds the timer's lock while it calls the client.
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
-        timer->XaddTimerListener (this);
+    XNetworkTimerManager::XaddToInstance (this);
 }
 
 void XUDPClient::XstopClient()

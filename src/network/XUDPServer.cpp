@@ -202,8 +202,7 @@ bool XUDPServer::xbeginRun (const char* kindName, bool withTimer)
     }
     stopped = false;
     if (withTimer)
-        if (auto* timer = XNetworkTimerManager::XgetInstance())
-            timer->XaddTimerListener (this);
+        XNetworkTimerManager::XaddToInstance (this);
     return true;
 }
 

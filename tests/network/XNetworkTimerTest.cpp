@@ -1,4 +1,5 @@
 #include "network/NetworkTestSupport.h"
+#include <thread>
 
 namespace xnetworktimertest
 {
@@ -147,6 +148,31 @@ TEST_F (XNetworkTimerTest, StoppedManagerCallsNoListenerAndItsWatchdogEnds)
 
     XNetworkTimerManager::XshutdownInstance();
     EXPECT_EQ (XNetworkTimerManager::XgetInstance(), nullptr);
+}
+
+// Adds and removes on other threads while the manager is shut down: none reaches the deleted
+// manager (shown under AddressSanitizer), and none creates a manager once the shut-down began.
+TEST_F (XNetworkTimerTest, RegistrationsRacingTheShutDownNeverReachADeletedManager)
+{
+    std::vector<std::string> calls;
+    Recorder a ("A", calls);
+    for (int round = 0; round < 20; ++round)
+    {
+        XNetworkTimerManager::C_timerExited = false;
+        ASSERT_NE (XNetworkTimerManager::XgetInstance(), nullptr);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back ([&a]
+            {
+                while (XNetworkTimerManager::XaddToInstance (&a))
+                    XNetworkTimerManager::XremoveFromExistingInstance (&a);
+            });
+        XNetworkTimerManager::XshutdownInstance();
+        for (auto& thread : threads)
+            thread.join();
+        EXPECT_EQ (XNetworkTimerManager::C_Singleton, nullptr);
+        EXPECT_EQ (XNetworkTimerManager::XgetInstance(), nullptr);
+    }
 }
 
 TEST_F (XNetworkTimerTest, CleanupStopsThreadsInOrderAndDeletesThem)

@@ -5,6 +5,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <chrono>
+#include <thread>
 
 namespace xtcpservertest
 {
@@ -294,6 +296,53 @@ TEST_F (XTCPServerTest, OnePeerCannotTakeMoreThanItsShareOfThePort)
         ::close (fd);
     for (int fd : { refused, other, again })
         ::close (fd);
+}
+
+// A connection that its peer closes frees its place at once, not at the next tick: a peer
+// that makes more one-request connections in a row than its share is refused none.
+TEST_F (XTCPServerTest, QuickOneRequestConnectionsOfOnePeerAreNeverRefused)
+{
+    ServerFixture f (XNETWORK_PROTOCOL_ORVANE);
+    f.listener.replyFunction = [] (const Bytes&, juce::MemoryBlock& reply, unsigned* replySize)
+    {
+        reply.replaceAll ("\x1b" "ok\r", 4);
+        *replySize = 4;
+    };
+    const int connections = XNetworkLimits::C_maxServerConnectionsPerPeer + 4;
+    int answered = 0;
+    for (int n = 0; n < connections; ++n)
+    {
+        auto peer = XconnectPeer (f.port);
+        ASSERT_NE (peer, nullptr);
+        ASSERT_TRUE (XsendAll (*peer, { 0x1B, 'q', 0x0D }));
+        answered += XreadFor (*peer, 10000, 4) == Bytes { 0x1B, 'o', 'k', 0x0D } ? 1 : 0;
+        peer->close();
+    }
+    EXPECT_EQ (answered, connections);
+    EXPECT_EQ (countInLog ("XTCPServer->run: Too many connections"), 0);
+}
+
+// A quit may delete the timer manager while a server thread is still starting or already
+// serving: the thread never reaches the deleted manager (shown under AddressSanitizer) and
+// creates no new one.
+TEST_F (XTCPServerTest, TimerManagerShutDownWhileServerThreadsStartOrRun)
+{
+    for (int round = 0; round < 40; ++round)
+    {
+        XNetworkTimerManager::C_timerExited = false;
+        ASSERT_NE (XNetworkTimerManager::XgetInstance(), nullptr);
+        bool ok = false;
+        XTCPServer server (XfreeTcpPort(), XNETWORK_PROTOCOL_ORVANE, ok);
+        ASSERT_TRUE (ok);
+        server.startThread();
+        // From at once to well into the accept loop.
+        std::this_thread::sleep_for (std::chrono::microseconds (round * 100));
+        XNetworkTimerManager::XshutdownInstance();
+        EXPECT_EQ (XNetworkTimerManager::C_Singleton, nullptr);
+        server.XstopServer();
+        EXPECT_TRUE (server.stopThread (10000));
+        EXPECT_EQ (XNetworkTimerManager::C_Singleton, nullptr);
+    }
 }
 
 TEST_F (XTCPServerTest, StopServerWakesTheAcceptLoop)
