@@ -183,7 +183,7 @@ TEST_F (XTCPStalledPeerTest, ServerSendThatCannotCompleteDropsOnlyThatConnection
     ASSERT_TRUE (f.waitForConnections (2));
 
     XBackgroundCall send ([&] { f.server->XsendMessageToAllConnections (message.data(), (unsigned) message.size()); },
-                          [&stalled] { stalled.release(); });
+                          [&] { stalled.release(); reader->close(); });
     const auto received = XreadFor (*reader, 60000, message.size());
     ASSERT_EQ (received.size(), message.size());
     EXPECT_TRUE (std::all_of (received.begin(), received.end(), [] (juce::uint8 b) { return b == 'x'; }));
