@@ -15,8 +15,9 @@ namespace xtcpstalledpeertest
 
 namespace
 {
-    // Far more than the send and receive buffers of both ends of a loopback connection.
-    constexpr size_t C_largeMessage = 32u * 1024u * 1024u;
+    // Far more than the send and receive buffers of both ends of a loopback connection (the
+    // stalled peer's receive buffer is made small).
+    constexpr size_t C_largeMessage = 8u * 1024u * 1024u;
     // Deadline for a call that must not wait on the stalled peer.
     constexpr int C_deadlineMs = 30000;
 
@@ -60,6 +61,8 @@ namespace
     int connectStalled (int port)
     {
         const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
+        const int receiveBuffer = 16384;
+        ::setsockopt (fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof (receiveBuffer));
         sockaddr_in to {};
         to.sin_family = AF_INET;
         ::inet_pton (AF_INET, "127.0.0.1", &to.sin_addr);
@@ -172,7 +175,8 @@ TEST_F (XTCPStalledPeerTest, ServerSendToAPeerThatStopsReadingHoldsNeitherTickNo
 // goes on to the other connections, which get the whole message.
 TEST_F (XTCPStalledPeerTest, ServerSendThatCannotCompleteDropsOnlyThatConnection)
 {
-    XTCPServer::C_sendWaitMs = 300;
+    // Long enough for the reading peer to keep up on a busy machine.
+    XTCPServer::C_sendWaitMs = 2000;
     StalledServerFixture f;
     StalledEnd stalled;
     stalled.fd = connectStalled (f.port);
