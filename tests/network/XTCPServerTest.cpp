@@ -322,6 +322,34 @@ TEST_F (XTCPServerTest, QuickOneRequestConnectionsOfOnePeerAreNeverRefused)
     EXPECT_EQ (countInLog ("XTCPServer->run: Too many connections"), 0);
 }
 
+// Closed connections wait in the list for the tick; their number is bounded too: at the bound
+// a new connection is refused until the tick has retired them.
+TEST_F (XTCPServerTest, ClosedConnectionsAwaitingTheTickAreBounded)
+{
+    ServerFixture f (XNETWORK_PROTOCOL_CONTROLLER);
+    const int bound = XNetworkLimits::C_maxServerProcessors;
+    for (int n = 0; n < bound; ++n)
+    {
+        const int fd = connectFrom ("127.0.0.1", f.port);
+        ASSERT_GE (fd, 0);
+        ASSERT_TRUE (XwaitUntil ([&] { return f.server->XgetConnectionCount() == n + 1; }, 10000));
+        ::close (fd);
+        ASSERT_TRUE (XwaitUntil ([&] { return f.listener.lastCreated()->XisClosed(); }, 10000));
+    }
+    const int refused = connectFrom ("127.0.0.1", f.port);
+    ASSERT_GE (refused, 0);
+    EXPECT_TRUE (endedByServer (refused, 10000));
+    EXPECT_EQ (countInLog ("XTCPServer->run: Too many connections on port " + juce::String (f.port)), 1);
+    ::close (refused);
+
+    f.server->XtimerCallback();
+    EXPECT_EQ (f.listener.removedCount(), bound);
+    const int again = connectFrom ("127.0.0.1", f.port);
+    ASSERT_GE (again, 0);
+    EXPECT_TRUE (XwaitUntil ([&] { return f.server->XgetConnectionCount() == 1; }, 10000));
+    ::close (again);
+}
+
 // A quit may delete the timer manager while a server thread is still starting or already
 // serving: the thread never reaches the deleted manager (shown under AddressSanitizer) and
 // creates no new one.
