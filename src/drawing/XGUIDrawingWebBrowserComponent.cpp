@@ -27,8 +27,10 @@ XGUIDrawingWebBrowserComponent::XGUIDrawingWebBrowserComponent (XComponent* mode
 {
     if (XisBrowserEnabled())
     {
+        const auto childrenBefore = XWebBrowserChildProcess::XlistChildren();
         browser = std::make_unique<WebView> (
             juce::WebBrowserComponent::Options().withKeepPageLoadedWhenBrowserIsHidden());
+        browserProcess = XWebBrowserChildProcess::XfindNew (childrenBefore);
         addAndMakeVisible (browser.get());
     }
 }
@@ -41,7 +43,12 @@ XGUIDrawingWebBrowserComponent::~XGUIDrawingWebBrowserComponent()
             (*button)->removeListener (this);
         button->reset();
     }
+    // The framework's teardown of the view waits for its process; that process is ended first,
+    // whichever way it then ends.
+    if (browserProcess != nullptr)
+        browserProcess->XendBeforeViewTeardown();
     browser.reset();
+    browserProcess.reset();
 }
 
 void XGUIDrawingWebBrowserComponent::XobjectInitialize()

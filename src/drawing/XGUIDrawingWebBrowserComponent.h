@@ -1,5 +1,6 @@
 #pragma once
 #include "drawing/XGUIDrawingComponent.h"
+#include "drawing/XWebBrowserChildProcess.h"
 
 // Shows an embedded web browser on a control page: the framework's web view opened at the
 // model's home address (kept loaded while hidden), with an optional bar of home, back,
@@ -35,6 +36,9 @@ public:
 
     juce::String url;
     std::unique_ptr<WebView> browser;
+    // The process the view shows its pages from, ended before the view is deleted; null when it
+    // was not found.
+    std::unique_ptr<XWebBrowserChildProcess> browserProcess;
     bool showMenuBar = false, showBack = false, showForward = false, showReload = false;
     std::unique_ptr<juce::ImageButton> homeButton, backButton, forwardButton, reloadButton;
 

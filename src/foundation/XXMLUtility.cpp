@@ -1,5 +1,7 @@
 #include "foundation/XXMLUtility.h"
 #include "foundation/XUtility.h"
+#include "foundation/XLogger.h"
+#include "foundation/XXMLNameScan.h"
 #include <cstring>
 
 const juce::String XXMLUtility::C_sspace (" ");
@@ -129,6 +131,14 @@ std::unique_ptr<juce::XmlElement> XXMLUtility::XparseXMLText (const juce::String
     if (xxmlutility::hasInstructionInside (text.toRawUTF8()))
     {
         error = "processing instruction inside the document";
+        return nullptr;
+    }
+    // The parser hands every name it reads to the element and attribute constructors unchecked.
+    const auto refusal = XXMLNameScan::XfindRefusal (text);
+    if (refusal.isNotEmpty())
+    {
+        error = refusal;
+        XLogger::Xlog (XLOG_ERROR, "XXMLUtility::XparseXMLText: Document refused, " + error);
         return nullptr;
     }
     juce::XmlDocument document (text);

@@ -7,6 +7,7 @@
 #include "foundation/XLogger.h"
 #include "foundation/XXMLUtility.h"
 #include "localisation/XTextTables.h"
+#include <unordered_set>
 
 const juce::String XIO::C_IOTypeName[XIO::C_numIOTypes] = {
     "Audio", "Logic", "Dante", "Net Logic", "Audio", "Logic", "Control", "Net Control", "Control", "Network",
@@ -53,8 +54,8 @@ XIO::XIO() = default;
 
 XIO::~XIO()
 {
-    // Links ending here forget this point; links owned here are deleted (their destructors
-    // take them off their destination points).
+    // Links ending here forget this point; links owned here leave their destination points and
+    // are deleted, unless the undo buffer keeps them.
     if (inputLink != nullptr && inputLink->attachedDestPoint == this)
     {
         inputLink->attachedDestPoint = nullptr;
@@ -73,12 +74,39 @@ XIO::~XIO()
     owned.addArray (inOutSourceLinks);
     outputLinks.clear();
     inOutSourceLinks.clear();
+    juce::Array<XLink*> deleted;
     for (auto* link : owned)
     {
         link->ownerPoint = nullptr;
         if (! link->keptForUndo)
-            delete link;
+            deleted.add (link);
     }
+    xdetachFromDestinations (deleted);
+    for (auto* link : deleted)
+        delete link;
+}
+
+void XIO::xdetachFromDestinations (const juce::Array<XLink*>& links)
+{
+    // One pass over each destination point's list, not one per link: a point may hold many.
+    const std::unordered_set<XLink*> leaving (links.begin(), links.end());
+    std::unordered_set<XIO*> destinations;
+    for (auto* link : links)
+        if (link->attachedDestPoint != nullptr)
+            destinations.insert (link->attachedDestPoint);
+    for (auto* point : destinations)
+    {
+        auto leavesHere = [&leaving, point] (XLink* link)
+        {
+            return leaving.count (link) != 0 && link->attachedDestPoint == point;
+        };
+        if (point->inputLink != nullptr && leavesHere (point->inputLink))
+            point->inputLink = nullptr;
+        point->inOutDestLinks.removeIf (leavesHere);
+        point->xupdateConnected();
+    }
+    for (auto* link : links)
+        link->attachedDestPoint = nullptr;
 }
 
 bool XIO::XisPointObjectID (VelmarObjectID id)
@@ -502,6 +530,16 @@ bool XIO::xcheckLink (XComponent* link, const char* operation, XLink*& result)
     return result != nullptr;
 }
 
+bool XIO::xowns (const XLink* link, bool inOut) const
+{
+    return link->ownerPoint == this && link->ownedAsInOut == inOut;
+}
+
+bool XIO::xholdsAsInOutDestination (const XLink* link) const
+{
+    return link->attachedDestPoint == this && link->attachedAsInOutDest;
+}
+
 void XIO::xrecordUndo (int action, XLink* link)
 {
     auto* undoable = dynamic_cast<XUndoableContainer*> (XgetContainerComponent());
@@ -527,7 +565,7 @@ bool XIO::XaddOutputLink (XComponent* object)
         xlog ("XIO::XaddOutputLink: Wrong point type cannot add output to input point: ", pointNumber);
         return false;
     }
-    if (outputLinks.contains (link))
+    if (xowns (link, false))
         return true;
     xrecordUndo (UNDO_ADD, link);
     if (link->ownerPoint != nullptr && link->ownerPoint != this)
@@ -553,7 +591,7 @@ bool XIO::XaddInOutSourceLink (XComponent* object)
         xlog ("XIO::XaddInOutSourceLink: Wrong point type cannot add INOUT link to point: ", pointNumber);
         return false;
     }
-    if (inOutSourceLinks.contains (link))
+    if (xowns (link, true))
         return true;
     xrecordUndo (UNDO_ADD, link);
     if (link->ownerPoint != nullptr && link->ownerPoint != this)
@@ -611,7 +649,7 @@ bool XIO::XaddInOutDestLink (XComponent* object)
         xlog ("XIO::XaddInOutDestLink: Wrong point type cannot add INOUT link to point: ", pointNumber);
         return false;
     }
-    if (inOutDestLinks.contains (link))
+    if (xholdsAsInOutDestination (link))
         return true;
     if (link->attachedDestPoint != nullptr)
         xdetachDestination (link);
@@ -647,16 +685,18 @@ bool XIO::XremoveOutputLink (XComponent* object)
         xlog ("XIO::XremoveOutputLink: Wrong point type cannot remote output to input point: ", pointNumber);
         return false;
     }
-    if (! outputLinks.contains (link))
+    if (! xowns (link, false))
     {
         xlog ("XIO::XremoveOutputLink: Cannot remove output link for point: ", pointNumber);
         return false;
     }
     xrecordUndo (UNDO_DELETE, link);
-    outputLinks.removeAllInstancesOf (link);
-    if (link->ownerPoint == this)
-        link->ownerPoint = nullptr;
-    xupdateConnected();
+    link->ownerPoint = nullptr;
+    if (! clearingAllLinks)
+    {
+        outputLinks.removeAllInstancesOf (link);
+        xupdateConnected();
+    }
     return true;
 }
 
@@ -692,16 +732,18 @@ bool XIO::XremoveInOutSourceLink (XComponent* object)
         xlog ("XIO::XremoveInOutSourceLink: Wrong point type cannot remote output to input point: ", pointNumber);
         return false;
     }
-    if (! inOutSourceLinks.contains (link))
+    if (! xowns (link, true))
     {
         xlog ("XIO::XremoveInOutSourceLink: Cannot remove output link for point: ", pointNumber);
         return false;
     }
     xrecordUndo (UNDO_DELETE, link);
-    inOutSourceLinks.removeAllInstancesOf (link);
-    if (link->ownerPoint == this)
-        link->ownerPoint = nullptr;
-    xupdateConnected();
+    link->ownerPoint = nullptr;
+    if (! clearingAllLinks)
+    {
+        inOutSourceLinks.removeAllInstancesOf (link);
+        xupdateConnected();
+    }
     return true;
 }
 
@@ -715,15 +757,17 @@ bool XIO::XremoveInOutDestLink (XComponent* object)
         xlog ("XIO::XremoveInOutDestLink: Wrong point type cannot remote output to input point: ", pointNumber);
         return false;
     }
-    if (! inOutDestLinks.contains (link))
+    if (! xholdsAsInOutDestination (link))
     {
         xlog ("XIO::XremoveInOutDestLink: Cannot remove output link for point: ", pointNumber);
         return false;
     }
-    inOutDestLinks.removeAllInstancesOf (link);
-    if (link->attachedDestPoint == this)
-        link->attachedDestPoint = nullptr;
-    xupdateConnected();
+    link->attachedDestPoint = nullptr;
+    if (! clearingAllLinks)
+    {
+        inOutDestLinks.removeAllInstancesOf (link);
+        xupdateConnected();
+    }
     return true;
 }
 
@@ -741,15 +785,24 @@ void XIO::XdisconnectComponent()
 {
     // Every link once, also one that sits on two of the lists (a link from the point to itself).
     juce::Array<XLink*> links;
+    std::unordered_set<XLink*> taken;
+    auto take = [&links, &taken] (XLink* link)
+    {
+        if (taken.insert (link).second)
+            links.add (link);
+    };
     for (const auto* list : { &outputLinks, &inOutSourceLinks })
         for (auto* link : *list)
-            links.addIfNotAlreadyThere (link);
+            take (link);
     if (inputLink != nullptr)
-        links.addIfNotAlreadyThere (inputLink);
+        take (inputLink);
     for (auto* link : inOutDestLinks)
-        links.addIfNotAlreadyThere (link);
+        take (link);
 
+    // Each link takes itself off this point; the lists are emptied once at the end instead.
+    clearingAllLinks = true;
     xdisconnectAndDelete (links);
+    clearingAllLinks = false;
     outputLinks.clear();
     inOutSourceLinks.clear();
     inputLink = nullptr;
@@ -920,16 +973,42 @@ void XIO::XsetPointIndex (int number)
         setIndex (link, false);
 }
 
+namespace
+{
+    // The four ends of a link, which decide whether two links are the same wire.
+    struct XLinkEnds
+    {
+        juce::uint16 sourceID, destID;
+        juce::int32 sourceIndex, destIndex;
+
+        bool operator== (const XLinkEnds& other) const
+        {
+            return sourceID == other.sourceID && destID == other.destID && sourceIndex == other.sourceIndex
+                && destIndex == other.destIndex;
+        }
+    };
+
+    struct XLinkEndsHash
+    {
+        size_t operator() (const XLinkEnds& e) const
+        {
+            const auto ids = ((juce::uint64) e.sourceID << 16) | e.destID;
+            const auto indices = ((juce::uint64) (juce::uint32) e.sourceIndex << 32) | (juce::uint32) e.destIndex;
+            return std::hash<juce::uint64>() (indices ^ (ids * 0x9E3779B97F4A7C15ull));
+        }
+    };
+}
+
 int XIO::XremoveDuplicateOutputLinks()
 {
+    // A set of the ends seen so far keeps the first link of each wire, in one pass.
     juce::Array<XLink*> kept, duplicates;
+    std::unordered_set<XLinkEnds, XLinkEndsHash> seen;
+    seen.reserve ((size_t) outputLinks.size());
     for (auto* link : outputLinks)
     {
-        bool duplicate = false;
-        for (auto* earlier : kept)
-            if (earlier->sourceCompID == link->sourceCompID && earlier->sourceOutIndex == link->sourceOutIndex
-                && earlier->destCompID == link->destCompID && earlier->destInIndex == link->destInIndex)
-                duplicate = true;
+        const bool duplicate = ! seen.insert ({ link->sourceCompID, link->destCompID, link->sourceOutIndex,
+                                                link->destInIndex }).second;
         (duplicate ? duplicates : kept).add (link);
     }
     outputLinks = kept;

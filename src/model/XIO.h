@@ -164,7 +164,17 @@ protected:
 
 private:
     friend class XLink;
+    // Set while XdisconnectComponent takes every link off the point: each removal then leaves
+    // the lists alone, and they are emptied once at the end.
+    bool clearingAllLinks = false;
+
     bool xcheckLink (XComponent* link, const char* operation, XLink*& result);
+    // Whether the link is in this point's owned list of the kind, or in its in/out destination
+    // list; the link records where it is held, which answers without a search of the list.
+    bool xowns (const XLink* link, bool inOut) const;
+    bool xholdsAsInOutDestination (const XLink* link) const;
+    // Takes the links off the destination points they are attached to, one pass per point.
+    static void xdetachFromDestinations (const juce::Array<XLink*>& links);
     // Whether a link read from this point's element ends at this point (logged).
     bool xrefusesSelfLink (const XLink& link) const;
     void xrecordUndo (int action, XLink* link);

@@ -1,5 +1,11 @@
 #include "drawing/DrawingGUITestSupport.h"
 #include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <sys/wait.h>
 
 namespace drawingwebviewtest
 {
@@ -112,6 +118,49 @@ TEST_F (DrawingGUIFixture, WebViewOpensTheHomePageOfALocalPeer)
     // the last message a load sends: once it has run, nothing is left queued.
     EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return web.browser->lastLoadedURL == url; }, 60000))
         << web.browser->lastLoadedURL;
+}
+
+// The framework's teardown of a web view waits for the process that shows its pages, and
+// waited for ever once that process had ended by a signal. Each view here has its process ended
+// in another way (killed, terminated, stopped so that it answers nothing), and is then deleted
+// as its page deletes it; a watchdog ends the run when a deletion does not return. Afterwards
+// the process is gone and collected.
+TEST_F (DrawingGUIFixture, AWebViewIsDeletedWhateverWayItsProcessEnded)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display (the test runner provides one)";
+    XSystemSetting::C_Singleton.webBrowserEnabled = true;
+    struct Case { const char* name; int signal; bool ends; };
+    const Case cases[] = { { "killed", SIGKILL, true }, { "terminated", SIGTERM, true }, { "stopped", SIGSTOP, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto& web = makeGUI<XGUIDrawingWebBrowserComponent> (112105, 300, 200);
+        ASSERT_NE (web.browser, nullptr);
+        ASSERT_NE (web.browserProcess, nullptr);
+        const auto pid = web.browserProcess->XgetProcessID();
+        ASSERT_GT (pid, 0);
+        ASSERT_EQ (::kill (pid, c.signal), 0);
+        if (c.ends)
+            EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return web.browserProcess->XhasEnded(); }, 30000));
+
+        juce::WaitableEvent deleted;
+        std::thread watchdog ([&deleted, name = c.name]
+        {
+            if (! deleted.wait (120000))
+            {
+                std::fprintf (stderr, "The web view whose process was %s was not deleted within 120 s\n", name);
+                std::_Exit (1);
+            }
+        });
+        guis.removeObject (&web);
+        deleted.signal();
+        watchdog.join();
+
+        int status = 0;
+        EXPECT_EQ (::waitpid (pid, &status, WNOHANG), -1);
+        EXPECT_EQ (errno, ECHILD);
+    }
 }
 
 TEST_F (DrawingGUIFixture, WithoutTheSettingAPlaceholderIsShown)

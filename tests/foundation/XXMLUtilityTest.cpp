@@ -1,12 +1,26 @@
 #include <gtest/gtest.h>
 #include "support/FoundationTestSupport.h"
 #include "foundation/XXMLUtility.h"
+#include "foundation/XLogger.h"
+#include <iostream>
+#include <sstream>
 
 namespace xxmlutilitytest
 {
 
 namespace
 {
+    // What the framework prints while one exists: its debug build reports a failed assertion
+    // there ("JUCE Assertion failure in ...").
+    struct ErrorStreamCapture
+    {
+        ErrorStreamCapture() : previous (std::cerr.rdbuf (text.rdbuf())) {}
+        ~ErrorStreamCapture() { std::cerr.rdbuf (previous); }
+
+        std::stringstream text;
+        std::streambuf* previous;
+    };
+
     juce::String headerLine (const juce::String& attributes)
     {
         return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<VELMAR>\n  <VELMAR_HEADER" + attributes
@@ -208,6 +222,63 @@ TEST_F (XXMLUtilityTest, ProcessingInstructionsInsideTheDocumentAreRefused)
         EXPECT_EQ (XXMLUtility::XparseXMLText (text, error) != nullptr, c.reads);
         EXPECT_EQ (error.isEmpty(), c.reads) << error;
         EXPECT_EQ (XXMLUtility::XparseXMLFile (file) != nullptr, c.reads);
+    }
+}
+
+// The framework's parser hands every element and attribute name it reads to constructors that
+// assert on an invalid XML name. A document holding such a name, where the parser reads one, is
+// refused as a whole before it is parsed (null, the reason, one log line naming it) and the
+// framework reports nothing; the same names where the parser reads text are no reason to refuse.
+TEST_F (XXMLUtilityTest, InvalidElementAndAttributeNamesAreRefusedBeforeTheParserSeesThem)
+{
+    XSystemSetting::C_Singleton.dataFolder = folder.getFullPathName();
+    XSystemSetting::C_Singleton.logToFile = true;
+    delete XLogger::C_logFilePtr;
+    XLogger::C_logFilePtr = nullptr;
+    const auto logFile = folder.getChildFile ("OrvaneSystem.log");
+    auto refusals = [&logFile]
+    {
+        int n = 0;
+        for (const auto& line : juce::StringArray::fromLines (logFile.loadFileAsString()))
+            n += line.contains ("XXMLUtility::XparseXMLText: Document refused, ") ? 1 : 0;
+        return n;
+    };
+
+    // refusal: the reason given, or null when the document reads.
+    struct Case { const char* name; const char* text; const char* refusal; };
+    const Case cases[] = {
+        { "element with a leading digit", "<VELMAR><1ABC/></VELMAR>", "invalid element name \"1ABC\"" },
+        { "element with a leading dash", "<VELMAR><A/><-X></-X></VELMAR>", "invalid element name \"-X\"" },
+        { "element with a leading dot after a blank", "<VELMAR>< .X/></VELMAR>", "invalid element name \".X\"" },
+        { "root element of digits", "<?xml version=\"1.0\"?>\n<123/>", "invalid element name \"123\"" },
+        { "attribute with a leading digit", "<VELMAR><A OK=\"1\" 1B=\"x\"/></VELMAR>", "invalid attribute name \"1B\"" },
+        { "attribute with a leading dash in single quotes", "<VELMAR A='1' -B = '2'/>", "invalid attribute name \"-B\"" },
+        { "attribute with a leading dot, deep down", "<V><A><B><C .D=\"2\"/></B></A></V>", "invalid attribute name \".D\"" },
+        { "element from an entity of the document type", "<!DOCTYPE r [<!ENTITY e \"<1x/>\">]><r>&e;</r>",
+          "entity declared by a DOCTYPE \"e\"" },
+        { "element from the name of an unknown entity", "<r>&<1x/>;</r>", "invalid element name \"1x\"" },
+        { "valid names of every kind", "<V:1 _a-b.c=\"1\" x:y='2'><a1.b-c/></V:1>", nullptr },
+        { "names in a comment, a CDATA section, a value and text",
+          "<r a=\"<1x>\"><!-- <1x> --><![CDATA[<1x 2=\"\">]]>&lt;1x 2=&quot;&quot;&gt;&#60;1x/&#62;</r>", nullptr },
+        { "a name before an unquoted value, which the parser never builds", "<r><a 1b=c/></r>", nullptr },
+        { "names after the end of the root element", "<r/><1x/>", nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = folder.getChildFile ("names.xml");
+        ASSERT_TRUE (file.replaceWithText (c.text));
+        const bool reads = c.refusal == nullptr;
+
+        const auto before = refusals();
+        juce::String error;
+        ErrorStreamCapture framework;
+        EXPECT_EQ (XXMLUtility::XparseXMLText (c.text, error) != nullptr, reads);
+        EXPECT_EQ (error, reads ? juce::String() : juce::String (c.refusal));
+        EXPECT_EQ (refusals(), before + (reads ? 0 : 1));
+        EXPECT_EQ (XXMLUtility::XparseXMLFile (file) != nullptr, reads);
+        EXPECT_EQ (refusals(), before + (reads ? 0 : 2));
+        EXPECT_EQ (framework.text.str().find ("JUCE Assertion failure"), std::string::npos) << framework.text.str();
     }
 }
 

@@ -242,6 +242,54 @@ TEST (XIOLinks, ASelfLinkInAFileIsDroppedWhenTheFileIsRead)
         point->XdisconnectComponent();
 }
 
+// A point read from a file with many links keeps the first link of each wire, in the file's
+// order, and deletes every later one with one log line each: links that differ in their route
+// only are the same wire, links that differ in any end are not.
+TEST (XIOLinks, ManyLinksOfOnePointInAFileKeepTheFirstOfEachWire)
+{
+    registerTestKinds();
+    LogCapture log;
+    constexpr int wires = 10000, copies = 3;
+    juce::String links;
+    links.preallocateBytes (100 * wires * copies);
+    // Each wire three times, the later copies drawn elsewhere; the wires run to points 0-255 of
+    // the components 2, 3, 4 ...
+    for (int copy = 0; copy < copies; ++copy)
+        for (int wire = 0; wire < wires; ++wire)
+            links << "<SA_LNK DEF_ID=\"290004\" SRCID=\"1\" DSTID=\"" << (2 + wire / 256) << "\" DSTIDX=\"" << (wire % 256)
+                  << "\" SX=\"" << copy * 10 << "\"/>";
+    // The first wire with another source index, and with another source component.
+    links << "<SA_LNK DEF_ID=\"290004\" SRCID=\"1\" SRCIDX=\"1\" DSTID=\"2\"/><SA_LNK DEF_ID=\"290004\" SRCID=\"9\" DSTID=\"2\"/>";
+    const auto text = "<TEST_CONTAINER DEF_ID=\"9999999\" NAME=\"Sheet\" CONTAINER_WIDTH=\"800\" CONTAINER_HEIGHT=\"600\">"
+                      "<SYSTEM_COMPONENT DEF_ID=\"70000\" COMP_ID=\"1\" NAME=\"A\" NUM_OUT_IO=\"1\" CH_OFFSET_DONE=\"TRUE\">"
+                      "<SA_OUT DEF_ID=\"280004\" IO=\"1\">" + links + "</SA_OUT></SYSTEM_COMPONENT></TEST_CONTAINER>";
+    auto element = juce::XmlDocument::parse (text);
+    ASSERT_NE (element, nullptr);
+    RecordingContainer container;
+    container.objectID = 9999999;
+    ASSERT_TRUE (container.XloadXML (element.get()));
+    auto* a = dynamic_cast<XConnectivityComponent*> (container.XgetChildComponent (1));
+    ASSERT_NE (a, nullptr);
+    ASSERT_EQ (1, a->outputPoints.size());
+    const auto& kept = a->outputPoints[0]->outputLinks;
+    ASSERT_EQ (wires + 2, kept.size());
+    for (int wire = 0; wire < wires; ++wire)
+    {
+        const auto* link = kept[wire];
+        ASSERT_EQ (2 + wire / 256, (int) link->destCompID) << wire;
+        ASSERT_EQ (wire % 256, link->destInIndex) << wire;
+        ASSERT_EQ (0, link->xStart) << wire;
+        ASSERT_EQ (a->outputPoints[0], link->XgetOwnerPoint());
+    }
+    EXPECT_EQ (1, kept[wires]->sourceOutIndex);
+    EXPECT_EQ (9, (int) kept[wires + 1]->sourceCompID);
+    int removed = 0;
+    for (const auto& line : log.lines())
+        removed += line == "XIO::XremoveDuplicateOutputLinks: Detected duplicate links! Removing duplicates" ? 1 : 0;
+    EXPECT_EQ (wires * (copies - 1), removed);
+    EXPECT_TRUE (a->outputPoints[0]->isConnected);
+}
+
 TEST (XIOLinks, OrdinaryLinkIntoInOutPointIsDetachedFromTheListItWasAttachedTo)
 {
     Wiring w;
