@@ -340,8 +340,9 @@ TEST (ControlEndToEndOperation, PageButtonsSwitchPagesAndTheProtectedPageOpensOn
     ASSERT_TRUE (session.xdotool ({ "mouseup", "1" }));
     EXPECT_TRUE (XwaitUntil ([&] { return differingPixels (screen(), withoutBar) > 5000; }, 30000)) << "no menu bar";
     testpictures::writeArtefact (screen(), "end-to-end", "pages-menu-bar.png");
-    // Its "Done" (the bar lies along the bottom of the 800 x 480 window; "Done" at its right).
-    ASSERT_TRUE (session.click ({ 775, 454 }));
+    // Its "Done": the bar lies along the bottom of the window, which fills the 1024 x 768 screen
+    // (no window manager runs there); "Done" at its right end.
+    ASSERT_TRUE (session.click (juce::Point<int> (1024 - 25, 768 - 26) - session.origin));
     EXPECT_TRUE (XwaitUntil ([&] { return differingPixels (screen(), withoutBar) < 200; }, 30000)) << "the menu bar stays";
 
     // "Levels" and back.

@@ -158,6 +158,44 @@ TEST (ControlWindow, RealBinaryShowsItsWindowStoresItsSizeAndQuitsThroughTheClos
     EXPECT_EQ (WEXITSTATUS (status), 0);
 }
 
+// A panel PC in kiosk use runs no window manager: the window takes the whole display by itself.
+// A private Xvfb runs none, and its size is neither the window's first size (800 x 480) nor
+// that of the shared test display.
+TEST (ControlWindow, RealBinaryFillsTheDisplayWithoutAWindowManager)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display (the test runner provides one)";
+    XPrivateDisplay display (1024, 768);
+    ASSERT_TRUE (display.XgetName().isNotEmpty()) << "Xvfb did not start";
+    ASSERT_EQ (display.XgetScreenBounds(), juce::Rectangle<int> (0, 0, 1024, 768));
+    const auto home = XmakeTestFolder ("kioskhome");
+
+    // The runtime's canvas colour in every corner of the screen.
+    const juce::Colour canvas (0xffcbcbcbu);
+    const auto fillsTheScreen = [&] (const juce::Image& screen)
+    {
+        return screen.isValid() && screen.getWidth() == 1024 && screen.getHeight() == 768
+            && screen.getPixelAt (2, 2) == canvas && screen.getPixelAt (1021, 2) == canvas
+            && screen.getPixelAt (2, 765) == canvas && screen.getPixelAt (1021, 765) == canvas;
+    };
+    juce::Rectangle<int> bounds;
+    juce::Image screen;
+    {
+        const XApplicationRunLock runLock;
+        const pid_t pid = XstartApplication (home, display.XgetName());
+        ASSERT_GT (pid, 0);
+        XwaitUntil ([&] {
+            bounds = display.XgetLargestWindowBounds();
+            screen = display.XcaptureScreenArea ({ 0, 0, 1024, 768 });
+            return bounds == display.XgetScreenBounds() && fillsTheScreen (screen);
+        }, 60000);
+        XstopApplication (pid, 20000);
+    }
+    EXPECT_TRUE (testpictures::writeArtefact (screen, "app", "full_screen_without_window_manager.png"));
+    EXPECT_EQ (bounds, juce::Rectangle<int> (0, 0, 1024, 768));
+    EXPECT_TRUE (fillsTheScreen (screen)) << "the runtime does not cover the screen";
+}
+
 TEST_F (XControlFixture, ScreenshotsOfTheStartupScreenAndTheMenuBar)
 {
     if (std::getenv ("DISPLAY") == nullptr)
