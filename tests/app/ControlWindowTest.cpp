@@ -192,7 +192,7 @@ TEST (ControlWindow, RealBinaryFillsTheDisplayWithoutAWindowManager)
         XstopApplication (pid, 20000);
     }
     EXPECT_TRUE (testpictures::writeArtefact (screen, "app", "full_screen_without_window_manager.png"));
-    EXPECT_EQ (bounds, juce::Rectangle<int> (0, 0, 1024, 768));
+    EXPECT_EQ (bounds.toString(), "0 0 1024 768");
     EXPECT_TRUE (fillsTheScreen (screen)) << "the runtime does not cover the screen";
 }
 

@@ -82,7 +82,7 @@ TEST (UserPrompt, TheFrameworkInformationBoxShowsTheOkOfTheCurrentLanguage)
         XUserPrompt::XgetInstance().XshowMessage (XUserPrompt::XICON_INFO, "Application Information", "Message");
         ASSERT_TRUE (XpumpMessageLoopUntil ([] { return shownAlert() != nullptr; }, 10000)) << "no box";
         auto* alert = shownAlert();
-        EXPECT_EQ (buttonCaptions (*alert), juce::StringArray (juce::String::fromUTF8 (c.caption))) << "language " << c.language;
+        EXPECT_EQ (buttonCaptions (*alert).joinIntoString ("|"), juce::String::fromUTF8 (c.caption)) << "language " << c.language;
         // The box deletes itself once dismissed.
         alert->exitModalState (0);
         ASSERT_TRUE (XpumpMessageLoopUntil ([] { return shownAlert() == nullptr; }, 10000)) << "the box stays";
