@@ -2,6 +2,7 @@
 #include "foundation/XJuceHeaders.h"
 #include "app/XControlMenuBar.h"
 #include "app/XControlServices.h"
+#include "app/XControlWarnings.h"
 #include "gui/widgets/XBaseDialog.h"
 #include "app/XControlDeviceCommands.h"
 #include "gui/surface/XControlPanelPageChangeListener.h"
@@ -233,6 +234,7 @@ private:
     bool orvaneServiceStarted = false;
     bool foreignDeviceServicesStarted = false;
     bool kalimbreServiceStarted = false;
+    XControlWarnings warnings;
     XControlDeviceCommands deviceCommands { *this };
 
     JUCE_DECLARE_NON_COPYABLE (Control)

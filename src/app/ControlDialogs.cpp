@@ -20,7 +20,7 @@
 namespace controldialogs
 {
     // Label rows.
-    constexpr int C_okRow = 79, C_cancelRow = 80, C_pleaseSelectRow = 85, C_warningTitleRow = 341;
+    constexpr int C_okRow = 79, C_cancelRow = 80, C_pleaseSelectRow = 85;
     // Message rows.
     constexpr int C_shuttingDownMessage = 21, C_noInterfaceMessage = 26, C_wrongPagePasswordMessage = 29,
                   C_portErrorsMessage = 116, C_portErrorsAdviceMessage = 117;
@@ -33,8 +33,7 @@ void Control::xshowPortWarning (const juce::Array<int>& failedPorts)
     for (int port : failedPorts)
         message << "    " << port << "\n";
     message << XLiteral::get (C_portErrorsAdviceMessage);
-    XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (C_warningTitleRow), message,
-                                                     XLabelText::get (C_okRow), XLabelText::get (C_cancelRow));
+    warnings.XshowWarning (C_portErrorsMessage, message, "xstartServicesEvent");
 }
 
 void Control::xprepareAboutScreen()
@@ -224,6 +223,9 @@ void Control::xpromptForPassword (XDialogKind kind, const juce::String& prompt)
     input->textField.setText ({}, true);
     input->textField.setPasswordCharacter ((juce::juce_wchar) 0x2022);
     xshowDialog (input, input, kind, false);
+    // Keys typed as soon as the prompt shows go into its field.
+    if (input->textField.isShowing())
+        input->textField.grabKeyboardFocus();
 }
 
 void Control::xprepareConfigDialog()
@@ -363,9 +365,8 @@ void Control::xhandleDialogResult (XDialogKind kind, int button)
                 }
                 else if (currentPage >= 0)
                 {
-                    XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (C_warningTitleRow),
-                                                                     XLiteral::get (C_wrongPagePasswordMessage),
-                                                                     XLabelText::get (C_okRow), XLabelText::get (C_cancelRow));
+                    warnings.XshowWarning (C_wrongPagePasswordMessage, XLiteral::get (C_wrongPagePasswordMessage),
+                                           "XdialogButtonPressedHandler");
                 }
                 else
                 {

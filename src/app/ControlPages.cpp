@@ -9,7 +9,6 @@
 #include "drawing/XGUIDrawingComponent.h"
 #include "foundation/XLogger.h"
 #include "foundation/XSystemSetting.h"
-#include "foundation/XUserPrompt.h"
 #include "foundation/XXMLUtility.h"
 #include "gui/surface/XControlDisplay.h"
 #include "gui/widgets/XGenericDialogs.h"
@@ -28,11 +27,8 @@ namespace
     constexpr VelmarObjectID C_pageDisplayID = 215000;
     constexpr juce::int32 C_noProtocolID = 9999999;
 
-    void xshowWarning (const juce::String& message)
-    {
-        XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341), message,
-                                                         XLabelText::get (79), XLabelText::get (80));
-    }
+    // Message rows of the load's warnings.
+    constexpr int C_wrongFileMessage = 2, C_loadErrorMessage = 19, C_protocolRegistrationMessage = 232;
 }
 
 XControlDisplay* Control::XgetPageDisplay (int page) const
@@ -158,13 +154,13 @@ bool Control::xloadControlPanel (juce::uint32 generation)
     }
     if (controlDevice != nullptr && ! typeKnown)
     {
-        xshowWarning (XLiteral::get (2));
+        warnings.XshowWarning (C_wrongFileMessage, XLiteral::get (C_wrongFileMessage), "XloadControlPanelFromConfig");
         if (overtaken())
             return false;
     }
     if (! loaded)
     {
-        xshowWarning (XLiteral::get (19));
+        warnings.XshowWarning (C_loadErrorMessage, XLiteral::get (C_loadErrorMessage), "XloadControlPanelFromConfig");
         return false;
     }
 
@@ -275,7 +271,8 @@ void Control::xregisterGenericProtocols()
         }
     }
     if (failed)
-        xshowWarning (XLiteral::get (232) + "\n\n" + errorText);
+        warnings.XshowWarning (C_protocolRegistrationMessage, XLiteral::get (C_protocolRegistrationMessage) + "\n\n" + errorText,
+                               "xregisterGenericProtocols");
 }
 
 bool Control::xisPageOpen (int page) const

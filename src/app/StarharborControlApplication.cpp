@@ -1,5 +1,6 @@
 #include "app/StarharborControlApplication.h"
 #include "app/Control.h"
+#include "app/XKioskScreen.h"
 #include "foundation/XTimerThreadPolicy.h"
 #include <csignal>
 #include <pthread.h>
@@ -56,6 +57,9 @@ StarharborControlApplication::MainWindow::MainWindow (const juce::String& name)
     setContentOwned (control, true);
     centreWithSize (getWidth(), getHeight());
     setFullScreen (true);
+    // The framework's full screen needs a window manager; without one the window takes the
+    // display's area itself.
+    XKioskScreen::XfillDisplayWithoutWindowManager (*this);
     setVisible (true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include "modules/dsp/XDSPModuleComponent.h"
+#include "containers/XControlPanelChildInterfaces.h"
 
 // How a schematic compile reports a failure: an error line in the log, and the user's
 // internal-error text with its code.

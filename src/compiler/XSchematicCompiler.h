@@ -2,6 +2,7 @@
 #include "foundation/XJuceHeaders.h"
 #include "compiler/XSchematicDeviceIO.h"
 #include "compiler/XSchematicFixedModules.h"
+#include "containers/XControlPanelChildInterfaces.h"
 #include "modules/dsp/XDSPCompilableComponent.h"
 #include "model/XCardConnectivityComponent.h"
 #include <memory>

@@ -1,5 +1,6 @@
 #include "foundation/XUserPrompt.h"
 #include "foundation/XMessageBox.h"
+#include "localisation/XTextTables.h"
 
 namespace
 {
@@ -22,9 +23,10 @@ namespace
             juce::AlertWindow::showOkCancelBox (toIcon (icon), title, message, okText, cancelText, nullptr, nullptr);
         }
 
-        void XshowMessage (XIcon icon, const juce::String& title, const juce::String& message) override
+        void XshowMessage (XIcon icon, const juce::String& title, const juce::String& message,
+                           const juce::String& buttonText) override
         {
-            juce::AlertWindow::showMessageBoxAsync (toIcon (icon), title, message);
+            juce::AlertWindow::showMessageBoxAsync (toIcon (icon), title, message, buttonText);
         }
 
         void XaskOkCancel (XIcon icon, const juce::String& title, const juce::String& message,
@@ -90,6 +92,12 @@ namespace
 
     XFrameworkPrompt frameworkPrompt;
     std::atomic<XUserPrompt*> currentPrompt { nullptr };
+}
+
+void XUserPrompt::XshowMessage (XIcon icon, const juce::String& title, const juce::String& message)
+{
+    constexpr int okRow = 79;
+    XshowMessage (icon, title, message, XLabelText::get (okRow));
 }
 
 XUserPrompt& XUserPrompt::XgetInstance()

@@ -14,8 +14,11 @@ public:
     // An Ok/Cancel box whose answer nobody uses.
     virtual void XshowOkCancelNotice (XIcon icon, const juce::String& title, const juce::String& message,
                                       const juce::String& okText, const juce::String& cancelText) = 0;
-    // A box with one button.
-    virtual void XshowMessage (XIcon icon, const juce::String& title, const juce::String& message) = 0;
+    // A box with one button, captioned buttonText; the call returns at once.
+    virtual void XshowMessage (XIcon icon, const juce::String& title, const juce::String& message,
+                               const juce::String& buttonText) = 0;
+    // The information box: one button captioned with the current language's "Ok" (label row 79).
+    void XshowMessage (XIcon icon, const juce::String& title, const juce::String& message);
     // An Ok/Cancel question; the answer (true for Ok) arrives through the callback.
     virtual void XaskOkCancel (XIcon icon, const juce::String& title, const juce::String& message,
                                const juce::String& okText, const juce::String& cancelText,

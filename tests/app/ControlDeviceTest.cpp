@@ -260,6 +260,68 @@ TEST_F (ControlDeviceTest, ABadPanelIsReplacedFromTheNetworkWhileItsAlertIsUp)
     EXPECT_NE (control->XgetStatusLabel().getParentComponent(), control.get());
 }
 
+// Nobody answers the screen: every box stays up, and the peer's repeated run requests reach the
+// reload inside the innermost box's loop. Each warning is shown once; a repeat is logged.
+TEST_F (ControlDeviceTest, RunRequestsRepeatedWhileARefusedPanelsWarningIsUpAreLoggedNotStacked)
+{
+    startRuntime();
+    XSystemSetting::C_Singleton.logToFile = true;
+    const juce::String name ("/./ControlPanelConfig.xml");
+    const auto refused = paneltest::panel (paneltest::page (0, "Old"), {}, 4);
+    const juce::MemoryBlock data (refused.toRawUTF8(), refused.getNumBytesAsUTF8());
+    const juce::String range ("[0 " + juce::String ((int) data.getSize()) + " " + juce::String ((int) data.getSize()) + "]");
+    ASSERT_EQ (text (client.askBinary (VelmarOrvaneCommandUploadFile, name + range, data)), okEmpty);
+    ASSERT_EQ (text (client.ask (VelmarOrvaneCommandRun, "/Dev/NetlistRun")), okEmpty);
+    ASSERT_EQ (control->XgetPendingEvent(), Control::XEVENT_RELOAD);
+
+    constexpr int repeats = 6;
+    int remaining = repeats, depth = 0, deepest = 0, reloadsRun = 0;
+    prompt.whileNoticeShown = [&]
+    {
+        deepest = std::max (deepest, ++depth);
+        // The box's modal loop runs the reload event that each request sets.
+        while (remaining > 0)
+        {
+            --remaining;
+            EXPECT_EQ (text (client.ask (VelmarOrvaneCommandRun, "/Dev/NetlistRun")), okEmpty);
+            if (control->XgetPendingEvent() == Control::XEVENT_RELOAD)
+            {
+                ++reloadsRun;
+                fire();
+            }
+        }
+        --depth;
+    };
+    fire();
+    prompt.whileNoticeShown = nullptr;
+    EXPECT_EQ (reloadsRun, repeats);
+
+    // Rows 2 and 19 of the message table, in English.
+    const juce::String wrongFile ("Invalid Project File! Cannot Open! Please retry with a different file.");
+    const juce::String loadError ("Error loading in config file! Please retry!");
+    const auto count = [&] (const juce::String& message)
+    {
+        return std::count_if (prompt.shown.begin(), prompt.shown.end(), [&] (const auto& s) { return s.message == message; });
+    };
+    EXPECT_EQ (count (wrongFile), 1);
+    EXPECT_EQ (count (loadError), 1);
+    EXPECT_LE (deepest, 2) << "boxes opened inside boxes";
+
+    // A line per repeat of each warning.
+    const auto lines = juce::StringArray::fromLines (dataFolder().getChildFile ("OrvaneSystem.log").loadFileAsString());
+    const auto repeatsLogged = [&] (const juce::String& message)
+    {
+        int n = 0;
+        for (const auto& line : lines)
+            n += line.contains ("Control->XloadControlPanelFromConfig: Warning already shown, repeat not shown: " + message) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ (repeatsLogged (wrongFile), repeats);
+    EXPECT_EQ (repeatsLogged (loadError), repeats - 1);
+    EXPECT_EQ (control->XgetPageCount(), 0);
+    EXPECT_EQ (control->XgetStatusLabel().getParentComponent(), control.get());
+}
+
 TEST_F (ControlDeviceTest, PeerFileNamesStayInsideTheDataFolder)
 {
     startRuntime();

@@ -340,8 +340,9 @@ TEST (ControlEndToEndOperation, PageButtonsSwitchPagesAndTheProtectedPageOpensOn
     ASSERT_TRUE (session.xdotool ({ "mouseup", "1" }));
     EXPECT_TRUE (XwaitUntil ([&] { return differingPixels (screen(), withoutBar) > 5000; }, 30000)) << "no menu bar";
     testpictures::writeArtefact (screen(), "end-to-end", "pages-menu-bar.png");
-    // Its "Done" (the bar lies along the bottom of the 800 x 480 window; "Done" at its right).
-    ASSERT_TRUE (session.click ({ 775, 454 }));
+    // Its "Done": the bar lies along the bottom of the window, which fills the 1024 x 768 screen
+    // (no window manager runs there); "Done" at its right end.
+    ASSERT_TRUE (session.click (juce::Point<int> (1024 - 25, 768 - 26) - session.origin));
     EXPECT_TRUE (XwaitUntil ([&] { return differingPixels (screen(), withoutBar) < 200; }, 30000)) << "the menu bar stays";
 
     // "Levels" and back.
@@ -354,6 +355,8 @@ TEST (ControlEndToEndOperation, PageButtonsSwitchPagesAndTheProtectedPageOpensOn
 
     // "Service" asks for its password: a wrong one is refused with a warning and page one
     // stays; the right one opens the page.
+    // The prompt and the warning sit in the middle of the screen, which the window fills.
+    const auto screenCentre = juce::Point<int> (1024 / 2, 768 / 2) - session.origin;
     struct Attempt { const char* password; bool opens; };
     const Attempt attempts[] = { { "1234", false }, { "47110", false }, { "4711", true } };
     for (const auto& attempt : attempts)
@@ -364,7 +367,7 @@ TEST (ControlEndToEndOperation, PageButtonsSwitchPagesAndTheProtectedPageOpensOn
             << "no password prompt over the page";
         session.keep (juce::String ("pages-prompt-") + attempt.password + ".png");
         // The prompt's text field takes the keyboard.
-        ASSERT_TRUE (session.click ({ 400, 231 }));
+        ASSERT_TRUE (session.click (screenCentre + juce::Point<int> (0, -9)));
         ASSERT_TRUE (session.type (attempt.password));
         if (attempt.opens)
         {
@@ -376,8 +379,8 @@ TEST (ControlEndToEndOperation, PageButtonsSwitchPagesAndTheProtectedPageOpensOn
         ASSERT_TRUE (session.waitForTitle ("Main Zone"));
         ASSERT_TRUE (XwaitUntil ([&] { return differingPixels (session.window(), pageOne) > 1000; }, 30000)) << "no warning";
         session.keep (juce::String ("pages-refused-") + attempt.password + ".png");
-        // Its "Ok" (the warning sits in the middle of the screen, over the page).
-        ASSERT_TRUE (session.click ({ 356, 285 }));
+        // Its "Ok".
+        ASSERT_TRUE (session.click (screenCentre + juce::Point<int> (-44, 45)));
         const bool back = XwaitUntil ([&] { return differingPixels (session.window(), pageOne) < 200; }, 30000);
         if (! back)
             session.keep (juce::String ("pages-after-ok-") + attempt.password + ".png");

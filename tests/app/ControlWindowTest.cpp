@@ -33,7 +33,8 @@ namespace
     // A connection to the X display through the framework's own Xlib.
     struct XDisplayConnection
     {
-        XDisplayConnection()
+        // The display DISPLAY names, or the one named.
+        explicit XDisplayConnection (const char* name = nullptr)
         {
             lib = ::dlopen ("libX11.so.6", RTLD_NOW);
             if (lib == nullptr)
@@ -43,13 +44,17 @@ namespace
             sendEvent = (Status (*) (Display*, Window, Bool, long, XEvent*)) ::dlsym (lib, "XSendEvent");
             flush = (int (*) (Display*)) ::dlsym (lib, "XFlush");
             closeDisplay = (int (*) (Display*)) ::dlsym (lib, "XCloseDisplay");
+            createWindow = (Window (*) (Display*, Window, int, int, unsigned, unsigned, unsigned, unsigned long, unsigned long))
+                               ::dlsym (lib, "XCreateSimpleWindow");
+            setSelectionOwner = (int (*) (Display*, Atom, Window, Time)) ::dlsym (lib, "XSetSelectionOwner");
+            getSelectionOwner = (Window (*) (Display*, Atom)) ::dlsym (lib, "XGetSelectionOwner");
             auto setErrorHandler = (XErrorHandler (*) (XErrorHandler)) ::dlsym (lib, "XSetErrorHandler");
             if (openDisplay && internAtom && sendEvent && flush && closeDisplay && setErrorHandler)
             {
                 // A close request that meets a window the quitting application has just
                 // destroyed gives BadWindow; Xlib's default handler would end the test process.
                 setErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
-                display = openDisplay (nullptr);
+                display = openDisplay (name);
             }
         }
 
@@ -89,8 +94,24 @@ namespace
             return sent;
         }
 
+        // Claims the screen's window-manager selection (WM_S0) as an ICCCM window manager does,
+        // without managing anything. True when this connection owns it.
+        bool claimWindowManagerSelection()
+        {
+            if (display == nullptr || createWindow == nullptr || setSelectionOwner == nullptr || getSelectionOwner == nullptr)
+                return false;
+            const auto owner = createWindow (display, DefaultRootWindow (display), 0, 0, 1, 1, 0, 0, 0);
+            const auto selection = internAtom (display, "WM_S0", False);
+            setSelectionOwner (display, selection, owner, CurrentTime);
+            flush (display);
+            return getSelectionOwner (display, selection) == owner;
+        }
+
         void* lib = nullptr;
         Display* display = nullptr;
+        Window (*createWindow) (Display*, Window, int, int, unsigned, unsigned, unsigned, unsigned long, unsigned long) = nullptr;
+        int (*setSelectionOwner) (Display*, Atom, Window, Time) = nullptr;
+        Window (*getSelectionOwner) (Display*, Atom) = nullptr;
         Atom (*internAtom) (Display*, const char*, Bool) = nullptr;
         Status (*sendEvent) (Display*, Window, Bool, long, XEvent*) = nullptr;
         int (*flush) (Display*) = nullptr;
@@ -156,6 +177,73 @@ TEST (ControlWindow, RealBinaryShowsItsWindowStoresItsSizeAndQuitsThroughTheClos
     }
     ASSERT_TRUE (WIFEXITED (status));
     EXPECT_EQ (WEXITSTATUS (status), 0);
+}
+
+// A panel PC in kiosk use runs no window manager: the window takes the whole display by itself.
+// A private Xvfb runs none, and its size is neither the window's first size (800 x 480) nor
+// that of the shared test display.
+TEST (ControlWindow, RealBinaryFillsTheDisplayWithoutAWindowManager)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display (the test runner provides one)";
+    XPrivateDisplay display (1024, 768);
+    ASSERT_TRUE (display.XgetName().isNotEmpty()) << "Xvfb did not start";
+    ASSERT_EQ (display.XgetScreenBounds(), juce::Rectangle<int> (0, 0, 1024, 768));
+    const auto home = XmakeTestFolder ("kioskhome");
+
+    // The runtime's canvas colour in every corner of the screen.
+    const juce::Colour canvas (0xffcbcbcbu);
+    const auto fillsTheScreen = [&] (const juce::Image& screen)
+    {
+        return screen.isValid() && screen.getWidth() == 1024 && screen.getHeight() == 768
+            && screen.getPixelAt (2, 2) == canvas && screen.getPixelAt (1021, 2) == canvas
+            && screen.getPixelAt (2, 765) == canvas && screen.getPixelAt (1021, 765) == canvas;
+    };
+    juce::Rectangle<int> bounds;
+    juce::Image screen;
+    {
+        const XApplicationRunLock runLock;
+        const pid_t pid = XstartApplication (home, display.XgetName());
+        ASSERT_GT (pid, 0);
+        XwaitUntil ([&] {
+            bounds = display.XgetLargestWindowBounds();
+            screen = display.XcaptureScreenArea ({ 0, 0, 1024, 768 });
+            return bounds == display.XgetScreenBounds() && fillsTheScreen (screen);
+        }, 60000);
+        XstopApplication (pid, 20000);
+    }
+    EXPECT_TRUE (testpictures::writeArtefact (screen, "app", "full_screen_without_window_manager.png"));
+    EXPECT_EQ (bounds.toString(), juce::String ("0 0 1024 768"));
+    EXPECT_TRUE (fillsTheScreen (screen)) << "the runtime does not cover the screen";
+}
+
+// Where a window manager runs, full screen stays its business: the runtime only asks it. Here
+// one claims the display's manager selection but answers nothing, so the window keeps its
+// first size in the middle of the screen.
+TEST (ControlWindow, RealBinaryLeavesFullScreenToAWindowManager)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display (the test runner provides one)";
+    XPrivateDisplay display (1024, 768);
+    ASSERT_TRUE (display.XgetName().isNotEmpty()) << "Xvfb did not start";
+    XDisplayConnection manager (display.XgetName().toRawUTF8());
+    ASSERT_TRUE (manager.claimWindowManagerSelection());
+    const auto home = XmakeTestFolder ("managedhome");
+    juce::Rectangle<int> bounds;
+    {
+        const XApplicationRunLock runLock;
+        const pid_t pid = XstartApplication (home, display.XgetName());
+        ASSERT_GT (pid, 0);
+        // The window settles at its first size, centred (it never fills the screen on its way).
+        const juce::Rectangle<int> centred (112, 144, 800, 480);
+        XwaitUntil ([&] {
+            bounds = display.XgetLargestWindowBounds();
+            EXPECT_NE (bounds.toString(), juce::String ("0 0 1024 768")) << "the window filled the screen";
+            return bounds == centred;
+        }, 60000);
+        XstopApplication (pid, 20000);
+    }
+    EXPECT_EQ (bounds.toString(), juce::String ("112 144 800 480"));
 }
 
 TEST_F (XControlFixture, ScreenshotsOfTheStartupScreenAndTheMenuBar)

@@ -12,7 +12,7 @@ public:
     {
         XIcon icon;
         juce::String title, message;
-        juce::String okText {}, cancelText {};   // of the Ok/Cancel boxes
+        juce::String okText {}, cancelText {};   // the buttons' captions (okText: a one-button box's)
         bool masked = false;                     // of the text prompts
         juce::String pattern {};                 // of the file choosers
     };
@@ -30,9 +30,10 @@ public:
             hook();
     }
 
-    void XshowMessage (XIcon icon, const juce::String& title, const juce::String& message) override
+    using XUserPrompt::XshowMessage;
+    void XshowMessage (XIcon icon, const juce::String& title, const juce::String& message, const juce::String& buttonText) override
     {
-        shown.push_back ({ icon, title, message });
+        shown.push_back ({ icon, title, message, buttonText });
     }
 
     void XaskOkCancel (XIcon icon, const juce::String& title, const juce::String& message,

@@ -273,15 +273,29 @@ juce::Image XPrivateDisplay::XcaptureLargestWindow()
     return xcapture (window, bounds.withZeroOrigin());
 }
 
-juce::Image XPrivateDisplay::XcaptureScreenArea (juce::Rectangle<int> area)
+juce::Rectangle<int> XPrivateDisplay::XgetLargestWindowBounds()
+{
+    juce::Rectangle<int> bounds;
+    xfindLargestWindow (bounds);
+    return bounds;
+}
+
+juce::Rectangle<int> XPrivateDisplay::XgetScreenBounds()
 {
     if (xlib == nullptr || xlib->display == nullptr)
         return {};
-    auto* display = xlib->display;
     XWindowAttributes root {};
-    if (xlib->getAttributes (display, DefaultRootWindow (display), &root) == 0)
+    if (xlib->getAttributes (xlib->display, DefaultRootWindow (xlib->display), &root) == 0)
         return {};
-    return xcapture (DefaultRootWindow (display), area.getIntersection ({ 0, 0, root.width, root.height }));
+    return { 0, 0, root.width, root.height };
+}
+
+juce::Image XPrivateDisplay::XcaptureScreenArea (juce::Rectangle<int> area)
+{
+    const auto screen = XgetScreenBounds();
+    if (screen.isEmpty())
+        return {};
+    return xcapture (DefaultRootWindow (xlib->display), area.getIntersection (screen));
 }
 
 // Xlib's macros would replace JUCE's names in the sources compiled after this one in a batch.

@@ -31,6 +31,10 @@ public:
 
     // The largest viewable top-level window's content; a null image when there is none.
     juce::Image XcaptureLargestWindow();
+    // Where that window lies on the screen; empty when there is none.
+    juce::Rectangle<int> XgetLargestWindowBounds();
+    // The screen's size.
+    juce::Rectangle<int> XgetScreenBounds();
     // What the screen shows in an area (clipped to the screen); a null image when it cannot be read.
     juce::Image XcaptureScreenArea (juce::Rectangle<int> area);
 
