@@ -280,7 +280,9 @@ TEST_F (XTCPServerTest, OnePeerCannotTakeMoreThanItsShareOfThePort)
     EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return f.server->XgetConnectionCount() == share + 1; }, 10000));
     EXPECT_EQ (countInLog ("XTCPServer->run: Too many connections from 127.0.0.1 on port " + juce::String (f.port)), 1);
 
-    // A connection that ends gives its place back.
+    // A connection that ends gives its place back. The ticks below come faster than real ones:
+    // no connection is retired for being idle meanwhile.
+    f.server->XsetIdleLimit (0);
     ::close (first.back());
     first.pop_back();
     ASSERT_TRUE (XpumpMessageLoopUntil ([&]
