@@ -381,13 +381,14 @@ TEST_P (XKalimbreDSPDeviceProxyLinkTest, AfterALinkCutDuringAWriteTheOnlineActio
     ASSERT_TRUE (written.XupdateNetwork (pressed, false));
     ASSERT_TRUE (XwaitUntil ([&] { return written.XisReadBackOwed(); }, 20000));
     EXPECT_TRUE (written.XgetValue().equalsWithSameType (3993));
-    // A connect has failed by now (a request on the connection left from before may have
-    // failed otherwise): the address is barred for 30 ticks.
+    // The write failed on the connection left from before; once the client's tick has cleared
+    // it away the next request's connect fails, which bars the address for 30 ticks.
     auto client = service().XgetTCPClient();
     ASSERT_NE (client, nullptr);
     const auto deviceAddress = simulator->getConfig().address;
-    if (! client->XisBarred (deviceAddress, settings.deviceTcpPort))
+    for (int i = 0; i < 3 && ! client->XisBarred (deviceAddress, settings.deviceTcpPort); ++i)
     {
+        client->XtimerCallback();
         juce::int32 ignored = 0;
         auto identity = simulator->makeIdentity();
         auto a = address (3);
