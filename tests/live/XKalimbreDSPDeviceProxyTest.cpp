@@ -406,7 +406,8 @@ TEST_P (XKalimbreDSPDeviceProxyLinkTest, AfterALinkCutDuringAWriteTheOnlineActio
     const int failedBefore = countInLog (failedText);
     ASSERT_TRUE (simulator->sendHeartBeat (0x0004));
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return countInLog (failedText) == failedBefore + 1; }, 20000));
-    EXPECT_TRUE (device->XisOnlineActionOwed());
+    // (The line is logged just before the command ends.)
+    EXPECT_TRUE (XwaitUntil ([&] { return device->XisOnlineActionOwed(); }, 5000));
 
     // Heartbeats and ticks go on: once the bar has passed the online action runs again and
     // both parameters show the device's values, the written one read back, not written.
