@@ -6,6 +6,7 @@
 #include "ids/XDeviceID.h"
 
 std::atomic<bool> XDSPProxy::C_needDSPProxyCleanup { false };
+std::atomic<bool> XDSPProxy::C_needDSPProxyReadBack { false };
 
 namespace
 {
@@ -34,8 +35,10 @@ void XDSPProxy::XobjectInitialize()
         const juce::ScopedLock sl (lock);
         state = XSTATE_IDLE;
         value = juce::var (0);
+        deviceValue = value;
     }
     valueReceived = false;
+    readBackOwed = false;
     parameterID.reset();
     xclearCachedDeviceID();
     XBaseProxy::XobjectInitialize();
@@ -108,6 +111,7 @@ bool XDSPProxy::XperformRemoteCommand (XProxyCommandType command)
     if (command == XPROXY_CMD_READ_PARAMETER)
     {
         xDSPRead();
+        readBackRunning = false;
         return true;
     }
     XLogger::Xlog (XLOG_ERROR, "XDSPProxy->XperformRemoteCommand: DSPProxy does not support this calling method!");
@@ -132,12 +136,32 @@ bool XDSPProxy::XreadProxyDSPValueFromNetwork()
     return false;
 }
 
+bool XDSPProxy::XstartReadBack()
+{
+    if (! readBackOwed.load())
+        return false;
+    bool running = false;
+    if (! readBackRunning.compare_exchange_strong (running, true))
+        return false;
+    if (xstartPooled (this, XPROXY_CMD_READ_PARAMETER))
+        return true;
+    readBackRunning = false;
+    XLogger::Xlog (XLOG_ERROR, "XDSPProxy->XreadProxyDSPValueFromNetwork: Cannot get processor.");
+    return false;
+}
+
 // ---- Values ----
 
 juce::var XDSPProxy::XgetValue() const
 {
     const juce::ScopedLock sl (lock);
     return value;
+}
+
+juce::var XDSPProxy::XgetDeviceValue() const
+{
+    const juce::ScopedLock sl (lock);
+    return deviceValue;
 }
 
 XDSPProxy::State XDSPProxy::XgetState() const
@@ -173,6 +197,8 @@ bool XDSPProxy::XupdateNetwork (juce::var& newValue, bool force)
         // Idle, sending, or a device value being shown: the operator's value wins and is sent.
         value = newValue;
         state = XSTATE_WRITE_PENDING;
+        // This write either settles or fails and owes a read-back of its own.
+        readBackOwed = false;
     }
     if (xstartPooled (this, XPROXY_CMD_WRITE_PARAMETER))
         return true;
@@ -184,6 +210,9 @@ bool XDSPProxy::XupdateUIObject (juce::var& newValue)
 {
     {
         const juce::ScopedLock sl (lock);
+        if (state != XSTATE_IDLE && state != XSTATE_UI_UPDATE)
+            return true;
+        deviceValue = newValue;
         if (xisSameValue (newValue, value))
             return true;
         if (state == XSTATE_UI_UPDATE)
@@ -192,8 +221,6 @@ bool XDSPProxy::XupdateUIObject (juce::var& newValue)
             value = newValue;
             return true;
         }
-        if (state != XSTATE_IDLE)
-            return true;
         value = newValue;
         state = XSTATE_UI_UPDATE;
     }
@@ -231,11 +258,50 @@ void XDSPProxy::xwaitForWriteSpacing()
 
 bool XDSPProxy::xtakePendingValue (juce::var& out)
 {
+    juce::uint32 sendNumber = 0;
+    return xtakePendingValue (out, sendNumber);
+}
+
+bool XDSPProxy::xtakePendingValue (juce::var& out, juce::uint32& sendNumber)
+{
     const juce::ScopedLock sl (lock);
     if (state != XSTATE_WRITE_PENDING)
         return false;
     out = value;
     state = XSTATE_SENDING;
+    sendNumber = ++sendCount;
+    return true;
+}
+
+void XDSPProxy::xrecordSentValue (const juce::var& sent)
+{
+    const juce::ScopedLock sl (lock);
+    deviceValue = sent;
+}
+
+void XDSPProxy::xwriteFailed (juce::uint32 sendNumber)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        // A newer write is pending or was taken: the operator's newer value stands.
+        if (state != XSTATE_SENDING || sendNumber != sendCount)
+            return;
+        value = deviceValue;
+        readBackOwed = true;
+    }
+    C_needDSPProxyReadBack = true;
+    xsendChange();
+}
+
+bool XDSPProxy::xtakeReadAfterFailedWrite (const juce::var& readValue)
+{
+    const juce::ScopedLock sl (lock);
+    if (! readBackOwed.load() || state != XSTATE_SENDING)
+        return false;
+    value = readValue;
+    deviceValue = readValue;
+    state = XSTATE_IDLE;
+    readBackOwed = false;
     return true;
 }
 
@@ -258,7 +324,8 @@ void XDSPProxy::xsettleIdle()
 
 void XDSPProxy::xapplyReadValue (juce::var& readValue, bool markOnline)
 {
-    XupdateUIObject (readValue);
+    if (! xtakeReadAfterFailedWrite (readValue))
+        XupdateUIObject (readValue);
     if (markOnline)
         XsetProxyOnlineStatus (true);
     XmarkValueReceived();

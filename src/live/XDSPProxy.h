@@ -14,6 +14,11 @@ class XDeviceID;
 //
 // States (under the proxy's lock): 0 idle, 1 write pending, 2 a device value being shown,
 // 3 sending.
+//
+// A send that fails puts the last value known to be on the device back (with a change
+// message, so every bound control shows it again) and leaves the proxy owing a read-back: the
+// manager's tick starts the proxy's own read while it is online, and the read's value ends the
+// sending state.
 class XDSPProxy : public XBaseProxy
 {
 public:
@@ -78,6 +83,10 @@ public:
 
     // Starts a pooled read (command 101); false (logged) when no worker can be had.
     bool XreadProxyDSPValueFromNetwork();
+    // A send failed and no read has told the device's value since.
+    bool XisReadBackOwed() const { return readBackOwed.load(); }
+    // Starts the read that a failed send owes, unless one is still running; true when started.
+    bool XstartReadBack();
 
     // A consistent copy of the stored value.
     juce::var XgetValue() const;
@@ -85,12 +94,16 @@ public:
     bool XhasReceivedValue() const { return valueReceived.load(); }
     // Marks a value as received; the first time sends a change message.
     void XmarkValueReceived();
+    // The last value known to be on the device (reported, read, or sent successfully).
+    juce::var XgetDeviceValue() const;
     int XgetWriteSpacing() const { return writeSpacing.load(); }
     juce::int64 XgetLastSendTime() const { return lastSendTime.load(); }
     // The proxy's own address; set by the initialisation and not changed afterwards.
     XDSPParameterID* XgetParameterID() const { return parameterID.get(); }
 
     static std::atomic<bool> C_needDSPProxyCleanup;
+    // Raised when a send fails: some proxy owes a read-back (the manager's tick looks).
+    static std::atomic<bool> C_needDSPProxyReadBack;
     static constexpr int C_minWriteSpacingMs = 100;
     static constexpr int C_maxWriteSpacingMs = 2000;
     static constexpr int C_settleMs = 200;
@@ -98,10 +111,17 @@ public:
 protected:
     // Write protocol, steps 1 and 2: the spacing sleep, then the send time stamp.
     void xwaitForWriteSpacing();
-    // Step 3: takes the pending value (state 3); false when nothing is pending.
+    // Step 3: takes the pending value (state 3); false when nothing is pending. The send's
+    // number tells a failure of this send from one of a newer send.
     bool xtakePendingValue (juce::var& value);
+    bool xtakePendingValue (juce::var& value, juce::uint32& sendNumber);
     // Step 5, after a successful send: the pause, then idle again unless newer work came.
     void xsettleAfterWrite();
+    // After a successful send of value: the device now holds it.
+    void xrecordSentValue (const juce::var& sent);
+    // After a failed send: unless a newer write came meanwhile, the device's last known value
+    // is shown again and a read-back is owed.
+    void xwriteFailed (juce::uint32 sendNumber);
     // Idle again from idle or sending, with a change message; a newer write or a device value
     // being shown keeps its state.
     void xsettleIdle();
@@ -123,8 +143,17 @@ private:
     std::shared_ptr<XDeviceID> deviceIDCache;
     juce::uint32 cacheClears = 0;
     juce::SpinLock cacheLock;
+    // A failed send ends with the read's value, taken even though the state is sending.
+    bool xtakeReadAfterFailedWrite (const juce::var& readValue);
+
     State state = XSTATE_IDLE;
     juce::var value;
+    // The last value known on the device; under the lock.
+    juce::var deviceValue;
+    // Numbers the sends taken from the pending value; under the lock.
+    juce::uint32 sendCount = 0;
+    std::atomic<bool> readBackOwed { false };
+    std::atomic<bool> readBackRunning { false };
     std::atomic<int> useCount { 0 };
     std::atomic<juce::int64> lastSendTime { 0 };
     std::atomic<int> writeSpacing { -1 };

@@ -82,7 +82,7 @@ public:
     // Sets interested when the device has a proxy; leaves it otherwise (the flag is shared by
     // the service's listeners).
     void XDSPQueryInterestedInDevice (juce::uint64 deviceID, bool& interested) override;
-    // The sweep of unused proxies.
+    // Starts the read-backs that failed sends owe, then sweeps the unused proxies.
     void XtimerCallback() override;
 
     // ---- Seen by tests ----
@@ -118,6 +118,9 @@ private:
     // Applies a device report to a found proxy (outside the lock).
     static void xapplyReport (XDSPProxy& proxy, juce::var& value);
     static void xapplyReport (XDSPProxy& proxy, const juce::String& text);
+    // A read for every shown, online proxy whose send failed and that has none running.
+    void xstartOwedReadBacks();
+    void xsweepUnusedProxies();
     void xconstructParamDataTypeCache();
     static juce::int64 xmakeValueTypeKey (const juce::String& moduleDefinitionName, juce::uint8 parameterNumber);
     static std::unique_ptr<XDSPParameterID> xcopyParameterID (const XDSPParameterID* parameterID);

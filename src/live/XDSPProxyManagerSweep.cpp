@@ -13,8 +13,8 @@
 #include "protocols/X3rdPartyService.h"
 #include <map>
 
-// The manager's start and stop, its value-type cache, the older family's interest list and
-// the sweep of unused proxies.
+// The manager's start and stop, its value-type cache, the older family's interest list, the
+// read-backs owed by failed sends and the sweep of unused proxies.
 
 void XDSPProxyManager::xregisterOlderFamilyInterest (juce::int64 deviceID, bool interested)
 {
@@ -99,6 +99,34 @@ void XDSPProxyManager::xconstructParamDataTypeCache()
 // ---- Sweep ----
 
 void XDSPProxyManager::XtimerCallback()
+{
+    xstartOwedReadBacks();
+    xsweepUnusedProxies();
+}
+
+void XDSPProxyManager::xstartOwedReadBacks()
+{
+    if (! XDSPProxy::C_needDSPProxyReadBack.exchange (false))
+        return;
+    // Proxies whose send failed read the device's value back, one read at a time each, while
+    // they are shown and their device is online; the flag stays up while any still owes one.
+    juce::Array<XDSPProxy::Ptr> owing;
+    {
+        const juce::ScopedLock sl (lock);
+        for (juce::HashMap<juce::int64, XDeviceEntry>::Iterator device (proxyMap); device.next();)
+            for (juce::HashMap<juce::int64, XDSPProxy::Ptr>::Iterator proxy (device.getValue()->proxies); proxy.next();)
+                if (auto candidate = proxy.getValue(); candidate != nullptr && candidate->XisReadBackOwed())
+                    owing.add (candidate);
+    }
+    if (owing.isEmpty())
+        return;
+    XDSPProxy::C_needDSPProxyReadBack = true;
+    for (auto& proxy : owing)
+        if (proxy->XgetUseCount() > 0 && proxy->XgetProxyOnlineStatus())
+            proxy->XstartReadBack();
+}
+
+void XDSPProxyManager::xsweepUnusedProxies()
 {
     if (! XDSPProxy::C_needDSPProxyCleanup.exchange (false))
         return;

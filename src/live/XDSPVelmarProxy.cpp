@@ -116,13 +116,17 @@ bool XDSPVelmarProxy::xDSPWrite()
 {
     xwaitForWriteSpacing();
     juce::var value;
-    if (! xtakePendingValue (value))
+    juce::uint32 sendNumber = 0;
+    if (! xtakePendingValue (value, sendNumber))
         return true;
 
     XDSPVelmarParameterID* address = nullptr;
     std::shared_ptr<XDeviceID> identity;
     if (! xprepareRequest (XREQUEST_WRITE, address, identity))
+    {
+        xwriteFailed (sendNumber);
         return false;
+    }
 
     bool sent = false;
     {
@@ -157,7 +161,11 @@ bool XDSPVelmarProxy::xDSPWrite()
         }
     }
     if (! sent)
+    {
+        xwriteFailed (sendNumber);
         return false;
+    }
+    xrecordSentValue (value);
     xsettleAfterWrite();
     return true;
 }

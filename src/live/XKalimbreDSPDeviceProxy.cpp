@@ -47,11 +47,26 @@ bool XKalimbreDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
     switch ((int) command)
     {
         case XPROXY_CMD_DEVICE_ONLINE:
+        {
             XDSPProxyManager::XgetInstance()->XupdateDSPProxyOnlineStatus (deviceID, true);
-            return xgoOnline();
+            onlineRetry.XactionStarted();
+            const bool ok = xgoOnline();
+            onlineRetry.XactionEnded (ok);
+            return ok;
+        }
         case XPROXY_CMD_DEVICE_OFFLINE:
+            onlineRetry.XdeviceOffline();
             XDSPProxyManager::XgetInstance()->XupdateDSPProxyOnlineStatus (deviceID, false);
             return true;
+        case (int) C_onlineAgainCommand:
+        {
+            const int behaviour = C_proxyBehaviour.load();
+            const bool ok = (behaviour == 0 || behaviour == 1) && xrunOnlineAction (behaviour);
+            if (ok)
+                XsetReadyStatus (VELMAR_DEVICE_READY);
+            onlineRetry.XactionEnded (ok);
+            return ok;
+        }
         case (int) C_recheckCommand:
         {
             const int behaviour = C_proxyBehaviour.load();
@@ -106,8 +121,7 @@ bool XKalimbreDSPDeviceProxy::xgoOnline()
     }
     for (int attempt = 1; attempt <= 3; ++attempt)
     {
-        const bool ok = behaviour == 0 ? xcheckDSPDeviceOnlineAction (false, true, true) : xcheckDSPDeviceOnlineParticalReadAction();
-        if (ok)
+        if (xrunOnlineAction (behaviour))
         {
             XsetReadyStatus (VELMAR_DEVICE_READY);
             return true;
@@ -117,6 +131,20 @@ bool XKalimbreDSPDeviceProxy::xgoOnline()
     XLogger::Xlog (XLOG_ERROR, behaviour == 0 ? "XKalimbreDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry."
                                               : "XKalimbreDSPDeviceProxy->XperformRemoteCommand: Online Partial Read action failed after all retry.");
     return false;
+}
+
+bool XKalimbreDSPDeviceProxy::xrunOnlineAction (int behaviour)
+{
+    return behaviour == 0 ? xcheckDSPDeviceOnlineAction (false, true, true) : xcheckDSPDeviceOnlineParticalReadAction();
+}
+
+bool XKalimbreDSPDeviceProxy::xisDeviceReachable() const
+{
+    auto client = xservice().XgetTCPClient();
+    if (client == nullptr)
+        return false;
+    const auto address = XwithDeviceID ([] (XDeviceID* d) { return d != nullptr ? d->ipText : juce::String(); });
+    return ! client->XisBarred (address, xservice().XgetSettings().deviceTcpPort);
 }
 
 // ---- Online action ----
@@ -309,13 +337,22 @@ bool XKalimbreDSPDeviceProxy::xcheckDSPDeviceOnlineParticalReadAction()
     const XBusyFlagHold hold (actionInProgress);
     if (! hold.Xheld())
         return true;
-    return XupdateAllDSPValueFromNetwork();
+    // The action is done only when the device answered the read of the values in use.
+    bool answered = true;
+    return xreadValuesInUse (answered) && answered;
 }
 
 // ---- Current values ----
 
 bool XKalimbreDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
 {
+    bool answered = true;
+    return xreadValuesInUse (answered);
+}
+
+bool XKalimbreDSPDeviceProxy::xreadValuesInUse (bool& answered)
+{
+    answered = true;
     const XBusyFlagHold hold (fullReadGuard);
     if (! hold.Xheld())
         return true;
@@ -331,11 +368,12 @@ bool XKalimbreDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
             for (auto* p : parameters)
                 list.add (p);
             auto id = XcopyDeviceID();
-            xservice().XsendDeviceDSPMultiReadRequest (id.get(), list);
+            answered = xservice().XsendDeviceDSPMultiReadRequest (id.get(), list);
         }
         return true;
     }
-    return xapplyDeviceCurrentValueToDSPProxy();
+    answered = xapplyDeviceCurrentValueToDSPProxy();
+    return answered;
 }
 
 void XKalimbreDSPDeviceProxy::xfinishRead()
@@ -476,9 +514,14 @@ void XKalimbreDSPDeviceProxy::XtimerCallback()
 {
     const Ptr keep (this);
     XKalimbreDeviceProxy::XtimerCallback();
-    if (periodicReRead.Xtick (XgetOfflineCountdown() > 0)
+    const bool heard = XgetOfflineCountdown() > 0;
+    if (periodicReRead.Xtick (heard)
         && ! XprocessRemoteCommand (XPROXY_MODE_POOLED, XPROXY_CMD_READ_DEVICE_AGAIN))
         XLogger::Xlog (XLOG_ERROR, "XKalimbreDSPDeviceProxy::timerCallback: Error trying to sync DSP data!");
+    // A device that holds no design is not asked again until it reports a new one.
+    if (onlineRetry.XisOwed() && onlineRetry.Xtick (heard && XgetReadyStatus() != VELMAR_DEVICE_NO_DESIGN, xisDeviceReachable())
+        && ! XprocessRemoteCommand (XPROXY_MODE_POOLED, C_onlineAgainCommand))
+        onlineRetry.XqueueFailed();
 }
 
 // ---- Copies ----

@@ -1,6 +1,7 @@
 #pragma once
 #include "live/XKalimbreDeviceProxy.h"
 #include "live/XPeriodicReRead.h"
+#include "live/XOnlineActionRetry.h"
 #include "live/XDSPProxy.h"
 #include "ids/XDSPKalimbreNetlist.h"
 #include "ids/XDSPVelmarSchematic.h"
@@ -56,10 +57,14 @@ public:
     juce::String XgetPresetHash (int n) const;
     int XgetNumHeldParameterProxies() const;
     int XgetPeriodicReadCountdown() const { return periodicReRead.XgetCounter(); }
+    // The online action failed since the device came online and has not succeeded yet.
+    bool XisOnlineActionOwed() const { return onlineRetry.XisOwed(); }
 
     // 0 full read, 1 partial read (the values in use).
     static std::atomic<int> C_proxyBehaviour;
     static constexpr XProxyCommandType C_recheckCommand = (XProxyCommandType) 8;
+    // Internal: one more try of the online action that an earlier go-online failed.
+    static constexpr XProxyCommandType C_onlineAgainCommand = (XProxyCommandType) 201;
     static constexpr int C_numPresets = 70;
     static constexpr juce::uint32 C_valueBlockSize = 20992;
     static constexpr juce::uint32 C_valueOffset = 4608;
@@ -75,6 +80,12 @@ public:
 
 private:
     bool xgoOnline();
+    // One try of the online action of the read behaviour.
+    bool xrunOnlineAction (int behaviour);
+    // Whether requests can reach the device now: no connect bar on its address.
+    bool xisDeviceReachable() const;
+    // The values in use (partial read): false when the device did not answer the read.
+    bool xreadValuesInUse (bool& answered);
     bool xapplyDeviceCurrentValueToDSPProxy();
     void xfinishRead();
 
@@ -85,6 +96,7 @@ private:
     XDSPKalimbrePreset presets;
 
     XPeriodicReRead periodicReRead;
+    XOnlineActionRetry onlineRetry;
     std::atomic<bool> fullReadGuard { false };
 
     juce::CriticalSection heldLock;

@@ -2,6 +2,8 @@
 #include "live/OrvaneSimulatorUpdates.h"
 #include "controls/XControlButtonComponent.h"
 #include "controls/XControlDialComponent.h"
+#include "controls/XControlLedComponent.h"
+#include <iostream>
 #include "protocols/XOrvaneService.h"
 #include "support/XOrvaneDeviceSimulator.h"
 
@@ -81,6 +83,16 @@ namespace
             return XwaitUntil ([&] { return proxy.XgetState() == XDSPProxy::XSTATE_IDLE && proxy.getReferenceCount() <= 3; }, 10000);
         }
 
+        // The network tick of the service's clients (which clear away connections that failed
+        // exchanges dropped) and of the parameter proxy manager.
+        static void tick()
+        {
+            for (auto client : { XOrvaneService::C_Singleton.XgetControlClient(), XOrvaneService::C_Singleton.XgetUpdateClient() })
+                if (client != nullptr)
+                    client->XtimerCallback();
+            manager().XtimerCallback();
+        }
+
         FakeDirectory directory { XDeviceProxyDirectory::XNEWER_FAMILY };
         std::unique_ptr<Sim> simulator;
     };
@@ -148,6 +160,57 @@ TEST_F (XControlNetworkTest, AnUpdateOfTheDeviceReachesTheWidgetOnce)
     EXPECT_EQ (journal, (std::vector<std::string> { "B:value", "A:value" }));
     // Read as sent: nothing written back.
     EXPECT_TRUE (valuesSentTo (*simulator, target).empty());
+}
+
+TEST_F (XControlNetworkTest, AFailedSetShowsTheDevicesValueOnEveryBoundControlUntilItIsReadBack)
+{
+    // A mute button and its LED on the same parameter; the device holds 0.
+    auto button = boundKind<XControlButtonComponent> (112005, 2);
+    auto led = boundKind<XControlLedComponent> (112006, 2);
+    auto& proxy = *button->XgetAttachedProxies()[0];
+    ASSERT_EQ (&proxy, led->XgetAttachedProxies()[0].get());
+    const auto target = targetOf (*button);
+    simulator->setValue (target, "0");
+    ASSERT_TRUE (proxy.XreadProxyDSPValueFromNetwork());
+    auto both = [&] (int value) { return (int) button->dspValue == value && (int) led->dspValue == value; };
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return both (0) && button->onlineState && led->onlineState; }, 10000));
+
+    // The control port stops answering (the device stays online): the operator's Set reaches
+    // the port and gets no answer.
+    simulator->setSilent (true);
+    button->XupdateNetworkDSPValue (1);
+    EXPECT_EQ ((int) button->dspValue, 1);
+    EXPECT_EQ ((int) led->dspValue, 0);
+    ASSERT_TRUE (simulator->waitFor ([&] (const Sim&) { return valuesSentTo (*simulator, target) == std::vector<std::string> { "1" }; }, 10000));
+
+    // The failed Set shows the device's last known value on both controls, still online.
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy.XisReadBackOwed() && both (0); }, 20000));
+    EXPECT_TRUE (proxy.XgetValue().equalsWithSameType (0));
+    EXPECT_EQ (proxy.XgetState(), XDSPProxy::XSTATE_SENDING);
+    EXPECT_TRUE (button->onlineState && led->onlineState);
+    EXPECT_TRUE (log->lines().contains ("XDSPVelmarProxy->xDSPWrite: Error sending Orvane DSP write command"));
+
+    // A read-back while the port is still silent fails and changes nothing.
+    const auto getsBefore = simulator->received (Sim::CONTROL, VelmarOrvaneCommandGet).size();
+    tick();
+    ASSERT_TRUE (simulator->waitForCount (Sim::CONTROL, VelmarOrvaneCommandGet, getsBefore + 1, 10000));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return log->lines().contains ("XDSPVelmarProxy->xDSPRead: Error sending Orvane DSP read command"); }, 20000));
+    EXPECT_TRUE (both (0));
+    EXPECT_TRUE (proxy.XisReadBackOwed());
+
+    // The device answers again and holds 1 (set from its front panel meanwhile): the proxy's
+    // own read-back, started by the manager's tick, brings 1 to both controls.
+    simulator->setValue (target, "1");
+    simulator->setSilent (false);
+    const double took = XtickEverySecondUntil ([&] { tick(); },
+                                               [&] { return both (1) && proxy.XgetState() == XDSPProxy::XSTATE_IDLE; }, 20000);
+    ASSERT_GE (took, 0.0);
+    std::cout << "[ figure   ] newer family: controls show the device's value " << juce::roundToInt (took)
+              << " ms after the device answers again" << std::endl;
+    EXPECT_FALSE (proxy.XisReadBackOwed());
+    EXPECT_TRUE (button->onlineState && led->onlineState);
+    // Read, not written again.
+    EXPECT_EQ (valuesSentTo (*simulator, target), std::vector<std::string> { "1" });
 }
 
 } // namespace xcontrolnetworktest

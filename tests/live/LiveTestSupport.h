@@ -150,6 +150,24 @@ namespace livetest
         XOrvaneService::C_Singleton.XstartClient();
     }
 
+    // Runs tick once a second, the first at once, as the network timer does, with the message
+    // loop running, until the condition holds: the milliseconds it took, or -1 after timeoutMs.
+    inline double XtickEverySecondUntil (std::function<void()> tick, std::function<bool()> condition, int timeoutMs)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        auto nextTick = start;
+        const bool met = XpumpMessageLoopUntil ([&]
+        {
+            if (juce::Time::getMillisecondCounterHiRes() >= nextTick)
+            {
+                tick();
+                nextTick += 1000.0;
+            }
+            return condition();
+        }, timeoutMs);
+        return met ? juce::Time::getMillisecondCounterHiRes() - start : -1.0;
+    }
+
     // Counts the change messages a proxy delivers on the message thread.
     class ChangeCounter : public juce::ChangeListener
     {
@@ -169,6 +187,7 @@ namespace livetest
             // The tests drive the network ticks themselves.
             XNetworkTimerManager::C_periodMs = 3600000;
             XDSPProxy::C_needDSPProxyCleanup = false;
+            XDSPProxy::C_needDSPProxyReadBack = false;
         }
 
         void TearDown() override
@@ -180,6 +199,7 @@ namespace livetest
             // Proxies whose last reference went on a worker are deleted on this thread.
             XdeliverPostedMessages();
             XDSPProxy::C_needDSPProxyCleanup = false;
+            XDSPProxy::C_needDSPProxyReadBack = false;
             NetworkTest::TearDown();
         }
 

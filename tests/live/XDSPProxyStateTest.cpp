@@ -21,7 +21,8 @@ namespace
             ++writeCalls;
             xwaitForWriteSpacing();
             juce::var value;
-            if (! xtakePendingValue (value))
+            juce::uint32 sendNumber = 0;
+            if (! xtakePendingValue (value, sendNumber))
                 return true;
             sendGate.wait (20000);
             {
@@ -29,7 +30,12 @@ namespace
                 sent.push_back (value);
             }
             if (! sendResult.load())
+            {
+                if (showDeviceValueOnFailure.load())
+                    xwriteFailed (sendNumber);
                 return false;
+            }
+            xrecordSentValue (value);
             xsettleAfterWrite();
             return true;
         }
@@ -58,6 +64,8 @@ namespace
 
         std::atomic<int> writeCalls { 0 }, changes { 0 };
         std::atomic<bool> sendResult { true }, readResult { true }, blockNextChange { false };
+        // The own-module kind's handling of a failed send (the base protocol leaves it out).
+        std::atomic<bool> showDeviceValueOnFailure { false };
         juce::var readValue;
         juce::WaitableEvent sendGate { true }, inChange, leaveChange;
 
@@ -280,6 +288,52 @@ TEST_F (XDSPProxyStateTest, AfterAFailedSendReportsWaitForASuccessfulReadOrWrite
     ASSERT_TRUE (waitForWorkers());
     ASSERT_TRUE (report (8));
     EXPECT_TRUE (proxy->XgetValue().equalsWithSameType (8));
+}
+
+TEST_F (XDSPProxyStateTest, AFailedSendShowsTheDevicesLastValueUnlessANewerWriteIsUnderWay)
+{
+    proxy->showDeviceValueOnFailure = true;
+    proxy->sendResult = false;
+    ASSERT_TRUE (report (4));
+    clock.setGated (true);
+    proxy->sendGate.reset();
+
+    // The first send is under way when the operator writes again: its failure leaves the newer
+    // value pending.
+    ASSERT_TRUE (write (1));
+    ASSERT_TRUE (waitForState (XDSPProxy::XSTATE_SENDING));
+    ASSERT_TRUE (write (2));
+    ASSERT_TRUE (clock.waitForSleeps (1));
+    const int changesBefore = proxy->changes;
+    proxy->sendGate.signal();
+    ASSERT_TRUE (XwaitUntil ([&] { return proxy->sentValues().size() == 1 && proxy->writeCalls == 2; }, 10000));
+    XwaitUntil ([&] { return proxy->getReferenceCount() <= 2; }, 10000);
+    EXPECT_TRUE (proxy->XgetValue().equalsWithSameType (2));
+    EXPECT_EQ (proxy->XgetState(), XDSPProxy::XSTATE_WRITE_PENDING);
+    EXPECT_FALSE (proxy->XisReadBackOwed());
+    EXPECT_EQ (proxy->changes, changesBefore);
+
+    // The newer send fails too: the device's last value is shown (a change message) and a
+    // read-back is owed; a device report is still ignored.
+    clock.release (1);
+    ASSERT_TRUE (waitForWorkers());
+    EXPECT_EQ (ints (proxy->sentValues()), (std::vector<int> { 1, 2 }));
+    EXPECT_TRUE (proxy->XgetValue().equalsWithSameType (4));
+    EXPECT_EQ (proxy->XgetState(), XDSPProxy::XSTATE_SENDING);
+    EXPECT_TRUE (proxy->XisReadBackOwed());
+    EXPECT_TRUE (XDSPProxy::C_needDSPProxyReadBack.load());
+    EXPECT_EQ (proxy->changes, changesBefore + 1);
+    ASSERT_TRUE (report (5));
+    EXPECT_TRUE (proxy->XgetValue().equalsWithSameType (4));
+
+    // The read-back's value is taken and ends the sending state.
+    proxy->readValue = 2;
+    ASSERT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_READ_PARAMETER));
+    EXPECT_TRUE (proxy->XgetValue().equalsWithSameType (2));
+    EXPECT_TRUE (proxy->XgetDeviceValue().equalsWithSameType (2));
+    EXPECT_EQ (proxy->XgetState(), XDSPProxy::XSTATE_IDLE);
+    EXPECT_FALSE (proxy->XisReadBackOwed());
+    XDSPProxy::C_needDSPProxyReadBack = false;
 }
 
 TEST_F (XDSPProxyStateTest, GoingOfflineClearsTheReceivedValue)

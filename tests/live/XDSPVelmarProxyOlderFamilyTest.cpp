@@ -173,7 +173,10 @@ TEST_F (XDSPVelmarProxyOlderFamilyTest, FailedRequestsAreLoggedAndChangeNothing)
     ASSERT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_READ_PARAMETER));
     EXPECT_EQ (countInLog ("XDSPVelmarProxy->xDSPRead: Error sending Kalimbre DSP read command"), 1);
     EXPECT_FALSE (proxy->XhasReceivedValue());
-    EXPECT_TRUE (proxy->XgetValue().equalsWithSameType (5));
+    // The refused write is not shown as done: the value is the device's last known one, and a
+    // read-back is owed.
+    EXPECT_TRUE (proxy->XgetValue().equalsWithSameType (0));
+    EXPECT_TRUE (proxy->XisReadBackOwed());
 }
 
 TEST_F (XDSPVelmarProxyOlderFamilyTest, BroadcastValuesReachProxiesOfDevicesOfInterestOnly)

@@ -5,6 +5,7 @@
 #include "ids/XDeviceImageFile.h"
 #include "protocols/XKalimbreCPUCommand.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
+#include <iostream>
 #include <set>
 #include <thread>
 
@@ -18,6 +19,23 @@ namespace
     using Sim = XKalimbreDeviceSimulator;
 
     class XKalimbreDSPDeviceProxyTest : public KalimbreDSPProxyTest {};
+
+    // A link cut while the operator writes, by read behaviour (0 full, 1 partial).
+    class XKalimbreDSPDeviceProxyLinkTest : public KalimbreDSPProxyTest, public ::testing::WithParamInterface<int>
+    {
+    protected:
+        // One network tick of everything the runtime's timer drives here.
+        void tickAll (XKalimbreDSPDeviceProxy& device)
+        {
+            if (auto client = service().XgetTCPClient())
+                client->XtimerCallback();
+            device.XtimerCallback();
+            manager().XtimerCallback();
+        }
+
+        // Slot n's parameter as the device's frames carry it.
+        static Sim::Address slot (int n) { return { "EQ", 7, 10, (juce::uint8) n, 0, 5 }; }
+    };
 }
 
 TEST_F (XKalimbreDSPDeviceProxyTest, GoingOnlineReadsTheDesignAndTheCurrentValues)
@@ -329,5 +347,97 @@ TEST_F (XKalimbreDSPDeviceProxyTest, DefinitionWithoutCacheFilesClearsTheIdentit
     EXPECT_TRUE (k->netlistHash.isEmpty());
     EXPECT_TRUE (k->schematicHash.isEmpty());
 }
+
+TEST_P (XKalimbreDSPDeviceProxyLinkTest, AfterALinkCutDuringAWriteTheOnlineActionRunsAgainOnceTheDeviceIsReachable)
+{
+    const int behaviour = GetParam();
+    XKalimbreDSPDeviceProxy::C_proxyBehaviour = behaviour;
+    FakeClock clock;   // the pauses between the go-online tries pass at once
+    auto device = dspProxy();
+    ASSERT_NE (device, nullptr);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return device->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 20000));
+    const auto deviceID = (juce::int64) simulator->deviceID();
+
+    // Two parameters shown on the panel; the device holds the values of its value block.
+    XDSPProxy::Ptr shown[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        auto a = address (3 + i);
+        shown[i] = manager().XgetDSPProxyObject (deviceID, a.get());
+        ASSERT_NE (shown[i], nullptr);
+        shown[i]->XaddUse();
+        simulator->setValue (slot (3 + i), 1000 * (4 + i) - 7);
+    }
+    auto& written = *shown[0];
+    auto& other = *shown[1];
+    ASSERT_TRUE (device->XupdateAllDSPValueFromNetwork());
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return written.XhasReceivedValue() && other.XhasReceivedValue(); }, 10000));
+    ASSERT_TRUE (written.XgetValue().equalsWithSameType (3993));
+
+    // The link goes down as the operator writes: the write is lost, the value shown is the
+    // device's, and the device is no longer heard.
+    simulator->stop();
+    juce::var pressed (5000);
+    ASSERT_TRUE (written.XupdateNetwork (pressed, false));
+    ASSERT_TRUE (XwaitUntil ([&] { return written.XisReadBackOwed(); }, 20000));
+    EXPECT_TRUE (written.XgetValue().equalsWithSameType (3993));
+    // The write failed on the connection left from before; once the client's tick has cleared
+    // it away the next request's connect fails, which bars the address for 30 ticks.
+    auto client = service().XgetTCPClient();
+    ASSERT_NE (client, nullptr);
+    const auto deviceAddress = simulator->getConfig().address;
+    for (int i = 0; i < 3 && ! client->XisBarred (deviceAddress, settings.deviceTcpPort); ++i)
+    {
+        client->XtimerCallback();
+        juce::int32 ignored = 0;
+        auto identity = simulator->makeIdentity();
+        auto a = address (3);
+        EXPECT_FALSE (service().XsendDSPReadCommand (identity.get(), a.get(), &ignored));
+    }
+    ASSERT_TRUE (client->XisBarred (deviceAddress, settings.deviceTcpPort));
+    for (int i = 0; i < 4; ++i)
+        tickAll (*device);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ! written.XgetProxyOnlineStatus() && ! other.XgetProxyOnlineStatus(); }, 10000));
+
+    // The link returns: the device is heard, and its go-online meets the connect bar and fails.
+    ASSERT_TRUE (simulator->start());
+    const juce::String failedText (behaviour == 0 ? "XKalimbreDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry."
+                                                  : "XKalimbreDSPDeviceProxy->XperformRemoteCommand: Online Partial Read action failed after all retry.");
+    const int failedBefore = countInLog (failedText);
+    ASSERT_TRUE (simulator->sendHeartBeat (0x0004));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return countInLog (failedText) == failedBefore + 1; }, 20000));
+    // (The line is logged just before the command ends.)
+    EXPECT_TRUE (XwaitUntil ([&] { return device->XisOnlineActionOwed(); }, 5000));
+
+    // Heartbeats and ticks go on: once the bar has passed the online action runs again and
+    // both parameters show the device's values, the written one read back, not written.
+    auto panelShowsDevice = [&]
+    {
+        return written.XgetProxyOnlineStatus() && written.XhasReceivedValue() && other.XgetProxyOnlineStatus()
+               && other.XhasReceivedValue() && written.XgetValue().equalsWithSameType (3993)
+               && written.XgetState() == XDSPProxy::XSTATE_IDLE && other.XgetValue().equalsWithSameType (4993);
+    };
+    int ticks = 0;
+    for (; ticks < 45 && ! panelShowsDevice(); ++ticks)
+    {
+        ASSERT_TRUE (simulator->sendHeartBeat (0x0004));
+        ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return device->XgetOfflineCountdown() == 3; }, 5000));
+        tickAll (*device);
+        XpumpMessageLoopUntil (panelShowsDevice, 200);
+    }
+    std::cout << "[ figure   ] older family, behaviour " << behaviour << ": panel online with the device's values " << ticks
+              << " ticks after the link returned (connect bar 30 ticks)" << std::endl;
+    EXPECT_TRUE (panelShowsDevice());
+    EXPECT_FALSE (device->XisOnlineActionOwed());
+    EXPECT_FALSE (written.XisReadBackOwed());
+    EXPECT_EQ (device->XgetReadyStatus(), VELMAR_DEVICE_READY);
+    juce::int32 held = 0;
+    ASSERT_TRUE (simulator->getValue (slot (3), held));
+    EXPECT_EQ (held, 3993);
+    for (auto& proxy : shown)
+        proxy->XreleaseUse();
+}
+
+INSTANTIATE_TEST_SUITE_P (Behaviours, XKalimbreDSPDeviceProxyLinkTest, ::testing::Values (0, 1));
 
 } // namespace xkalimbredspdeviceproxytest
