@@ -188,17 +188,24 @@ TEST_F (LinkRealMouse, HoveringAWireTagLabelShowsTheTagNameAsTooltip)
         EXPECT_TRUE (realinput::xdotool (realinput::moveTo (global + juce::Point<int> (1, 0))));
     };
     const juce::Point<int> away { 200, 200 };
+    // Away from the link, no tip shows any more.
+    auto tipHidden = [&] { return host.XgetWindow() == nullptr || ! host.XgetWindow()->isVisible(); };
+    // The tip shows the text beside the point.
+    auto tipShownAt = [&] (juce::Point<int> point, const juce::String& text)
+    {
+        return tipUnderPointer() == text
+               && host.XgetWindow()->getScreenBounds().expanded (40).contains (editor->localPointToGlobal (point));
+    };
 
     for (auto* label : { wire->startLabel.get(), wire->endLabel.get() })
     {
         hover (away);
-        ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return tipUnderPointer().isEmpty(); }, 10000));
+        ASSERT_TRUE (XpumpMessageLoopUntil (tipHidden, 10000));
         const auto centre = label->getBounds().getCentre();
         hover (centre);
-        ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return tipUnderPointer() == "BUS"; }, 10000))
-            << "no tip over the label at " << centre.toString();
+        ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return tipShownAt (centre, "BUS"); }, 10000))
+            << "no tip beside the label at " << centre.toString();
         EXPECT_EQ (mouse.getComponentUnderMouse(), wire);
-        EXPECT_TRUE (host.XgetWindow()->getScreenBounds().expanded (40).contains (editor->localPointToGlobal (centre)));
     }
 
     // A renamed tag shows its new name.
@@ -206,9 +213,10 @@ TEST_F (LinkRealMouse, HoveringAWireTagLabelShowsTheTagNameAsTooltip)
     model->sendChangeMessage();
     ASSERT_TRUE (XpumpMessageLoopUntil ([this] { return wire->startLabel->getTooltip() == "MAIN"; }, 5000));
     hover (away);
-    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return tipUnderPointer().isEmpty(); }, 10000));
-    hover (wire->startLabel->getBounds().getCentre());
-    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return tipUnderPointer() == "MAIN"; }, 10000));
+    ASSERT_TRUE (XpumpMessageLoopUntil (tipHidden, 10000));
+    const auto start = wire->startLabel->getBounds().getCentre();
+    hover (start);
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return tipShownAt (start, "MAIN"); }, 10000));
 
     // The stub left of the start label is the link's too, without a tip.
     hover ({ wire->startX + 4, wire->startY });
