@@ -20,7 +20,13 @@ namespace
 {
     const juce::String C_siteLog ("XKalimbreSMDevice::XgenericCompileWebPanels: ");
     const juce::String C_siteDeclaration ("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n");
-    const juce::String C_siteTemporaryPrefix ("temp_");
+    // Page files all end in ".html": a temporary named by this ending never meets one.
+    const juce::String C_siteTemporarySuffix (".tmp");
+
+    juce::File xsiteTemporaryFor (const juce::File& target)
+    {
+        return target.getSiblingFile (target.getFileName() + C_siteTemporarySuffix);
+    }
 
     // A text for an XML element or attribute: the five XML characters as entities, line
     // breaks and tabs as character references.
@@ -52,8 +58,7 @@ namespace
     // Writes a text whole through a temporary file beside the target.
     bool xsiteWriteText (const juce::File& target, const juce::String& text, bool ownerOnly)
     {
-        const auto temporary = target.getSiblingFile (C_siteTemporaryPrefix + target.getFileName());
-        return XUtility::XreplaceFileThroughTemporary (target, temporary, [&] (juce::FileOutputStream& out)
+        return XUtility::XreplaceFileThroughTemporary (target, xsiteTemporaryFor (target), [&] (juce::FileOutputStream& out)
         {
             return XXMLUtility::XappendText (&out, text);
         }, ownerOnly) == XUtility::XREPLACE_DONE;
@@ -190,8 +195,7 @@ bool XKalimbreSMDevice::XgenericCompileWebPanels (XProjectContainer* project, XD
 
         // The web server configuration: each page's controls in display order.
         bool controlFailed = false;
-        const auto serverTemporary = serverFile.getSiblingFile (C_siteTemporaryPrefix + C_webServerFileName);
-        const auto serverWritten = XUtility::XreplaceFileThroughTemporary (serverFile, serverTemporary, [&] (juce::FileOutputStream& out)
+        const auto serverWritten = XUtility::XreplaceFileThroughTemporary (serverFile, xsiteTemporaryFor (serverFile), [&] (juce::FileOutputStream& out)
         {
             if (! XXMLUtility::XappendText (&out, C_siteDeclaration) || ! XXMLUtility::XappendText (&out, "<VELMAR>\n<DSP_DATA>\n"))
                 return false;

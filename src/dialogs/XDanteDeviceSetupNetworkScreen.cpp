@@ -268,6 +268,11 @@ void XDanteDeviceSetupNetworkScreen::xapply()
         return;
     }
 
+    // From the confirmation on, the statistics are no longer queried, also when the fields are
+    // refused below.
+    if (XpassesDanteTest (physical))
+        physical->XenableDanteIfstatPeriodicQuery (false);
+
     const int shownInterfaces = juce::jmin (interfaceCount, (int) C_numInterfaces);
     // A text that does not parse takes the device's value back (xparseField); the fields after
     // it keep their held values and the apply goes on.
@@ -290,10 +295,6 @@ void XDanteDeviceSetupNetworkScreen::xapply()
             return;
         }
     }
-
-    // From the first confirmed apply on, the statistics are no longer queried.
-    if (XpassesDanteTest (physical))
-        physical->XenableDanteIfstatPeriodicQuery (false);
 
     auto* older = dynamic_cast<XKalimbrePhysicalDevice*> (physical);
     if (older != nullptr && older->XgetDanteAuxDeviceProxy() != nullptr

@@ -4,8 +4,9 @@
 #include "gui/look/XGUIConstant.h"
 #include "model/XExpandableComponent.h"
 
-XListTableEditorBase::XListTableEditorBase (XBaseContainer* container, XDragAndDropType acceptedDragType, int tableWidth)
-    : XBaseEditor (container), dragType (acceptedDragType), width (tableWidth)
+XListTableEditorBase::XListTableEditorBase (XBaseContainer* container, XDragAndDropType acceptedDragType, int tableWidth,
+                                            const char* editorClassName)
+    : XBaseEditor (container), dragType (acceptedDragType), width (tableWidth), className (editorClassName)
 {
     editorTiles = false;
     hasBackgroundColour = true;
@@ -56,7 +57,7 @@ bool XListTableEditorBase::XdropOrPasteComponentToContainer (XSizableComponent* 
 {
     if (component == nullptr || dataContainer == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, "XListTableEditorBase::XdropOrPasteComponentToContainer: Null object or container");
+        XLogger::Xlog (XLOG_ERROR, juce::String (className) + "::XdropOrPasteComponentToContainer: Null object or container");
         return false;
     }
     // Panel controls that only newer-family panels may carry (or without a control definition)

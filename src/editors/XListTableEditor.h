@@ -22,7 +22,9 @@ public:
     juce::int32 minimumCanvasHeight = 400;
 
 protected:
-    XListTableEditorBase (XBaseContainer* container, XDragAndDropType acceptedDragType, int tableWidth);
+    // The class name heads the editor's log lines.
+    XListTableEditorBase (XBaseContainer* container, XDragAndDropType acceptedDragType, int tableWidth,
+                          const char* editorClassName);
 
     // True when the edited container is the list the table shows.
     virtual bool xeditsList() const = 0;
@@ -36,6 +38,7 @@ protected:
 private:
     const XDragAndDropType dragType;
     const int width;
+    const char* const className;
 
     JUCE_DECLARE_NON_COPYABLE (XListTableEditorBase)
 };
@@ -50,8 +53,8 @@ public:
     Table table;
 
 protected:
-    XListTableEditor (XBaseContainer* container, XDragAndDropType acceptedDragType)
-        : XListTableEditorBase (container, acceptedDragType, Table::C_width)
+    XListTableEditor (XBaseContainer* container, XDragAndDropType acceptedDragType, const char* editorClassName)
+        : XListTableEditorBase (container, acceptedDragType, Table::C_width, editorClassName)
     {
         if (auto* list = xlist(); list != nullptr && projectContainer != nullptr)
         {

@@ -25,7 +25,7 @@ namespace
 }
 
 XSM3rdPartyControlEditor::XSM3rdPartyControlEditor (XBaseContainer* container)
-    : XListTableEditor (container, C_draggedComponentsType)
+    : XListTableEditor (container, C_draggedComponentsType, "XSM3rdPartyControlEditor")
 {
 }
 

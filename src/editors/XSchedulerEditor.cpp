@@ -10,7 +10,7 @@ namespace
 }
 
 XSchedulerEditor::XSchedulerEditor (XBaseContainer* container)
-    : XListTableEditor (container, XDragAndDropData::C_projectPresetType)
+    : XListTableEditor (container, XDragAndDropData::C_projectPresetType, "XSchedulerEditor")
 {
     // The table's own surface lets clicks through to the editor; its widgets take theirs.
     table.setInterceptsMouseClicks (false, true);

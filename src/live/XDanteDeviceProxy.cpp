@@ -160,7 +160,7 @@ bool XDanteDeviceProxy::xchannel (int n, bool isTransmit, const char* operation)
     return true;
 }
 
-// A channel that is not there gives the empty value; its mute state reads as muted.
+// A channel that is not there gives the empty value: empty text, 0 or false.
 #define XCHANNEL_QUERY(Type, Name, Table, Transmit, Field, Default) \
     Type XDanteDeviceProxy::Name (int n) const                      \
     {                                                               \
@@ -173,12 +173,12 @@ bool XDanteDeviceProxy::xchannel (int n, bool isTransmit, const char* operation)
 XCHANNEL_QUERY (juce::String, XgetDanteTransmitChannelName, transmit, true, name, juce::String())
 XCHANNEL_QUERY (juce::String, XgetDanteTransmitChannelLabel, transmit, true, label, juce::String())
 XCHANNEL_QUERY (int, XgetDanteTransmitChannelSamplingRate, transmit, true, samplingRate, 0)
-XCHANNEL_QUERY (bool, XgetDanteTransmitChannelMuteState, transmit, true, muted, true)
+XCHANNEL_QUERY (bool, XgetDanteTransmitChannelMuteState, transmit, true, muted, false)
 XCHANNEL_QUERY (bool, XgetDanteTransmitChannelEnableState, transmit, true, enabled, false)
 XCHANNEL_QUERY (juce::String, XgetDanteReceiveChannelName, receive, false, name, juce::String())
 XCHANNEL_QUERY (juce::String, XgetDanteReceiveConnectionName, receive, false, connection, juce::String())
 XCHANNEL_QUERY (int, XgetDanteReceiveChannelSamplingRate, receive, false, samplingRate, 0)
-XCHANNEL_QUERY (bool, XgetDanteReceiveChannelMuteState, receive, false, muted, true)
+XCHANNEL_QUERY (bool, XgetDanteReceiveChannelMuteState, receive, false, muted, false)
 #undef XCHANNEL_QUERY
 
 #define XTABLE_COPY(Type, Name, Table, Field)                       \

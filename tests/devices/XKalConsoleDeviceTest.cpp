@@ -1,6 +1,7 @@
 #include "devices/KalimbreDSPCompileTestSupport.h"
 #include "devices/XKalConsoleDevice.h"
 #include "compiler/XSchematicContainer.h"
+#include "modules/dsp/XDSPModuleComponent.h"
 #include "containers/XControlPanelContainer.h"
 #include "containers/XControlPanelWebContainer.h"
 #include "containers/XPageGroupContainers.h"
@@ -242,23 +243,101 @@ TEST_F (XKalConsoleDeviceTest, AConsoleThatIsNoDSPDeviceAnswersWithoutItsChildre
 TEST_F (XKalConsoleDeviceTest, TheSchematicTakesTheModelsTypeAndTheHardwareStartsItsPhysicalBuffersAtZero)
 {
     auto device = console (1, "KalimbreDSP8Schematic_xml");
+    // Figures that differ from each other, so that one taken for another shows.
+    auto& m = *models.getLast();
+    m.hwPanelName = "HW_FRONT";
+    m.maxHWChannels = 3;
+    m.maxSysChannels = 5;
+    m.maxCPUChannels = 2;
+    m.numIn = 6;
+    m.numOut = 7;
+    m.numNetIn = 9;
+    m.numNetOut = 10;
+    m.numLogIn = 11;
+    m.numLogOut = 12;
+    m.maxMIPS = 1201;
+    const juce::uint32 memory[XKalimbreDeviceDefinition::C_numMemoryKinds] = { 4001, 4002, 4003, 4004, 4005, 4006, 4007 };
+    std::copy (std::begin (memory), std::end (memory), m.deviceMemory);
+    m.maxAudioIO = 301;
+    m.maxNetworkAudioIO = 302;
+    m.samplingRates = { 0 };
+    ASSERT_EQ (m.dspDeviceType, 0);
+
     ASSERT_NE (device->XcreateDefaultChild(), nullptr);
     auto* schematic = device->XgetSchematic();
     ASSERT_NE (schematic, nullptr);
     auto* hardware = schematic->XgetHardwareModule();
     ASSERT_NE (hardware, nullptr);
-    EXPECT_TRUE (schematic->dspTypeSet);
-    EXPECT_EQ (hardware->XgetFirstPhysicalIOBuffer(), 0);
+    ASSERT_NE (schematic->XgetSystemModule(), nullptr);
+    ASSERT_NE (schematic->XgetCPUModule(), nullptr);
+
+    // What the model gives the schematic: the panel name; MAX_HW_CHNL, MAX_SYS_CHNL (both
+    // system cores) and MAX_CPU_CHNL as the fixed modules' channel counts, their points
+    // rebuilt for them; the hardware's physical buffers from 0; the DSP type in the schematic,
+    // its fixed modules and its modules; NUM_IN/NUM_OUT as system audio (4), NUM_NET_IN/
+    // NUM_NET_OUT as Dante (2), NUM_LOG_IN/NUM_LOG_OUT as system logic (5); the resources.
+    auto expectTheModelsFigures = [&]
+    {
+        EXPECT_EQ (schematic->hardwarePanelName, "HW_FRONT");
+        struct Fixed { const char* what; XDSPCompilableComponent* module; int channels; };
+        const Fixed fixed[] = { { "hardware", schematic->XgetHardwareModule(), 3 }, { "system", schematic->XgetSystemModule(), 5 },
+                                { "system core 2", schematic->XgetSystemCore2Module(), 5 }, { "CPU", schematic->XgetCPUModule(), 2 } };
+        for (const auto& f : fixed)
+        {
+            SCOPED_TRACE (f.what);
+            if (f.module == nullptr)
+                continue;   // this model's design has one core
+            EXPECT_EQ (f.module->numInputGroups, f.channels);
+            EXPECT_EQ (f.module->dspType, VELMAR_DSP_TYPE_KALIMBRE);
+            // The points follow the channel count, as a fresh rebuild for it makes them.
+            const auto points = f.module->inputPoints.size() + f.module->outputPoints.size();
+            f.module->XreConstructIOPointsFromDefinition();
+            EXPECT_EQ (f.module->inputPoints.size() + f.module->outputPoints.size(), points);
+        }
+        EXPECT_EQ (hardware->XgetFirstPhysicalIOBuffer(), 0);
+        EXPECT_EQ (schematic->dspType, VELMAR_DSP_TYPE_KALIMBRE);
+        for (auto* child : schematic->children)
+            if (auto* module = dynamic_cast<XDSPModuleComponent*> (child))
+                EXPECT_EQ (module->dspType, VELMAR_DSP_TYPE_KALIMBRE) << module->name;
+        EXPECT_EQ (schematic->availablePhysicalInputs[4], 6);
+        EXPECT_EQ (schematic->availablePhysicalOutputs[4], 7);
+        EXPECT_EQ (schematic->availablePhysicalInputs[2], 9);
+        EXPECT_EQ (schematic->availablePhysicalOutputs[2], 10);
+        EXPECT_EQ (schematic->availablePhysicalInputs[5], 11);
+        EXPECT_EQ (schematic->availablePhysicalOutputs[5], 12);
+        EXPECT_EQ (schematic->mipsCapacity, 1201u);
+        for (int k = 0; k < XKalimbreDeviceDefinition::C_numMemoryKinds; ++k)
+            EXPECT_EQ (schematic->memoryCapacity[k], memory[k]) << k;
+        EXPECT_EQ (schematic->deviceIOBuffers, 301u);
+        EXPECT_EQ (schematic->deviceNetworkIOBuffers, 302u);
+        EXPECT_EQ (schematic->supportedSamplingRates, juce::Array<VelmarDSPSamplingRate> ({ 0 }));
+    };
+    {
+        SCOPED_TRACE ("default child");
+        expectTheModelsFigures();
+    }
 
     // A load brings the schematic the console holds up to date again.
-    schematic->dspTypeSet = false;
+    schematic->hardwarePanelName = "OTHER";
+    for (auto* module : { schematic->XgetHardwareModule(), schematic->XgetSystemModule(), schematic->XgetCPUModule() })
+    {
+        module->numInputGroups = 1;
+        module->XreConstructIOPointsFromDefinition();
+        module->dspType = VELMAR_DSP_TYPE_ORVANE;
+    }
+    schematic->dspType = VELMAR_DSP_TYPE_ORVANE;
+    for (int type : { 2, 4, 5 })
+        schematic->XsetAvailablePhysicalIO ((VelmarIOType) type, 1, 1);
+    schematic->XsetDeviceResource (1, nullptr, 1, 1, juce::Array<VelmarDSPSamplingRate> ({ (VelmarDSPSamplingRate) 1 }));
     hardware->XsetFirstPhysicalIOBuffer (24);
     hardware->XsetHardwareMicPreChannelCount (4);
     auto element = juce::XmlDocument::parse ("<KALCONSOLE_DEVICE NAME=\"Desk\"/>");
     ASSERT_TRUE (device->XloadXML (element.get()));
     ASSERT_EQ (device->XgetSchematic(), schematic);
-    EXPECT_TRUE (schematic->dspTypeSet);
-    EXPECT_EQ (hardware->XgetFirstPhysicalIOBuffer(), 0);
+    {
+        SCOPED_TRACE ("after a load");
+        expectTheModelsFigures();
+    }
     EXPECT_EQ (hardware->XgetHardwareMicPreChannelCount(), 4);
 
     // A new schematic has not had its type set.

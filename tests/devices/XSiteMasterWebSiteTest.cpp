@@ -188,6 +188,54 @@ TEST_F (XSiteMasterWebSiteTest, RefusedOrClashingPageNamesLeaveTheSiteAsItWas)
     EXPECT_FALSE (readLog().contains ("secret-"));
 }
 
+// Pages whose files are named like a site file with a prefix or suffix (the usual names of a
+// temporary file) keep their own files: the home page, the password list and the server
+// configuration are written beside them without touching them, and nothing else is left.
+TEST_F (XSiteMasterWebSiteTest, PagesNamedLikeTemporarySiteFilesKeepTheirFiles)
+{
+    Site site;
+    ASSERT_TRUE (site.ready());
+    const juce::StringArray names { "temp index", "temp password", "temp_webserver", "temp project", "index.html",
+                                    "index.html.tmp", "password.conf", "webserver.conf", "index_temp", "tmp" };
+    const juce::StringArray stems { "temp_index", "temp_password", "temp_webserver", "temp_project", "index.html",
+                                    "index.html.tmp", "password.conf", "webserver.conf", "index_temp", "tmp" };
+    for (const auto& name : names)
+        Site::addButton (*site.addPage (name, "pw-" + name), 1);
+    // Every file the compile writes is new.
+    dataFolder().getChildFile ("web").deleteRecursively();
+    const auto before = snapshot();
+    ASSERT_TRUE (compileSite (site, status, message)) << message;
+    EXPECT_EQ (status, VELMAR_RESULT_OK);
+    EXPECT_EQ (message, "kept");
+
+    juce::StringArray expected { "project.conf", "web/index.html", "web/password.conf", "web/webserver.conf" };
+    for (int i = 0; i < names.size(); ++i)
+    {
+        SCOPED_TRACE (names[i]);
+        const auto page = textOf (webFile (stems[i] + ".html"));
+        EXPECT_TRUE (page.contains ("<div class=\"XPageHeader\">\nPage - " + names[i] + "\n</div>")) << page;
+        EXPECT_FALSE (page.contains ("Web Control Home"));
+        expected.add ("web/" + stems[i] + ".html");
+        expected.add ("web/javascript/XObjectList_" + juce::String (i) + ".js");
+    }
+    expected.sort (false);
+    EXPECT_EQ (changedPaths (before, snapshot()).joinIntoString ("\n"), expected.joinIntoString ("\n"));
+
+    const auto buttons = pythonPageButtons (webFile ("index.html"));
+    ASSERT_EQ (buttons.size(), (size_t) names.size()) << textOf (webFile ("index.html"));
+    for (int i = 0; i < names.size(); ++i)
+    {
+        EXPECT_EQ (buttons[(size_t) i].first, names[i]);
+        EXPECT_EQ (buttons[(size_t) i].second, "cgi/XLogin.php?PAGE=" + stems[i] + ".html");
+    }
+    auto passwords = juce::parseXML (webFile ("password.conf"));
+    ASSERT_NE (passwords, nullptr) << textOf (webFile ("password.conf"));
+    EXPECT_EQ (passwords->getNumChildElements(), names.size());
+    auto server = juce::parseXML (webFile ("webserver.conf"));
+    ASSERT_NE (server, nullptr) << textOf (webFile ("webserver.conf"));
+    EXPECT_NE (server->getChildByName ("DSP_DATA"), nullptr);
+}
+
 // No page at all: the home page's two messages, an empty password list and an empty
 // parameter list, exactly.
 TEST_F (XSiteMasterWebSiteTest, ASiteWithoutPages)
@@ -284,11 +332,11 @@ TEST_F (XSiteMasterWebSiteTest, FilesThatCannotBeWritten)
     // A site file whose temporary cannot be made: the log line, no half-written file, no
     // temporary of the site's own left.
     ASSERT_TRUE (compileSite (site, status, message));
-    webFile ("temp_index.html").createDirectory();
+    webFile ("index.html.tmp").createDirectory();
     EXPECT_FALSE (compileSite (site, status, message));
     EXPECT_EQ (countInLog ("XKalimbreSMDevice::XgenericCompileWebPanels: Cannot generate web files. Web Panel NOT saved!"), 1);
     EXPECT_FALSE (webFile ("index.html").exists());
-    EXPECT_EQ (webFile ("").findChildFiles (juce::File::findFiles, false, "temp_*").size(), 0);
+    EXPECT_EQ (webFile ("").findChildFiles (juce::File::findFiles, false, "*.tmp").size(), 0);
     EXPECT_EQ (status, VELMAR_RESULT_OK);
     EXPECT_EQ (message, "kept");
 }

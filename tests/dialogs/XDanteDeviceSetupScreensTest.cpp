@@ -522,13 +522,14 @@ TEST_F (DanteNetworkScreenTest, ApplyChecksBothInterfacesAndSendsOnlyWhatChanged
             EXPECT_EQ (prompt.shown[1].icon, XUserPrompt::XICON_WARNING);
             EXPECT_EQ (prompt.shown[1].message, c.warning);
         }
+        // The confirmation stops the statistics query, whether the fields pass or not.
+        EXPECT_FALSE (node->proxy().interfaceStatisticsQuery.load());
         if (! c.goesOn)
         {
-            // Refused: editing goes on, and the statistics are still queried.
+            // Refused: editing goes on.
             EXPECT_EQ (prompt.shown.size(), 2u);
             EXPECT_TRUE (screen.XisEditing());
             EXPECT_EQ (screen.applyButton.getParentComponent(), &screen);
-            EXPECT_TRUE (node->proxy().interfaceStatisticsQuery.load());
         }
         else
         {
@@ -537,10 +538,45 @@ TEST_F (DanteNetworkScreenTest, ApplyChecksBothInterfacesAndSendsOnlyWhatChanged
                 EXPECT_TRUE (prompt.shown.back().message.startsWith ("Dante Network configuration successful!"));
             EXPECT_FALSE (screen.XisEditing());
             EXPECT_EQ (screen.changeButton.getParentComponent(), &screen);
-            EXPECT_FALSE (node->proxy().interfaceStatisticsQuery.load());
         }
     }
     EXPECT_EQ (XLiteral::get (53), C_invalidAddress);
+}
+
+// Cancel on the Apply question ends the edit: nothing is parsed or sent, the typed texts stay,
+// and the statistics are still queried.
+TEST_F (DanteNetworkScreenTest, CancellingTheApplyQuestionEndsTheEditAndKeepsTheStatisticsQuery)
+{
+    auto& device = makeDetail();
+    Network screen;
+    screen.setSize (576, 10);
+    screen.XactivateScreen (&device, true);
+    ASSERT_TRUE (node->proxy().interfaceStatisticsQuery.load());
+    press (screen, screen.changeButton);
+    field (screen, 0, 0).setText ("192.168.1.99", false);
+    field (screen, 1, 1).setText ("not an address", false);
+    prompt.shown.clear();
+    prompt.okAnswer = false;
+    press (screen, screen.applyButton);
+
+    ASSERT_EQ (prompt.shown.size(), 1u);
+    EXPECT_EQ (prompt.shown[0].title, "Please Select");
+    EXPECT_EQ (prompt.shown[0].message, "Setting IP address for Dante Device :Stage-Box\nDo you want to proceed?");
+    EXPECT_EQ (prompt.shown[0].okText, "Ok");
+    EXPECT_EQ (prompt.shown[0].cancelText, "Cancel");
+    EXPECT_TRUE (node->device().requests.isEmpty());
+    EXPECT_TRUE (node->proxy().interfaceStatisticsQuery.load());
+    EXPECT_FALSE (screen.XisEditing());
+    EXPECT_EQ (screen.changeButton.getParentComponent(), &screen);
+    EXPECT_EQ (screen.applyButton.getParentComponent(), nullptr);
+    EXPECT_EQ (screen.cancelButton.getParentComponent(), nullptr);
+    EXPECT_FALSE (field (screen, 0, 0).isEnabled());
+    EXPECT_FALSE (screen.dhcpToggles[0].isEnabled());
+    EXPECT_EQ (field (screen, 0, 0).getText(), "192.168.1.99");
+    EXPECT_EQ (field (screen, 1, 1).getText(), "not an address");
+    // The device's values were not replaced by the typed ones.
+    const auto ip = node->device().XgetDanteDeviceIp (0).value_or (XDeviceProxy::XAddress {});
+    EXPECT_EQ (XUtility::XconvertIpAddressToString (ip.data()), "192.168.1.20");
 }
 
 // The field that does not parse shows the device's value again.

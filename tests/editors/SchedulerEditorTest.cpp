@@ -1,4 +1,5 @@
 #include "editors/EditorTableFixture.h"
+#include "model/ModelTestSupport.h"
 #include "editors/XEditorSidePanels.h"
 #include "editors/XSchedulerEditor.h"
 #include "containers/XProjectPreset.h"
@@ -146,7 +147,10 @@ TEST_F (SchedulerEditor, RefusedEntryLeavesNothingBehind)
     EXPECT_EQ (refusing.children.size(), 0);
     EXPECT_EQ (editor->table.getNumRows(), 0);
     EXPECT_EQ (refusing.containerHeight, height);
+    modeltest::LogCapture log;
     EXPECT_FALSE (editor->XdropOrPasteComponentToContainer (nullptr));
+    EXPECT_EQ (modeltest::toLines (log.lines()),
+               modeltest::Lines ({ "XSchedulerEditor::XdropOrPasteComponentToContainer: Null object or container" }));
 }
 
 // In the host beside both side panels: the library lists the project's presets, and its

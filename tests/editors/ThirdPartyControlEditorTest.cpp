@@ -1,4 +1,5 @@
 #include "editors/EditorTableFixture.h"
+#include "model/ModelTestSupport.h"
 #include "editors/XEditorSidePanels.h"
 #include "editors/XSM3rdPartyControlEditor.h"
 #include "controls/XControlBaseComponent.h"
@@ -252,7 +253,12 @@ TEST_F (ThirdPartyEditor, RefusedEntryLeavesNothingBehind)
     EXPECT_EQ (refusing.containerHeight, height);
     EXPECT_TRUE (prompt.shown.empty());
 
-    EXPECT_FALSE (editor->XdropOrPasteComponentToContainer (nullptr));
+    {
+        modeltest::LogCapture log;
+        EXPECT_FALSE (editor->XdropOrPasteComponentToContainer (nullptr));
+        EXPECT_EQ (modeltest::toLines (log.lines()),
+                   modeltest::Lines ({ "XSM3rdPartyControlEditor::XdropOrPasteComponentToContainer: Null object or container" }));
+    }
     // A panel control of a refused type is refused by the gate itself.
     auto* model = controls.add (new XControlBaseComponent());
     model->definition = &touchFader;

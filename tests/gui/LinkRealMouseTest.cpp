@@ -1,5 +1,6 @@
 #include "gui/CanvasTestSupport.h"
 #include "editors/RealInputSupport.h"
+#include "gui/surface/XTooltipHost.h"
 
 namespace linkrealmousetest
 {
@@ -158,6 +159,68 @@ TEST_F (LinkRealMouse, PressingAWireTagLabelSelectsTheLinkAndOpensItsPopup)
     editor->xdeSelectAll();
     EXPECT_NE (pressAt ({ wire->startX + 30, wire->startY + 7 }), wire);
     EXPECT_FALSE (editor->selectedLinks.contains (wire));
+}
+
+// The labels let presses through to the link (above), and hovering one still shows its tooltip,
+// the tag name, through the tooltip host as the application has one: the window is made by the
+// pointer's move and the tip shows beside the label; over the stub beside it no tip shows.
+TEST_F (LinkRealMouse, HoveringAWireTagLabelShowsTheTagNameAsTooltip)
+{
+    model->isTag = true;
+    model->tagName = "BUS";
+    model->sendChangeMessage();
+    ASSERT_TRUE (XpumpMessageLoopUntil ([this] { return wire->tagMode && wire->startLabel != nullptr; }, 5000));
+    ASSERT_TRUE (show());
+    ASSERT_EQ (shown->focus (*editor), juce::String()) << "tips show only while the application has the focus";
+    XTooltipHost host (*editor, 100, 4000);
+
+    auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    auto tipUnderPointer = [&]
+    {
+        auto* window = host.XgetWindow();
+        auto* under = mouse.getComponentUnderMouse();
+        return window != nullptr && window->isVisible() && under != nullptr ? window->getTipFor (*under) : juce::String();
+    };
+    auto hover = [&] (juce::Point<int> point)
+    {
+        const auto global = editor->localPointToGlobal (point);
+        EXPECT_TRUE (realinput::xdotool (realinput::moveTo (global)));
+        EXPECT_TRUE (realinput::xdotool (realinput::moveTo (global + juce::Point<int> (1, 0))));
+    };
+    const juce::Point<int> away { 200, 200 };
+    // Away from the link, no tip shows any more.
+    auto tipHidden = [&] { return host.XgetWindow() == nullptr || ! host.XgetWindow()->isVisible(); };
+    // The tip shows the text beside the point.
+    auto tipShownAt = [&] (juce::Point<int> point, const juce::String& text)
+    {
+        return tipUnderPointer() == text
+               && host.XgetWindow()->getScreenBounds().expanded (40).contains (editor->localPointToGlobal (point));
+    };
+
+    for (auto* label : { wire->startLabel.get(), wire->endLabel.get() })
+    {
+        hover (away);
+        ASSERT_TRUE (XpumpMessageLoopUntil (tipHidden, 10000));
+        const auto centre = label->getBounds().getCentre();
+        hover (centre);
+        ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return tipShownAt (centre, "BUS"); }, 10000))
+            << "no tip beside the label at " << centre.toString();
+        EXPECT_EQ (mouse.getComponentUnderMouse(), wire);
+    }
+
+    // A renamed tag shows its new name.
+    model->tagName = "MAIN";
+    model->sendChangeMessage();
+    ASSERT_TRUE (XpumpMessageLoopUntil ([this] { return wire->startLabel->getTooltip() == "MAIN"; }, 5000));
+    hover (away);
+    ASSERT_TRUE (XpumpMessageLoopUntil (tipHidden, 10000));
+    const auto start = wire->startLabel->getBounds().getCentre();
+    hover (start);
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return tipShownAt (start, "MAIN"); }, 10000));
+
+    // The stub left of the start label is the link's too, without a tip.
+    hover ({ wire->startX + 4, wire->startY });
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return mouse.getComponentUnderMouse() == wire && tipUnderPointer().isEmpty(); }, 10000));
 }
 
 } // namespace linkrealmousetest

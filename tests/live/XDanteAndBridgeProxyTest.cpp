@@ -57,25 +57,43 @@ TEST_F (XDanteAndBridgeProxyTest, DanteQueriesCheckTheirNumbers)
     EXPECT_TRUE (proxy->XgetDeviceDHCPEnableFlag());
     EXPECT_EQ ((*proxy->XgetDeviceMacAddress())[5], 0x42);
 
-    // Channels: within the identity's counts, and never past the 128-entry tables.
-    struct Case { int n; bool transmit; bool logged; };
-    const Case cases[] = { { 7, true, false }, { 8, true, true }, { 3, false, false }, { 4, false, true },
-                           { -1, true, true }, { 128, false, true } };
+    // Channels: within the identity's counts (8 transmit, 4 receive), never past the 128-entry
+    // tables. A channel that is there answers its stored state, which is muted, disabled and
+    // empty after construction; one that is not gives the default (false for both mute states)
+    // and logs the operation's line with the number.
+    struct Case { int n; bool transmit; bool muted, enabled; const char* logged; };
+    const Case cases[] = {
+        { 0, true, true, false, nullptr },
+        { 7, true, true, false, nullptr },
+        { 8, true, false, false, "XDanteDeviceProxy->XgetDanteTransmitChannelMuteState: Invalid Output Channel Number 8" },
+        { -1, true, false, false, "XDanteDeviceProxy->XgetDanteTransmitChannelMuteState: Invalid Output Channel Number -1" },
+        { 128, true, false, false, "XDanteDeviceProxy->XgetDanteTransmitChannelMuteState: Invalid Output Channel Number 128" },
+        { 0, false, true, false, nullptr },
+        { 3, false, true, false, nullptr },
+        { 4, false, false, false, "XDanteDeviceProxy->XgetDanteReceiveChannelMuteState: Invalid Input Channel Number 4" },
+        { 128, false, false, false, "XDanteDeviceProxy->XgetDanteReceiveChannelMuteState: Invalid Input Channel Number 128" },
+    };
     for (const auto& c : cases)
     {
-        const auto before = countInLog (c.transmit ? "Invalid Output Channel Number " + juce::String (c.n)
-                                                   : "Invalid Input Channel Number " + juce::String (c.n));
-        // A channel that is not there answers muted; one that is, its stored state.
+        SCOPED_TRACE (juce::String (c.transmit ? "transmit " : "receive ") + juce::String (c.n));
+        const auto before = countInLog (c.logged != nullptr ? c.logged : "Channel Number ");
         if (c.transmit)
         {
+            EXPECT_EQ (proxy->XgetDanteTransmitChannelMuteState (c.n), c.muted);
+            EXPECT_EQ (proxy->XgetDanteTransmitChannelEnableState (c.n), c.enabled);
             EXPECT_EQ (proxy->XgetDanteTransmitChannelName (c.n), "");
-            EXPECT_EQ (proxy->XgetDanteTransmitChannelMuteState (c.n), c.logged || proxy->XgetDanteTransmitChannelMuteStates()[c.n]) << c.n;
+            EXPECT_EQ (proxy->XgetDanteTransmitChannelSamplingRate (c.n), 0);
         }
         else
-            EXPECT_EQ (proxy->XgetDanteReceiveChannelMuteState (c.n), c.logged || proxy->XgetDanteReceiveChannelMuteStates()[c.n]) << c.n;
-        const auto after = countInLog (c.transmit ? "Invalid Output Channel Number " + juce::String (c.n)
-                                                  : "Invalid Input Channel Number " + juce::String (c.n));
-        EXPECT_EQ (after > before, c.logged) << c.n;
+        {
+            EXPECT_EQ (proxy->XgetDanteReceiveChannelMuteState (c.n), c.muted);
+            EXPECT_EQ (proxy->XgetDanteReceiveConnectionName (c.n), "");
+            EXPECT_EQ (proxy->XgetDanteReceiveChannelSamplingRate (c.n), 0);
+        }
+        if (c.logged != nullptr)
+            EXPECT_EQ (countInLog (c.logged), before + 1);
+        else
+            EXPECT_EQ (countInLog ("Channel Number "), before);
     }
     EXPECT_EQ (proxy->XgetNumIOPoints (2, VELMAR_IO_INPUT), 4);
     EXPECT_EQ (proxy->XgetNumIOPoints (2, VELMAR_IO_OUTPUT), 8);

@@ -126,6 +126,33 @@ TEST_F (XKalimbreFirmwareTest, UsbImageGetsTheModelNameAndBadTrailersAreRefused)
     XdeliverPostedMessages();
     EXPECT_EQ (actions.count ("j"), 1);
 
+    // An image of 0x0406 rows of 16 bytes (width 0x0022), every byte 0, reaches past 0x4030:
+    // "KAL" (4B 41 4C) lands in row 1024 (byte 0x4000) and row 1027 (byte 0x4030), bytes 0-2.
+    // Byte k of a row takes its low digit from character 2k and its high digit from character
+    // 2(15-k)+1; the row's checksum is the 8-bit sum of its 32 data characters.
+    {
+        const juce::String zeroRow = juce::String::repeatedString ("0", 32);
+        juce::String input;
+        for (int r = 0; r < 0x406; ++r)
+            input << zeroRow << "FF";
+        input << "04060022ABCDEF";
+        auto image = firmware (VELMAR_FIRMWARE_KALIMBRE_IMG, juce::MemoryBlock (input.toRawUTF8(), (size_t) input.length()));
+        image->XsetSerialPortName ("/dev/ttyUSB0");
+        ASSERT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_LOAD_USB_FIRMWARE, juce::var (image.get())));
+
+        // 26 x '0' (48) + 'B' 66 + '1' 49 + 'C' 67 + 3 x '4' 52 = 1586 = 0x632; 32 x '0' = 0x600.
+        const juce::String nameRow = "B010C" + juce::String::repeatedString ("0", 22) + "40404" + "32";
+        juce::String expected;
+        for (int r = 0; r < 0x406; ++r)
+            expected << (r == 1024 || r == 1027 ? nameRow : zeroRow + "00");
+        expected << "04060022ABCDEF";
+        ASSERT_EQ (image->XgetSize(), (juce::uint32) expected.length());
+        const auto written = juce::String::fromUTF8 ((const char*) image->XgetData(), (int) image->XgetSize());
+        for (int r = 0; r < 0x406; ++r)
+            EXPECT_EQ (written.substring (r * 34, r * 34 + 34), expected.substring (r * 34, r * 34 + 34)) << "row " << r;
+        EXPECT_EQ (written.getLastCharacters (14), "04060022ABCDEF");
+    }
+
     // Trailers whose rows do not fit the text, and sizes out of range.
     struct Case { juce::MemoryBlock text; const char* log; };
     const Case cases[] = {

@@ -14,7 +14,8 @@ class XBaseEditor;
 // change goes back into the model link. In tag mode it is drawn as two labelled stubs.
 // All coordinates are display coordinates. Message thread only.
 class XGUILink : public XGUIComponent,
-                 public juce::DrawablePath
+                 public juce::DrawablePath,
+                 public juce::TooltipClient
 {
 public:
     static constexpr int C_maxCorners = 6;
@@ -75,6 +76,9 @@ public:
     // The component reaches past the drawn path over the whole hit band and the tag labels,
     // so that the framework asks hitTest wherever a press may reach the link.
     juce::Rectangle<float> getDrawableBounds() const override;
+    // The tag labels let presses through to the link, so the link answers for them: the
+    // tooltip of the label under the pointer, nothing elsewhere.
+    juce::String getTooltip() override;
 
     // Take one end's position from its block (cut to the 10-unit grid) and keep the route in
     // step; false without the block or pin. The route reaches the model link unless toModel

@@ -42,7 +42,8 @@ void XGUILink::xupdateTagLabels (XBaseEditor* editor)
         label->setText (tagName, juce::dontSendNotification);
         label->setTooltip (tagName);
         label->setJustificationType (juce::Justification::centred);
-        // A press on the label belongs to the link under it (its hit test covers the labels).
+        // A press on the label belongs to the link under it (its hit test covers the labels);
+        // the link shows the label's tooltip (getTooltip).
         label->setInterceptsMouseClicks (false, false);
         label->setVisible (true);
         editor->XgetSurfaceComponent()->addAndMakeVisible (label.get());
@@ -51,6 +52,17 @@ void XGUILink::xupdateTagLabels (XBaseEditor* editor)
     startLabel->setBounds (startX + 10, startY - 5, 50, 10);
     make (endLabel);
     endLabel->setBounds (endX - 60, endY - 5, 50, 10);
+}
+
+juce::String XGUILink::getTooltip()
+{
+    if (! tagMode)
+        return {};
+    const auto pointer = getMouseXYRelative();
+    for (auto* label : { startLabel.get(), endLabel.get() })
+        if (label != nullptr && label->isVisible() && label->getLocalBounds().contains (label->getLocalPoint (this, pointer)))
+            return label->getTooltip();
+    return {};
 }
 
 bool XGUILink::XpreparePopup (juce::PopupMenu* menu)
