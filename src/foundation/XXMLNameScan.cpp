@@ -107,7 +107,7 @@ namespace
 
         // At '&'. The predefined and numeric entities are read as the parser reads them. Another
         // entity is refused in a document with a DOCTYPE; without one the parser puts its name
-        // back as text, which the walk then reads in place.
+        // back as text (and reads elements from it), which the walk reads in place.
         bool entity()
         {
             ++p;
@@ -138,11 +138,12 @@ namespace
                     ++p;
                 return true;
             }
-            if (doctype && p.indexOf ((juce::juce_wchar) ';') >= 0)
-            {
-                const auto end = p + p.indexOf ((juce::juce_wchar) ';');
-                return refuse ("entity declared by a DOCTYPE", juce::String (p, end));
-            }
+            // Without a ';' after it the parser reads no further.
+            const int semicolon = p.indexOf ((juce::juce_wchar) ';');
+            if (semicolon < 0)
+                toEnd();
+            else if (doctype)
+                return refuse ("entity declared by a DOCTYPE", juce::String (p, p + semicolon));
             return true;
         }
 
