@@ -5,8 +5,14 @@
 //   - device Update to repaint: the simulator sends a new level, the meter on screen changes;
 //     the Update's arrival at the runtime's interface (veth0, seen by a packet socket) splits
 //     the delay into the wire's part and the runtime's part (arrival to screen);
+//   - start-up split: where the time to the first paint goes (the window's creation and first
+//     drawing, the panel file read, the message thread's work between them) beside the fixed
+//     delays of the start-up chain;
+//   - input to the wire: a click on Mute and a turn of the dial as the display server's own
+//     input, to the Set arriving at the simulated device's interface, with the message thread's
+//     part (from its CPU time) and the rest (the proxy's worker and the wire);
 //   - idle load: CPU time and memory of the runtime showing page one with many simulated
-//     devices on the stand-in LAN;
+//     devices on the stand-in LAN, and how often the window is drawn to at rest;
 //   - soak (--soak-minutes): the same crowd for a long time while peers on the LAN connect to
 //     the runtime's ports, send and drop, and the devices go away and come back; resident
 //     memory, threads and open files at the start and the end.
@@ -16,6 +22,7 @@
 #include "protocols/XOrvaneMessage.h"
 #include "support/XApplicationProcess.h"
 #include "support/XOutputProcess.h"
+#include "XScreenProbe.h"
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -24,8 +31,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -40,13 +49,22 @@
 #include <fcntl.h>
 #include <random>
 #include <sched.h>
+#include <sys/inotify.h>
+#include <poll.h>
 #include <thread>
 
 namespace
 {
     const juce::String C_level ("/DSP/METER__0/4/1/0/0/0");
+    // The framework's timer thread, as the process lists it.
+    const std::string C_frameworkTimerThread ("JUCE Timer");
+    const juce::String C_gain ("/DSP/GAIN___0/2/0/0/0/0");
+    const juce::String C_mute ("/DSP/GAIN___0/2/0/0/0/1");
     // Page one of examples/ControlPanelConfig.xml, in the page's coordinates.
     const juce::Rectangle<int> C_dial (40, 80, 120, 140);
+    const juce::Rectangle<int> C_muteButton (200, 100, 120, 60);
+    // The knob's centre (a square of 114 at (3, 3) of the dial).
+    const juce::Point<int> C_knobCentre (40 + 60, 80 + 60);
     const juce::Rectangle<int> C_meter (420, 70, 70, 200);
     const juce::Rectangle<int> C_levelsButton (540, 400, 110, 50);
 
@@ -57,6 +75,7 @@ namespace
         int devices = 100;
         int idleSeconds = 60;
         int soakMinutes = 0;
+        int clicks = 100;
         juce::String runtime { STARHARBOR_APP_BINARY };
     };
 
@@ -143,15 +162,24 @@ namespace
             return fractionWhere (knob, isDark) > 0.4 && fractionWhere (knob, isLight) < 0.2;
         }
 
-        bool startRuntime (const juce::String& name)
+        bool startRuntime (const juce::String& name) { return prepareRuntime (name) && launchRuntime(); }
+
+        // The runtime's home with the example panel in its data folder, made ready to start.
+        bool prepareRuntime (const juce::String& name)
         {
-            const auto home = root.getChildFile (name);
-            const auto data = home.getChildFile (".config/StarharborControl");
-            if (! data.createDirectory() || ! example().copyFileTo (data.getChildFile ("ControlPanelConfig.xml")))
-                return false;
+            home = root.getChildFile (name);
+            const auto data = dataFolder();
+            return data.createDirectory() && example().copyFileTo (data.getChildFile ("ControlPanelConfig.xml"));
+        }
+
+        bool launchRuntime()
+        {
             pid = XstartApplication (home, display().XgetName(), binary);
             return pid > 0;
         }
+
+        juce::File dataFolder() const { return home.getChildFile (".config/StarharborControl"); }
+        juce::File home;
 
         void stopRuntime()
         {
@@ -248,6 +276,222 @@ namespace
         std::thread reader;
     };
 
+    // Notes when the simulated device's interface (veth1, on the device side of the pair)
+    // receives a TCP segment carrying a Set of the given target: a packet socket opened by a
+    // thread that joins the device side's namespace.
+    class SetArrivals
+    {
+    public:
+        explicit SetArrivals (const juce::String& t) : target (t.toStdString())
+        {
+            reader = std::thread ([this] { read(); });
+            while (! ready)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+        ~SetArrivals()
+        {
+            stop = true;
+            reader.join();
+        }
+        bool works() const { return opened; }
+        int count() const { return seen.load(); }
+        juce::int64 last() const { return lastAt.load(); }
+
+    private:
+        void read()
+        {
+            int fd = -1;
+            if (const char* side = std::getenv ("STARHARBOR_DEVICE_NETNS"))
+            {
+                const int ns = ::open (side, O_RDONLY | O_CLOEXEC);
+                if (ns >= 0 && ::setns (ns, CLONE_NEWNET) == 0)
+                    fd = ::socket (AF_PACKET, SOCK_RAW, htons (ETH_P_IP));
+                if (ns >= 0)
+                    ::close (ns);
+            }
+            sockaddr_ll address {};
+            address.sll_family = AF_PACKET;
+            address.sll_protocol = htons (ETH_P_IP);
+            address.sll_ifindex = (int) ::if_nametoindex ("veth1");
+            timeval wake { 0, 100000 };
+            if (fd >= 0 && (address.sll_ifindex == 0 || ::setsockopt (fd, SOL_SOCKET, SO_RCVTIMEO, &wake, sizeof (wake)) != 0
+                            || ::bind (fd, (sockaddr*) &address, sizeof (address)) != 0))
+            {
+                ::close (fd);
+                fd = -1;
+            }
+            opened = fd >= 0;
+            ready = true;
+            if (fd < 0)
+                return;
+            std::vector<char> packet (65536);
+            const std::string set ("Set ");
+            while (! stop)
+            {
+                sockaddr_ll from {};
+                socklen_t length = sizeof (from);
+                const auto got = ::recvfrom (fd, packet.data(), packet.size(), 0, (sockaddr*) &from, &length);
+                if (got <= 0 || from.sll_pkttype == PACKET_OUTGOING)
+                    continue;
+                const auto at = nowMicroseconds();
+                const std::string bytes (packet.data(), (size_t) got);
+                if (bytes.find (set) != std::string::npos && bytes.find (target) != std::string::npos)
+                {
+                    lastAt = at;
+                    ++seen;
+                }
+            }
+            ::close (fd);
+        }
+
+        std::string target;
+        std::atomic<bool> stop { false }, ready { false }, opened { false };
+        std::atomic<int> seen { 0 };
+        std::atomic<juce::int64> lastAt { 0 };
+        std::thread reader;
+    };
+
+    // The CPU time of one thread of a process (its schedstat, in ns) sampled every 100 us on a
+    // thread of its own: when the thread ran, to a tenth of a millisecond.
+    class ThreadCPUTimeline
+    {
+    public:
+        ThreadCPUTimeline (pid_t pid, int tid) : path ("/proc/" + std::to_string (pid) + "/task/" + std::to_string (tid) + "/schedstat")
+        {
+            sampler = std::thread ([this] {
+                while (! stop)
+                {
+                    const auto ns = read();
+                    if (ns >= 0)
+                    {
+                        const std::lock_guard<std::mutex> l (lock);
+                        samples.push_back ({ nowMicroseconds(), ns });
+                    }
+                    std::this_thread::sleep_for (std::chrono::microseconds (100));
+                }
+            });
+        }
+        ~ThreadCPUTimeline() { finish(); }
+        void finish()
+        {
+            stop = true;
+            if (sampler.joinable())
+                sampler.join();
+        }
+
+        // CPU milliseconds the thread used between two times.
+        double cpuBetween (juce::int64 from, juce::int64 to) const
+        {
+            const std::lock_guard<std::mutex> l (lock);
+            return (double) (at (to) - at (from)) / 1.0e6;
+        }
+
+        // From a time on: when the thread next ran, and when that run ended (its CPU time stood
+        // still for half a millisecond); -1 when it did not run before `until`.
+        std::pair<juce::int64, juce::int64> nextRun (juce::int64 from, juce::int64 until) const
+        {
+            const std::lock_guard<std::mutex> l (lock);
+            size_t i = 0;
+            while (i < samples.size() && samples[i].first < from)
+                ++i;
+            if (i == 0 || i >= samples.size())
+                return { -1, -1 };
+            juce::int64 start = -1, lastGrowth = -1;
+            for (; i < samples.size() && samples[i].first <= until; ++i)
+            {
+                const bool grew = samples[i].second > samples[i - 1].second;
+                if (grew && start < 0)
+                    start = samples[i - 1].first;
+                if (grew)
+                    lastGrowth = samples[i].first;
+                if (start >= 0 && ! grew && samples[i].first - lastGrowth > 500)
+                    break;
+            }
+            return { start, lastGrowth };
+        }
+
+    private:
+        long long read() const
+        {
+            std::ifstream in (path);
+            long long ns = -1;
+            in >> ns;
+            return ns;
+        }
+        long long at (juce::int64 time) const
+        {
+            auto it = std::lower_bound (samples.begin(), samples.end(), time,
+                                        [] (const std::pair<juce::int64, long long>& s, juce::int64 t) { return s.first < t; });
+            if (it == samples.end())
+                return samples.empty() ? 0 : samples.back().second;
+            return it->second;
+        }
+
+        std::string path;
+        mutable std::mutex lock;
+        std::vector<std::pair<juce::int64, long long>> samples;
+        std::atomic<bool> stop { false };
+        std::thread sampler;
+    };
+
+    // When files of a folder are first opened and first closed after reading.
+    class FileOpens
+    {
+    public:
+        explicit FileOpens (const juce::File& folder)
+        {
+            fd = ::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);
+            if (fd < 0 || ::inotify_add_watch (fd, folder.getFullPathName().toRawUTF8(), IN_OPEN | IN_CLOSE_NOWRITE) < 0)
+                return;
+            watcher = std::thread ([this] {
+                std::vector<char> buffer (8192);
+                pollfd in { fd, POLLIN, 0 };
+                while (! stop)
+                {
+                    if (::poll (&in, 1, 50) <= 0)
+                        continue;
+                    const auto got = ::read (fd, buffer.data(), buffer.size());
+                    const auto at = nowMicroseconds();
+                    for (ssize_t i = 0; got > 0 && i < got;)
+                    {
+                        const auto* event = reinterpret_cast<const inotify_event*> (buffer.data() + i);
+                        if (event->len > 0)
+                        {
+                            const std::lock_guard<std::mutex> l (lock);
+                            auto& times = (event->mask & IN_OPEN) != 0 ? opened : closed;
+                            times.emplace (event->name, at);
+                        }
+                        i += (ssize_t) sizeof (inotify_event) + event->len;
+                    }
+                }
+            });
+        }
+        ~FileOpens()
+        {
+            stop = true;
+            if (watcher.joinable())
+                watcher.join();
+            if (fd >= 0)
+                ::close (fd);
+        }
+        juce::int64 openedAt (const std::string& name) const { return find (opened, name); }
+        juce::int64 closedAt (const std::string& name) const { return find (closed, name); }
+
+    private:
+        juce::int64 find (const std::map<std::string, juce::int64>& times, const std::string& name) const
+        {
+            const std::lock_guard<std::mutex> l (lock);
+            const auto it = times.find (name);
+            return it != times.end() ? it->second : 0;
+        }
+
+        int fd = -1;
+        mutable std::mutex lock;
+        std::map<std::string, juce::int64> opened, closed;
+        std::atomic<bool> stop { false };
+        std::thread watcher;
+    };
+
     bool startDevice (XOutputProcess& device, const juce::StringArray& extra)
     {
         juce::StringArray arguments { "sh", sourceRoot().getChildFile ("tools/netns-run.sh").getFullPathName(), "--device",
@@ -325,9 +569,15 @@ namespace
         }
         std::vector<std::pair<std::string, std::pair<double, long long>>> sorted (byName.begin(), byName.end());
         std::sort (sorted.begin(), sorted.end(), [] (const auto& a, const auto& b) { return a.second.first > b.second.first; });
+        double own = 0.0;
         for (const auto& [name, use] : sorted)
+        {
             std::printf ("    %-24s %3d threads: CPU %.2f %% of one core, %.0f switches/s\n", name.c_str(), count[name],
                          use.first / seconds * 100.0, (double) use.second / seconds);
+            own += name != C_frameworkTimerThread ? use.first : 0.0;
+        }
+        std::printf ("    the runtime's own threads (all but the framework's timer, which drives the window's refresh): "
+                     "CPU %.2f %% of one core\n", own / seconds * 100.0);
     }
 
     juce::String statusField (pid_t pid, const juce::String& name)
@@ -543,10 +793,11 @@ int main (int argc, char** argv)
         else if (arg == "--devices") options.devices = juce::jlimit (1, 200, value);
         else if (arg == "--idle-seconds") options.idleSeconds = juce::jmax (1, value);
         else if (arg == "--soak-minutes") options.soakMinutes = juce::jmax (0, value);
+        else if (arg == "--clicks") options.clicks = juce::jmax (1, value);
         else if (arg == "--runtime") options.runtime = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i + 1]).getFullPathName();
         else
         {
-            std::fprintf (stderr, "options: --startups N --updates N --devices N --idle-seconds S --soak-minutes M --runtime BINARY\n"
+            std::fprintf (stderr, "options: --startups N --updates N --clicks N --devices N --idle-seconds S --soak-minutes M --runtime BINARY\n"
                                    "  (--soak-minutes M > 0: only the soak, M minutes)\n");
             return 2;
         }
@@ -647,6 +898,10 @@ int main (int argc, char** argv)
             return 1;
         }
         std::vector<double> painted, online;
+        // The split, each from the start: the window created, its first drawing, the panel file
+        // opened and read; the message thread's CPU time before the window, from there to the
+        // first drawing, from there to the panel file, and from there to page one painted.
+        std::vector<double> created, firstDrawn, panelOpened, panelRead, cpuToWindow, cpuToFirstDrawing, cpuToPanel, cpuToPage;
         for (int run = 0; run <= options.startups; ++run)
         {
             // Run 0 finds the page on the screen and is not counted. A fresh display each time, so
@@ -655,9 +910,14 @@ int main (int argc, char** argv)
             bench.screen = std::make_unique<XPrivateDisplay> (1024, 768);
             if (bench.display().XgetName().isEmpty())
                 return 1;
-            const auto start = nowMicroseconds();
-            if (! bench.startRuntime ("start-" + juce::String (run)))
+            XScreenProbe probe (bench.display().XgetName().toStdString());
+            if (! bench.prepareRuntime ("start-" + juce::String (run)))
                 return 1;
+            FileOpens opens (bench.dataFolder());
+            const auto start = nowMicroseconds();
+            if (! bench.launchRuntime())
+                return 1;
+            ThreadCPUTimeline messageThread (bench.pid, bench.pid);
             if (run == 0 && ! bench.waitFor ([&] { return bench.findPage() && bench.pageOnePainted(); }, 120000))
             {
                 std::fprintf (stderr, "page one did not appear\n");
@@ -669,18 +929,41 @@ int main (int argc, char** argv)
             if (! bench.waitFor ([&] { return bench.dialOnline(); }, 120000))
                 return 1;
             const auto onlineAt = nowMicroseconds();
+            messageThread.finish();
             bench.stopRuntime();
             if (run > 0)
             {
-                std::printf ("  run %d: page one painted %.0f ms, controls online %.0f ms\n", run, (paintedAt - start) / 1000.0,
-                             (onlineAt - start) / 1000.0);
-                painted.push_back ((paintedAt - start) / 1000.0);
-                online.push_back ((onlineAt - start) / 1000.0);
+                const auto ms = [&] (juce::int64 t) { return t > 0 ? (t - start) / 1000.0 : -1.0; };
+                const auto windowAt = probe.firstWindowCreatedAt(), drawnAt = probe.firstPaintAt();
+                const auto panelAt = opens.openedAt ("ControlPanelConfig.xml"), readAt = opens.closedAt ("ControlPanelConfig.xml");
+                std::printf ("  run %d: page one painted %.0f ms, controls online %.0f ms; window created %.0f, first drawn %.0f, "
+                             "panel file opened %.0f, read %.0f\n",
+                             run, ms (paintedAt), ms (onlineAt), ms (windowAt), ms (drawnAt), ms (panelAt), ms (readAt));
+                painted.push_back (ms (paintedAt));
+                online.push_back (ms (onlineAt));
+                created.push_back (ms (windowAt));
+                firstDrawn.push_back (ms (drawnAt));
+                panelOpened.push_back (ms (panelAt));
+                panelRead.push_back (ms (readAt));
+                cpuToWindow.push_back (messageThread.cpuBetween (start, windowAt));
+                cpuToFirstDrawing.push_back (messageThread.cpuBetween (windowAt, drawnAt));
+                cpuToPanel.push_back (messageThread.cpuBetween (drawnAt, panelAt));
+                cpuToPage.push_back (messageThread.cpuBetween (panelAt, paintedAt));
             }
         }
         std::printf ("start-up, %d runs: first paint of page one median %.0f ms (min %.0f, max %.0f); controls online median %.0f ms\n",
                      options.startups, percentile (painted, 50), percentile (painted, 0), percentile (painted, 100), percentile (online, 50));
-        std::printf ("  fixed delays of the start-up chain before the panel loads: 50 ms + 1000 ms = 1050 ms\n");
+        std::printf ("  fixed delays of the start-up chain before the panel loads: 50 ms + 1000 ms = 1050 ms; first paint / fixed delays %.2f\n",
+                     percentile (painted, 50) / 1050.0);
+        std::printf ("  split (medians, ms from the start; the message thread's CPU ms in each stretch in brackets):\n"
+                     "    window created        %6.0f  (%5.1f: process, framework and window)\n"
+                     "    window first drawn    %6.0f  (%5.1f)\n"
+                     "    panel file opened     %6.0f  (%5.1f: the start-up events, 1050 ms of fixed delays among them)\n"
+                     "    panel file read       %6.0f\n"
+                     "    page one painted      %6.0f  (%5.1f: panel load, page build and paint)\n",
+                     percentile (created, 50), percentile (cpuToWindow, 50), percentile (firstDrawn, 50), percentile (cpuToFirstDrawing, 50),
+                     percentile (panelOpened, 50), percentile (cpuToPanel, 50), percentile (panelRead, 50), percentile (painted, 50),
+                     percentile (cpuToPage, 50));
         std::fflush (stdout);
 
         // Device Update to repaint: the level alternates between two values far apart.
@@ -724,6 +1007,66 @@ int main (int argc, char** argv)
                 wire.push_back ((arrivals.last() - line.getLargeIntValue()) / 1000.0);
             }
         }
+
+        // Input to the wire: the display server's own input on the window; from the release of
+        // a click on Mute (a toggle: its Set goes at the release), and from the motion that
+        // turns the dial, to the Set arriving at the device. Each gesture well after the last
+        // (a parameter's writes are at least 100 ms apart and settle for 200 ms), the press
+        // points alternating so that no two clicks make a double click.
+        std::vector<double> clickToSet, clickMessage, clickRest, turnToSet, turnMessage, turnRest;
+        int clicksLost = 0, turnsLost = 0;
+        bool inputWorks = false;
+        {
+            XScreenProbe input (bench.display().XgetName().toStdString());
+            SetArrivals muteSets (C_mute), gainSets (C_gain);
+            inputWorks = input.works() && muteSets.works() && gainSets.works();
+            ThreadCPUTimeline messageThread (bench.pid, bench.pid);
+            std::mt19937 jitter (7);
+            const auto pause = [&] (int ms) { std::this_thread::sleep_for (std::chrono::milliseconds (ms + (int) (jitter() % 50))); };
+            const auto measure = [&] (SetArrivals& sets, const std::function<juce::int64()>& act, std::vector<double>& total,
+                                      std::vector<double>& message, std::vector<double>& rest, int& lost)
+            {
+                const int before = sets.count();
+                const auto sentAt = act();
+                if (! bench.waitFor ([&] { return sets.count() > before; }, 2000))
+                {
+                    ++lost;
+                    return;
+                }
+                const auto arrived = sets.last();
+                total.push_back ((arrived - sentAt) / 1000.0);
+                // The message thread's run that took the input: from the input to its end.
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+                const auto run = messageThread.nextRun (sentAt, arrived);
+                if (run.first >= 0)
+                {
+                    message.push_back ((run.second - sentAt) / 1000.0);
+                    rest.push_back ((arrived - run.second) / 1000.0);
+                }
+            };
+            for (int i = 0; inputWorks && i < options.clicks; ++i)
+            {
+                const auto at = C_muteButton.getCentre() + juce::Point<int> (i % 2 == 0 ? -20 : 20, 0) + bench.origin;
+                input.moveTo (at.x, at.y);
+                input.press();
+                pause (40);
+                measure (muteSets, [&] { return input.release(); }, clickToSet, clickMessage, clickRest, clicksLost);
+                pause (400);
+            }
+            for (int i = 0; inputWorks && i < options.clicks; ++i)
+            {
+                const auto from = C_knobCentre + juce::Point<int> (i % 2 == 0 ? -12 : 12, 0) + bench.origin;
+                input.moveTo (from.x, from.y);
+                input.press();
+                pause (40);
+                measure (gainSets, [&] { return input.moveTo (from.x, from.y + (i % 2 == 0 ? 20 : -20)); }, turnToSet, turnMessage,
+                         turnRest, turnsLost);
+                input.release();
+                pause (400);
+            }
+            messageThread.finish();
+        }
+
         bench.stopRuntime();
         std::printf ("device Update to meter repainted on screen, %d Updates: median %.2f ms, p99 %.2f ms, max %.2f ms (%d not seen)\n",
                      (int) latencies.size(), percentile (latencies, 50), percentile (latencies, 99), percentile (latencies, 100), missed);
@@ -732,6 +1075,24 @@ int main (int argc, char** argv)
                          "sent to arrival: median %.3f ms, p99 %.3f ms\n",
                          (int) fromArrival.size(), percentile (fromArrival, 50), percentile (fromArrival, 99), percentile (fromArrival, 100),
                          percentile (wire, 50), percentile (wire, 99));
+        if (! inputWorks)
+            std::printf ("  (no synthetic input or no packet socket on the device side: input to the wire is not measured)\n");
+        else
+        {
+            std::printf ("input to the wire, as the display server's input, to the Set arriving at the device's interface:\n");
+            std::printf ("  click on Mute (release to Set), %d clicks: median %.2f ms, p99 %.2f ms, max %.2f ms (%d without a Set)\n",
+                         (int) clickToSet.size(), percentile (clickToSet, 50), percentile (clickToSet, 99), percentile (clickToSet, 100),
+                         clicksLost);
+            std::printf ("    message thread (the input to the end of its run): median %.2f ms, p99 %.2f ms; the rest (proxy's worker, "
+                         "wire): median %.2f ms, p99 %.2f ms\n",
+                         percentile (clickMessage, 50), percentile (clickMessage, 99), percentile (clickRest, 50), percentile (clickRest, 99));
+            std::printf ("  turn of the dial (motion to Set), %d turns: median %.2f ms, p99 %.2f ms, max %.2f ms (%d without a Set)\n",
+                         (int) turnToSet.size(), percentile (turnToSet, 50), percentile (turnToSet, 99), percentile (turnToSet, 100),
+                         turnsLost);
+            std::printf ("    message thread: median %.2f ms, p99 %.2f ms; the rest: median %.2f ms, p99 %.2f ms\n",
+                         percentile (turnMessage, 50), percentile (turnMessage, 99), percentile (turnRest, 50), percentile (turnRest, 99));
+            std::printf ("  goal: p99 within one frame, 16.7 ms\n");
+        }
         std::fflush (stdout);
         device.stop();
     }
@@ -775,17 +1136,22 @@ int main (int argc, char** argv)
             std::fflush (stdout);
         }
         const auto connected = establishedTo (bench.pid, 0), updates = establishedTo (bench.pid, 19151);
+        XScreenProbe drawing (bench.display().XgetName().toStdString());
         const auto cpuBefore = cpuSeconds (bench.pid);
         const auto threadsBefore = threadUse (bench.pid);
+        const auto paintsBefore = drawing.paints();
         const auto from = nowMicroseconds();
         juce::Thread::sleep (options.idleSeconds * 1000);
         const auto threadsAfter = threadUse (bench.pid);
+        const auto paints = drawing.paints() - paintsBefore;
         const auto seconds = (nowMicroseconds() - from) / 1.0e6;
         const auto cpu = (cpuSeconds (bench.pid) - cpuBefore) / seconds * 100.0;
         std::printf ("idle, page one shown, %d simulated devices (%d TCP connections open, %d of them to update ports): CPU %.1f %% of one core "
                      "over %d s; RSS %s (peak %s), %s threads\n",
                      options.devices, connected, updates, cpu, options.idleSeconds, statusField (bench.pid, "VmRSS").toRawUTF8(),
                      statusField (bench.pid, "VmHWM").toRawUTF8(), statusField (bench.pid, "Threads").toRawUTF8());
+        std::printf ("  the window drawn to %d times at rest (%.2f per second; the meter's level held, no value changing)%s\n", paints,
+                     paints / seconds, drawing.works() ? "" : " (no damage extension: not counted)");
         std::printf ("  by thread:\n");
         printThreadUse (bench.pid, threadsBefore, threadsAfter, seconds);
         int started = 0, ended = 0;
