@@ -1,5 +1,6 @@
 #include "live/OrvaneProxyTestSupport.h"
 #include "support/XOrvaneWrittenBytes.h"
+#include "support/XScriptedOrvaneDevice.h"
 #include "protocols/XOrvaneService.h"
 #include <algorithm>
 
@@ -143,44 +144,54 @@ TEST_F (XOrvaneDeviceDiscoveryTest, AProxyDoesNotMoveAwayFromAnAddressWhereItsDe
     elsewhere.stop();
 }
 
-// A device not heard anywhere else answers at a new address: the move waits for an answer
-// there that names only this device at that address.
+// A device not heard anywhere else is reported at a new address: the move waits for an answer
+// there that names only this device at that address (the device there answers the information
+// request with the bytes of each row; its keep-alives as usual).
 TEST_F (XOrvaneDeviceDiscoveryTest, AMoveIsConfirmedOnlyByAnAnswerNamingNothingElse)
 {
-    auto proxy = discover();
+    XScriptedOrvaneDevice there;
+    ASSERT_TRUE (there.start());
+    // Known at 127.0.0.5 (nothing answers there), of this test's model.
+    auto known = there.makeIdentity();
+    known->modelName = deviceModel();
+    known->ipText = "127.0.0.5";
+    known->ip[3] = 5;
+    proxies()->XDeviceInfoReceived (there.deviceID(), known.get(), true);
+    auto proxy = proxies()->XgetOrvaneDeviceProxy ((juce::int64) there.deviceID());
     ASSERT_NE (proxy, nullptr);
-    auto config = simulator->getConfig();
-    config.address = "127.0.0.3";
-    config.controlPort = config.updatePort = config.udpPort = 0;
-    Sim elsewhere (config);
-    ASSERT_TRUE (elsewhere.start());
-    const auto ctrl = std::to_string (elsewhere.controlPort()), update = std::to_string (elsewhere.updatePort());
-    const juce::String id ((juce::int64) simulator->deviceID());
+    ASSERT_EQ (proxy->XgetDeviceIPAddressString(), "127.0.0.5");
 
-    // "/Sys/Mac" first names the device, the sender is another; the right MACs at another address.
-    const std::string answers[] = {
-        written::stringMessage ("Ok", { { "/Sys/Mac", mac() }, { "/Int/SrcMac", "02-00-0A-4D-00-66" }, { "/Int/DestMac", "00-00-00-00-00-00" },
-                                        { "/Sys/Ip", "127.0.0.3" }, { "/Sys/CtrlPort", ctrl }, { "/Sys/UpdatePort", update } }),
-        written::infoAnswer (mac(), "127.0.0.2", mac(), model(), ctrl, update),
+    const std::string own = "02-00-0A-4D-00-07";
+    const auto ctrl = std::to_string (there.controlPort()), update = std::to_string (there.updatePort());
+    const juce::String id ((juce::int64) there.deviceID());
+    // "/Sys/Mac" first names the device but the sender is another; the right MACs at another address.
+    const std::string refusals[] = {
+        written::stringMessage ("Ok", { { "/Sys/Mac", own }, { "/Int/SrcMac", "02-00-0A-4D-00-66" }, { "/Int/DestMac", "00-00-00-00-00-00" },
+                                        { "/Sys/Ip", "127.0.0.1" }, { "/Sys/CtrlPort", ctrl }, { "/Sys/UpdatePort", update } }),
+        written::infoAnswer (own, "127.0.0.2", own, model(), ctrl, update),
     };
     int refused = 0;
-    for (const auto& answer : answers)
+    for (const auto& answer : refusals)
     {
         SCOPED_TRACE (refused);
-        elsewhere.setNextRawReply (written::bytesOf (answer));
-        auto report = elsewhere.makeIdentity();
-        proxies()->XDeviceInfoReceived (elsewhere.deviceID(), report.get(), true);
+        there.answer ("\x1b" "DevInfo", XScriptedOrvaneDevice::Bytes (answer.begin(), answer.end()));
+        auto report = there.makeIdentity();
+        report->modelName = deviceModel();
+        proxies()->XDeviceInfoReceived (there.deviceID(), report.get(), true);
         ++refused;
-        EXPECT_TRUE (XwaitUntil ([&] { return countInLog ("device " + id + " did not answer at 127.0.0.3, address kept") == refused; }, 20000));
-        EXPECT_EQ (proxy->XgetDeviceIPAddressString(), "127.0.0.1");
+        EXPECT_TRUE (XwaitUntil ([&] { return countInLog ("device " + id + " did not answer at 127.0.0.1, address kept") == refused; }, 20000));
+        EXPECT_EQ (proxy->XgetDeviceIPAddressString(), "127.0.0.5");
     }
-    EXPECT_EQ (elsewhere.received (Sim::CONTROL, VelmarOrvaneCommandDevInfo).size(), 2u);
 
     // The device's own answer there confirms it.
-    auto report = elsewhere.makeIdentity();
-    proxies()->XDeviceInfoReceived (elsewhere.deviceID(), report.get(), true);
-    EXPECT_TRUE (XwaitUntil ([&] { return proxy->XgetDeviceIPAddressString() == "127.0.0.3"; }, 20000));
-    elsewhere.stop();
+    const auto good = written::infoAnswer (own, "127.0.0.1", own, model(), ctrl, update);
+    there.answer ("\x1b" "DevInfo", XScriptedOrvaneDevice::Bytes (good.begin(), good.end()));
+    auto report = there.makeIdentity();
+    report->modelName = deviceModel();
+    proxies()->XDeviceInfoReceived (there.deviceID(), report.get(), true);
+    EXPECT_TRUE (XwaitUntil ([&] { return proxy->XgetDeviceIPAddressString() == "127.0.0.1"; }, 20000));
+    EXPECT_EQ (countInLog ("device " + id + " did not answer at 127.0.0.1, address kept"), 2);
+    there.stop();
 }
 
 // A valid heartbeat made the proxy; the information answer announces ports no connection can
