@@ -595,18 +595,21 @@ bool XUtility::XcheckDeviceVersion (const juce::String& requiredVersion, const j
     if (deviceVersion.isEmpty())
         return false;
 
+    // One pass over the text (indexing a String by position walks it from the start each time).
     auto split = [] (const juce::String& text, int* parts)
     {
         parts[0] = parts[1] = parts[2] = 0;
         int index = 0;
-        int start = 0;
-        const int length = text.length();
-        for (int i = 0; i <= length && index < 3; ++i)
+        auto start = text.getCharPointer();
+        for (auto p = start; index < 3; ++p)
         {
-            if (i == length || C_versionSeparatorChar.containsChar (text[i]))
+            const auto c = *p;
+            if (c == 0 || C_versionSeparatorChar.containsChar (c))
             {
-                parts[index++] = XUtility::XparseLeadingInt (text.substring (start, i));
-                start = i + 1;
+                parts[index++] = XUtility::XparseLeadingInt (juce::String (start, p));
+                if (c == 0)
+                    break;
+                start = p + 1;
             }
         }
     };

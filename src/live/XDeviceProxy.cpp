@@ -168,7 +168,8 @@ juce::String XDeviceProxy::XgetPendingAddress() const
 
 namespace
 {
-    // The address fields a datagram may not change on its own.
+    // The address fields a datagram may not change on its own (with the newer family's ports,
+    // which belong to the address they were announced at).
     void xcopyAddress (XDeviceID& target, const XDeviceID& source)
     {
         target.ipText = source.ipText;
@@ -177,6 +178,13 @@ namespace
         std::memcpy (target.gateway, source.gateway, sizeof (target.gateway));
         std::memcpy (target.subnetMask, source.subnetMask, sizeof (target.subnetMask));
         std::memcpy (target.broadcast, source.broadcast, sizeof (target.broadcast));
+        auto* orvaneTarget = dynamic_cast<XOrvaneDeviceID*> (&target);
+        auto* orvaneSource = dynamic_cast<const XOrvaneDeviceID*> (&source);
+        if (orvaneTarget != nullptr && orvaneSource != nullptr)
+        {
+            orvaneTarget->controlPort = orvaneSource->controlPort;
+            orvaneTarget->updatePort = orvaneSource->updatePort;
+        }
     }
 
     bool xsameAddress (const XDeviceID& a, const XDeviceID& b)

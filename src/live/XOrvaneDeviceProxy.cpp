@@ -199,6 +199,16 @@ void XOrvaneDeviceProxy::XsetDeviceDefinitionCache (const XOrvaneDeviceDefinitio
 
 bool XOrvaneDeviceProxy::XconfirmDeviceAddress (const XDeviceID& candidate)
 {
+    // Never away from an address where the device is still heard: a second sender of its MAC
+    // elsewhere does not take it over.
+    const auto current = XwithDeviceID ([] (XDeviceID* d) { return d->ipText; });
+    if (current.isNotEmpty() && xorvaneService().XisDeviceStillHeardAt (candidate.deviceID, current))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XOrvaneDeviceProxy::XconfirmDeviceAddress: device " + juce::String (candidate.deviceID) + " is still heard at "
+                                       + current + ", not moved to " + candidate.ipText);
+        return false;
+    }
+
     auto probe = XmakeIdentityCopy (candidate);
     juce::String ownMac = XOrvaneMessage::C_systemBroadcastMacString;
     XSystemSetting::XguardInitialized();
@@ -216,26 +226,37 @@ bool XOrvaneDeviceProxy::XconfirmDeviceAddress (const XDeviceID& candidate)
     if (! xorvaneService().xtcpSendControlCommandAndGetReply (probe.get(), &request, reply, length))
         return false;
 
-    // The answer must come from the device's own MAC.
+    // The answer must be the device's own: a MAC field naming it, and none naming another
+    // device or another address.
     XOrvaneStringMessage answer;
     if (! answer.XinterpretMessageBuffer (static_cast<const juce::uint8*> (reply.getData()), length))
         return false;
+    bool named = false;
     const juce::uint8* t; const juce::uint8* v; unsigned tl, vl;
     while (answer.XinterpretNextSegment (t, tl, v, vl))
     {
-        const juce::String target (juce::CharPointer_UTF8 ((const char*) t), tl);
-        if ((target == "/Int/SrcMac" || target == "/Sys/Mac") && v != nullptr)
+        if (v == nullptr || vl == 0)
+            continue;
+        const auto target = XUtility::XcreateStringFromBytes (t, tl);
+        const auto value = XUtility::XcreateStringFromBytes (v, vl);
+        if (target == "/Int/SrcMac" || target == "/Sys/Mac")
         {
             juce::uint8 mac[6] = {};
-            if (! XUtility::XconvertStringToMacAddress (juce::String (juce::CharPointer_UTF8 ((const char*) v), vl), mac))
+            if (! XUtility::XconvertStringToMacAddress (value, mac))
                 return false;
             juce::uint64 id = 0;
             for (auto b : mac)
                 id = (id << 8) | b;
-            return id == candidate.deviceID;
+            if (id != candidate.deviceID)
+                return false;
+            named = true;
+        }
+        else if (target == "/Sys/Ip" && value != candidate.ipText)
+        {
+            return false;
         }
     }
-    return false;
+    return named;
 }
 
 // ---- Getters ----

@@ -17,4 +17,8 @@ public:
     // Largest number of worker threads of one UDP server; at the cap the receiving thread
     // waits for a worker (the socket's buffer holds what arrives meanwhile).
     static constexpr int C_maxUDPProcessors = 8;
+    // Longest text a peer may give for one field of its identity (name, model, versions, time
+    // zone, addresses); a longer one is refused with a log line, so that no text a peer sends
+    // costs more than its length once.
+    static constexpr unsigned C_maxPeerTextLength = 256;
 };

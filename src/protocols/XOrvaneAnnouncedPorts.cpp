@@ -7,9 +7,13 @@ bool XOrvaneAnnouncedPorts::Xcheck (juce::uint64 deviceID, juce::int64 port, con
         return true;
     {
         const juce::ScopedLock sl (lock);
+        if (ignored.size() >= C_maxIgnored && ! ignored.contains (deviceID))
+            ignored.remove (0);
+        ignored.add (deviceID);
         if (devicesWithBadPorts.contains (deviceID))
             return false;
-        devicesWithBadPorts.add (deviceID);
+        if (devicesWithBadPorts.size() < C_maxIgnored)
+            devicesWithBadPorts.add (deviceID);
     }
     juce::String mac;
     for (int shift = 40; shift >= 0; shift -= 8)
@@ -17,4 +21,16 @@ bool XOrvaneAnnouncedPorts::Xcheck (juce::uint64 deviceID, juce::int64 port, con
     XLogger::Xlog (XLOG_ERROR, juce::String (operation) + ": Invalid port " + juce::String (port) + " announced by device " + mac
                                    + ". Device ignored");
     return false;
+}
+
+void XOrvaneAnnouncedPorts::Xaccept (juce::uint64 deviceID)
+{
+    const juce::ScopedLock sl (lock);
+    ignored.removeValue (deviceID);
+}
+
+bool XOrvaneAnnouncedPorts::XisIgnored (juce::uint64 deviceID) const
+{
+    const juce::ScopedLock sl (lock);
+    return ignored.contains (deviceID);
 }

@@ -1,18 +1,24 @@
 #include "protocols/XOrvaneDatagramReceiver.h"
 #include "protocols/XOrvaneText.h"
+#include "protocols/XOrvanePeerText.h"
 #include "foundation/XLogger.h"
 #include "foundation/XSystemSetting.h"
 #include "foundation/XUtility.h"
 
 using namespace XOrvaneText;
 
+namespace
+{
+    const char* const C_udpHandler = "XOrvaneService->XudpMessageHandler";
+}
+
 XOrvaneDatagramReceiver::XOrvaneDatagramReceiver (const Switches& sw, const XOrvaneOwnMessages& own, const XOrvaneServiceClients& c,
                                                   XOrvaneDatagramSender& d, XSharedListenerList<XOrvaneDeviceServiceListener>& device,
                                                   XSharedListenerList<XOrvaneControlCommandListener>& control,
                                                   XOrvaneDeviceMessages& messages, XOrvaneAnnouncedPorts& ports,
-                                                  XOrvaneProjectGroup& group, XOrvaneDeviceReset& r)
+                                                  XOrvaneHeardAddresses& heard, XOrvaneProjectGroup& group, XOrvaneDeviceReset& r)
     : switches (sw), ownMessages (own), clients (c), sender (d), deviceListeners (device), controlListeners (control),
-      deviceMessages (messages), announcedPorts (ports), projectGroup (group), reset (r)
+      deviceMessages (messages), announcedPorts (ports), heardAddresses (heard), projectGroup (group), reset (r)
 {
 }
 
@@ -71,9 +77,10 @@ void XOrvaneDatagramReceiver::xhandleHeartBeat (juce::MemoryBlock& message, unsi
     juce::int64 status = 0, announcedPort = 0;
     juce::String ip;
     bool haveStatus = false, haveIp = false, havePort = false;
+    XOrvanePeerText texts (C_udpHandler);
     while (! (haveStatus && haveIp && havePort) && m.XinterpretNextSegment (t, tl, v, vl))
     {
-        if (v == nullptr || vl == 0)
+        if (v == nullptr || vl == 0 || ! texts.Xaccept (t, tl, v, vl))
             continue;
         switch (XOrvaneMessage::XdetermineTargetID (t, tl))
         {
@@ -86,7 +93,7 @@ void XOrvaneDatagramReceiver::xhandleHeartBeat (juce::MemoryBlock& message, unsi
     if (deviceID == 0 || announcedPort == 0 || ip.isEmpty())
         return;
     // A port no connection can go to makes the announcement malformed: the device is ignored.
-    if (! announcedPorts.Xcheck (deviceID, announcedPort, "XOrvaneService->XudpMessageHandler"))
+    if (! announcedPorts.Xcheck (deviceID, announcedPort, C_udpHandler))
         return;
     const int controlPort = (int) announcedPort;
 
@@ -102,6 +109,11 @@ void XOrvaneDatagramReceiver::xhandleHeartBeat (juce::MemoryBlock& message, unsi
             return;
     }
 
+    heardAddresses.XheardAt (deviceID, ip);
+    // A device that announced a port no connection can go to is not counted online (and so
+    // gets no online check) until its information answer announces valid ports.
+    const bool portsIgnored = announcedPorts.XisIgnored (deviceID);
+
     bool ignore = false, unknown = false, refresh = false;
     deviceListeners.XcallReverse ([&] (XOrvaneDeviceServiceListener& l) { l.XDeviceHeartBeatReceived (deviceID, ignore, unknown, refresh); });
     if (ignore)
@@ -112,7 +124,7 @@ void XOrvaneDatagramReceiver::xhandleHeartBeat (juce::MemoryBlock& message, unsi
     if (unknown || refresh)
         while (m.XinterpretNextSegment (t, tl, v, vl))
         {
-            if (v == nullptr || vl == 0)
+            if (v == nullptr || vl == 0 || ! texts.Xaccept (t, tl, v, vl))
                 continue;
             switch (XOrvaneMessage::XdetermineTargetID (t, tl))
             {
@@ -135,13 +147,31 @@ void XOrvaneDatagramReceiver::xhandleHeartBeat (juce::MemoryBlock& message, unsi
         juce::MemoryBlock answer (1024);
         unsigned answerSize = 0;
         int result = -1;
+        deviceMessages.XawaitInformation (deviceID, ip);
         if (request != nullptr)
             result = client->XsendMessageAndGetReply (deviceID, ip, controlPort, false, const_cast<void*> (request->getData()),
                                                       (unsigned) request->getSize(), answer, answerSize);
         XOrvaneStringMessage info;
         if (result > 0 && info.XinterpretMessageBuffer (static_cast<const juce::uint8*> (answer.getData()), (unsigned) result))
         {
-            deviceMessages.XhandleDeviceInfoReply (info);
+            XOrvaneDeviceAddress askedAt;
+            askedAt.deviceID = deviceID;
+            askedAt.ip = ip;
+            askedAt.controlPort = controlPort;
+            using Outcome = XOrvaneDeviceMessages::XInfoOutcome;
+            const auto outcome = deviceMessages.XhandleDeviceInfoReply (info, &askedAt);
+            // A refused answer changes nothing, and the device it came from is not counted:
+            // the connection made to ask it goes again.
+            if (outcome == Outcome::contradicted || outcome == Outcome::portsRefused || (portsIgnored && outcome != Outcome::reported))
+            {
+                client->XreleaseConnection (deviceID, ip, controlPort);
+                return;
+            }
+        }
+        else if (portsIgnored)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XOrvaneService::xhandleHeartBeatMessage: Error getting device info from device");
+            return;
         }
         else
         {
@@ -152,6 +182,10 @@ void XOrvaneDatagramReceiver::xhandleHeartBeat (juce::MemoryBlock& message, unsi
             XLogger::Xlog (XLOG_ERROR, "XOrvaneService->XudpMessageHandler: Error processing heartbeat message");
             return;
         }
+    }
+    else if (portsIgnored)
+    {
+        return;
     }
     deviceListeners.XcallReverse ([&] (XOrvaneDeviceServiceListener& l) { l.XupdateDeviceOnlineCount (deviceID, statusWord); });
 }

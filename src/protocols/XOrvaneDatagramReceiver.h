@@ -7,6 +7,7 @@
 #include "protocols/XOrvaneDeviceMessages.h"
 #include "protocols/XOrvaneDeviceReset.h"
 #include "protocols/XOrvaneDeviceServiceListener.h"
+#include "protocols/XOrvaneHeardAddresses.h"
 #include "protocols/XOrvaneOwnMessages.h"
 #include "protocols/XOrvaneProjectGroup.h"
 #include "protocols/XOrvaneServiceClients.h"
@@ -29,7 +30,8 @@ public:
     XOrvaneDatagramReceiver (const Switches& switches, const XOrvaneOwnMessages& ownMessages, const XOrvaneServiceClients& clients,
                              XOrvaneDatagramSender& sender, XSharedListenerList<XOrvaneDeviceServiceListener>& deviceListeners,
                              XSharedListenerList<XOrvaneControlCommandListener>& controlListeners, XOrvaneDeviceMessages& deviceMessages,
-                             XOrvaneAnnouncedPorts& announcedPorts, XOrvaneProjectGroup& projectGroup, XOrvaneDeviceReset& reset);
+                             XOrvaneAnnouncedPorts& announcedPorts, XOrvaneHeardAddresses& heardAddresses,
+                             XOrvaneProjectGroup& projectGroup, XOrvaneDeviceReset& reset);
 
     void XudpMessageHandler (juce::MemoryBlock& message, unsigned size);
 
@@ -47,6 +49,7 @@ private:
     XSharedListenerList<XOrvaneControlCommandListener>& controlListeners;
     XOrvaneDeviceMessages& deviceMessages;
     XOrvaneAnnouncedPorts& announcedPorts;
+    XOrvaneHeardAddresses& heardAddresses;
     XOrvaneProjectGroup& projectGroup;
     XOrvaneDeviceReset& reset;
 

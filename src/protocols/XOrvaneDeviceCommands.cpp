@@ -24,7 +24,10 @@ bool XOrvaneDeviceCommands::XsendDeviceInfoRequest (XDeviceID* device)
     if (result > 0 && (size_t) result <= reply.getSize()
         && answer.XinterpretMessageBuffer (static_cast<const juce::uint8*> (reply.getData()), (unsigned) result))
     {
-        deviceMessages.XhandleDeviceInfoReply (answer);
+        // Ports no connection can go to: the device is ignored, its control connection goes.
+        if (deviceMessages.XhandleDeviceInfoReply (answer, &address) == XOrvaneDeviceMessages::XInfoOutcome::portsRefused)
+            if (const auto client = clients.XgetControlClient())
+                client->XreleaseConnection (address.deviceID, address.ip, address.controlPort);
         return true;
     }
     XLogger::Xlog (XLOG_ERROR, "XOrvaneService::XsendDeviceInfoRequest: Error getting device info from device");

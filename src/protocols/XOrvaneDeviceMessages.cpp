@@ -1,5 +1,6 @@
 #include "protocols/XOrvaneDeviceMessages.h"
 #include "protocols/XOrvaneText.h"
+#include "protocols/XOrvanePeerText.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include "ids/XOrvaneDeviceID.h"
@@ -8,9 +9,23 @@
 using namespace XOrvaneText;
 
 XOrvaneDeviceMessages::XOrvaneDeviceMessages (const XOrvaneOwnMessages& own, XSharedListenerList<XOrvaneDeviceServiceListener>& device,
-                                              XOrvaneExchanger& e, const XOrvaneValueReports& v, XOrvaneAnnouncedPorts& ports)
-    : ownMessages (own), deviceListeners (device), exchanger (e), values (v), announcedPorts (ports)
+                                              XOrvaneExchanger& e, const XOrvaneValueReports& v, XOrvaneAnnouncedPorts& ports,
+                                              const XOrvaneHeardAddresses& heard)
+    : ownMessages (own), deviceListeners (device), exchanger (e), values (v), announcedPorts (ports), heardAddresses (heard)
 {
+}
+
+namespace
+{
+    juce::String macText (juce::uint64 deviceID)
+    {
+        juce::uint8 mac[6];
+        for (int i = 0; i < 6; ++i)
+            mac[i] = (juce::uint8) (deviceID >> (8 * (5 - i)));
+        return XUtility::XconvertMacAddressToString (mac);
+    }
+
+    const char* const C_infoReply = "XOrvaneService->xhandleDeviceInfoReplyMessage";
 }
 
 void XOrvaneDeviceMessages::XhandleMessage (juce::uint64 deviceID, juce::String& ip, juce::MemoryBlock& message, unsigned size, bool fromControl)
@@ -50,7 +65,12 @@ void XOrvaneDeviceMessages::XhandleMessage (juce::uint64 deviceID, juce::String&
             {
                 if (v != nullptr && vl > 0 && (bytesToNumber (v, vl) & 0x20) != 0)
                     continue;
-                if (updatePort != 0 && ! announcedPorts.Xcheck (deviceID, updatePort, "XOrvaneService->XorvaneMessageHandler"))
+                // No port announced (yet): nothing to connect to.
+                if (updatePort == 0)
+                    continue;
+                if (! announcedPorts.Xcheck (deviceID, updatePort, "XOrvaneService->XorvaneMessageHandler"))
+                    return;
+                if (announcedPorts.XisIgnored (deviceID) || xisAwaiting (deviceID, ip))
                     return;
                 juce::String address (ip);
                 exchanger.XopenUpdateConnection (deviceID, address, (int) updatePort);
@@ -61,10 +81,11 @@ void XOrvaneDeviceMessages::XhandleMessage (juce::uint64 deviceID, juce::String&
     XLogger::Xlog (XLOG_ERROR, "XOrvaneService->XorvaneMessageHandler: Error Invalid message command detected. Command:" + juce::String ((int) command));
 }
 
-void XOrvaneDeviceMessages::XhandleDeviceInfoReply (XOrvaneMessage& reply)
+XOrvaneDeviceMessages::XInfoOutcome XOrvaneDeviceMessages::XhandleDeviceInfoReply (XOrvaneMessage& reply, const XOrvaneDeviceAddress* askedAt)
 {
     XOrvaneDeviceID identity;
-    juce::uint64 deviceID = 0;
+    juce::uint64 deviceID = 0, sourceID = 0, macID = 0;
+    XOrvanePeerText texts (C_infoReply);
     juce::int64 controlPort = 0, updatePort = 0;
     juce::String ip;
     bool sourceChecked = false, destinationChecked = false, addressed = false;
@@ -74,7 +95,6 @@ void XOrvaneDeviceMessages::XhandleDeviceInfoReply (XOrvaneMessage& reply)
         if (v == nullptr || vl == 0)
             continue;
         const auto id = XOrvaneMessage::XdetermineTargetID (t, tl);
-        const juce::String text = bytesToText (v, vl);
         if (id == XTARGET_INT_SRC_MAC)
         {
             if (! sourceChecked)
@@ -82,6 +102,7 @@ void XOrvaneDeviceMessages::XhandleDeviceInfoReply (XOrvaneMessage& reply)
                 sourceChecked = true;
                 if (! ownMessages.XcheckSourceMac (v, vl, deviceID))
                     break;
+                sourceID = deviceID;
             }
             continue;
         }
@@ -96,6 +117,9 @@ void XOrvaneDeviceMessages::XhandleDeviceInfoReply (XOrvaneMessage& reply)
             }
             continue;
         }
+        if (! texts.Xaccept (t, tl, v, vl))
+            continue;
+        const juce::String text = bytesToText (v, vl);
         juce::uint8 bytes[6];
         switch (id)
         {
@@ -125,7 +149,7 @@ void XOrvaneDeviceMessages::XhandleDeviceInfoReply (XOrvaneMessage& reply)
                 if (XUtility::XconvertStringToMacAddress (text, bytes))
                 {
                     std::memcpy (identity.mac, bytes, 6);
-                    deviceID = identity.deviceID = macToDeviceID (bytes);
+                    deviceID = macID = identity.deviceID = macToDeviceID (bytes);
                 }
                 break;
             case XTARGET_SYS_VERSION:     identity.version = text; break;
@@ -148,11 +172,67 @@ void XOrvaneDeviceMessages::XhandleDeviceInfoReply (XOrvaneMessage& reply)
                 break;
         }
     }
-    if (! addressed || deviceID == 0 || controlPort == 0 || updatePort == 0 || ip.isEmpty())
-        return;
-    for (auto port : { controlPort, updatePort })
-        if (! announcedPorts.Xcheck (deviceID, port, "XOrvaneService->xhandleDeviceInfoReplyMessage"))
-            return;
+    const auto outcome = ! addressed || deviceID == 0 || controlPort == 0 || updatePort == 0 || ip.isEmpty()
+                             ? XInfoOutcome::incomplete
+                             : xcheckAnswer (deviceID, sourceID, macID, controlPort, updatePort, ip, askedAt);
+    // Only a refused answer keeps the keep-alives of the asked address from opening an update
+    // connection; an incomplete one leaves that to them.
+    if (askedAt != nullptr && (outcome == XInfoOutcome::reported || outcome == XInfoOutcome::incomplete))
+        xsetAwaiting (askedAt->deviceID, askedAt->ip, false);
+    if (outcome != XInfoOutcome::reported)
+        return outcome;
     deviceListeners.XcallReverse ([&] (XOrvaneDeviceServiceListener& l) { l.XDeviceInfoReceived (deviceID, &identity, true); });
     exchanger.XopenUpdateConnection (deviceID, ip, (int) updatePort);
+    return XInfoOutcome::reported;
+}
+
+XOrvaneDeviceMessages::XInfoOutcome XOrvaneDeviceMessages::xcheckAnswer (juce::uint64 deviceID, juce::uint64 sourceID, juce::uint64 macID,
+                                                                         juce::int64 controlPort, juce::int64 updatePort,
+                                                                         const juce::String& ip, const XOrvaneDeviceAddress* askedAt)
+{
+    // Whatever contradicts what else is known changes no device.
+    if (sourceID != 0 && macID != 0 && sourceID != macID)
+    {
+        XLogger::Xlog (XLOG_ERROR, juce::String (C_infoReply) + ": Answer from " + macText (sourceID) + " names device " + macText (macID)
+                                       + " in /Sys/Mac. Ignored");
+        return XInfoOutcome::contradicted;
+    }
+    if (askedAt != nullptr && (deviceID != askedAt->deviceID || ip != askedAt->ip))
+    {
+        XLogger::Xlog (XLOG_ERROR, juce::String (C_infoReply) + ": Device " + macText (askedAt->deviceID) + " asked at " + askedAt->ip
+                                       + " answered as device " + macText (deviceID) + " at " + ip + ". Ignored");
+        return XInfoOutcome::contradicted;
+    }
+    if (heardAddresses.XisHeardElsewhere (deviceID, ip))
+    {
+        XLogger::Xlog (XLOG_ERROR, juce::String (C_infoReply) + ": Device " + macText (deviceID) + " answered at " + ip
+                                       + " while it is heard at another address. Ignored");
+        return XInfoOutcome::contradicted;
+    }
+
+    for (auto port : { controlPort, updatePort })
+        if (! announcedPorts.Xcheck (deviceID, port, C_infoReply))
+            return XInfoOutcome::portsRefused;
+    announcedPorts.Xaccept (deviceID);
+    return XInfoOutcome::reported;
+}
+
+void XOrvaneDeviceMessages::XawaitInformation (juce::uint64 deviceID, const juce::String& ip)
+{
+    xsetAwaiting (deviceID, ip, true);
+}
+
+bool XOrvaneDeviceMessages::xisAwaiting (juce::uint64 deviceID, const juce::String& ip) const
+{
+    const juce::ScopedLock sl (awaitingLock);
+    return awaiting.count ({ deviceID, ip }) > 0;
+}
+
+void XOrvaneDeviceMessages::xsetAwaiting (juce::uint64 deviceID, const juce::String& ip, bool isAwaiting)
+{
+    const juce::ScopedLock sl (awaitingLock);
+    if (! isAwaiting)
+        awaiting.erase ({ deviceID, ip });
+    else if (awaiting.size() < C_maxAwaiting)
+        awaiting.insert ({ deviceID, ip });
 }

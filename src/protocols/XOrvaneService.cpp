@@ -165,6 +165,7 @@ bool XOrvaneService::XstopService()
     notify();
     // The identity is its owner's, which deletes it after the stop.
     systemDevice = nullptr;
+    heardAddresses.Xclear();
     return true;
 }
 

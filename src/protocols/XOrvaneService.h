@@ -122,6 +122,8 @@ public:
     }
     void XcheckMessageFilter (XNetworkProtocol, void*, unsigned, bool*) override {}
     void xhandleDeviceInfoReplyMessage (XOrvaneMessage& reply) { deviceMessages.XhandleDeviceInfoReply (reply); }
+    // Whether the device's heartbeats still name this address (a proxy does not move away from it).
+    bool XisDeviceStillHeardAt (juce::uint64 deviceID, const juce::String& ip) const { return heardAddresses.XisHeardAt (deviceID, ip); }
 
     // ---- Exchanges and device commands ----
     bool xtcpSendControlCommandAndGetReply (XDeviceID* d, XOrvaneMessage* request, juce::MemoryBlock& reply, unsigned& replyLength)
@@ -305,7 +307,8 @@ private:
     XOrvaneExchanger exchanger { clients, ownMessages, dspListeners };
     XOrvaneValueReports values { dspListeners };
     XOrvaneAnnouncedPorts announcedPorts;
-    XOrvaneDeviceMessages deviceMessages { ownMessages, deviceListeners, exchanger, values, announcedPorts };
+    XOrvaneHeardAddresses heardAddresses;
+    XOrvaneDeviceMessages deviceMessages { ownMessages, deviceListeners, exchanger, values, announcedPorts, heardAddresses };
     XOrvaneDeviceCommands commands { exchanger, ownMessages, sender, deviceMessages, clients, dspListeners };
     XOrvaneParameterRequests parameters { settings, exchanger, values, ownMessages, sender };
     XOrvaneTransfers transfers { exchanger, deviceListeners };
@@ -314,7 +317,7 @@ private:
     XOrvaneUpdateConnections updateConnections { settings, controlListeners };
     XOrvaneRequestServer requestServer { settings, ownMessages, controlListeners, projectGroup, reset };
     XOrvaneDatagramReceiver datagramReceiver { switches, ownMessages, clients, sender, deviceListeners, controlListeners,
-                                               deviceMessages, announcedPorts, projectGroup, reset };
+                                               deviceMessages, announcedPorts, heardAddresses, projectGroup, reset };
 
     JUCE_DECLARE_NON_COPYABLE (XOrvaneService)
 };

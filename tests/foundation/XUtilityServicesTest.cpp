@@ -307,6 +307,29 @@ TEST (XUtilityServices, VersionComparison)
         EXPECT_EQ (c.expected, XUtility::XcheckDeviceVersion (c.required, c.device)) << c.required << " / " << c.device;
 }
 
+// A device's version text may be as long as a message: read in one pass, it is compared
+// before any deadline (read position by position it took minutes at 300,000 characters).
+TEST (XUtilityServices, VersionComparisonOfVeryLongTexts)
+{
+    const int n = 300000;
+    const juce::String digits = juce::String::repeatedString ("7", n);
+    const juce::String letters = juce::String::repeatedString ("x", n);
+    const juce::String dots = juce::String::repeatedString (".", n);
+    struct Case { juce::String required, device; bool expected; };
+    const Case cases[] = {
+        { "4.0.0", "5." + digits, true },           // major 5 beats 4 whatever follows
+        { "4.0.1", "4.0." + letters, false },       // patch without digits counts 0
+        { "0.0.1", letters, false },                // one part, no digits: 0.0.0
+        { "0.0.0", letters, true },
+        { "4.0.0", "4" + dots + "9", true },        // empty parts after the first count 0: 4.0.0
+        { "1.0.0", digits, true },                  // an overlong number saturates
+        { "4.0." + digits, "4.0.1", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.expected, XUtility::XcheckDeviceVersion (c.required, c.device))
+            << c.required.substring (0, 12) << " / " << c.device.substring (0, 12);
+}
+
 TEST (XUtilityServices, MessageBufferWalk)
 {
     const char text[] = "/A:1;/B:2\r";

@@ -2,6 +2,7 @@
 #include "network/NetworkTestSupport.h"
 #include "support/XOrvaneDeviceSimulator.h"
 #include "support/XOrvaneFuzzInput.h"
+#include "support/XOrvaneWrittenBytes.h"
 #include "protocols/XOrvaneService.h"
 #include "network/XTCPServer.h"
 #include "protocols/XOrvane3rdPartyControlService.h"
@@ -329,6 +330,158 @@ TEST_F (XOrvaneServiceTest, AnnouncedPortsOutsideTheirRangeMakeTheDeviceIgnoredA
     service->xhandleDeviceInfoReplyMessage (info);
     EXPECT_EQ (devices.infoCount(), 0u);
     EXPECT_EQ (countInLog ("XOrvaneService->xhandleDeviceInfoReplyMessage: Invalid port -19151 announced by device 02-00-0A-4D-00-33"), 1);
+}
+
+namespace
+{
+    using orvanewritten::bytesOf;
+
+    std::string heartBeatBytes (const std::string& mac, int controlPort, const std::string& ip)
+    {
+        return orvanewritten::heartBeat (mac, controlPort, ip, "OrvSim");
+    }
+
+    std::string infoAnswerBytes (const std::string& sourceMac, const std::string& ip, const std::string& mac,
+                                 const std::string& controlPort, const std::string& updatePort, const std::string& version = "1.0.0")
+    {
+        return orvanewritten::infoAnswer (sourceMac, ip, mac, "OrvSim", controlPort, updatePort, version);
+    }
+}
+
+// A second device that answers the information request naming a known device (in "/Sys/Mac",
+// or consistently while that device is heard elsewhere), or for another address than it was
+// asked at, changes no device: no report, no update connection to it, one line each.
+TEST_F (XOrvaneServiceTest, AnInformationAnswerContradictingItselfOrWhereTheDeviceIsHeardChangesNoDevice)
+{
+    XSystemSetting::C_Singleton.offlineTorance = 1000000;   // the real device stays heard
+    ASSERT_TRUE (start());
+    auto deliver = [&] (const std::string& text)
+    {
+        juce::MemoryBlock message (text.data(), text.size());
+        service->XudpMessageHandler (message, (unsigned) text.size(), nullptr);
+    };
+    const std::string realMac = "02-00-0A-4D-00-02";
+    ASSERT_EQ (simulator->macText(), juce::String (realMac));
+    deliver (heartBeatBytes (realMac, simulator->controlPort(), "127.0.0.1"));
+    ASSERT_EQ (devices.infoCount(), 1u);
+    ASSERT_TRUE (simulator->waitFor ([] (const XOrvaneDeviceSimulator& s) { return s.updateConnectionCount() == 1; }, 10000));
+
+    XOrvaneDeviceSimulator::Config config;
+    config.address = "127.0.0.2";
+    config.mac[5] = 0x66;
+    XOrvaneDeviceSimulator impostor (config);
+    ASSERT_TRUE (impostor.start());
+    const auto ctrl = std::to_string (impostor.controlPort()), update = std::to_string (impostor.updatePort());
+    const std::string prefix = "XOrvaneService->xhandleDeviceInfoReplyMessage: ";
+
+    struct Case { std::string heartBeatMac, answer, line; };
+    const Case cases[] = {
+        { "02-00-0A-4D-00-66", infoAnswerBytes ("02-00-0A-4D-00-66", "127.0.0.2", realMac, ctrl, update),
+          "Answer from 02-00-0A-4D-00-66 names device 02-00-0A-4D-00-02 in /Sys/Mac. Ignored" },
+        { "02-00-0A-4D-00-67", infoAnswerBytes ("02-00-0A-4D-00-67", "127.0.0.1", "02-00-0A-4D-00-67", ctrl, update),
+          "Device 02-00-0A-4D-00-67 asked at 127.0.0.2 answered as device 02-00-0A-4D-00-67 at 127.0.0.1. Ignored" },
+        { realMac, infoAnswerBytes (realMac, "127.0.0.2", realMac, ctrl, update),
+          "Device 02-00-0A-4D-00-02 answered at 127.0.0.2 while it is heard at another address. Ignored" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.line);
+        impostor.setNextRawReply (bytesOf (c.answer));
+        const auto asked = impostor.received (XOrvaneDeviceSimulator::CONTROL, VelmarOrvaneCommandDevInfo).size();
+        deliver (heartBeatBytes (c.heartBeatMac, impostor.controlPort(), "127.0.0.2"));
+        EXPECT_EQ (impostor.received (XOrvaneDeviceSimulator::CONTROL, VelmarOrvaneCommandDevInfo).size(), asked + 1);
+        EXPECT_EQ (countInLog (prefix + c.line), 1);
+        EXPECT_EQ (devices.infoCount(), 1u);
+    }
+    {
+        const juce::ScopedLock sl (devices.lock);
+        EXPECT_EQ (devices.infos[0]->ipText, "127.0.0.1");
+        // Only the real device's heartbeat counted it online.
+        EXPECT_EQ (devices.online, std::vector<juce::uint64> { simulator->deviceID() });
+    }
+    // The connections made to ask the second device go again (at the client's next tick once
+    // their keep-alive is done); none was opened for updates, not even by that keep-alive.
+    auto client = service->XgetControlClient();
+    ASSERT_NE (client, nullptr);
+    juce::String impostorIp ("127.0.0.2");
+    EXPECT_TRUE (waitUntil ([&]
+    {
+        client->XtimerCallback();
+        for (juce::uint64 id : { 0x02000A4D0066ull, 0x02000A4D0067ull, 0x02000A4D0002ull })
+            if (client->XcheckTCPConnectionExists (id, impostorIp, impostor.controlPort()))
+                return false;
+        return true;
+    }, 10000));
+    EXPECT_EQ (impostor.updateConnectionCount(), 0);
+    EXPECT_EQ (simulator->updateConnectionCount(), 1);
+    impostor.stop();
+}
+
+// Ports a connection cannot go to in a device information answer, after a valid heartbeat:
+// the device is ignored (no update connection, its control connection goes, not counted
+// online) until its answer announces valid ports again.
+TEST_F (XOrvaneServiceTest, AnInformationAnswerWithPortsOutOfRangeLeavesTheDeviceWithoutConnectionsUntilItsPortsAreValid)
+{
+    ASSERT_TRUE (start());
+    auto deliver = [&] (const std::string& text)
+    {
+        juce::MemoryBlock message (text.data(), text.size());
+        service->XudpMessageHandler (message, (unsigned) text.size(), nullptr);
+    };
+    const std::string mac = "02-00-0A-4D-00-02";
+    const auto heartBeat = heartBeatBytes (mac, simulator->controlPort(), "127.0.0.1");
+    simulator->setNextRawReply (bytesOf (infoAnswerBytes (mac, "127.0.0.1", mac, "4294967296", "4294967296")));
+    deliver (heartBeat);
+    EXPECT_EQ (countInLog ("XOrvaneService->xhandleDeviceInfoReplyMessage: Invalid port 4294967296 announced by device 02-00-0A-4D-00-02. Device ignored"), 1);
+    EXPECT_EQ (devices.infoCount(), 0u);
+    EXPECT_EQ (devices.count (devices.online), 0u);
+
+    auto client = service->XgetControlClient();
+    ASSERT_NE (client, nullptr);
+    juce::String ip ("127.0.0.1");
+    EXPECT_TRUE (waitUntil ([&]
+    {
+        client->XtimerCallback();
+        return ! client->XcheckTCPConnectionExists (simulator->deviceID(), ip, simulator->controlPort());
+    }, 10000));
+
+    // Heartbeats that ask nothing do not count it online either.
+    devices.answerUnknown = devices.answerRefresh = false;
+    deliver (heartBeat);
+    deliver (heartBeat);
+    EXPECT_EQ (devices.count (devices.heartbeats), 3u);
+    EXPECT_EQ (devices.count (devices.online), 0u);
+    EXPECT_EQ (simulator->updateConnectionCount(), 0);
+    EXPECT_EQ (dsp.startupAsks.load(), 0);
+
+    // Its next answer with its real ports takes it back.
+    devices.answerRefresh = true;
+    deliver (heartBeat);
+    EXPECT_EQ (devices.infoCount(), 1u);
+    EXPECT_EQ (devices.count (devices.online), 1u);
+    EXPECT_TRUE (simulator->waitFor ([] (const XOrvaneDeviceSimulator& s) { return s.updateConnectionCount() == 1; }, 10000));
+}
+
+// Texts a device sends are bounded: a 300,000-character version is refused with one line and
+// the rest of the answer taken.
+TEST_F (XOrvaneServiceTest, AnOverlongTextInAnInformationAnswerIsRefusedWithOneLine)
+{
+    ASSERT_TRUE (start());
+    const std::string mac = "02-00-0A-4D-00-02";
+    const std::string version (300000, '7');
+    simulator->setNextRawReply (bytesOf (infoAnswerBytes (mac, "127.0.0.1", mac, std::to_string (simulator->controlPort()),
+                                                          std::to_string (simulator->updatePort()), "4." + version)));
+    const auto heartBeat = heartBeatBytes (mac, simulator->controlPort(), "127.0.0.1");
+    juce::MemoryBlock message (heartBeat.data(), heartBeat.size());
+    service->XudpMessageHandler (message, (unsigned) heartBeat.size(), nullptr);
+
+    ASSERT_EQ (devices.infoCount(), 1u);
+    {
+        const juce::ScopedLock sl (devices.lock);
+        EXPECT_EQ (devices.infos[0]->name, "Answered");
+        EXPECT_TRUE (devices.infos[0]->version.isEmpty());
+    }
+    EXPECT_EQ (countInLog ("XOrvaneService->xhandleDeviceInfoReplyMessage: Value of /Sys/Version too long (300002 bytes, at most 256). Ignored"), 1);
 }
 
 // A heartbeat that names this host and the runtime's own control port names the runtime itself:

@@ -533,7 +533,8 @@ void XOrvaneDeviceSimulator::handleControl (juce::MemoryBlock& message, unsigned
     };
     {
         const juce::ScopedLock sl (lock);
-        if (! nextRawReply.empty())
+        // The connection's own keep-alives (its thread sends one as it starts) leave it alone.
+        if (! nextRawReply.empty() && r.command != VelmarOrvaneCommandKeepAlive)
         {
             auto raw = std::move (nextRawReply);
             nextRawReply.clear();

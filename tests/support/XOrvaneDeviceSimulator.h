@@ -122,7 +122,8 @@ public:
     // DownloadFile answers for the file carry the byte at the offset inverted (a device that
     // stored the file wrongly); an empty name turns it off.
     void setFileReadBackFault (const juce::String& name, unsigned offset);
-    // A raw answer sent instead of the normal one for the next control request.
+    // A raw answer sent instead of the normal one for the next control request other than a
+    // keep-alive.
     void setNextRawReply (const std::vector<juce::uint8>& bytes);
 
     // The device's own value changes: every update connection receives one Update (or
