@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <thread>
 #include <sys/wait.h>
 
@@ -130,8 +131,12 @@ TEST_F (DrawingGUIFixture, AWebViewIsDeletedWhateverWayItsProcessEnded)
     if (! hasDisplay())
         GTEST_SKIP() << "needs an X display (the test runner provides one)";
     XSystemSetting::C_Singleton.webBrowserEnabled = true;
-    struct Case { const char* name; int signal; bool ends; };
-    const Case cases[] = { { "killed", SIGKILL, true }, { "terminated", SIGTERM, true }, { "stopped", SIGSTOP, false } };
+    // continueAfterMs: the stopped process is let go on that long after its deletion began, when
+    // the framework has given up waiting for it to quit and has asked it to terminate.
+    struct Case { const char* name; int signal; bool ends; int continueAfterMs; };
+    const Case cases[] = { { "killed", SIGKILL, true, 0 }, { "terminated", SIGTERM, true, 0 },
+                           { "stopped, then let go on while the view is deleted", SIGSTOP, false, 2000 },
+                           { "stopped", SIGSTOP, false, 0 } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
@@ -153,9 +158,18 @@ TEST_F (DrawingGUIFixture, AWebViewIsDeletedWhateverWayItsProcessEnded)
                 std::_Exit (1);
             }
         });
+        std::thread resume;
+        if (c.continueAfterMs > 0)
+            resume = std::thread ([pid, ms = c.continueAfterMs]
+            {
+                std::this_thread::sleep_for (std::chrono::milliseconds (ms));
+                ::kill (pid, SIGCONT);
+            });
         guis.removeObject (&web);
         deleted.signal();
         watchdog.join();
+        if (resume.joinable())
+            resume.join();
 
         int status = 0;
         EXPECT_EQ (::waitpid (pid, &status, WNOHANG), -1);
