@@ -16,15 +16,19 @@ namespace controloverlayrepainttest
 namespace
 {
     const juce::Colour C_canvas (0xffcbcbcbu);
-    const juce::Rectangle<int> C_page (0, 0, 800, 480);
+    // The whole window: it fills the screen, with the menu bar along its bottom.
+    const juce::Rectangle<int> C_page (0, 0, 1024, 768);
     // On page one of the panels below.
     const juce::Point<int> C_serviceButton (725, 425);    // to the protected page
     const juce::Point<int> C_levelsButton (595, 425);
     const juce::Point<int> C_backToMain (725, 425);       // on "Levels"
-    const juce::Point<int> C_promptField (400, 231);
-    const juce::Point<int> C_warningOk (356, 285);
-    const juce::Point<int> C_menuBarDone (775, 454);
-    constexpr int C_redrawnEdgePixels = 50;
+    // The window fills the 1024 x 768 screen (no window manager runs there): the prompt and the
+    // warning sit in its middle, the menu bar along its bottom with "Done" at its right end.
+    const juce::Point<int> C_screenCentre (1024 / 2, 768 / 2);
+    const juce::Point<int> C_promptField = C_screenCentre + juce::Point<int> (0, -9);
+    const juce::Point<int> C_warningOk = C_screenCentre + juce::Point<int> (-44, 45);
+    const juce::Point<int> C_menuBarDone (1024 - 25, 768 - 26);
+    constexpr int C_redrawnEdgePixels = 200;
 
     int differingPixels (const juce::Image& a, const juce::Image& b)
     {
@@ -96,7 +100,7 @@ namespace
                    && image.getPixelAt (C_serviceButton.x, C_serviceButton.y) != C_canvas && image.getPixelAt (500, 300) == C_canvas;
         }
 
-        juce::Image page() { return display.XcaptureScreenArea (C_page + origin); }
+        juce::Image page() { return display.XcaptureScreenArea (C_page); }
 
         // What the page shows once it shows the same twice, 50 ms apart.
         juce::Image settledPage()
@@ -184,20 +188,20 @@ namespace
         ASSERT_TRUE (session.click (C_serviceButton));
         ASSERT_TRUE (session.waitForOverlay (pageOne)) << "no password prompt";
         session.keep (name + "-prompt");
-        ASSERT_TRUE (session.click (C_promptField));
+        ASSERT_TRUE (session.click (C_promptField - session.origin));
         ASSERT_TRUE (session.type ("1234"));
         ASSERT_TRUE (XwaitUntil ([&] { return differingPixels (session.page(), pageOne) > 1000
                                               && session.page().getPixelAt (100, 300) == C_canvas; }, 30000))
             << "no warning over the page";
         session.keep (name + "-warning");
-        ASSERT_TRUE (session.click (C_warningOk));
+        ASSERT_TRUE (session.click (C_warningOk - session.origin));
         session.waitForPage (pageOne, name + "-after-warning");
 
         // The menu bar, brought by a swipe and sent away with its "Done".
         ASSERT_TRUE (session.swipeUp());
         ASSERT_TRUE (XwaitUntil ([&] { return differingPixels (session.page(), pageOne) > 1000; }, 30000)) << "no menu bar";
         session.keep (name + "-menu-bar");
-        ASSERT_TRUE (session.click (C_menuBarDone));
+        ASSERT_TRUE (session.click (C_menuBarDone - session.origin));
         session.waitForPage (pageOne, name + "-after-menu-bar");
 
         // Another page and back.
