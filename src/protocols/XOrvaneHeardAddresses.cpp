@@ -43,18 +43,15 @@ void XOrvaneHeardAddresses::XheardAt (juce::uint64 deviceID, const juce::String&
 
 bool XOrvaneHeardAddresses::XisHeardAt (juce::uint64 deviceID, const juce::String& ip) const
 {
-    const auto oldest = xnow() - xwindowMs();
-    const juce::ScopedLock sl (lock);
-    const auto found = heard.find (deviceID);
-    if (found == heard.end())
-        return false;
-    for (const auto& h : found->second)
-        if (h.time >= oldest && h.ip == ip)
-            return true;
-    return false;
+    return xheardRecently (deviceID, [&ip] (const juce::String& heardIP) { return heardIP == ip; });
 }
 
 bool XOrvaneHeardAddresses::XisHeardElsewhere (juce::uint64 deviceID, const juce::String& ip) const
+{
+    return xheardRecently (deviceID, [&ip] (const juce::String& heardIP) { return heardIP != ip; });
+}
+
+bool XOrvaneHeardAddresses::xheardRecently (juce::uint64 deviceID, const std::function<bool (const juce::String&)>& match) const
 {
     const auto oldest = xnow() - xwindowMs();
     const juce::ScopedLock sl (lock);
@@ -62,7 +59,7 @@ bool XOrvaneHeardAddresses::XisHeardElsewhere (juce::uint64 deviceID, const juce
     if (found == heard.end())
         return false;
     for (const auto& h : found->second)
-        if (h.time >= oldest && h.ip != ip)
+        if (h.time >= oldest && match (h.ip))
             return true;
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -30,6 +31,8 @@ private:
         juce::String ip;
         double time;
     };
+    // Whether the device was heard within the window at an address for which `match` holds.
+    bool xheardRecently (juce::uint64 deviceID, const std::function<bool (const juce::String&)>& match) const;
     static double xnow();
     static double xwindowMs();
 
