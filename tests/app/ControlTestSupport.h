@@ -6,6 +6,7 @@
 #include "foundation/XUtility.h"
 #include "ids/XDeviceID.h"
 #include "network/NetworkTestSupport.h"
+#include "network/XNetworkTimerManager.h"
 #include "protocols/XKalimbreService.h"
 #include "protocols/XOrvaneService.h"
 
@@ -122,6 +123,8 @@ struct XControlFixture : ::testing::Test
     void SetUp() override
     {
         XresetFoundationState();
+        // A Control of an earlier test in this process shut the network tick down for good.
+        XNetworkTimerManager::C_timerExited = false;
         XHostInterfaces::XsetSource (hostSource);
         XuseFreeOrvanePorts();
         XuseFreeKalimbrePorts();

@@ -172,6 +172,9 @@ std::unique_ptr<XOrvaneDeviceID> XOrvaneDeviceSimulator::makeIdentity() const
     std::memcpy (identity->mac, config.mac, 6);
     identity->deviceID = deviceID();
     identity->ipText = config.address;
+    // The address in both forms, as a device-information answer gives it.
+    const juce::IPAddress address (config.address);
+    std::memcpy (identity->ip, address.address, 4);
     identity->controlPort = (juce::uint32) config.controlPort;
     identity->updatePort = (juce::uint32) config.updatePort;
     identity->modelName = config.model;

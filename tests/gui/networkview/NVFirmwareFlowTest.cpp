@@ -429,10 +429,16 @@ namespace
     };
 }
 
-// Off for now: since the last merges the box misses the transfer's progress in about half the
-// runs (the local-transfer flag never reaches it); to be found and the test turned on again.
-TEST_F (OlderFamilyFirmwareTest, DISABLED_AGoodImageArrivesWholeWithProgressOnTheBox)
+TEST_F (OlderFamilyFirmwareTest, AGoodImageArrivesWholeWithProgressOnTheBox)
 {
+    // On the loopback the whole transfer takes about a millisecond, less than the message
+    // thread may take to look: once the transfer is under way the device holds its replies
+    // until the box has shown its progress (at most 10 s; the runtime waits far longer).
+    juce::WaitableEvent progressSeen (true);
+    simulator->setReplyMutator ([&] (XKalimbreDeviceSimulator::Bytes&) {
+        if ((proxy->XgetDeviceLocalStatusFlags() & XDeviceProxy::C_localTransfer) != 0)
+            progressSeen.wait (10000);
+    });
     const auto image = olderImage (5000, "100000");
     prompt.okAnswers = { true };
     prompt.fileAnswers = { homeFile ("io-box.img", image) };
@@ -440,11 +446,15 @@ TEST_F (OlderFamilyFirmwareTest, DISABLED_AGoodImageArrivesWholeWithProgressOnTh
     ASSERT_EQ (prompt.shown.size(), 2u);
     EXPECT_EQ (prompt.shown[1].pattern, "*.img");
 
+    const bool progressShown = XpumpMessageLoopUntil ([&] { return madeProgressBar (*box) && box->progressBar->getParentComponent() == box.get(); }, 20000);
+    progressSeen.signal();
+    ASSERT_TRUE (progressShown);
+    simulator->setReplyMutator ({});
     ASSERT_TRUE (simulator->waitForCount (XKalimbreDeviceSimulator::TCP, XKALIMBRE_CMD_FIRMWARE_UPGRADE_RUN, 1, 30000));
     EXPECT_EQ (simulator->getImage (XKalimbreDeviceSimulator::FIRMWARE), image);
-    // The transfer's progress reached the box, then the upgrade notice.
+    // After the transfer the bar goes and the upgrade notice shows.
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { box->XobtainDataFromModel();
-                                              return madeProgressBar (*box) && dynamic_cast<XNVKalimbreDeviceGUIComponent&> (*box).firmwareUpgrading; },
+                                              return box->progressBar->getParentComponent() == nullptr && dynamic_cast<XNVKalimbreDeviceGUIComponent&> (*box).firmwareUpgrading; },
                                         20000));
     EXPECT_EQ (prompt.shown.size(), 2u);
 }
