@@ -175,25 +175,25 @@ TEST_F (XControlNetworkTest, AFailedSetShowsTheDevicesValueOnEveryBoundControlUn
     auto both = [&] (int value) { return (int) button->dspValue == value && (int) led->dspValue == value; };
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return both (0) && button->onlineState && led->onlineState; }, 10000));
 
-    // The control port stops answering (the device stays online): the operator's Set reaches
-    // the port and gets no answer.
+    // The control port stops answering (the device stays online): the operator's Set gets no
+    // answer. (When the connection's keep-alive falls due first, its missing answer ends the
+    // connection and the Set fails before it is written.)
     simulator->setSilent (true);
     button->XupdateNetworkDSPValue (1);
     EXPECT_EQ ((int) button->dspValue, 1);
     EXPECT_EQ ((int) led->dspValue, 0);
-    ASSERT_TRUE (simulator->waitFor ([&] (const Sim&) { return valuesSentTo (*simulator, target) == std::vector<std::string> { "1" }; }, 10000));
 
     // The failed Set shows the device's last known value on both controls, still online.
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy.XisReadBackOwed() && both (0); }, 20000));
+    const auto setsSent = valuesSentTo (*simulator, target);
+    EXPECT_LE (setsSent.size(), 1u);
     EXPECT_TRUE (proxy.XgetValue().equalsWithSameType (0));
     EXPECT_EQ (proxy.XgetState(), XDSPProxy::XSTATE_SENDING);
     EXPECT_TRUE (button->onlineState && led->onlineState);
     EXPECT_TRUE (log->lines().contains ("XDSPVelmarProxy->xDSPWrite: Error sending Orvane DSP write command"));
 
     // A read-back while the port is still silent fails and changes nothing.
-    const auto getsBefore = simulator->received (Sim::CONTROL, VelmarOrvaneCommandGet).size();
     tick();
-    ASSERT_TRUE (simulator->waitForCount (Sim::CONTROL, VelmarOrvaneCommandGet, getsBefore + 1, 10000));
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return log->lines().contains ("XDSPVelmarProxy->xDSPRead: Error sending Orvane DSP read command"); }, 20000));
     EXPECT_TRUE (both (0));
     EXPECT_TRUE (proxy.XisReadBackOwed());
@@ -210,7 +210,7 @@ TEST_F (XControlNetworkTest, AFailedSetShowsTheDevicesValueOnEveryBoundControlUn
     EXPECT_FALSE (proxy.XisReadBackOwed());
     EXPECT_TRUE (button->onlineState && led->onlineState);
     // Read, not written again.
-    EXPECT_EQ (valuesSentTo (*simulator, target), std::vector<std::string> { "1" });
+    EXPECT_EQ (valuesSentTo (*simulator, target), setsSent);
 }
 
 } // namespace xcontrolnetworktest
