@@ -215,7 +215,7 @@ namespace
             const auto file = home.getChildFile ("title.png");
             juce::String text;
             if (! testpictures::writePng (enlarged, file)
-                || XrunCommand ({ "tesseract", file.getFullPathName(), "stdout", "--psm", "7" }, &text, 60000) != 0)
+                || XrunCommand ({ "env", "OMP_THREAD_LIMIT=1", "tesseract", file.getFullPathName(), "stdout", "--psm", "7" }, &text, 60000) != 0)
                 return {};
             return text.trim();
         }

@@ -113,7 +113,7 @@ TEST (ControlLanguageScreens, StartUpScreenOfTheRealBinaryPerLanguage)
         const auto enlarged = png.getSiblingFile (png.getFileNameWithoutExtension() + "-ocr.png");
         ASSERT_TRUE (testpictures::writePng (forRecognition (screen), enlarged));
         juce::String recognised;
-        EXPECT_EQ (XrunCommand ({ "tesseract", enlarged.getFullPathName(), "stdout", "-l", c.ocrLanguage }, &recognised, 60000), 0);
+        EXPECT_EQ (XrunCommand ({ "env", "OMP_THREAD_LIMIT=1", "tesseract", enlarged.getFullPathName(), "stdout", "-l", c.ocrLanguage }, &recognised, 60000), 0);
         const auto expected = XLiteral::C_Literal[18][c.language].upToFirstOccurrenceOf ("\n", false, false)
                                   .trimCharactersAtEnd ("!！");
         EXPECT_TRUE (withoutWhiteSpace (recognised).contains (withoutWhiteSpace (expected)))

@@ -31,10 +31,13 @@ inline juce::File XmakeTestFolder (const juce::String& prefix)
 }
 
 // Runs a command; its exit code, or -1 when it could not be started or did not finish.
-inline int XrunCommand (const juce::StringArray& arguments, juce::String* output = nullptr, int timeoutMs = 20000)
+inline int XrunCommand (const juce::StringArray& arguments, juce::String* output = nullptr, int timeoutMs = 120000)
 {
+    // Reading the output waits for the command's end, so the time limit is the command's own.
+    juce::StringArray limited { "timeout", "-k", "5", juce::String (juce::jmax (1, (timeoutMs + 999) / 1000)) };
+    limited.addArray (arguments);
     juce::ChildProcess process;
-    if (! process.start (arguments))
+    if (! process.start (limited))
         return -1;
     const auto text = process.readAllProcessOutput();
     if (output != nullptr)
@@ -44,5 +47,6 @@ inline int XrunCommand (const juce::StringArray& arguments, juce::String* output
         process.kill();
         return -1;
     }
-    return (int) process.getExitCode();
+    const auto code = (int) process.getExitCode();
+    return code == 124 || code == 137 ? -1 : code;
 }
