@@ -237,7 +237,7 @@ void Control::xregisterGenericProtocols()
         {
             auto* gui = dynamic_cast<XGUIControlComponent*> (page->display->getChildComponent (i));
             auto* control = gui != nullptr ? dynamic_cast<XControlBaseComponent*> (gui->model) : nullptr;
-            if (control == nullptr || control->bindingKind != XPanelControlBinding::XTARGET_GENERIC
+            if (control == nullptr || control->XgetBindingKind() != XPanelControlBinding::XTARGET_GENERIC
                 || control->parameterIds.isEmpty())
                 continue;
             auto* parameter = dynamic_cast<XDSPGenericParameterID*> (control->parameterIds[0]);

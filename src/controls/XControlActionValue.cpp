@@ -17,7 +17,7 @@ void XControlActionValue::XaddActionValueRecords (XControlBaseComponent& control
         list.XaddPropertyData (VELMAR_PROP_CONTROL_ACTION_VALUE, readOnly, text);
         return;
     }
-    const auto* definition = control.parameterDefinition;
+    const auto* definition = control.XgetParameterDefinition();
     list.XsetPropertyOptions (VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE, options,
                               definition != nullptr ? definition->optionIDs : XControlBaseComponent::C_emptyValueArray);
     list.XaddPropertyData (VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE, readOnly, text);
@@ -36,7 +36,7 @@ bool XControlActionValue::XapplyActionValueEdit (XControlBaseComponent& control,
     else if (property == VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE)
     {
         const int index = control.XgetParameterStringList().indexOf (value.toString());
-        const auto* definition = control.parameterDefinition;
+        const auto* definition = control.XgetParameterDefinition();
         if (index < 0 || definition == nullptr || index >= definition->optionIDs.size())
             return false;
         const int optionID = definition->optionIDs.getUnchecked (index);
@@ -56,7 +56,7 @@ bool XControlActionValue::XapplyActionValueEdit (XControlBaseComponent& control,
 
 juce::int32 XControlActionValue::XinitialActionValue (const XControlBaseComponent& control)
 {
-    if (control.parameterDefinition != nullptr)
-        return juce::jmax (control.minValue, (juce::int32) control.parameterDefinition->dataMin);
+    if (control.XgetParameterDefinition() != nullptr)
+        return juce::jmax (control.minValue, (juce::int32) control.XgetParameterDefinition()->dataMin);
     return control.minValue;
 }

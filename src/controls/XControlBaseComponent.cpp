@@ -1,6 +1,7 @@
 #include "controls/XControlBaseComponent.h"
 #include "foundation/XListenerList.h"
 #include "controls/XControlScaling.h"
+#include "controls/XControlOwnModuleBinding.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "ids/XDSPGenericParameterID.h"
@@ -85,14 +86,11 @@ void XControlBaseComponent::XobjectInitialize()
     nonControllable = useAux = alwaysOnline = false;
     tooltipText.clear();
     periodicBroadcast = false;
-    bindingKind = C_ownModuleBinding;
+    binding = XControlBinding::XcreateForKind (C_ownModuleBinding);
     onlineDisable = false;
     toAllDevices = false;
     allDeviceIds.clear();
     allDspTypes.clear();
-    parameterDefinition = nullptr;
-    thirdPartyParameter = nullptr;
-    genericParameter = nullptr;
     onlineState = true;
     for (auto& slot : graphIds)
         slot.reset();
@@ -103,10 +101,22 @@ void XControlBaseComponent::XobjectInitialize()
     pasteMask |= C_controlPasteMask;
 }
 
+void XControlBaseComponent::XsetBindingKind (juce::int32 kind)
+{
+    if (kind != binding->XgetKind())
+        binding = XControlBinding::XcreateForKind (kind);
+}
+
+void XControlBaseComponent::XsetBinding (std::unique_ptr<XControlBinding> newBinding)
+{
+    binding = newBinding != nullptr ? std::move (newBinding) : XControlBinding::XcreateForKind (C_ownModuleBinding);
+}
+
 void XControlBaseComponent::xdeleteAllBindings()
 {
-    thirdPartyParameter = nullptr;
-    genericParameter = nullptr;
+    // The cached command or parameter points into the list: forget it first.
+    if (binding->XisResolved() && binding->XgetParameterDefinition() == nullptr)
+        binding = XControlBinding::XcreateForKind (binding->XgetKind());
     parameterIds.clear (true);
     parameterKeySet.clear();
 }
@@ -114,7 +124,7 @@ void XControlBaseComponent::xdeleteAllBindings()
 //==============================================================================
 bool XControlBaseComponent::XaddDSPParameter (XDSPParameterID* parameterID)
 {
-    if (bindingKind != C_ownModuleBinding || parameterID == nullptr)
+    if (XgetBindingKind() != C_ownModuleBinding || parameterID == nullptr)
         return false;
     const auto key = parameterID->XregenerateParamKey();
     parameterIds.add (parameterID);
@@ -140,31 +150,20 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
     if (parameterID == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->xobtainDSPParameterCache: Error obtaining parameter definition");
-        parameterDefinition = nullptr;
+        if (binding->XgetParameterDefinition() != nullptr)
+            binding = XControlBinding::XcreateForKind (C_ownModuleBinding);
         return nullptr;
     }
 
-    if (bindingKind == C_3rdPartyBinding)
+    if (! binding->XresolvesThroughDefinition())
     {
-        thirdPartyParameter = dynamic_cast<XDSP3rdPartyParameterID*> (parameterID);
-        if (thirdPartyParameter == nullptr)
+        binding = binding->XresolvedFor (*parameterID);
+        if (! binding->XisResolved())
         {
             XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->xobtainDSPParameterCache: Error obtaining 3rd party parameter cache");
             return nullptr;
         }
-        valueForms.xstore3rdPartyValue (displayRawValue);
-        return nullptr;
-    }
-
-    if (bindingKind == C_genericBinding)
-    {
-        genericParameter = dynamic_cast<XDSPGenericParameterID*> (parameterID);
-        if (genericParameter == nullptr)
-        {
-            XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->xobtainDSPParameterCache: Error obtaining 3rd party parameter cache");
-            return nullptr;
-        }
-        valueForms.xstoreGenericValue (displayRawValue);
+        valueForms.xstoreDisplayRawValue (displayRawValue);
         return nullptr;
     }
 
@@ -172,12 +171,14 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
     const auto& moduleName = parameterID->XgetModuleDefinitionName();
     auto* module = dynamic_cast<XDSPModuleDefinition*> (XDefinitionLibraryManager::C_Singleton.XgetDefinition (moduleName));
     auto* definition = module != nullptr ? module->XgetParameterDefinition (parameterID->XgetDSPParamID()) : nullptr;
-    parameterDefinition = definition;
-    if (definition == nullptr)
-        return nullptr;
-
-    const juce::var defaultValue (definition->defaultValue);
-    valueForms.xstoreDefinitionValue (XControlScaling::XtruncateToInt32 ((double) defaultValue), defaultValue);
+    auto own = std::make_unique<XControlOwnModuleBinding> (definition, binding->XgetKind());
+    XControlBindingValue value;
+    const juce::var defaultValue (definition != nullptr ? definition->defaultValue : juce::var());
+    const bool hasDefault = own->XvalueOf (XControlScaling::XtruncateToInt32 ((double) defaultValue), defaultValue,
+                                           valueForms.XgetLimits(), value);
+    binding = std::move (own);
+    if (hasDefault)
+        valueForms.xstoreValue (value);
     return definition;
 }
 
@@ -294,7 +295,7 @@ void XControlBaseComponent::XupdateDSPParameterPhysicalDeviceID (juce::HashMap<j
 
 void XControlBaseComponent::XupdateVelmarDSPParameterDSPDeviceType (VelmarDSPType type)
 {
-    if (bindingKind != C_ownModuleBinding)
+    if (XgetBindingKind() != C_ownModuleBinding)
         return;
     for (auto* parameterID : parameterIds)
     {
@@ -327,8 +328,7 @@ void XControlBaseComponent::XsetDSPParameterModuleID (juce::uint16 moduleID)
 
 void XControlBaseComponent::XdetermineGenericProtocol (juce::Array<VelmarObjectID>& protocols)
 {
-    if (bindingKind == C_genericBinding && genericParameter != nullptr)
-        protocols.addIfNotAlreadyThere ((VelmarObjectID) genericParameter->protocolID);
+    binding->XaddProtocol (protocols);
 }
 
 bool XControlBaseComponent::Xget3rdPartyConfigName (juce::String& name)
@@ -369,12 +369,13 @@ const juce::String& XControlBaseComponent::XgetDisplayString()
 
 const juce::StringArray& XControlBaseComponent::XgetParameterStringList()
 {
-    return parameterDefinition != nullptr ? parameterDefinition->optionTexts : C_emptyStringArray;
+    const auto* definition = binding->XgetParameterDefinition();
+    return definition != nullptr ? definition->optionTexts : C_emptyStringArray;
 }
 
 void XControlBaseComponent::xdetachOfflineDSPModule()
 {
-    if (bindingKind == C_3rdPartyBinding || bindingKind == C_genericBinding)
+    if (XgetBindingKind() == C_3rdPartyBinding || XgetBindingKind() == C_genericBinding)
         xsendChangeMessage();
 }
 
@@ -406,20 +407,12 @@ void XControlBaseComponent::XnotifyValueChanged()
 //==============================================================================
 bool XControlBaseComponent::XgetControl3rdPartyDSPLimits (juce::int32& maximum, juce::int32& minimum)
 {
-    if (thirdPartyParameter == nullptr)
-        return false;
-    maximum = thirdPartyParameter->dspMax;
-    minimum = thirdPartyParameter->dspMin;
-    return true;
+    return binding->XgetThirdPartyParameter() != nullptr && binding->XgetDeviceRange (maximum, minimum);
 }
 
 bool XControlBaseComponent::XgetControlGenericDSPLimits (juce::int32& maximum, juce::int32& minimum)
 {
-    if (genericParameter == nullptr)
-        return false;
-    maximum = genericParameter->dspMax;
-    minimum = genericParameter->dspMin;
-    return true;
+    return binding->XgetGenericParameter() != nullptr && binding->XgetDeviceRange (maximum, minimum);
 }
 
 void XControlBaseComponent::xshowWarning (int literalRow)
@@ -434,8 +427,8 @@ void XControlBaseComponent::xshowWarning (int literalRow)
 void XControlBaseComponent::XcopyOfflineValuesToPreset (juce::uint16 preset)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    if (bindingKind != C_ownModuleBinding || onlineState || offlineDSPModule == nullptr || parameterDefinition == nullptr
-        || parameterDefinition->noPreset)
+    if (XgetBindingKind() != C_ownModuleBinding || onlineState || offlineDSPModule == nullptr || XgetParameterDefinition() == nullptr
+        || XgetParameterDefinition()->noPreset)
         return;
     for (auto* parameter : parameterIds)
         if (parameter != nullptr)
@@ -445,7 +438,7 @@ void XControlBaseComponent::XcopyOfflineValuesToPreset (juce::uint16 preset)
 void XControlBaseComponent::XremoveOfflineValuesFromPreset (juce::uint16 preset)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    if (bindingKind != C_ownModuleBinding || onlineState || offlineDSPModule == nullptr
+    if (XgetBindingKind() != C_ownModuleBinding || onlineState || offlineDSPModule == nullptr
         || preset >= XModulePreset::C_numBankPresets)
         return;
     for (auto* parameter : parameterIds)
@@ -476,7 +469,7 @@ bool XControlBaseComponent::xremapBindings (const std::function<bool (XDSPParame
     if (parameterIds.isEmpty())
         return true;
 
-    if (parameterDefinition != nullptr && parameterDefinition->nonCurrentValueParam)
+    if (XgetParameterDefinition() != nullptr && XgetParameterDefinition()->nonCurrentValueParam)
     {
         onlineState = false;
         XnotifyOnlineStatusChanged (false);
@@ -529,24 +522,12 @@ bool XControlBaseComponent::xremapAllDSPProxyToNewDevice (juce::int64 devicePhys
 void XControlBaseComponent::XupdateNetworkDSPValue (juce::int32 value)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    const bool has3rdParty = bindingKind == C_3rdPartyBinding && thirdPartyParameter != nullptr;
-    const bool hasGeneric = bindingKind == C_genericBinding && genericParameter != nullptr;
-
-    if (parameterDefinition != nullptr)
-        value = XControlScaling::XsnapToStep (value, XgetEffectiveMin(), XgetEffectiveMax(), XgetEffectiveStep());
-    else if ((has3rdParty || hasGeneric) && stepValue != C_unsetStep)
-        value = XControlScaling::XsnapToStep (value, minValue, maxValue, stepValue);
+    value = binding->XsnapDisplayRaw (value, valueForms.XgetLimits());
 
     if (value == displayRawValue && ! forceWrite)
         return;
 
-    if (hasGeneric)
-        valueForms.xstoreGenericValue (value);
-    else if (has3rdParty)
-        valueForms.xstore3rdPartyValue (value);
-    else if (parameterDefinition != nullptr)
-        valueForms.xstoreDefinitionValue (value, juce::var (value));
-    else
+    if (! valueForms.xstoreDisplayRawValue (value))
     {
         displayRawValue = value;
         dspValue = value;
@@ -559,13 +540,13 @@ void XControlBaseComponent::XupdateNetworkDSPValue (const juce::String& text)
     JUCE_ASSERT_MESSAGE_THREAD
     if (dspValue.toString() == text && ! forceWrite)
         return;
-    const bool hasGeneric = bindingKind == C_genericBinding && genericParameter != nullptr;
-    if (! hasGeneric && parameterDefinition == nullptr)
+    juce::String unit;
+    if (! binding->XgetTextValueUnit (unit))
     {
         XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XupdateNetworkDSPValue: String type not supported other than Generic parameter");
         return;
     }
-    valueForms.xstoreTextOrBinaryValue (text, hasGeneric ? genericParameter->dspUnit : parameterDefinition->unit);
+    valueForms.xstoreTextOrBinaryValue (text, unit);
     xsendToProxies();
 }
 
@@ -574,8 +555,8 @@ void XControlBaseComponent::XupdateNetworkDSPValue (double value)
     JUCE_ASSERT_MESSAGE_THREAD
     if ((double) dspValue == value && ! forceWrite)
         return;
-    const bool hasGeneric = bindingKind == C_genericBinding && genericParameter != nullptr;
-    if (! hasGeneric && parameterDefinition == nullptr)
+    juce::String unit;
+    if (! binding->XgetTextValueUnit (unit))
     {
         XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XupdateNetworkDSPValue: Double type not supported other than Generic parameter");
         return;
@@ -585,7 +566,7 @@ void XControlBaseComponent::XupdateNetworkDSPValue (double value)
     roundedDisplayDouble = displayDouble = value;
     displayString = dspValue.toString();
     if (showUnit)
-        displayString << (hasGeneric ? genericParameter->dspUnit : parameterDefinition->unit);
+        displayString << unit;
     xsendToProxies();
 }
 
@@ -596,7 +577,7 @@ void XControlBaseComponent::XupdateNetworkDSPValue (const juce::MemoryBlock& dat
         if (const auto* held = dspValue.getBinaryData())
             if (XValueEquality::XblocksEqual (*held, data))
                 return;
-    if (parameterDefinition == nullptr)
+    if (! binding->XtakesBinaryValues())
     {
         XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XupdateNetworkDSPValue: Binary type not supported other than logic module parameter");
         return;
@@ -650,22 +631,8 @@ void XControlBaseComponent::XsynchronizeWithRemoteDSPValue()
     if (attachedProxies.isEmpty())
         return;
     const auto& first = attachedProxies.getReference (0);
-    if (bindingKind == C_3rdPartyBinding)
-    {
-        auto* parameter = dynamic_cast<XDSP3rdPartyParameterID*> (parameterIds.getFirst());
-        if (parameter == nullptr || ! parameter->readEnable)
-            return;
-    }
-    else if (bindingKind == C_genericBinding)
-    {
-        auto* parameter = dynamic_cast<XDSPGenericParameterID*> (parameterIds.getFirst());
-        if (parameter == nullptr || parameter->readMsgID == 0)
-            return;
-    }
-    else if (! first->XgetProxyOnlineStatus())
-    {
+    if (! binding->XcanReadFromNetwork (parameterIds.getFirst(), *first))
         return;
-    }
     first->XreadProxyDSPValueFromNetwork();
 }
 

@@ -56,7 +56,7 @@ public:
     static constexpr int C_numGraphSlots = 10;
     static constexpr juce::int32 C_unsetMax = 2147483647;
     static constexpr juce::int32 C_unsetMin = -2147483647;
-    static constexpr juce::int32 C_unsetStep = 2147483647;
+    static constexpr juce::int32 C_unsetStep = XControlBinding::C_unsetStep;
     // Container kinds a control may be pasted into: touch, PC, web and newer-family panels.
     static constexpr juce::uint32 C_controlPasteMask = 0xD8;
 
@@ -179,8 +179,8 @@ public:
     void XnotifyValueChanged();
 
     // ---- What an IO module reads of the control ----
-    int XgetControlBindingKind() override { return bindingKind; }
-    const XParameterDefinition* XgetControlParameterDefinition() override { return parameterDefinition; }
+    int XgetControlBindingKind() override { return binding->XgetKind(); }
+    const XParameterDefinition* XgetControlParameterDefinition() override { return binding->XgetParameterDefinition(); }
     bool XgetControl3rdPartyDSPLimits (juce::int32& maximum, juce::int32& minimum) override;
     bool XgetControlGenericDSPLimits (juce::int32& maximum, juce::int32& minimum) override;
     juce::int32 XgetControlMax() override { return maxValue; }
@@ -188,7 +188,7 @@ public:
     juce::int32 XgetControlStep() override { return stepValue; }
 
     // ---- What a page asks of the control ----
-    juce::int32 XgetControlTargetType() const override { return bindingKind; }
+    juce::int32 XgetControlTargetType() const override { return binding->XgetKind(); }
     int XgetNumParameterIDs() const override { return parameterIds.size(); }
     XDSPParameterID* XgetParameterID (int index) const override { return parameterIds[index]; }
     bool XisPeriodicBroadcast() const override { return periodicBroadcast; }
@@ -204,6 +204,18 @@ public:
     juce::int32 XgetEffectiveMax() const { return valueForms.XgetEffectiveMax(); }
     juce::int32 XgetEffectiveMin() const { return valueForms.XgetEffectiveMin(); }
     juce::int32 XgetEffectiveStep() const { return valueForms.XgetEffectiveStep(); }
+    // ---- Binding ----
+    // How the control is bound: its kind and, once resolved, the kind's parameter data.
+    const XControlBinding& XgetBinding() const { return *binding; }
+    // The kind number as the panel file stores it.
+    juce::int32 XgetBindingKind() const { return binding->XgetKind(); }
+    // Sets the kind; a new kind starts unresolved, the same kind keeps its data.
+    void XsetBindingKind (juce::int32 kind);
+    // Replaces the binding (a null one by an unresolved own-module binding).
+    void XsetBinding (std::unique_ptr<XControlBinding> newBinding);
+    // The definition of an own-module binding; null for another kind or while unresolved.
+    XParameterDefinition* XgetParameterDefinition() const { return binding->XgetParameterDefinition(); }
+
     // The proxies attached now, in binding order.
     const juce::Array<XDSPProxy::Ptr>& XgetAttachedProxies() const { return attachedProxies; }
 
@@ -211,7 +223,6 @@ public:
     bool periodicBroadcast = false;
     bool onlineState = true;
     bool onlineDisable = false;
-    juce::int32 bindingKind = C_ownModuleBinding;
     bool subscribedState = false;
     juce::OwnedArray<XDSPParameterID> parameterIds;
     // Used as a set: the parameter key of each binding, mapped to itself.
@@ -239,11 +250,8 @@ public:
     juce::int32 netDelay = -1;
     bool useAux = false;
     bool alwaysOnline = false;
-    XParameterDefinition* parameterDefinition = nullptr;
     // The DSP module of a design that holds the control's parameter; not owned, null when none.
     XCompilableComponent* offlineDSPModule = nullptr;
-    XDSP3rdPartyParameterID* thirdPartyParameter = nullptr;
-    XDSPGenericParameterID* genericParameter = nullptr;
 
     // An attribute tag: a blank, the name, "=" and the opening double quote.
     static juce::String XmakeAttributeTag (const char* name);
@@ -276,8 +284,8 @@ public:
     static const juce::Array<int> C_emptyValueArray;
 
 protected:
-    // The display raw value of a device value of a generic binding.
-    juce::int32 xdisplayRawFromGenericDevice (juce::int64 deviceRaw) const { return valueForms.xdisplayRawFromGenericDevice (deviceRaw); }
+    // The settings of the control the binding works within.
+    XControlBindingLimits xgetBindingLimits() const { return valueForms.XgetLimits(); }
     // The project container above the control, or null.
     XProjectContainer* xfindProjectContainer() const;
     // Forgets every binding (the caches that point into them with them).
@@ -299,12 +307,14 @@ private:
     // Hands dspValue to every attached proxy.
     void xsendToProxies() { proxies.xsend (dspValue, forceWrite, netDelay); }
 
+    // The binding; never null (an unresolved own-module binding when none is set).
+    std::unique_ptr<XControlBinding> binding { XControlBinding::XcreateForKind (C_ownModuleBinding) };
+
     // Collaborators, each given the fields above that its work needs.
-    XControlValueForms valueForms { displayRawValue, dspValue, displayDouble, roundedDisplayDouble, displayString, bindingKind,
-                                    parameterDefinition, thirdPartyParameter, genericParameter, showUnit, maxValue, minValue,
-                                    stepValue, hasDynamicNames, dynamicDisplayNames };
+    XControlValueForms valueForms { displayRawValue, dspValue, displayDouble, roundedDisplayDouble, displayString, binding,
+                                    showUnit, maxValue, minValue, stepValue, hasDynamicNames, dynamicDisplayNames };
     XControlProxyAttachments proxies { attachedProxies, *this, *this, toAllDevices, alwaysOnline, onlineState };
-    XControlWebExport webExport { parameterIds, parameterDefinition, maxValue, minValue, stepValue, showUnit, nonControllable,
+    XControlWebExport webExport { parameterIds, binding, maxValue, minValue, stepValue, showUnit, nonControllable,
                                   hasDynamicNames, dynamicDisplayNames };
 
     JUCE_DECLARE_NON_COPYABLE (XControlBaseComponent)

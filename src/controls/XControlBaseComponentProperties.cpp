@@ -34,7 +34,7 @@ bool XControlBaseComponent::XloadPropertyAttributes (XPropertyDataList& list, bo
     const bool ruleS = ! xsuperUser();
     auto* first = parameterIds.getFirst();
 
-    if (bindingKind == C_ownModuleBinding)
+    if (XgetBindingKind() == C_ownModuleBinding)
     {
         auto* project = xfindProjectContainer();
         auto* velmar = dynamic_cast<XDSPVelmarParameterID*> (first);
@@ -73,7 +73,7 @@ bool XControlBaseComponent::XloadPropertyAttributes (XPropertyDataList& list, bo
             }
         }
     }
-    else if (bindingKind == C_3rdPartyBinding)
+    else if (XgetBindingKind() == C_3rdPartyBinding)
     {
         if (auto* command = dynamic_cast<XDSP3rdPartyParameterID*> (first))
         {
@@ -88,7 +88,7 @@ bool XControlBaseComponent::XloadPropertyAttributes (XPropertyDataList& list, bo
             xadd (list, VELMAR_PROP_PERIODIC_READ, ruleR, command->periodicRead);
         }
     }
-    else if (bindingKind == C_genericBinding && ! parameterIds.isEmpty())
+    else if (XgetBindingKind() == C_genericBinding && ! parameterIds.isEmpty())
     {
         auto* project = xfindProjectContainer();
         auto* generic = dynamic_cast<XDSPGenericParameterID*> (first);
@@ -135,8 +135,8 @@ bool XControlBaseComponent::XupdatePropertyAttributes (VelmarPropertyID property
     if (XSizableComponent::XupdatePropertyAttributes (property, value))
         return true;
 
-    auto* command = bindingKind == C_3rdPartyBinding ? dynamic_cast<XDSP3rdPartyParameterID*> (parameterIds.getFirst()) : nullptr;
-    auto* generic = bindingKind == C_genericBinding ? dynamic_cast<XDSPGenericParameterID*> (parameterIds.getFirst()) : nullptr;
+    auto* command = XgetBindingKind() == C_3rdPartyBinding ? dynamic_cast<XDSP3rdPartyParameterID*> (parameterIds.getFirst()) : nullptr;
+    auto* generic = XgetBindingKind() == C_genericBinding ? dynamic_cast<XDSPGenericParameterID*> (parameterIds.getFirst()) : nullptr;
     const bool either = command != nullptr || generic != nullptr;
     const auto text = value.toString();
 
@@ -154,7 +154,7 @@ bool XControlBaseComponent::XupdatePropertyAttributes (VelmarPropertyID property
     {
         case VELMAR_PROP_CONTROL_LIST:
         {
-            if (bindingKind != C_ownModuleBinding && bindingKind != C_genericBinding)
+            if (XgetBindingKind() != C_ownModuleBinding && XgetBindingKind() != C_genericBinding)
             {
                 xshowWarning (63);
                 return false;
@@ -166,10 +166,8 @@ bool XControlBaseComponent::XupdatePropertyAttributes (VelmarPropertyID property
             auto* removed = parameterIds.getUnchecked (index);
             const auto key = removed->XregenerateParamKey();
             parameterKeySet.remove ((int) key);
-            if (removed == thirdPartyParameter)
-                thirdPartyParameter = nullptr;
-            if (removed == genericParameter)
-                genericParameter = nullptr;
+            if (binding->XrefersTo (removed))
+                binding = XControlBinding::XcreateForKind (binding->XgetKind());
             parameterIds.removeObject (removed, true);
             if (parameterIds.isEmpty())
                 XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent::XupdateDSPParameterCache: Parameter ID not found");
@@ -328,7 +326,7 @@ bool XControlBaseComponent::XupdatePropertyAttributes (VelmarPropertyID property
             taken = true;
             break;
         case VELMAR_PROP_CONTROL_DESCRIPTION:
-            if (bindingKind != C_genericBinding)
+            if (XgetBindingKind() != C_genericBinding)
                 return false;
             controlDescription = text;
             taken = true;

@@ -86,8 +86,8 @@ bool XControlBaseComponent::XupdateXMLAttribute (juce::FileOutputStream* stream,
         return value == unset || xappend (stream, tag, juce::String (value));
     };
 
-    if (! writeFlag (C_controlThirdPartyTag, bindingKind == C_3rdPartyBinding)
-        || ! writeFlag (C_controlGenericTag, bindingKind == C_genericBinding)
+    if (! writeFlag (C_controlThirdPartyTag, XgetBindingKind() == C_3rdPartyBinding)
+        || ! writeFlag (C_controlGenericTag, XgetBindingKind() == C_genericBinding)
         || (! showUnit && ! xappend (stream, C_controlShowUnitTag, "FALSE"))
         || ! writeInt (C_controlMaxTag, maxValue, C_unsetMax)
         || ! writeInt (C_controlMinTag, minValue, C_unsetMin)
@@ -117,9 +117,9 @@ bool XControlBaseComponent::XupdateXMLAttribute (juce::FileOutputStream* stream,
             return false;
     }
 
-    if (resolved && bindingKind == C_ownModuleBinding && parameterDefinition != nullptr)
+    if (resolved && XgetBindingKind() == C_ownModuleBinding && XgetParameterDefinition() != nullptr)
     {
-        const auto* d = parameterDefinition;
+        const auto* d = XgetParameterDefinition();
         const auto resolvedMax = juce::jmin ((juce::int32) d->dataMax, maxValue);
         const auto resolvedMin = juce::jmax ((juce::int32) d->dataMin, minValue);
         const auto resolvedStep = stepValue == C_unsetStep ? (juce::int32) d->dataStep
@@ -159,11 +159,11 @@ bool XControlBaseComponent::XloadXMLAttribute (juce::XmlElement* element)
     const auto& e = *element;
 
     if (xreadFlag (e, "THIRD_PARTY") || xreadFlag (e, "3RD_PARTY"))
-        bindingKind = C_3rdPartyBinding;
+        XsetBindingKind (C_3rdPartyBinding);
     else if (xreadFlag (e, "GENERIC"))
-        bindingKind = C_genericBinding;
+        XsetBindingKind (C_genericBinding);
     else
-        bindingKind = C_ownModuleBinding;
+        XsetBindingKind (C_ownModuleBinding);
 
     showUnit = e.getStringAttribute ("SHOW_UNIT") != "FALSE";
     maxValue = xreadInt (e, "MAX", C_unsetMax);
@@ -344,7 +344,7 @@ bool XControlBaseComponent::XloadXML (juce::XmlElement* element)
     }
 
     // A module parameter the libraries do not define cannot take device values: said once, here.
-    if (bindingKind == C_ownModuleBinding && parameterDefinition == nullptr && ! parameterIds.isEmpty())
+    if (XgetBindingKind() == C_ownModuleBinding && XgetParameterDefinition() == nullptr && ! parameterIds.isEmpty())
         if (auto* first = dynamic_cast<XDSPVelmarParameterID*> (parameterIds.getFirst()))
             XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XloadXML: No parameter definition for control COMP_ID "
                                            + juce::String ((int) componentID) + " \"" + controlDescription + "\": module "
@@ -367,7 +367,7 @@ void XControlBaseComponent::XobjectClone (XBaseObject* target, bool flag)
         return;
 
     other->periodicBroadcast = periodicBroadcast;
-    other->bindingKind = bindingKind;
+    other->XsetBindingKind (XgetBindingKind());
     other->onlineDisable = onlineDisable;
     other->showUnit = showUnit;
     other->maxValue = maxValue;
@@ -391,7 +391,7 @@ void XControlBaseComponent::XobjectClone (XBaseObject* target, bool flag)
     for (int i = 0; i < parameterIds.size(); ++i)
     {
         std::unique_ptr<XDSPParameterID> copy;
-        switch (bindingKind)
+        switch (XgetBindingKind())
         {
             case C_ownModuleBinding: copy = std::make_unique<XDSPVelmarParameterID>(); break;
             case C_3rdPartyBinding:  copy = std::make_unique<XDSP3rdPartyParameterID>(); break;

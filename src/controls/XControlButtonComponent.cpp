@@ -231,7 +231,7 @@ bool XControlButtonComponent::XloadPropertyAttributes (XPropertyDataList& list, 
         else
         {
             list.XsetPropertyOptions (VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE, options,
-                                      parameterDefinition != nullptr ? parameterDefinition->optionIDs : C_emptyValueArray);
+                                      XgetParameterDefinition() != nullptr ? XgetParameterDefinition()->optionIDs : C_emptyValueArray);
             add (VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE, text);
         }
     }
@@ -268,7 +268,7 @@ bool XControlButtonComponent::XupdatePropertyAttributes (VelmarPropertyID proper
         case VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE:
         {
             const int index = XgetParameterStringList().indexOf (text);
-            const auto& ids = parameterDefinition != nullptr ? parameterDefinition->optionIDs : C_emptyValueArray;
+            const auto& ids = XgetParameterDefinition() != nullptr ? XgetParameterDefinition()->optionIDs : C_emptyValueArray;
             if (index < 0 || index >= ids.size() || ids[index] <= 0 || ids[index] - 1 == configuredValue)
                 return false;
             configuredValue = ids[index] - 1;
@@ -288,7 +288,7 @@ bool XControlButtonComponent::XupdatePropertyAttributes (VelmarPropertyID proper
             if (XisActionType (newType))
             {
                 if (! XisActionType (buttonType))
-                    configuredValue = parameterDefinition != nullptr ? juce::jmax (minValue, (juce::int32) parameterDefinition->dataMin)
+                    configuredValue = XgetParameterDefinition() != nullptr ? juce::jmax (minValue, (juce::int32) XgetParameterDefinition()->dataMin)
                                                                      : minValue;
                 buttonType = newType;
                 forceWrite = true;

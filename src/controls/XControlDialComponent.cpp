@@ -131,20 +131,11 @@ bool XControlDialComponent::XupdateXMLAttribute (juce::FileOutputStream* stream,
 
 void XControlDialComponent::XgetRawRange (juce::int64& lo, juce::int64& hi) const
 {
-    if (parameterDefinition != nullptr)
+    juce::int32 maximum = 0, minimum = 0;
+    if (XgetBinding().XgetDeviceRange (maximum, minimum))
     {
-        lo = parameterDefinition->dataMin;
-        hi = parameterDefinition->dataMax;
-    }
-    else if (bindingKind == C_genericBinding && genericParameter != nullptr)
-    {
-        lo = genericParameter->dspMin;
-        hi = genericParameter->dspMax;
-    }
-    else if (bindingKind == C_3rdPartyBinding && thirdPartyParameter != nullptr)
-    {
-        lo = thirdPartyParameter->dspMin;
-        hi = thirdPartyParameter->dspMax;
+        lo = minimum;
+        hi = maximum;
     }
     else
     {
@@ -178,28 +169,12 @@ double XControlDialComponent::xremapFrontEnd (double remapped) const
     juce::int64 lo = 0, hi = 0;
     XgetRawRange (lo, hi);
     const double t = (remapped - remapMin) * (double) (hi - lo) / (remapMax - remapMin);
-    if (parameterDefinition != nullptr)
-    {
-        const auto u = XControlScaling::XtruncateToInt32 (t + (double) lo);
-        return XControlScaling::XroundToDecimals (u / XControlScaling::XpowerOfTen (parameterDefinition->precision),
-                                                  parameterDefinition->displayDecimals);
-    }
-    auto scale = [] (juce::int32 decimals) { return decimals >= 1 && decimals <= 4 ? XControlScaling::XpowerOfTen (decimals) : 1.0; };
-    if (bindingKind == C_genericBinding && genericParameter != nullptr)
-    {
-        const auto e = XControlScaling::XtruncateToInt32 (t + genericParameter->dspMin);
-        int u = 0;
-        if (genericParameter->valueTable == nullptr || ! genericParameter->valueTable->XgetUIValueFromDSPValue (e, u))
-            u = XControlScaling::XlinearMap (e, genericParameter->dspMin, genericParameter->dspMax, minValue, maxValue);
-        return u / scale (genericParameter->numOfDecimal);
-    }
-    if (bindingKind == C_3rdPartyBinding && thirdPartyParameter != nullptr)
-    {
-        const auto e = XControlScaling::XtruncateToInt32 (t + thirdPartyParameter->dspMin);
-        const auto u = XControlScaling::XlinearMap (e, thirdPartyParameter->dspMin, thirdPartyParameter->dspMax, minValue, maxValue);
-        return u / scale (thirdPartyParameter->numOfDecimal);
-    }
-    return displayDouble;
+    // The device raw value at the remapped position, then its display number.
+    const auto& binding = XgetBinding();
+    if (! binding.XisResolved())
+        return displayDouble;
+    const auto deviceRaw = XControlScaling::XtruncateToInt32 (t + (double) lo);
+    return binding.XnumberFromDisplayRaw (binding.XdisplayRawFromDevice (deviceRaw, xgetBindingLimits()));
 }
 
 const juce::String& XControlDialComponent::XgetDisplayString()
@@ -287,7 +262,7 @@ bool XControlDialComponent::XloadPropertyAttributes (XPropertyDataList& list, bo
             add (VELMAR_PROP_RAIL_COLOR, ruleR, railColor);
         }
     }
-    if ((bindingKind == C_3rdPartyBinding || bindingKind == C_genericBinding) && dialType == C_optionType)
+    if ((XgetBindingKind() == C_3rdPartyBinding || XgetBindingKind() == C_genericBinding) && dialType == C_optionType)
         add (VELMAR_PROP_OPTION_VALUE_DISPLAY, ruleR, optionLabel);
 
     if (dialType == C_radioType)
@@ -304,7 +279,7 @@ bool XControlDialComponent::XloadPropertyAttributes (XPropertyDataList& list, bo
             if (range && lo < 0)
             {
                 list.XsetPropertyOptions (VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE, options,
-                                          parameterDefinition != nullptr ? parameterDefinition->optionIDs : C_emptyValueArray);
+                                          XgetParameterDefinition() != nullptr ? XgetParameterDefinition()->optionIDs : C_emptyValueArray);
                 add (VELMAR_PROP_CONTROL_ACTION_VALUE_CHOICE, ruleR, XgetDSPDisplayStirngFromDisplayRawValue (configuredValue));
             }
             else
@@ -384,7 +359,7 @@ bool XControlDialComponent::XupdatePropertyAttributes (VelmarPropertyID property
             else
             {
                 const int index = XgetParameterStringList().indexOf (text);
-                const auto& ids = parameterDefinition != nullptr ? parameterDefinition->optionIDs : C_emptyValueArray;
+                const auto& ids = XgetParameterDefinition() != nullptr ? XgetParameterDefinition()->optionIDs : C_emptyValueArray;
                 if (index < 0 || index >= ids.size() || ids[index] < 1 || ids[index] - 1 == configuredValue)
                     return false;
                 configuredValue = ids[index] - 1;

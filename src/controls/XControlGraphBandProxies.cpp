@@ -235,7 +235,7 @@ void XControlGraphComponent::XsynchronizeWithProxyDSPValue()
 void XControlGraphComponent::XsynchronizeWithRemoteDSPValue()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    if (bindingKind != 1)
+    if (XgetBindingKind() != 1)
         return;
     for (auto& slot : bandProxies)
         for (auto& proxies : slot)

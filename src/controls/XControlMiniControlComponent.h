@@ -23,7 +23,7 @@ public:
     juce::int32 XgetMinValue() const override { return minValue; }
     juce::int32 XgetStepValue() const override { return stepValue; }
     juce::int32 XgetValue() const override { return configuredValue; }
-    const XParameterDefinition* XgetCachedParameterDefinition() const override { return parameterDefinition; }
+    const XParameterDefinition* XgetCachedParameterDefinition() const override { return XgetParameterDefinition(); }
     juce::uint8 XgetControllerID() const override { return controllerId; }
     // 0: only the button publishes its reverse setting.
     juce::uint8 XgetReverse() const override { return 0; }

@@ -189,7 +189,7 @@ bool XControlTolvaControlComponent::XupdatePropertyAttributes (VelmarPropertyID 
 
 const juce::StringArray& XControlTolvaControlComponent::XgetParameterStringList()
 {
-    if (bindingKind == C_genericBinding)
+    if (XgetBindingKind() == C_genericBinding)
         return optionStrings;
     return XControlBaseComponent::XgetParameterStringList();
 }
@@ -197,7 +197,7 @@ const juce::StringArray& XControlTolvaControlComponent::XgetParameterStringList(
 juce::String XControlTolvaControlComponent::XgetDSPDisplayStirngFromDisplayRawValue (juce::int32 displayRaw)
 {
     // The option of the step the value lies on; no step, no option.
-    if (bindingKind == C_genericBinding && stepValue > 0 && minValue <= displayRaw && displayRaw <= maxValue)
+    if (XgetBindingKind() == C_genericBinding && stepValue > 0 && minValue <= displayRaw && displayRaw <= maxValue)
     {
         const auto index = ((juce::int64) displayRaw - (juce::int64) minValue) / stepValue;
         if (index >= 0 && index < optionStrings.size())
@@ -208,20 +208,12 @@ juce::String XControlTolvaControlComponent::XgetDSPDisplayStirngFromDisplayRawVa
 
 juce::String XControlTolvaControlComponent::XgetDSPDisplayStringFromDSPValue (juce::int32 dspRaw)
 {
-    if (bindingKind != C_genericBinding)
+    if (XgetBindingKind() != C_genericBinding)
         return XControlBaseComponent::XgetDSPDisplayStringFromDSPValue (dspRaw);
 
-    double number = displayDouble;
-    if (parameterDefinition != nullptr)
-    {
-        number = XControlScaling::XroundToDecimals (dspRaw / XControlScaling::XpowerOfTen ((int) parameterDefinition->precision),
-                                                    parameterDefinition->displayDecimals);
-    }
-    else if (genericParameter != nullptr)
-    {
-        number = xdisplayRawFromGenericDevice (dspRaw);
-        if (genericParameter->numOfDecimal >= 1 && genericParameter->numOfDecimal <= 4)
-            number /= XControlScaling::XpowerOfTen (genericParameter->numOfDecimal);
-    }
+    const auto& binding = XgetBinding();
+    const double number = binding.XisResolved()
+                              ? binding.XnumberFromDisplayRaw (binding.XdisplayRawFromDevice (dspRaw, xgetBindingLimits()))
+                              : displayDouble;
     return XgetDSPDisplayStirngFromDisplayRawValue (XconvertDisplayDoubleToDisplayRawValue (number));
 }

@@ -1,23 +1,22 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-
-class XParameterDefinition;
-class XDSP3rdPartyParameterID;
-class XDSPGenericParameterID;
+#include "controls/XControlBinding.h"
+#include <memory>
 
 // The value forms of a panel control and the conversions between them: the device value, the
 // display raw value, the display number (plain and rounded) and the display text, through the
-// binding's parameter definition, 3rd-party command or generic parameter, within the control's
-// range. It writes the control's value fields and reads its binding and range.
+// control's binding, within the control's range. It writes the control's value fields and reads
+// its binding and range.
 class XControlValueForms
 {
 public:
     XControlValueForms (juce::int32& displayRawValue, juce::var& dspValue, double& displayDouble, double& roundedDisplayDouble,
-                        juce::String& displayString, const juce::int32& bindingKind,
-                        XParameterDefinition* const& parameterDefinition, XDSP3rdPartyParameterID* const& thirdPartyParameter,
-                        XDSPGenericParameterID* const& genericParameter, const bool& showUnit, const juce::int32& maxValue,
-                        const juce::int32& minValue, const juce::int32& stepValue, const bool& hasDynamicNames,
-                        const juce::StringArray& dynamicDisplayNames);
+                        juce::String& displayString, const std::unique_ptr<XControlBinding>& binding, const bool& showUnit,
+                        const juce::int32& maxValue, const juce::int32& minValue, const juce::int32& stepValue,
+                        const bool& hasDynamicNames, const juce::StringArray& dynamicDisplayNames);
+
+    // The control's settings the binding works within.
+    XControlBindingLimits XgetLimits() const;
 
     // ---- Effective limits ----
     // The range and step the control works with: its own, narrowed by the definition of a
@@ -27,11 +26,11 @@ public:
     juce::int32 XgetEffectiveStep() const;
 
     // ---- Storing a value ----
-    // Kind-1 value forms of a display raw value through the cached definition.
-    void xstoreDefinitionValue (juce::int32 displayRaw, const juce::var& deviceValue);
-    // Kinds 2 and 3: the value forms of a display raw value (device value derived).
-    void xstore3rdPartyValue (juce::int32 displayRaw);
-    void xstoreGenericValue (juce::int32 displayRaw);
+    // Every form of a value as the binding gave it.
+    void xstoreValue (const XControlBindingValue& value);
+    // The forms of a display raw value a widget wrote (device value derived); false, and nothing
+    // stored, while the binding is unresolved.
+    bool xstoreDisplayRawValue (juce::int32 displayRaw);
     // A text (with the unit when shown) or binary value (as hex text); the integer forms are 0.
     void xstoreTextOrBinaryValue (const juce::var& value, const juce::String& unit);
     // A device value the binding reports, in every form.
@@ -40,11 +39,6 @@ public:
     void xrecomputeFromDeviceValue();
 
     // ---- Conversions ----
-    // The display raw value of a device value of a kind-2/3 binding, and back.
-    juce::int32 xdisplayRawFrom3rdPartyDevice (juce::int64 deviceRaw) const;
-    juce::int32 xdisplayRawFromGenericDevice (juce::int64 deviceRaw) const;
-    juce::int32 xdeviceRawFrom3rdPartyDisplay (juce::int64 displayRaw) const;
-    juce::int32 xdeviceRawFromGenericDisplay (juce::int64 displayRaw) const;
     juce::String XgetDSPDisplayStringFromDSPValue (juce::int32 dspRaw) const;
     juce::String XgetDSPDisplayStirngFromDisplayRawValue (juce::int32 displayRaw) const;
     // The device value of a display number within the range; the held one when there is none.
@@ -59,10 +53,7 @@ private:
     double& displayDouble;
     double& roundedDisplayDouble;
     juce::String& displayString;
-    const juce::int32& bindingKind;
-    XParameterDefinition* const& parameterDefinition;
-    XDSP3rdPartyParameterID* const& thirdPartyParameter;
-    XDSPGenericParameterID* const& genericParameter;
+    const std::unique_ptr<XControlBinding>& binding;
     const bool& showUnit;
     const juce::int32& maxValue;
     const juce::int32& minValue;

@@ -41,11 +41,11 @@ namespace xcontrolwebexport
 
 using namespace xcontrolwebexport;
 
-XControlWebExport::XControlWebExport (const juce::OwnedArray<XDSPParameterID>& parameters, XParameterDefinition* const& definition,
+XControlWebExport::XControlWebExport (const juce::OwnedArray<XDSPParameterID>& parameters, const std::unique_ptr<XControlBinding>& controlBinding,
                                       const juce::int32& maximum, const juce::int32& minimum, const juce::int32& step,
                                       const bool& unitShown, const bool& notControllable, const bool& dynamicNames,
                                       const juce::StringArray& displayNames)
-    : parameterIds (parameters), parameterDefinition (definition), maxValue (maximum), minValue (minimum), stepValue (step),
+    : parameterIds (parameters), binding (controlBinding), maxValue (maximum), minValue (minimum), stepValue (step),
       showUnit (unitShown), nonControllable (notControllable), hasDynamicNames (dynamicNames), dynamicDisplayNames (displayNames)
 {
 }
@@ -83,7 +83,7 @@ void XControlWebExport::xwriteScriptFields (juce::FileOutputStream* script) cons
         XXMLUtility::XappendText (script, "param:" + xarray (params) + ",\n");
     }
 
-    const auto* d = parameterDefinition;
+    const auto* d = binding->XgetParameterDefinition();
     if (dynamic_cast<const XDSPParameterDefinition*> (d) != nullptr)
     {
         XXMLUtility::XappendText (script, "max:" + juce::String (d->dataMax) + ", min:" + juce::String (d->dataMin)

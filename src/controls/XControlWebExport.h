@@ -1,8 +1,8 @@
 #pragma once
 #include "model/XSizableComponent.h"
 #include "ids/XDSPParameterID.h"
-
-class XParameterDefinition;
+#include "controls/XControlBinding.h"
+#include <memory>
 
 // A panel control's share of an exported web page and of the web server configuration: the
 // fields of its script entry that come from its binding and range, and the pages on which each
@@ -10,7 +10,7 @@ class XParameterDefinition;
 class XControlWebExport
 {
 public:
-    XControlWebExport (const juce::OwnedArray<XDSPParameterID>& parameterIds, XParameterDefinition* const& parameterDefinition,
+    XControlWebExport (const juce::OwnedArray<XDSPParameterID>& parameterIds, const std::unique_ptr<XControlBinding>& binding,
                        const juce::int32& maxValue, const juce::int32& minValue, const juce::int32& stepValue,
                        const bool& showUnit, const bool& nonControllable, const bool& hasDynamicNames,
                        const juce::StringArray& dynamicDisplayNames);
@@ -27,7 +27,7 @@ private:
     static int xwebParameterHash (XDSPParameterID& parameterID);
 
     const juce::OwnedArray<XDSPParameterID>& parameterIds;
-    XParameterDefinition* const& parameterDefinition;
+    const std::unique_ptr<XControlBinding>& binding;
     const juce::int32& maxValue;
     const juce::int32& minValue;
     const juce::int32& stepValue;

@@ -20,12 +20,12 @@ namespace
 
     bool xownBinding (const XControlBaseComponent& c)
     {
-        return c.bindingKind == XControlBaseComponent::C_ownModuleBinding;
+        return c.XgetBindingKind() == XControlBaseComponent::C_ownModuleBinding;
     }
 
     const XDSPParameterDefinition* xdspDefinition (const XControlBaseComponent& c)
     {
-        return xownBinding (c) ? dynamic_cast<const XDSPParameterDefinition*> (c.parameterDefinition) : nullptr;
+        return xownBinding (c) ? dynamic_cast<const XDSPParameterDefinition*> (c.XgetParameterDefinition()) : nullptr;
     }
 
     // The module that answers the name requests, when the control has one.
@@ -124,7 +124,7 @@ void XConsole3rdPartyControlConfigDialog::XsetupDialog (XControlBaseComponent* c
         screen.nameField.setText (screen.currentName, true);
 
         const auto* dsp = xdspDefinition (*c);
-        const auto* definition = c->parameterDefinition;
+        const auto* definition = c->XgetParameterDefinition();
         fields[Screen::C_dataType].setText (xtypeName (dsp != nullptr ? dsp->thirdType : 0), true);
         const bool writable = xownBinding (*c) && definition != nullptr && definition->modType != 1;
         fields[Screen::C_capability].setText (XLabelText::get (writable ? C_readWriteRow : C_readOnlyRow), true);

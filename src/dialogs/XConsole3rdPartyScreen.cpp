@@ -889,7 +889,7 @@ void XConsole3rdPartyScreen::XapplyToTarget()
         return;
     targetParameter->XcopyFromIDObject (&workingCopy);
     auto* control = controlObject;
-    if (control == nullptr || control->bindingKind != XControlBaseComponent::C_3rdPartyBinding || control->parameterIds.isEmpty())
+    if (control == nullptr || control->XgetBindingKind() != XControlBaseComponent::C_3rdPartyBinding || control->parameterIds.isEmpty())
         return;
     const auto* parameter = dynamic_cast<const XDSP3rdPartyParameterID*> (control->parameterIds.getFirst());
     if (parameter == nullptr)

@@ -362,7 +362,7 @@ void XConsoleGenericControlScreen::XapplyToTarget()
     if (targetParameter != nullptr)
         targetParameter->XcopyFromIDObject (&workingCopy);
 
-    if (targetControl == nullptr || targetControl->bindingKind != XControlBaseComponent::C_genericBinding)
+    if (targetControl == nullptr || targetControl->XgetBindingKind() != XControlBaseComponent::C_genericBinding)
         return;
     auto* first = dynamic_cast<XDSPGenericParameterID*> (targetControl->parameterIds.getFirst());
     if (first == nullptr)

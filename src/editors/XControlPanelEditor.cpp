@@ -27,7 +27,7 @@ namespace
     bool xboundToOrvaneParameter (const XBaseObject* object)
     {
         auto* control = dynamic_cast<const XControlBaseComponent*> (object);
-        if (control == nullptr || control->bindingKind != XControlBaseComponent::C_ownModuleBinding
+        if (control == nullptr || control->XgetBindingKind() != XControlBaseComponent::C_ownModuleBinding
             || control->parameterIds.isEmpty())
             return false;
         auto* address = dynamic_cast<const XDSPVelmarParameterID*> (control->parameterIds.getFirst());
@@ -146,7 +146,7 @@ void XControlPanelEditor::xswitchControl (XGUIControlComponent& widget, XControl
 
 juce::String XControlPanelEditor::XmakeTooltipLabel (XControlBaseComponent& control)
 {
-    if (control.bindingKind != XControlBaseComponent::C_ownModuleBinding || control.parameterIds.size() != 1)
+    if (control.XgetBindingKind() != XControlBaseComponent::C_ownModuleBinding || control.parameterIds.size() != 1)
         return {};
     auto* address = dynamic_cast<XDSPVelmarParameterID*> (control.parameterIds.getFirst());
     auto* project = xprojectAbove (&control);

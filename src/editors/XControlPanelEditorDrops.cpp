@@ -129,12 +129,12 @@ void XControlPanelEditor::xdropDefinition (const XObjectDefinition& definition, 
             XDSPParameterID* address = nullptr;
             if (kind == C_thirdPartyDefinitionDrag)
             {
-                made->bindingKind = XControlBaseComponent::C_3rdPartyBinding;
+                made->XsetBindingKind (XControlBaseComponent::C_3rdPartyBinding);
                 address = new XDSP3rdPartyParameterID();
             }
             else
             {
-                made->bindingKind = XControlBaseComponent::C_genericBinding;
+                made->XsetBindingKind (XControlBaseComponent::C_genericBinding);
                 address = new XDSPGenericParameterID();
             }
             address->XregenerateProxyKey();
@@ -191,7 +191,7 @@ void XControlPanelEditor::xdropDraggedComponents (const juce::Array<XBaseObject*
         {
             auto* gui = dynamic_cast<XGUIDragableComponent*> (object);
             auto* control = gui != nullptr ? dynamic_cast<XControlBaseComponent*> (gui->model) : nullptr;
-            auto* address = control != nullptr && control->bindingKind == XControlBaseComponent::C_ownModuleBinding
+            auto* address = control != nullptr && control->XgetBindingKind() == XControlBaseComponent::C_ownModuleBinding
                                 && ! control->parameterIds.isEmpty()
                                 ? dynamic_cast<XDSPVelmarParameterID*> (control->parameterIds.getFirst()) : nullptr;
             if (address != nullptr && address->dspType == VELMAR_DSP_TYPE_ORVANE)

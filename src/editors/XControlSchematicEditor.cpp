@@ -141,7 +141,7 @@ juce::String XControlSchematicEditor::XdescribeControlParameter (XControlBaseCom
 {
     auto* address = control.parameterIds.getFirst();
     auto* project = xprojectAbove (control);
-    switch (control.bindingKind)
+    switch (control.XgetBindingKind())
     {
         case XCTLControlLimits::C_ownModuleBinding:
             if (auto* own = dynamic_cast<XDSPVelmarParameterID*> (address); own != nullptr && project != nullptr)

@@ -70,7 +70,7 @@ void XSM3rdPartyControlEditor::xaddDropped (void* data)
                 entry->componentID = 0;
                 entry->displayOrder = -1;
                 entry->parameterID.XcopyFromIDObject (address);
-                auto* cached = dynamic_cast<const XDSPParameterDefinition*> (control->parameterDefinition);
+                auto* cached = dynamic_cast<const XDSPParameterDefinition*> (control->XgetParameterDefinition());
                 entry->precision = cached != nullptr ? cached->precision : 0;
                 const auto d = address->XgetDeviceProjectPermID();
                 const auto m = address->XgetModulePermID();

@@ -1,11 +1,10 @@
 #include "live/XDSPVelmarProxy.h"
+#include "live/XDSPVelmarFamilyChannel.h"
 #include "live/XDSPProxyManager.h"
 #include "live/XDeviceProxyDirectory.h"
 #include "foundation/XLogger.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "ids/XDeviceID.h"
-#include "protocols/XOrvaneService.h"
-#include "protocols/XKalimbreService.h"
 
 XDSPVelmarProxy::XDSPVelmarProxy() = default;
 XDSPVelmarProxy::~XDSPVelmarProxy() = default;
@@ -85,15 +84,8 @@ void XDSPVelmarProxy::XnotifySubscriptionStateChanged (bool subscribed)
 
 // ---- Requests ----
 
-std::unique_ptr<XDSPVelmarParameterID> XDSPVelmarProxy::xcopyForOlderFamily (const XDSPVelmarParameterID& address)
-{
-    auto copy = std::make_unique<XDSPVelmarParameterID>();
-    copy->XcopyFromIDObject (&address);
-    copy->XgenerateProxyKey();
-    return copy;
-}
-
-bool XDSPVelmarProxy::xprepareRequest (XRequest request, XDSPVelmarParameterID*& address, std::shared_ptr<XDeviceID>& identity)
+XDSPVelmarFamilyChannel* XDSPVelmarProxy::xprepareRequest (XRequest request, XDSPVelmarParameterID*& address,
+                                                           std::shared_ptr<XDeviceID>& identity)
 {
     address = XgetVelmarParameterID();
     identity = address != nullptr ? XgetDeviceIDCache() : nullptr;
@@ -101,15 +93,13 @@ bool XDSPVelmarProxy::xprepareRequest (XRequest request, XDSPVelmarParameterID*&
     {
         XLogger::Xlog (XLOG_ERROR, request == XREQUEST_WRITE ? "XDSPVelmarProxy->xDSPWrite: Null device ID object or Null parameter ID."
                                                              : "XDSPVelmarProxy->xDSPRead: Null device ID object or Null parameter ID.");
-        return false;
+        return nullptr;
     }
-    if (address->dspType != VELMAR_DSP_TYPE_KALIMBRE && address->dspType != VELMAR_DSP_TYPE_ORVANE)
-    {
+    auto* channel = XDSPVelmarFamilyChannel::XforDSPType ((int) address->dspType);
+    if (channel == nullptr)
         XLogger::Xlog (XLOG_ERROR, juce::String (request == XREQUEST_WRITE ? "XDSPVelmarProxy->xDSPWrite" : "XDSPVelmarProxy->xDSPRead")
                                        + ": Invalid DSP type " + juce::String ((int) address->dspType) + ". Operation aborted!");
-        return false;
-    }
-    return true;
+    return channel;
 }
 
 bool XDSPVelmarProxy::xDSPWrite()
@@ -122,7 +112,8 @@ bool XDSPVelmarProxy::xDSPWrite()
 
     XDSPVelmarParameterID* address = nullptr;
     std::shared_ptr<XDeviceID> identity;
-    if (! xprepareRequest (XREQUEST_WRITE, address, identity))
+    auto* channel = xprepareRequest (XREQUEST_WRITE, address, identity);
+    if (channel == nullptr)
     {
         xwriteFailed (sendNumber);
         return false;
@@ -131,34 +122,7 @@ bool XDSPVelmarProxy::xDSPWrite()
     bool sent = false;
     {
         const juce::ScopedLock sl (sendLock);
-        auto& service = XOrvaneService::C_Singleton;
-        juce::String target (address->controlString);
-        if (address->dspType == VELMAR_DSP_TYPE_KALIMBRE)
-        {
-            auto request = xcopyForOlderFamily (*address);
-            sent = XKalimbreService::C_Singleton.XsendDSPWriteCommand (identity.get(), request.get(), (juce::int32) (int) value);
-            if (! sent)
-                XLogger::Xlog (XLOG_ERROR, "XDSPVelmarProxy->xDSPWrite: Error sending Kalimbre DSP write command");
-        }
-        else if (address->processType == ORVANE_PROCESS_DSP)
-        {
-            sent = service.XsendDSPWrite (identity.get(), target, (int) value);
-            if (! sent)
-                XLogger::Xlog (XLOG_ERROR, "XDSPVelmarProxy->xDSPWrite: Error sending Orvane DSP write command");
-        }
-        else if (address->processType == ORVANE_PROCESS_CTL || address->processType == ORVANE_PROCESS_DSP_BINARY)
-        {
-            sent = service.XsendTCPStringCommand (identity.get(), VelmarOrvaneCommandSetStr, target,
-                                                  XUtility::XconvertVarDataValueToString (value, valueDataType));
-            if (! sent)
-                XLogger::Xlog (XLOG_ERROR, address->processType == ORVANE_PROCESS_CTL
-                                               ? "XDSPVelmarProxy->xDSPWrite: Error sending Orvane CLT write command"
-                                               : "XDSPVelmarProxy->xDSPWrite: Error sending Orvane DSP_BIN write command");
-        }
-        else
-        {
-            XLogger::Xlog (XLOG_ERROR, "XDSPVelmarProxy->xDSPWrite: Invalid processor type. Operation aborted!");
-        }
+        sent = channel->XsendWrite (*identity, *address, value, valueDataType);
     }
     if (! sent)
     {
@@ -174,51 +138,15 @@ bool XDSPVelmarProxy::xDSPRead()
 {
     XDSPVelmarParameterID* address = nullptr;
     std::shared_ptr<XDeviceID> identity;
-    if (! xprepareRequest (XREQUEST_READ, address, identity))
+    auto* channel = xprepareRequest (XREQUEST_READ, address, identity);
+    if (channel == nullptr)
         return false;
 
     bool read = false;
     juce::var value;
     {
         const juce::ScopedLock sl (sendLock);
-        auto& service = XOrvaneService::C_Singleton;
-        juce::String target (address->controlString);
-        const auto key = (juce::int64) address->proxyKey;
-        if (address->dspType == VELMAR_DSP_TYPE_KALIMBRE)
-        {
-            juce::int32 number = 0;
-            // The service overwrites the address it is given with the one the device echoes.
-            auto request = xcopyForOlderFamily (*address);
-            read = XKalimbreService::C_Singleton.XsendDSPReadCommand (identity.get(), request.get(), &number);
-            if (read)
-                value = (int) number;
-            else
-                XLogger::Xlog (XLOG_ERROR, "XDSPVelmarProxy->xDSPRead: Error sending Kalimbre DSP read command");
-        }
-        else if (address->processType == ORVANE_PROCESS_DSP)
-        {
-            int number = 0;
-            read = service.XsendDSPRead (identity.get(), target, key, &number);
-            if (read)
-                value = number;
-            else
-                XLogger::Xlog (XLOG_ERROR, "XDSPVelmarProxy->xDSPRead: Error sending Orvane DSP read command");
-        }
-        else if (address->processType == ORVANE_PROCESS_CTL || address->processType == ORVANE_PROCESS_DSP_BINARY)
-        {
-            juce::String text;
-            read = service.XsendCTLRead (identity.get(), target, key, text);
-            if (read)
-                XUtility::XconvertStringToVarDataValue (value, valueDataType, text);
-            else
-                XLogger::Xlog (XLOG_ERROR, address->processType == ORVANE_PROCESS_CTL
-                                               ? "XDSPVelmarProxy->xDSPRead: Error sending Orvane CLT read command"
-                                               : "XDSPVelmarProxy->xDSPRead: Error sending Orvane DSP_BIN read command");
-        }
-        else
-        {
-            XLogger::Xlog (XLOG_ERROR, "XDSPVelmarProxy->xDSPRead: Invalid processor type. Operation aborted!");
-        }
+        read = channel->XsendRead (*identity, *address, valueDataType, value);
     }
     if (! read)
         return false;
@@ -239,12 +167,8 @@ void XDSPVelmarProxy::XobtainDSPWriteCommandString (juce::var value, juce::Strin
         text = juce::String();
         return;
     }
-    juce::String target (address->controlString);
-    if (address->dspType == VELMAR_DSP_TYPE_ORVANE)
-        XOrvaneService::C_Singleton.XobtainDSPWriteCommandString (identity.get(), target, number, text);
-    else if (address->dspType == VELMAR_DSP_TYPE_KALIMBRE)
-        XKalimbreService::C_Singleton.XobtainDSPWriteCommandString (identity.get(), xcopyForOlderFamily (*address).get(),
-                                                                   (juce::int32) number, text);
+    if (auto* channel = XDSPVelmarFamilyChannel::XforDSPType ((int) address->dspType))
+        channel->XobtainWriteCommandString (*identity, *address, number, text);
 }
 
 void XDSPVelmarProxy::XobtainDSPReadCommandString (juce::String& text)
@@ -257,9 +181,6 @@ void XDSPVelmarProxy::XobtainDSPReadCommandString (juce::String& text)
         text = juce::String();
         return;
     }
-    juce::String target (address->controlString);
-    if (address->dspType == VELMAR_DSP_TYPE_ORVANE)
-        XOrvaneService::C_Singleton.XobtainDSPReadCommandString (identity.get(), target, text);
-    else if (address->dspType == VELMAR_DSP_TYPE_KALIMBRE)
-        XKalimbreService::C_Singleton.XobtainDSPReadCommandString (identity.get(), xcopyForOlderFamily (*address).get(), text);
+    if (auto* channel = XDSPVelmarFamilyChannel::XforDSPType ((int) address->dspType))
+        channel->XobtainReadCommandString (*identity, *address, text);
 }

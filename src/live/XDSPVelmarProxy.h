@@ -6,6 +6,7 @@
 #include "foundation/XSharedListenerList.h"
 
 class XDSPVelmarParameterID;
+class XDSPVelmarFamilyChannel;
 
 // The parameter proxy of a parameter of the maker's own DSP and logic modules, on a device of
 // either family: the address's DSP type picks the older family's frames (0) or the newer
@@ -46,10 +47,9 @@ public:
 
 private:
     enum XRequest { XREQUEST_WRITE, XREQUEST_READ };
-    // Checks the address, the identity and the DSP type; logs the null line when one is missing.
-    bool xprepareRequest (XRequest request, XDSPVelmarParameterID*& address, std::shared_ptr<XDeviceID>& identity);
-    // The older-family service is handed a copy: the proxy's own address never changes.
-    static std::unique_ptr<XDSPVelmarParameterID> xcopyForOlderFamily (const XDSPVelmarParameterID& address);
+    // Checks the address and the identity and picks the channel of the address's family; logs
+    // the line of what is missing and gives null.
+    XDSPVelmarFamilyChannel* xprepareRequest (XRequest request, XDSPVelmarParameterID*& address, std::shared_ptr<XDeviceID>& identity);
 
     std::atomic<int> subscriptionCount { 0 };
     VelmarValueDataType valueDataType = VELMAR_VALUE_INTEGER;

@@ -19,7 +19,7 @@ const juce::Array<int> XOrvaneDSPDeviceProxy::C_emptySamplingRateList;
 namespace
 {
     const juce::String C_command ("XOrvaneDSPDeviceProxy->XperformRemoteCommand: ");
-    const juce::String C_cache ("XOrvaneDSPDeviceProxy::XsetDeviceDefinitionCache: ");
+    const juce::String C_orvaneCache ("XOrvaneDSPDeviceProxy::XsetDeviceDefinitionCache: ");
     constexpr juce::uint32 C_updateConnectionBit = 0x20;
     constexpr juce::uint32 C_controlConnectionBit = 0x80;
     // Local status: the main board's firmware is not the one the model asks for.
@@ -214,8 +214,8 @@ void XOrvaneDSPDeviceProxy::XsetDeviceDefinitionCache (const XOrvaneDeviceDefini
         netlist.XinitializeNetlistHeader (id->deviceID, (juce::uint32) cores);
         if (! netlist.XloadFromCacheFile() || netlist.XgenerateHash() != id->netlistHash)
         {
-            XLogger::Xlog (XLOG_ERROR, C_cache + "netlist local cache and hash mismatch. Device : " + id->name);
-            XLogger::Xlog (XLOG_ERROR, C_cache + "clearing device ID netlist hash value");
+            XLogger::Xlog (XLOG_ERROR, C_orvaneCache + "netlist local cache and hash mismatch. Device : " + id->name);
+            XLogger::Xlog (XLOG_ERROR, C_orvaneCache + "clearing device ID netlist hash value");
             clearNetlist = true;
         }
         schematic.XsetDeviceID (id->deviceID);
@@ -223,13 +223,13 @@ void XOrvaneDSPDeviceProxy::XsetDeviceDefinitionCache (const XOrvaneDeviceDefini
         schematic.powerOnPreset = 1000;
         if (! schematic.XloadFromCacheFile() || schematic.XgenerateHash() != id->schematicHash || schematic.XgetSize() != id->schematicSize)
         {
-            XLogger::Xlog (XLOG_ERROR, C_cache + "schematic local cache and hash mismatch. Device : " + id->name);
-            XLogger::Xlog (XLOG_ERROR, C_cache + "clearing device ID schematic hash value");
+            XLogger::Xlog (XLOG_ERROR, C_orvaneCache + "schematic local cache and hash mismatch. Device : " + id->name);
+            XLogger::Xlog (XLOG_ERROR, C_orvaneCache + "clearing device ID schematic hash value");
             clearSchematic = true;
         }
         presets.XsetDeviceID (id->deviceID);
         if (! presets.XloadFromCacheFile())
-            XLogger::Xlog (XLOG_ERROR, C_cache + "Error loading preset local cache");
+            XLogger::Xlog (XLOG_ERROR, C_orvaneCache + "Error loading preset local cache");
         for (juce::uint32 n = 0; n < presets.XgetCount(); ++n)
             presets.XgenerateHash ((juce::uint16) n);
         thirdPartyConfig.XsetDeviceID (id->deviceID);

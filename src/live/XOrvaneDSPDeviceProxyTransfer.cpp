@@ -10,7 +10,7 @@
 
 namespace
 {
-    const juce::String C_online ("XOrvaneDSPDeviceProxy->xcheckDSPDeviceOnlineAction: ");
+    const juce::String C_orvaneOnline ("XOrvaneDSPDeviceProxy->xcheckDSPDeviceOnlineAction: ");
     constexpr unsigned C_sizeUnknown = 0xFFFFFFFFu;
 }
 
@@ -23,7 +23,7 @@ bool XOrvaneDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readVa
     auto id = xcopyOrvaneID();
     if (id == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, C_online + "Invalid Device ID object");
+        XLogger::Xlog (XLOG_ERROR, C_orvaneOnline + "Invalid Device ID object");
         return false;
     }
     auto& service = xorvaneService();
@@ -51,7 +51,7 @@ bool XOrvaneDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readVa
     if (! service.XreadDeviceConfigInfo (id.get(), projectID, netlistHash, netlistSize, schematicHash, schematicSize)
         || netlistSize == C_sizeUnknown || schematicSize == C_sizeUnknown)
     {
-        XLogger::Xlog (XLOG_ERROR, C_online + "error reading device config!");
+        XLogger::Xlog (XLOG_ERROR, C_orvaneOnline + "error reading device config!");
         XsetReadyStatus (VELMAR_DEVICE_READ_FAILED);
         announce (changed);
         return false;
@@ -99,9 +99,9 @@ bool XOrvaneDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readVa
         }
         if (netlistSize > capacity)
         {
-            XLogger::Xlog (XLOG_ERROR, C_online + "reported netlist size " + juce::String (netlistSize) + " above the netlist's capacity "
+            XLogger::Xlog (XLOG_ERROR, C_orvaneOnline + "reported netlist size " + juce::String (netlistSize) + " above the netlist's capacity "
                                            + juce::String (capacity));
-            XLogger::Xlog (XLOG_ERROR, C_online + "error reading Netlist Data from Device!");
+            XLogger::Xlog (XLOG_ERROR, C_orvaneOnline + "error reading Netlist Data from Device!");
             announce (changed);
             return false;
         }
@@ -115,11 +115,11 @@ bool XOrvaneDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readVa
             ok = netlist.XUpdateCacheFromBuffer (netlistSize);
             hash = netlist.XgenerateHash();
             if (ok && writeCaches && ! netlist.XwriteToCacheFile())
-                XLogger::Xlog (XLOG_ERROR, C_online + "error writing Netlist to cache file!");
+                XLogger::Xlog (XLOG_ERROR, C_orvaneOnline + "error writing Netlist to cache file!");
         }
         if (! ok)
         {
-            XLogger::Xlog (XLOG_ERROR, C_online + "error reading Netlist Data from Device!");
+            XLogger::Xlog (XLOG_ERROR, C_orvaneOnline + "error reading Netlist Data from Device!");
             announce (changed);
             return false;
         }
@@ -136,15 +136,15 @@ bool XOrvaneDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readVa
     {
         if ((juce::int64) schematicSize > XDSPVelmarSchematic::C_maxSchematicSize)
         {
-            XLogger::Xlog (XLOG_ERROR, C_online + "reported schematic size " + juce::String (schematicSize) + " above the limit");
-            XLogger::Xlog (XLOG_ERROR, C_online + "error reading Schematic Data from Device!");
+            XLogger::Xlog (XLOG_ERROR, C_orvaneOnline + "reported schematic size " + juce::String (schematicSize) + " above the limit");
+            XLogger::Xlog (XLOG_ERROR, C_orvaneOnline + "error reading Schematic Data from Device!");
             announce (changed);
             return false;
         }
         std::vector<juce::uint8> bytes (schematicSize);
         if (! service.XreadDeviceSchematic (id.get(), bytes.data(), schematicSize))
         {
-            XLogger::Xlog (XLOG_ERROR, C_online + "error reading Schematic Data from Device!");
+            XLogger::Xlog (XLOG_ERROR, C_orvaneOnline + "error reading Schematic Data from Device!");
             announce (changed);
             return false;
         }
@@ -164,7 +164,7 @@ bool XOrvaneDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readVa
             changed = true;
             if (! written)
             {
-                XLogger::Xlog (XLOG_ERROR, C_online + "error writing Schematic to cache file!");
+                XLogger::Xlog (XLOG_ERROR, C_orvaneOnline + "error writing Schematic to cache file!");
                 announce (true);
                 return false;
             }
@@ -192,7 +192,7 @@ bool XOrvaneDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readVa
     std::vector<juce::String> names ((size_t) C_numPresets), hashes ((size_t) C_numPresets);
     if (! service.XreadDevicePresetInfo (id.get(), flags.data(), sizes.data(), names.data(), hashes.data(), (juce::uint16) C_numPresets))
     {
-        XLogger::Xlog (XLOG_ERROR, C_online + "error reading preset info!");
+        XLogger::Xlog (XLOG_ERROR, C_orvaneOnline + "error reading preset info!");
         announce (changed);
         return false;
     }
@@ -222,9 +222,9 @@ bool XOrvaneDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readVa
             const auto textLength = (juce::uint32) sizes[(size_t) n];
             if (textLength > XDSPOrvanePreset::C_textCapacity)
             {
-                XLogger::Xlog (XLOG_ERROR, C_online + "reported size " + juce::String (textLength) + " of preset " + juce::String (n)
+                XLogger::Xlog (XLOG_ERROR, C_orvaneOnline + "reported size " + juce::String (textLength) + " of preset " + juce::String (n)
                                                + " outside the preset image");
-                XLogger::Xlog (XLOG_ERROR, C_online + "error reading preset data!");
+                XLogger::Xlog (XLOG_ERROR, C_orvaneOnline + "error reading preset data!");
                 announce (changed || presetsChanged);
                 return false;
             }
@@ -232,7 +232,7 @@ bool XOrvaneDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readVa
             std::vector<juce::uint8> bytes (imageSize);
             if (! service.XreadDevicePresetData (id.get(), slot, bytes.data(), imageSize))
             {
-                XLogger::Xlog (XLOG_ERROR, C_online + "error reading preset data!");
+                XLogger::Xlog (XLOG_ERROR, C_orvaneOnline + "error reading preset data!");
                 announce (changed || presetsChanged);
                 return false;
             }
@@ -280,7 +280,7 @@ bool XOrvaneDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readVa
 
     if (readValues && ! XupdateAllDSPValueFromNetwork())
     {
-        XLogger::Xlog (XLOG_ERROR, C_online + "error reading or applying Current Value from Device!");
+        XLogger::Xlog (XLOG_ERROR, C_orvaneOnline + "error reading or applying Current Value from Device!");
         announce (changed || presetsChanged);
         return false;
     }

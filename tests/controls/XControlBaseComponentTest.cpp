@@ -13,7 +13,7 @@ class XControlBaseComponentTest : public ControlTest {};
 TEST_F (XControlBaseComponentTest, ANewControlHoldsTheDefaults)
 {
     auto control = makeControl();
-    EXPECT_EQ (control->bindingKind, 1);
+    EXPECT_EQ (control->XgetBindingKind(), 1);
     EXPECT_TRUE (control->onlineState);
     EXPECT_EQ (control->maxValue, 2147483647);
     EXPECT_EQ (control->minValue, -2147483647);
@@ -26,7 +26,7 @@ TEST_F (XControlBaseComponentTest, ANewControlHoldsTheDefaults)
     EXPECT_EQ (control->pasteMask & 0xD8u, 0xD8u);
     EXPECT_TRUE (control->showUnit);
     EXPECT_FALSE (control->forceWrite);
-    EXPECT_EQ (control->parameterDefinition, nullptr);
+    EXPECT_EQ (control->XgetParameterDefinition(), nullptr);
     for (auto& slot : control->graphIds)
         EXPECT_EQ (slot, nullptr);
     EXPECT_EQ (&control->XgetParameterStringList(), &XControlBaseComponent::C_emptyStringArray);
@@ -36,7 +36,7 @@ TEST_F (XControlBaseComponentTest, AddingBindingsTakesTheCacheFromTheFirst)
 {
     auto control = makeControl();
     ASSERT_TRUE (control->XaddDSPParameter (ownParameter (2).release()));
-    EXPECT_EQ (control->parameterDefinition, definitionOf (2));
+    EXPECT_EQ (control->XgetParameterDefinition(), definitionOf (2));
     EXPECT_EQ (control->displayString, "Low");
     EXPECT_EQ (control->XgetParameterStringList().joinIntoString ("|"), "Off|Low|Mid|High");
 
@@ -45,11 +45,11 @@ TEST_F (XControlBaseComponentTest, AddingBindingsTakesTheCacheFromTheFirst)
     ASSERT_TRUE (control->XaddDSPParameter (ownParameter (3).release()));
     EXPECT_EQ (control->parameterIds.size(), 3);
     EXPECT_EQ (control->parameterKeySet.size(), 2);
-    EXPECT_EQ (control->parameterDefinition, definitionOf (2));
+    EXPECT_EQ (control->XgetParameterDefinition(), definitionOf (2));
 
     // A 3rd-party control takes no own parameter.
     auto third = makeControl();
-    third->bindingKind = 2;
+    third->XsetBindingKind (2);
     auto id = ownParameter (1);
     EXPECT_FALSE (third->XaddDSPParameter (id.get()));
     EXPECT_TRUE (third->parameterIds.isEmpty());
@@ -59,16 +59,16 @@ TEST_F (XControlBaseComponentTest, AddingBindingsTakesTheCacheFromTheFirst)
     control->XclearAllDSPControlParameters();
     EXPECT_TRUE (control->parameterIds.isEmpty());
     EXPECT_EQ (control->parameterKeySet.size(), 0);
-    EXPECT_EQ (control->parameterDefinition, definitionOf (2));
+    EXPECT_EQ (control->XgetParameterDefinition(), definitionOf (2));
 
     auto generic = makeControl();
-    generic->bindingKind = 3;
+    generic->XsetBindingKind (3);
     auto* g = genericParameter (0, 10).release();
     generic->parameterIds.add (g);
     generic->xobtainDSPParameterCache (g);
-    EXPECT_EQ (generic->genericParameter, g);
+    EXPECT_EQ (generic->XgetBinding().XgetGenericParameter(), g);
     generic->XclearAllDSPControlParameters();
-    EXPECT_EQ (generic->genericParameter, nullptr);
+    EXPECT_EQ (generic->XgetBinding().XgetGenericParameter(), nullptr);
     // The value paths no longer reach the deleted binding.
     generic->XupdateNetworkDSPValue (5);
     EXPECT_EQ (generic->XgetDSPDisplayStirngFromDisplayRawValue (5), "");
@@ -84,7 +84,7 @@ TEST_F (XControlBaseComponentTest, APageSeesTheBindingsThroughItsInterface)
     EXPECT_EQ (binding.XgetNumParameterIDs(), 2);
     EXPECT_EQ (binding.XgetParameterID (1), control->parameterIds[1]);
     EXPECT_EQ (binding.XgetParameterID (2), nullptr);
-    control->bindingKind = 3;
+    control->XsetBindingKind (3);
     EXPECT_EQ (binding.XgetControlTargetType(), XPanelControlBinding::XTARGET_GENERIC);
 }
 
@@ -95,16 +95,16 @@ TEST_F (XControlBaseComponentTest, CacheFailuresAreLoggedAndLeaveNoCache)
     auto unknown = ownParameter (1);
     unknown->moduleDefinitionName = "NOSUCH_0";
     EXPECT_EQ (control->xobtainDSPParameterCache (unknown.get()), nullptr);
-    EXPECT_EQ (control->parameterDefinition, nullptr);
+    EXPECT_EQ (control->XgetParameterDefinition(), nullptr);
 
-    control->bindingKind = 2;
+    control->XsetBindingKind (2);
     auto generic = genericParameter (0, 1);
     EXPECT_EQ (control->xobtainDSPParameterCache (generic.get()), nullptr);
-    EXPECT_EQ (control->thirdPartyParameter, nullptr);
-    control->bindingKind = 3;
+    EXPECT_EQ (control->XgetBinding().XgetThirdPartyParameter(), nullptr);
+    control->XsetBindingKind (3);
     auto command = thirdPartyParameter (0, 1);
     EXPECT_EQ (control->xobtainDSPParameterCache (command.get()), nullptr);
-    EXPECT_EQ (control->genericParameter, nullptr);
+    EXPECT_EQ (control->XgetBinding().XgetGenericParameter(), nullptr);
 
     const auto lines = log->lines();
     EXPECT_TRUE (lines.contains ("XControlBaseComponent->xobtainDSPParameterCache: Error obtaining parameter definition"));
@@ -251,7 +251,7 @@ TEST_F (XControlBaseComponentTest, DeviceTypeModuleAndProjectNumbersReachEveryBi
 
     juce::Array<VelmarObjectID> protocols { 5 };
     auto generic = makeControl();
-    generic->bindingKind = 3;
+    generic->XsetBindingKind (3);
     auto* g = genericParameter (0, 1).release();
     g->protocolID = 7;
     generic->parameterIds.add (g);
@@ -343,7 +343,7 @@ TEST_F (XControlBaseComponentTest, AnIOModuleTakesItsRangesFromARealControl)
 
     // A 3rd-party control of 0..1 on its device: a logic IO module with the command's range.
     auto third = makeControl();
-    third->bindingKind = 2;
+    third->XsetBindingKind (2);
     third->minValue = 0;
     third->maxValue = 1;
     auto* command = thirdPartyParameter (0, 1).release();
@@ -357,7 +357,7 @@ TEST_F (XControlBaseComponentTest, AnIOModuleTakesItsRangesFromARealControl)
 
     // A generic control: the generic device range.
     auto generic = makeControl();
-    generic->bindingKind = 3;
+    generic->XsetBindingKind (3);
     generic->minValue = 0;
     generic->maxValue = 100;
     auto* g = genericParameter (-500, 500, 1).release();

@@ -102,7 +102,7 @@ TEST_F (XControlDialTest, TheRemappedScaleShowsAndTakesNumbers)
 
     // A remap on a 3rd-party binding and one with huge decimals stay finite and short.
     auto third = makeKind<Dial> (115001);
-    third->bindingKind = 2;
+    third->XsetBindingKind (2);
     third->minValue = 0;
     third->maxValue = 100;
     auto* command = thirdPartyParameter (-80, 20).release();
@@ -131,7 +131,7 @@ TEST_F (XControlDialTest, PropertyRecordsAndEdits)
         SCOPED_TRACE (c.type);
         auto dial = makeKind<Dial> (112000);
         dial->dialType = c.type;
-        dial->bindingKind = c.kind;
+        dial->XsetBindingKind (c.kind);
         XPropertyDataList list;
         dial->XloadPropertyAttributes (list, true, true);
         EXPECT_EQ (presentRecords (list), c.records);

@@ -29,7 +29,7 @@ protected:
     std::unique_ptr<XControlBaseComponent> thirdPartyControl (int transport)
     {
         auto control = makeControl();
-        control->bindingKind = 2;
+        control->XsetBindingKind (2);
         auto* command = thirdPartyParameter (0, 100, 1, "dB").release();
         command->transportType = transport;
         control->parameterIds.add (command);
@@ -47,7 +47,7 @@ TEST_F (XControlPropertiesTest, RecordsPerBindingKind)
     auto generic = [&] (int count)
     {
         auto c = makeControl();
-        c->bindingKind = 3;
+        c->XsetBindingKind (3);
         for (int i = 0; i < count; ++i)
             c->parameterIds.add (genericParameter (0, 10).release());
         c->xobtainDSPParameterCache (c->parameterIds.getFirst());
@@ -139,7 +139,7 @@ TEST_F (XControlPropertiesTest, EditsOfTheRangeAndTheirWarnings)
 TEST_F (XControlPropertiesTest, EditsOfTheBindingSettings)
 {
     auto control = thirdPartyControl (0);
-    auto* command = control->thirdPartyParameter;
+    auto* command = control->XgetBinding().XgetThirdPartyParameter();
     bool taken = false;
     struct Case { int property; juce::var value; bool taken; };
     const Case cases[] = {
@@ -165,7 +165,7 @@ TEST_F (XControlPropertiesTest, EditsOfTheBindingSettings)
     EXPECT_EQ (control->netDelay, 300);
     EXPECT_TRUE (control->nonControllable);
     // Unit: the text is rebuilt with the new unit and the listeners are not told.
-    EXPECT_EQ (control->displayString, control->thirdPartyParameter->XconvertUIRawToUIString (control->displayRawValue) + "%");
+    EXPECT_EQ (control->displayString, control->XgetBinding().XgetThirdPartyParameter()->XconvertUIRawToUIString (control->displayRawValue) + "%");
     juce::StringArray expectedBoxes {
         "Warning Detected!|Invalid TCP/UDP port: must be between 1 - 65535. Please retry!|Ok|Cancel",
         "Warning Detected!|Invalid TCP/UDP port: must be between 1 - 65535. Please retry!|Ok|Cancel",
@@ -203,7 +203,7 @@ TEST_F (XControlPropertiesTest, RemovingABindingThroughTheControlList)
     edit (*control, 19, 0, taken);
     EXPECT_TRUE (taken);
     ASSERT_EQ (control->parameterIds.size(), 1);
-    EXPECT_EQ (control->parameterDefinition, definitionOf (3));
+    EXPECT_EQ (control->XgetParameterDefinition(), definitionOf (3));
     EXPECT_EQ (control->parameterKeySet.size(), 1);
     edit (*control, 19, 0, taken);
     EXPECT_FALSE (taken);   // the only binding stays
@@ -216,14 +216,14 @@ TEST_F (XControlPropertiesTest, RemovingABindingThroughTheControlList)
 
     // A generic control whose first binding is removed forgets its cache into it.
     auto generic = makeControl();
-    generic->bindingKind = 3;
+    generic->XsetBindingKind (3);
     generic->parameterIds.add (genericParameter (0, 1).release());
     generic->parameterIds.add (genericParameter (0, 2).release());
     generic->xobtainDSPParameterCache (generic->parameterIds.getFirst());
     edit (*generic, 19, 0, taken);
     EXPECT_TRUE (taken);
-    EXPECT_EQ (generic->genericParameter, generic->parameterIds.getFirst());
-    EXPECT_EQ (generic->genericParameter->dspMax, 2);
+    EXPECT_EQ (generic->XgetBinding().XgetGenericParameter(), generic->parameterIds.getFirst());
+    EXPECT_EQ (generic->XgetBinding().XgetGenericParameter()->dspMax, 2);
 }
 
 } // namespace xcontrolpropertiestest

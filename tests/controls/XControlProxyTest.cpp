@@ -229,7 +229,7 @@ TEST_F (XControlProxyTest, WritesGoToEveryAttachedProxyWithTheControlsSettings)
 
     // Refused forms leave the proxies untouched.
     auto third = makeControl();
-    third->bindingKind = 2;
+    third->XsetBindingKind (2);
     third->XupdateNetworkDSPValue (juce::String ("x"));
     third->XupdateNetworkDSPValue (2.5);
     third->XupdateNetworkDSPValue (block);

@@ -161,7 +161,7 @@ TEST_F (XControlScalingTest, ThirdPartyAndGenericMapsAndTheirEdges)
     {
         SCOPED_TRACE (c.name);
         auto control = makeControl();
-        control->bindingKind = c.kind;
+        control->XsetBindingKind (c.kind);
         control->minValue = c.min;
         control->maxValue = c.max;
         control->stepValue = c.step;
@@ -196,7 +196,7 @@ TEST_F (XControlScalingTest, ThirdPartyAndGenericMapsAndTheirEdges)
 TEST_F (XControlScalingTest, DisplayNumbersOfEachKind)
 {
     auto third = makeControl();
-    third->bindingKind = 2;
+    third->XsetBindingKind (2);
     third->minValue = 0;
     third->maxValue = 100;
     auto* command = thirdPartyParameter (-80, 20, 1, "dB").release();

@@ -1,4 +1,7 @@
 #include "controls/ControlKindsTestSupport.h"
+#include "controls/XControlOwnModuleBinding.h"
+#include "controls/XControl3rdPartyBinding.h"
+#include "controls/XControlGenericBinding.h"
 #include "controls/XControlTolvaControlComponent.h"
 #include "ids/XDSPGenericParameterID.h"
 #include "support/ScriptedUserPrompt.h"
@@ -32,9 +35,9 @@ namespace
             auto* id = new XDSPGenericParameterID();
             id->dspMin = dspMin;
             id->dspMax = dspMax;
-            control.bindingKind = XCTLControlLimits::C_genericBinding;
+            control.XsetBindingKind (XCTLControlLimits::C_genericBinding);
             control.parameterIds.add (id);
-            control.genericParameter = id;
+            control.XsetBinding (std::make_unique<XControlGenericBinding> (id));
         }
 
         modeltest::RecordingPrompt prompt;
@@ -144,7 +147,7 @@ TEST_F (XControlTolvaControlComponentTest, GenericOptionsNameTheStepsOfTheRange)
     EXPECT_EQ (control->XgetDSPDisplayStirngFromDisplayRawValue (-2147483647), "Off");
     EXPECT_NO_FATAL_FAILURE (control->XgetDSPDisplayStirngFromDisplayRawValue (2147483647));
     // A device range that is empty maps to the display minimum.
-    control->genericParameter->dspMin = control->genericParameter->dspMax = 5;
+    control->XgetBinding().XgetGenericParameter()->dspMin = control->XgetBinding().XgetGenericParameter()->dspMax = 5;
     control->minValue = 0;
     control->maxValue = 1;
     EXPECT_EQ (control->XgetDSPDisplayStringFromDSPValue (5), "Off");

@@ -91,9 +91,9 @@ TEST_F (XControlXMLTest, AttributesAreWrittenInOrderAndOnlyWhenNotDefault)
 
 TEST_F (XControlXMLTest, BindingKindsAndTheirOlderForms)
 {
-    EXPECT_EQ (loaded ("<COMPONENT DEF_ID=\"112000\" THIRD_PARTY=\"TRUE\" GENERIC=\"TRUE\"/>")->bindingKind, 2);
+    EXPECT_EQ (loaded ("<COMPONENT DEF_ID=\"112000\" THIRD_PARTY=\"TRUE\" GENERIC=\"TRUE\"/>")->XgetBindingKind(), 2);
     auto older = loaded (C_fixtures[2]);
-    EXPECT_EQ (older->bindingKind, 2);
+    EXPECT_EQ (older->XgetBindingKind(), 2);
     ASSERT_EQ (older->parameterIds.size(), 2);
     // The current child name first, then the older one.
     EXPECT_EQ (dynamic_cast<XDSP3rdPartyParameterID*> (older->parameterIds[0])->port, 5002u);
@@ -107,13 +107,13 @@ TEST_F (XControlXMLTest, BindingKindsAndTheirOlderForms)
     auto generic = loaded (C_fixtures[3]);
     ASSERT_EQ (generic->parameterIds.size(), 1);
     EXPECT_EQ (generic->parameterIds[0]->descriptionName, "Zone 1");
-    EXPECT_EQ (generic->genericParameter, generic->parameterIds[0]);
+    EXPECT_EQ (generic->XgetBinding().XgetGenericParameter(), generic->parameterIds[0]);
     EXPECT_TRUE (writtenXML (*generic).contains ("DESC_NAME=\"Zone 1\""));
 
     // A binding given on the control element itself is saved as a child.
     auto inline_ = loaded (C_fixtures[7]);
     ASSERT_EQ (inline_->parameterIds.size(), 1);
-    EXPECT_EQ (inline_->parameterDefinition, definitionOf (2));
+    EXPECT_EQ (inline_->XgetParameterDefinition(), definitionOf (2));
     const auto inlineWritten = writtenXML (*inline_);
     EXPECT_TRUE (inlineWritten.contains ("<DSP_CONTROL"));
     EXPECT_FALSE (inlineWritten.upToFirstOccurrenceOf ("<DSP_CONTROL", false, false).contains ("MOD_DEF_NAME"));
@@ -220,7 +220,7 @@ TEST_F (XControlXMLTest, ACloneCopiesSettingsBindingsAndGraphs)
         EXPECT_TRUE (target->parameterIds[i]->XisTheSame (source->parameterIds[i]));
     }
     EXPECT_EQ (target->parameterKeySet.size(), source->parameterKeySet.size());
-    EXPECT_EQ (target->parameterDefinition, definitionOf (1));
+    EXPECT_EQ (target->XgetParameterDefinition(), definitionOf (1));
     EXPECT_NE (target->graphIds[5].get(), source->graphIds[5].get());
     EXPECT_EQ (target->graphIds[5]->moduleID, 8);
     EXPECT_NE (target->graphIds[0], nullptr);
@@ -243,7 +243,7 @@ TEST_F (XControlXMLTest, ABrokenBindingChildEndsTheLoad)
     auto mixed = loaded ("<COMPONENT DEF_ID=\"112000\" GENERIC=\"TRUE\"><DSP_CONTROL MOD_DEF_NAME=\"CTLTST_0\" PARAM_ID=\"1\"/>"
                          "<GENERIC_CONTROL IP=\"1.2.3.4\"/></COMPONENT>");
     EXPECT_EQ (mixed->parameterIds.size(), 2);
-    EXPECT_EQ (mixed->genericParameter, nullptr);   // the first binding is not generic
+    EXPECT_EQ (mixed->XgetBinding().XgetGenericParameter(), nullptr);   // the first binding is not generic
     EXPECT_EQ (mixed->XgetDSPDisplayStirngFromDisplayRawValue (3), "");
 }
 
@@ -253,7 +253,7 @@ TEST_F (XControlXMLTest, ABindingWithoutDefinitionIsLoggedOnceNamingTheControlAn
     auto unknownModule = loaded ("<COMPONENT DEF_ID=\"112000\" COMP_ID=\"7\" CTRL_DESC=\"Level\">"
                                  "<DSP_CONTROL MOD_DEF_NAME=\"NOSUCH_0\" PARAM_ID=\"3\"/><DSP_CONTROL MOD_DEF_NAME=\"NOSUCH_0\" PARAM_ID=\"4\"/></COMPONENT>");
     EXPECT_EQ (unknownModule->parameterIds.size(), 2);
-    EXPECT_EQ (unknownModule->parameterDefinition, nullptr);
+    EXPECT_EQ (unknownModule->XgetParameterDefinition(), nullptr);
     EXPECT_EQ (log->lines().joinIntoString ("\n").indexOf (line), log->lines().joinIntoString ("\n").lastIndexOf (line));
     EXPECT_TRUE (log->lines().contains (line)) << log->lines().joinIntoString ("\n").toStdString();
 

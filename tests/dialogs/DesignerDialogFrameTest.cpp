@@ -70,7 +70,7 @@ namespace
         {
             control = std::make_unique<XControlBaseComponent>();
             control->XobjectInitialize();
-            control->bindingKind = bindingKind;
+            control->XsetBindingKind (bindingKind);
             auto* parameter = new Parameter();
             control->parameterIds.add (parameter);
             control->modified = false;

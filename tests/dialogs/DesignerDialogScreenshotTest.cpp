@@ -1,4 +1,5 @@
 #include "dialogs/DesignerDialogTestSupport.h"
+#include "controls/XControlOwnModuleBinding.h"
 #include "dialogs/XConsole3rdPartyControlConfigDialog.h"
 #include "dialogs/XConsole3rdPartyControlConfigScreen.h"
 #include "dialogs/XConsoleDocumentDataDialog.h"
@@ -91,7 +92,7 @@ TEST_F (DesignerDialogPictures, EachDialogAsShown)
     definition.thirdType = 3;
     definition.thirdInc = true;
     NamedControl control;
-    control.parameterDefinition = &definition;
+    control.XsetBinding (std::make_unique<XControlOwnModuleBinding> (&definition));
     control.parameterIds.add (new XDSPVelmarParameterID());
     auto* name = XConsole3rdPartyControlConfigDialog::XgetInstance();
     name->XsetupDialog (&control);

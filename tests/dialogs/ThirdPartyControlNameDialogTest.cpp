@@ -1,4 +1,5 @@
 #include "dialogs/DesignerDialogTestSupport.h"
+#include "controls/XControlOwnModuleBinding.h"
 #include "dialogs/XConsole3rdPartyControlConfigDialog.h"
 #include "dialogs/XConsole3rdPartyControlConfigScreen.h"
 #include "controls/XControlBaseComponent.h"
@@ -118,8 +119,11 @@ TEST_F (ThirdPartyControlName, SetupShowsWhatAControllerNeedsToKnow)
     {
         dsp.modType = c.modType;
         dsp.thirdType = c.thirdType;
-        control.bindingKind = c.binding;
-        control.parameterDefinition = c.definition;
+        // A definition is cached whatever the kind, as the dialog is shown it.
+        if (c.definition != nullptr)
+            control.XsetBinding (std::make_unique<XControlOwnModuleBinding> (c.definition, c.binding));
+        else
+            control.XsetBinding (XControlBinding::XcreateForKind (c.binding));
         control.maxValue = c.uiMax;
         control.minValue = c.uiMin;
         auto* dialog = Dialog::XgetInstance();
@@ -129,7 +133,7 @@ TEST_F (ThirdPartyControlName, SetupShowsWhatAControllerNeedsToKnow)
         EXPECT_EQ (screen().nameField.getText(), "") << c.name;
         EXPECT_EQ (screen().getHeight(), 325) << c.name;
     }
-    control.parameterDefinition = nullptr;
+    control.XsetBinding (nullptr);
 
     Dialog::XgetInstance()->XsetupDialog (nullptr);
     EXPECT_EQ (infoTexts(), juce::StringArray ({ "", "", "", "", "", "", "", "" }));
@@ -275,13 +279,13 @@ TEST_F (ThirdPartyControlName, ANameCannotBeGivenWithoutAUsableParameter)
 {
     struct Case { const char* name; std::function<void()> arrange; bool countAsked; };
     const Case cases[] = {
-        { "3rd-party binding", [this] { control.bindingKind = 2; }, false },
+        { "3rd-party binding", [this] { control.XsetBindingKind (2); }, false },
         { "no module", [this] { control.offlineDSPModule = nullptr; }, false },
         { "two parameters", [this] { control.parameterIds.add (new XDSPVelmarParameterID()); }, true },
     };
     for (const auto& c : cases)
     {
-        control.bindingKind = 1;
+        control.XsetBindingKind (1);
         control.offlineDSPModule = &module;
         control.parameterIds.removeRange (1, control.parameterIds.size());
         c.arrange();

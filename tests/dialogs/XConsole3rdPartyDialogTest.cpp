@@ -48,7 +48,7 @@ namespace
             controlObject.reset (XBaseObject::XcreateObject (115001, nullptr, nullptr));
             control = dynamic_cast<XControlBaseComponent*> (controlObject.get());
             ASSERT_NE (control, nullptr);
-            control->bindingKind = XControlBaseComponent::C_3rdPartyBinding;
+            control->XsetBindingKind (XControlBaseComponent::C_3rdPartyBinding);
             target = new XDSP3rdPartyParameterID();
             target->descriptionName = "Volume";
             target->deviceIPAddress = "10.77.0.2";

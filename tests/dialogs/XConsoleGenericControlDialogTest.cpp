@@ -65,7 +65,7 @@ namespace
         {
             auto control = std::make_unique<XControlBaseComponent>();
             control->XobjectInitialize();
-            control->bindingKind = XControlBaseComponent::C_genericBinding;
+            control->XsetBindingKind (XControlBaseComponent::C_genericBinding);
             auto* address = new XDSPGenericParameterID();
             address->ipAddress = "10.77.0.10";
             address->dspMax = 100;

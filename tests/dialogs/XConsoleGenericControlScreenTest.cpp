@@ -284,7 +284,7 @@ TEST_F (GenericControlScreenTest, ApplyingCopiesTheWorkingCopyAndFillsUnsetLimit
     {
         SCOPED_TRACE (c.name);
         XControlBaseComponent control;
-        control.bindingKind = c.binding;
+        control.XsetBindingKind (c.binding);
         auto* bound = new XDSPGenericParameterID();
         control.parameterIds.add (bound);
         useMixer();

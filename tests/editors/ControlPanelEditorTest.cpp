@@ -1,4 +1,7 @@
 #include "editors/PanelEditorTestSupport.h"
+#include "controls/XControlOwnModuleBinding.h"
+#include "controls/XControl3rdPartyBinding.h"
+#include "controls/XControlGenericBinding.h"
 #include "editors/XMiniControlPanelEditor.h"
 #include "editors/XTolvaControlPanelEditor.h"
 #include "support/XTestPictures.h"
@@ -339,7 +342,7 @@ TEST_F (ControlPanelEditorTest, EditingStateSwitchesTheControlsBetweenEditAndCon
     ASSERT_NE (widget, nullptr);
     // A cached definition lets the control keep the values it is handed.
     XDSPParameterDefinition cached;
-    dial.parameterDefinition = &cached;
+    dial.XsetBinding (std::make_unique<XControlOwnModuleBinding> (&cached));
     OnlineRecorder recorder;
     dial.XaddControlComponentListener (&recorder);
 
@@ -377,7 +380,7 @@ TEST_F (ControlPanelEditorTest, EditingStateSwitchesTheControlsBetweenEditAndCon
     surface.XsetEditingState (false);
     EXPECT_EQ (recorder.states, juce::Array<bool> ({ false }));
     dial.XremoveControlComponentListener (&recorder);
-    dial.parameterDefinition = nullptr;
+    dial.XsetBinding (XControlBinding::XcreateForKind (dial.XgetBindingKind()));
 
     // A control that arrives while the page is in control mode is told so.
     auto& later = addControl (C_buttonID, 200, 10);
@@ -415,7 +418,7 @@ TEST_F (ControlPanelEditorTest, ControlModeLabelsControlsByTheirParameter)
     twoBindings.XaddDSPParameter (address (4, 1, 1));
     twoBindings.XaddDSPParameter (address (5, 1, 1));
     auto& thirdParty = addControl (C_thirdPartyID, 100, 200);
-    thirdParty.bindingKind = XControlBaseComponent::C_3rdPartyBinding;
+    thirdParty.XsetBindingKind (XControlBaseComponent::C_3rdPartyBinding);
     thirdParty.parameterIds.add (new XDSP3rdPartyParameterID());
     auto& labelled = addControl (C_dialID, 200, 200);
     labelled.XaddDSPParameter (address (4, 1, 1));

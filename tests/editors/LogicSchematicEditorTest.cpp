@@ -1,4 +1,7 @@
 #include "editors/SchematicEditorTestSupport.h"
+#include "controls/XControlOwnModuleBinding.h"
+#include "controls/XControl3rdPartyBinding.h"
+#include "controls/XControlGenericBinding.h"
 #include "editors/EditorTableFixture.h"
 #include "model/ModelTestSupport.h"
 #include "editors/XControlSchematicEditor.h"
@@ -96,7 +99,7 @@ namespace
         XGUIControlComponent& control (const Binding& b, bool inProject = true)
         {
             auto* model = controls.add (new XControlBaseComponent());
-            model->bindingKind = b.kind;
+            model->XsetBindingKind (b.kind);
             model->maxValue = b.controlMax;
             model->minValue = b.controlMin;
             model->parent = inProject ? static_cast<XBaseObject*> (project.project.get()) : nullptr;
@@ -108,7 +111,8 @@ namespace
                     auto* party = new XDSP3rdPartyParameterID();
                     party->dspMax = b.addressMax;
                     party->dspMin = b.addressMin;
-                    model->thirdPartyParameter = party;
+                    if (b.kind == XCTLControlLimits::C_3rdPartyBinding)
+                        model->XsetBinding (std::make_unique<XControl3rdPartyBinding> (party));
                     address = party;
                 }
                 else if (b.address == 2)
@@ -116,7 +120,8 @@ namespace
                     auto* generic = new XDSPGenericParameterID();
                     generic->dspMax = b.addressMax;
                     generic->dspMin = b.addressMin;
-                    model->genericParameter = generic;
+                    if (b.kind == XCTLControlLimits::C_genericBinding)
+                        model->XsetBinding (std::make_unique<XControlGenericBinding> (generic));
                     address = generic;
                 }
                 else
@@ -138,7 +143,7 @@ namespace
                 definition->valueType = b.valueType;
                 definition->dataMax = b.dataMax;
                 definition->dataMin = b.dataMin;
-                model->parameterDefinition = definition;
+                model->XsetBinding (std::make_unique<XControlOwnModuleBinding> (definition, b.kind));
             }
             return *widgets.add (new XGUIControlComponent (model));
         }

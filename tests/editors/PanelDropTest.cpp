@@ -208,8 +208,8 @@ TEST_F (PanelDropTest, ThirdPartyAndGenericControlsGetANewAddressOfTheirKind)
     auto* generic = dynamic_cast<XControlBaseComponent*> (page->children[1]);
     ASSERT_NE (thirdParty, nullptr);
     ASSERT_NE (generic, nullptr);
-    EXPECT_EQ (thirdParty->bindingKind, XControlBaseComponent::C_3rdPartyBinding);
-    EXPECT_EQ (generic->bindingKind, XControlBaseComponent::C_genericBinding);
+    EXPECT_EQ (thirdParty->XgetBindingKind(), XControlBaseComponent::C_3rdPartyBinding);
+    EXPECT_EQ (generic->XgetBindingKind(), XControlBaseComponent::C_genericBinding);
     for (auto* control : { thirdParty, generic })
     {
         ASSERT_EQ (control->parameterIds.size(), 1);
@@ -221,14 +221,14 @@ TEST_F (PanelDropTest, ThirdPartyAndGenericControlsGetANewAddressOfTheirKind)
     }
     auto* party = dynamic_cast<XDSP3rdPartyParameterID*> (thirdParty->parameterIds.getFirst());
     ASSERT_NE (party, nullptr);
-    EXPECT_EQ (thirdParty->thirdPartyParameter, party);
+    EXPECT_EQ (thirdParty->XgetBinding().XgetThirdPartyParameter(), party);
     // The address keeps what its constructor gave it.
     XDSP3rdPartyParameterID fresh;
     EXPECT_EQ (party->XgetDeviceProjectPermID(), fresh.XgetDeviceProjectPermID());
     EXPECT_EQ (party->descriptionName, fresh.descriptionName);
     auto* genericAddress = dynamic_cast<XDSPGenericParameterID*> (generic->parameterIds.getFirst());
     ASSERT_NE (genericAddress, nullptr);
-    EXPECT_EQ (generic->genericParameter, genericAddress);
+    EXPECT_EQ (generic->XgetBinding().XgetGenericParameter(), genericAddress);
 }
 
 TEST_F (PanelDropTest, ProjectPresetBecomesAPresetButtonForEveryDevice)

@@ -1,4 +1,7 @@
 #include "editors/EditorTableFixture.h"
+#include "controls/XControlOwnModuleBinding.h"
+#include "controls/XControl3rdPartyBinding.h"
+#include "controls/XControlGenericBinding.h"
 #include "model/ModelTestSupport.h"
 #include "editors/XEditorSidePanels.h"
 #include "editors/XSM3rdPartyControlEditor.h"
@@ -61,7 +64,7 @@ namespace
             address->XsetDSPAuxID ((juce::uint8) aux);
             address->XsetDSPParamID ((juce::uint8) parameter);
             model->parameterIds.add (address);
-            model->parameterDefinition = &parameterDefinition;
+            model->XsetBinding (std::make_unique<XControlOwnModuleBinding> (&parameterDefinition, model->XgetBindingKind()));
             return *widgets.add (new DraggedWidget (model));
         }
 

@@ -23,7 +23,7 @@ TEST_F (XDSP3rdPartyTestEditingTest, EditingWhileATestRunsTouchesNothingTheWorke
     std::unique_ptr<XBaseObject> controlObject (XBaseObject::XcreateObject (115001, nullptr, nullptr));
     auto* control = dynamic_cast<XControlBaseComponent*> (controlObject.get());
     ASSERT_NE (control, nullptr);
-    control->bindingKind = XControlBaseComponent::C_3rdPartyBinding;
+    control->XsetBindingKind (XControlBaseComponent::C_3rdPartyBinding);
     auto* target = new XDSP3rdPartyParameterID();
     target->deviceIPAddress = peer.address();
     target->port = (juce::uint32) peer.tcpPort();

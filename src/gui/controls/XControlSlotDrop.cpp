@@ -56,7 +56,7 @@ bool XControlSlotDrop::XbindPresetRecall (XControlBaseComponent& slot)
     if (! slot.parameterIds.isEmpty())
         return false;
     // An unbound slot may still carry the kind of an earlier, cleared binding.
-    slot.bindingKind = XControlBaseComponent::C_ownModuleBinding;
+    slot.XsetBindingKind (XControlBaseComponent::C_ownModuleBinding);
     auto recall = std::make_unique<XDSPVelmarParameterID>();
     recall->XsetDeviceProjectPermID (0);
     recall->XsetModulePermID (C_presetRecallModuleID);
@@ -118,7 +118,7 @@ bool XControlSlotDrop::XcheckDraggedControls (XDragAndDropData* data, const XCon
 bool XControlSlotDrop::XfitsPanelSlot (XControlBaseComponent& slot, const XControlBaseComponent& dragged, bool canSlot,
                                        bool buttonSlot)
 {
-    if (dragged.bindingKind != XControlBaseComponent::C_ownModuleBinding || dragged.parameterIds.isEmpty())
+    if (dragged.XgetBindingKind() != XControlBaseComponent::C_ownModuleBinding || dragged.parameterIds.isEmpty())
         return false;
     auto* first = dynamic_cast<const XDSPVelmarParameterID*> (dragged.parameterIds.getFirst());
     if (first == nullptr)
@@ -132,7 +132,7 @@ bool XControlSlotDrop::XfitsPanelSlot (XControlBaseComponent& slot, const XContr
     {
         return false;
     }
-    auto* definition = dynamic_cast<const XDSPParameterDefinition*> (dragged.parameterDefinition);
+    auto* definition = dynamic_cast<const XDSPParameterDefinition*> (dragged.XgetParameterDefinition());
     if (definition == nullptr)
         return false;
     const int allowed = definition->miniControlType;

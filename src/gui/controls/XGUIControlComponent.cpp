@@ -340,7 +340,7 @@ void XGUIControlComponent::XmodalDialogResultCallback (int dialogID, int result)
 int XGUIControlComponent::xgetPresetSlotCount() const
 {
     if (auto* control = XgetControlModel())
-        if (control->bindingKind == XControlBaseComponent::C_ownModuleBinding && ! control->parameterIds.isEmpty())
+        if (control->XgetBindingKind() == XControlBaseComponent::C_ownModuleBinding && ! control->parameterIds.isEmpty())
             if (auto* velmar = dynamic_cast<XDSPVelmarParameterID*> (control->parameterIds.getFirst()))
                 if (velmar->dspType == VELMAR_DSP_TYPE_KALIMBRE)
                     return C_olderFamilyPresetSlots;
@@ -362,7 +362,7 @@ void XGUIControlComponent::xopenControlNameDialog (int dialogID)
 void XGUIControlComponent::xopenNewPresetDialog()
 {
     auto* control = XgetControlModel();
-    if (control == nullptr || control->bindingKind != XControlBaseComponent::C_ownModuleBinding)
+    if (control == nullptr || control->XgetBindingKind() != XControlBaseComponent::C_ownModuleBinding)
         return;
     auto* presets = XGUIDSPModuleComponent::XfindProjectPresetList (control->offlineDSPModule);
     if (presets == nullptr)
@@ -493,7 +493,7 @@ bool XGUIControlComponent::xcopyBindingsFrom (XControlBaseComponent& target, XCo
             if (duplicate)
                 continue;
             anyNew = true;
-            if (target.bindingKind == XControlBaseComponent::C_genericBinding)
+            if (target.XgetBindingKind() == XControlBaseComponent::C_genericBinding)
                 made = std::make_unique<XDSPGenericParameterID>();
             else
                 made = std::make_unique<XDSPVelmarParameterID>();
@@ -504,12 +504,12 @@ bool XGUIControlComponent::xcopyBindingsFrom (XControlBaseComponent& target, XCo
             if (dynamic_cast<XDSPVelmarParameterID*> (source) != nullptr)
             {
                 made = std::make_unique<XDSPVelmarParameterID>();
-                target.bindingKind = XControlBaseComponent::C_ownModuleBinding;
+                target.XsetBindingKind (XControlBaseComponent::C_ownModuleBinding);
             }
             else if (dynamic_cast<XDSPGenericParameterID*> (source) != nullptr)
             {
                 made = std::make_unique<XDSPGenericParameterID>();
-                target.bindingKind = XControlBaseComponent::C_genericBinding;
+                target.XsetBindingKind (XControlBaseComponent::C_genericBinding);
             }
             else
             {
@@ -550,8 +550,8 @@ bool XGUIControlComponent::xperformDrop (XDragAndDropData* data)
                                                              XLabelText::get (CONTROL_LABEL_CANCEL));
             return true;
         }
-        if (control->bindingKind != XControlBaseComponent::C_ownModuleBinding
-            && control->bindingKind != XControlBaseComponent::C_genericBinding)
+        if (control->XgetBindingKind() != XControlBaseComponent::C_ownModuleBinding
+            && control->XgetBindingKind() != XControlBaseComponent::C_genericBinding)
             return false;
         if (! xcopyBindingsFrom (*control, *widget->XgetControlModel()))
             return false;

@@ -82,8 +82,8 @@ bool XGUIControlMiniButtonComponent::xperformDrop (XDragAndDropData* data)
             {
                 button->asAction = true;
                 button->configuredValue = first.minValue;
-                if (first.parameterDefinition != nullptr)
-                    button->configuredValue = juce::jmax (first.minValue, (juce::int32) first.parameterDefinition->dataMin);
+                if (first.XgetParameterDefinition() != nullptr)
+                    button->configuredValue = juce::jmax (first.minValue, (juce::int32) first.XgetParameterDefinition()->dataMin);
             }
         }
     }

@@ -43,7 +43,7 @@ void XGUIControlTolvaComponent::xclearControl (XControlTolvaControlComponent& it
     item.XclearAllDSPControlParameters();
     item.tolvaLabel = "Item " + juce::String ((int) item.controllerId + 1);
     item.actionType = XControlTolvaControlComponent::XACTION_NONE;
-    if (auto* definition = item.parameterDefinition)
+    if (auto* definition = item.XgetParameterDefinition())
     {
         item.maxValue = definition->dataMax;
         item.minValue = definition->dataMin == C_lowestInt32 ? XControlBaseComponent::C_unsetMin : definition->dataMin;
@@ -85,7 +85,7 @@ void XGUIControlTolvaComponent::xprepareFromDragged (XControlTolvaControlCompone
     {
         item.actionType = XControlTolvaControlComponent::XACTION_SELECTION_LIST;
         item.configuredValue = -1;
-        if (dial->bindingKind == XControlBaseComponent::C_genericBinding)
+        if (dial->XgetBindingKind() == XControlBaseComponent::C_genericBinding)
             item.optionStrings.addTokens (dial->optionLabel, XControlBaseComponent::C_optionStringTokens,
                                           XControlBaseComponent::C_optionStringQuotes);
     }

@@ -1,4 +1,5 @@
 #include "gui/controls/ControlWidgetTestSupport.h"
+#include "controls/XControlOwnModuleBinding.h"
 #include "modules/dsp/XDSPModuleComponent.h"
 #include "modules/XModulePreset.h"
 
@@ -22,7 +23,7 @@ namespace
             bind (*control, 1);
             control->XaddDSPParameter (onlineParameter (3, 3).release());
             ASSERT_EQ (control->parameterIds.size(), 2);
-            ASSERT_NE (control->parameterDefinition, nullptr);
+            ASSERT_NE (control->XgetParameterDefinition(), nullptr);
             levelKey = control->parameterIds[0]->XgenerateParamKey();
             gainKey = control->parameterIds[1]->XgenerateParamKey();
             ASSERT_EQ (levelKey, (juce::uint32) XModuleValue::XpackKey (0, 0, 0, 1));
@@ -47,8 +48,8 @@ namespace
 
         void TearDown() override
         {
-            if (control != nullptr && control->parameterDefinition != nullptr)
-                control->parameterDefinition->noPreset = false;
+            if (control != nullptr && control->XgetParameterDefinition() != nullptr)
+                control->XgetParameterDefinition()->noPreset = false;
             WidgetTest::TearDown();
         }
 
@@ -86,10 +87,11 @@ TEST_F (ControlPresetRequestTest, CopyingTakesTheBoundValuesOfAnOfflineControlIn
     const Case cases[] = {
         { "offline with module", [] {}, "1=35 3=-7" },
         { "online", [this] { control->onlineState = true; }, "none" },
-        { "NO_PRESET parameter", [this] { control->parameterDefinition->noPreset = true; }, "none" },
+        { "NO_PRESET parameter", [this] { control->XgetParameterDefinition()->noPreset = true; }, "none" },
         { "no offline module", [this] { control->offlineDSPModule = nullptr; }, "none" },
-        { "another binding kind", [this] { control->bindingKind = XControlBaseComponent::C_3rdPartyBinding; }, "none" },
+        { "another binding kind", [this] { control->XsetBindingKind (XControlBaseComponent::C_3rdPartyBinding); }, "none" },
     };
+    auto* definition = control->XgetParameterDefinition();
     juce::uint16 n = 5;
     for (const auto& c : cases)
     {
@@ -98,9 +100,11 @@ TEST_F (ControlPresetRequestTest, CopyingTakesTheBoundValuesOfAnOfflineControlIn
         display->XguiComponentCopyValueToPresetRequestHandler (n);
         EXPECT_EQ (presetText (n), c.preset);
         control->onlineState = false;
-        control->parameterDefinition->noPreset = false;
+        // Another kind drops the cached definition: bind it again.
+        if (control->XgetBindingKind() != XControlBaseComponent::C_ownModuleBinding)
+            control->XsetBinding (std::make_unique<XControlOwnModuleBinding> (definition));
+        control->XgetParameterDefinition()->noPreset = false;
         control->offlineDSPModule = &module;
-        control->bindingKind = XControlBaseComponent::C_ownModuleBinding;
         ++n;
     }
 }
@@ -122,7 +126,7 @@ TEST_F (ControlPresetRequestTest, RemovingTakesOutOnlyTheBoundValuesAndDropsAnEm
     EXPECT_EQ (presetText (4), "1=35 2=2 3=-7");
 
     // The parameter definition is not consulted for a removal.
-    control->parameterDefinition->noPreset = true;
+    control->XgetParameterDefinition()->noPreset = true;
     display->XguiComponentRemovePresetRequestHandler (4);
     EXPECT_EQ (presetText (4), "2=2");
 

@@ -175,7 +175,7 @@ TEST_F (SlotWidgetTest, SmallAndCanPanelSlotsTakeOnlyParametersTheirHardwareCanS
     // parameter without definition.
     auto* unbound = source (C_dialModelID, 0, byNumbers);
     auto* generic = addControl (C_dialModelID, nextX(), 300, 40, 30);
-    generic->bindingKind = XControlBaseComponent::C_genericBinding;
+    generic->XsetBindingKind (XControlBaseComponent::C_genericBinding);
     generic->parameterIds.add (controltest::genericParameter (0, 10).release());
     auto* undefined = addControl (C_dialModelID, nextX(), 300, 40, 30);
     undefined->XaddDSPParameter (controltest::ownParameter (1).release());
@@ -453,7 +453,7 @@ TEST_F (SlotWidgetTest, AWallControllerItemTakesItsActionFromTheFirstDraggedCont
         auto* s = source (c.kind, c.generic ? 0 : 1, byTarget);
         if (c.generic)
         {
-            s->bindingKind = XControlBaseComponent::C_genericBinding;
+            s->XsetBindingKind (XControlBaseComponent::C_genericBinding);
             s->parameterIds.add (controltest::genericParameter (0, 2).release());
         }
         if (auto* b = dynamic_cast<XControlButtonComponent*> (s))
@@ -485,7 +485,7 @@ TEST_F (SlotWidgetTest, AWallControllerItemTakesItsActionFromTheFirstDraggedCont
         EXPECT_EQ (items[i]->minValue, -20);
         EXPECT_EQ (items[i]->stepValue, 4);
         ASSERT_EQ (items[i]->parameterIds.size(), 1);
-        EXPECT_EQ (items[i]->bindingKind, sources[i]->bindingKind);
+        EXPECT_EQ (items[i]->XgetBindingKind(), sources[i]->XgetBindingKind());
         EXPECT_TRUE (items[i]->parameterIds[0]->XisSimilarModuleParamType (sources[i]->parameterIds[0]));
     }
 
@@ -511,7 +511,7 @@ TEST_F (SlotWidgetTest, APresetMakesAnUnboundItemARecallActionAndClearControlUnb
     auto* wide = addControl (C_dialModelID, nextX(), 300, 40, 30);
     wide->XaddDSPParameter (controltest::ownParameter (6).release());
     auto* generic = addControl (C_dialModelID, nextX(), 300, 40, 30);
-    generic->bindingKind = XControlBaseComponent::C_genericBinding;
+    generic->XsetBindingKind (XControlBaseComponent::C_genericBinding);
     generic->parameterIds.add (controltest::genericParameter (0, 2).release());
     makeDisplay();
     auto* widget = widgetOf (*item);
@@ -565,11 +565,11 @@ TEST_F (SlotWidgetTest, APresetMakesAnUnboundItemARecallActionAndClearControlUnb
     // An item cleared of a generic binding can recall a preset again.
     Drag genericDrag { widgetOf (*generic) };
     EXPECT_TRUE (widgetOf (*genericItem)->xperformDrop (genericDrag.data()));
-    EXPECT_EQ (genericItem->bindingKind, XControlBaseComponent::C_genericBinding);
+    EXPECT_EQ (genericItem->XgetBindingKind(), XControlBaseComponent::C_genericBinding);
     widgetOf (*genericItem)->XperformPopupAction (90);
     EXPECT_TRUE (widgetOf (*genericItem)->xcheckDropOkay (preset.data()));
     EXPECT_TRUE (widgetOf (*genericItem)->xperformDrop (preset.data()));
-    EXPECT_EQ (genericItem->bindingKind, XControlBaseComponent::C_ownModuleBinding);
+    EXPECT_EQ (genericItem->XgetBindingKind(), XControlBaseComponent::C_ownModuleBinding);
     EXPECT_EQ (genericItem->parameterIds.size(), 1);
 }
 

@@ -387,7 +387,7 @@ TEST_F (ControlWidgetBaseTest, AGenericParameterDroppedOnAnUnboundControlMakesIt
 {
     auto* target = addControl (C_dialModelID, 10);
     auto* source = addControl (C_dialModelID, 100);
-    source->bindingKind = XControlBaseComponent::C_genericBinding;
+    source->XsetBindingKind (XControlBaseComponent::C_genericBinding);
     source->parameterIds.add (controltest::genericParameter (0, 100).release());
     auto* nonControllable = addControl (C_dialModelID, 200);
     nonControllable->nonControllable = true;
@@ -397,10 +397,10 @@ TEST_F (ControlWidgetBaseTest, AGenericParameterDroppedOnAnUnboundControlMakesIt
     EXPECT_FALSE (probeOf (*nonControllable)->xcheckDropOkay (XDragAndDropData::XfromDescription (description)));
     ASSERT_TRUE (probeOf (*target)->xcheckDropOkay (XDragAndDropData::XfromDescription (description)));
     EXPECT_TRUE (probeOf (*target)->xperformDrop (XDragAndDropData::XfromDescription (description)));
-    EXPECT_EQ (target->bindingKind, XControlBaseComponent::C_genericBinding);
+    EXPECT_EQ (target->XgetBindingKind(), XControlBaseComponent::C_genericBinding);
     ASSERT_EQ (target->parameterIds.size(), 1);
     EXPECT_NE (dynamic_cast<XDSPGenericParameterID*> (target->parameterIds[0]), nullptr);
-    EXPECT_EQ (target->genericParameter, target->parameterIds[0]);
+    EXPECT_EQ (target->XgetBinding().XgetGenericParameter(), target->parameterIds[0]);
 }
 
 TEST_F (ControlWidgetBaseTest, EditAndSelectionCoversFollowModeAndSelection)

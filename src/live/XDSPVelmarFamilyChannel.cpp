@@ -1,0 +1,19 @@
+#include "live/XDSPVelmarFamilyChannel.h"
+#include "live/XKalimbreFamilyChannel.h"
+#include "live/XOrvaneFamilyChannel.h"
+#include "ids/XDSPVelmarParameterID.h"
+#include "protocols/XKalimbreService.h"
+#include "protocols/XOrvaneService.h"
+
+XDSPVelmarFamilyChannel* XDSPVelmarFamilyChannel::XforDSPType (int dspType)
+{
+    // Stateless: one of each serves every proxy.
+    static XKalimbreFamilyChannel kalimbre (XKalimbreService::C_Singleton);
+    static XOrvaneFamilyChannel orvane (XOrvaneService::C_Singleton);
+    switch (dspType)
+    {
+        case VELMAR_DSP_TYPE_KALIMBRE: return &kalimbre;
+        case VELMAR_DSP_TYPE_ORVANE:   return &orvane;
+        default:                       return nullptr;
+    }
+}
