@@ -5,7 +5,7 @@
 
 namespace
 {
-    using Wide = __int128;
+    __extension__ using Wide = __int128;
 
     juce::int32 xsaturate (Wide value)
     {

@@ -107,8 +107,9 @@ juce::String XDrawingPageButtonComponent::XgetWebPageLink (const juce::String& p
 {
     const auto bytes = page.replaceCharacter (' ', '_').toStdString();
     juce::String link;
-    for (unsigned char c : bytes)
+    for (const char ch : bytes)
     {
+        const auto c = (unsigned char) ch;
         if (juce::CharacterFunctions::isLetterOrDigit ((char) c) && c < 0x80)
             link << (char) c;
         else if (c == '-' || c == '.' || c == '_' || c == '~')

@@ -100,10 +100,10 @@ int XSchedulerTable::C_recurringID[5];
 namespace
 {
     // Texts from "first" on (two digits when asked), item IDs the value + offset, then "N/A".
-    template <int N>
+    template <size_t N>
     void xscheduleFillNumbers (juce::String (&texts)[N], int (&ids)[N], int first, int idOffset, bool twoDigits)
     {
-        for (int i = 0; i < N - 1; ++i)
+        for (int i = 0; i < (int) N - 1; ++i)
         {
             const int value = first + i;
             texts[i] = twoDigits ? juce::String (value).paddedLeft ('0', 2) : juce::String (value);

@@ -187,7 +187,7 @@ XCHANNEL_QUERY (bool, XgetDanteReceiveChannelMuteState, receive, false, muted, f
         const juce::ScopedLock sl (danteLock);                      \
         Type copy;                                                  \
         for (const auto& entry : Table)                             \
-            copy.add (entry.Field);                                 \
+            copy.add ((std::decay_t<decltype (copy[0])>) entry.Field); \
         return copy;                                                \
     }
 

@@ -79,7 +79,7 @@ bool XOrvaneOwnMessages::XcheckSourceMac (const juce::uint8* text, unsigned leng
     if (text == nullptr)
         return false;
     const juce::String own = XownMacText();
-    if ((int) length == own.getNumBytesAsUTF8() && std::memcmp (text, own.toRawUTF8(), length) == 0)
+    if (length == own.getNumBytesAsUTF8() && std::memcmp (text, own.toRawUTF8(), length) == 0)
         return false;
     juce::uint8 mac[6];
     if (! XUtility::XconvertStringToMacAddress (bytesToText (text, length), mac))
@@ -93,7 +93,7 @@ bool XOrvaneOwnMessages::XaddressesRuntime (const juce::uint8* value, unsigned l
     if (value == nullptr)
         return false;
     const juce::String own = XownMacText();
-    if ((int) length == own.getNumBytesAsUTF8() && std::memcmp (value, own.toRawUTF8(), length) == 0)
+    if (length == own.getNumBytesAsUTF8() && std::memcmp (value, own.toRawUTF8(), length) == 0)
         return true;
     const auto& all = XOrvaneMessage::C_systemBroadcastMacString;
     return length == 17 && std::memcmp (value, all.toRawUTF8(), 17) == 0;

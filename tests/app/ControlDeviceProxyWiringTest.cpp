@@ -207,7 +207,9 @@ void ControlDeviceProxyWiringTest::resumeReadsAgain (bool full)
     EXPECT_EQ (valueReads(), 1u);
     // A partial read's answer reaches the parameter proxy.
     if (! full)
+    {
         EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return value->XgetValue().equalsWithSameType (-7); }, 20000));
+    }
     value->XreleaseUse();
 }
 

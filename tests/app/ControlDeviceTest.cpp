@@ -367,7 +367,9 @@ TEST_F (ControlDeviceTest, PeerFileNamesStayInsideTheDataFolder)
         EXPECT_EQ (text (client.askBinary (VelmarOrvaneCommandUploadFile, name + "[1 3 4]", slice (data, 1, 3))),
                    c.refusedByName ? errorReply (1) : okEmpty);
         if (c.refusedByName)
+        {
             EXPECT_EQ (text (client.askBinary (VelmarOrvaneCommandUploadFile, name + "[0 3 3]", data)), errorReply (1));
+        }
     }
     // A NUL inside the name is refused too, though the name before it is a file.
     ASSERT_TRUE (dataFolder().getChildFile ("ok").replaceWithText ("ok"));

@@ -230,7 +230,7 @@ TEST_F (ControlForeignDeviceServicesTest, AShownPageAsksItsPeriodicThirdPartyDia
     {
         size_t n = 0;
         for (auto& r : peer.received (Peer::TCP))
-            n += r.bytes == read ? 1 : 0;
+            n += r.bytes == read ? 1u : 0u;
         return n;
     };
     ASSERT_TRUE (periodic.waitFor ([&] (const Peer& p) { return reads (p) == 1; }, 10000));

@@ -171,12 +171,14 @@ protected:
         ASSERT_EQ (dialog()->XgetDialogType(), 2);
         dialog()->XaddDialogButtonListener (&recorder);
         if (waitForDownloads)
+        {
             ASSERT_TRUE (XpumpMessageLoopUntil ([] {
                 for (int d = 0; d < screen()->XgetNumDevices(); ++d)
                     if (! screen()->XisDeviceDone (d))
                         return false;
                 return screen()->refreshButton.isVisible();
             }, 30000));
+        }
     }
 
     // Chooses a design by its button and answers the confirmation.
@@ -425,7 +427,9 @@ TEST_F (ControlNetworkConfigDialogTest, NamesFromTheNetworkNeverBecomePaths)
                                       home.getChildFile ("OrvaneSystem.log").getFullPathName() };
     for (const auto& [path, data] : filesUnder (home))
         if (before.count (path) == 0)
+        {
             EXPECT_TRUE (allowed.contains (path)) << path;
+        }
     EXPECT_TRUE (panelFile().loadFileAsString().contains ("Dots"));
 }
 

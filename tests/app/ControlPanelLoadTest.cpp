@@ -170,7 +170,9 @@ TEST_F (ControlPanelLoad, PageOrderAndWhatBecomesAPage)
         EXPECT_EQ (ctl.XgetMenuBar()->screensButton.isVisible(), ! c.pages.isEmpty());
         // An empty device shows nothing at all, not even the status label.
         if (c.pages.isEmpty())
+        {
             EXPECT_FALSE (shown (ctl, &ctl.XgetStatusLabel()));
+        }
         if (c.choice)
         {
             ctl.XdialogButtonPressedHandler (3, 0);   // still nothing open: the choice comes back
@@ -219,7 +221,9 @@ TEST_F (ControlPanelLoad, ForeignDeviceProtocolsAreRegisteredOncePerAddress)
         // Unknown protocols: one alert after all registrations.
         ASSERT_EQ (prompt.shown.size(), c.failedIDs.isEmpty() ? 0u : 1u);
         if (! c.failedIDs.isEmpty())
+        {
             EXPECT_TRUE (prompt.shown[0].message.startsWith (XLiteral::get (232) + "\n\n"));
+        }
     }
 }
 

@@ -303,7 +303,9 @@ TEST_F (ControlPushedPanelDownloadTest, EachPushedPanelLoadsBackAsTheRuntimesPan
     {
         EXPECT_FALSE (log.contains (p.password)) << p.password;
         if (p.loadPassword.isNotEmpty())
+        {
             EXPECT_FALSE (log.contains (p.loadPassword)) << p.loadPassword;
+        }
     }
 }
 

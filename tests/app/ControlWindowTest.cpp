@@ -166,7 +166,9 @@ TEST (ControlWindow, RealBinaryShowsItsWindowStoresItsSizeAndQuitsThroughTheClos
     {
         // Sent only to a window still shown: a quitting application may have closed it.
         if (const auto current = XfindVisibleWindow ("StarharborControl"))
+        {
             EXPECT_TRUE (x11.sendCloseRequest (current));
+        }
         status = XwaitForExit (pid, 5000);
     }
     if (status == -1)

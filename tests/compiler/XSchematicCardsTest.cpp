@@ -158,7 +158,9 @@ TEST_F (XSchematicCardsTest, BufferPositionsByKind)
     int i = 0;
     for (auto* child : schematic.children)
         if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child))
+        {
             EXPECT_EQ ((int) card->ioBufferBase, kinds[i++].second) << card->objectID;
+        }
     EXPECT_EQ (i, (int) std::size (kinds));
     EXPECT_NE (other, nullptr);
 }

@@ -122,7 +122,9 @@ TEST_F (XSchematicCompileFailureTest, EachFailureGivesStatusTwoItsMessageAndNoNu
         EXPECT_TEXT (message, row.message);
         EXPECT_TRUE (sequencePointersAreNull());
         if (row.logLine.isNotEmpty())
+        {
             EXPECT_TRUE (rowLog.lines().contains (row.logLine)) << rowLog.lines().joinIntoString ("\n");
+        }
         EXPECT_TRUE (prompt.shown.empty());
     }
 }

@@ -182,7 +182,9 @@ TEST_F (XSchematicCompileTest, FixturesOfIncreasingSizeGiveTheirOrderCoresNumber
         EXPECT_EQ (schematic.XgetSystemModule()->XgetDynamicModuleNumber(), older ? 0x1FF : 0x3FF);
         EXPECT_EQ (schematic.XgetCPUModule()->XgetDynamicModuleNumber(), older ? 0x202 : 0x402);
         if (! older)
+        {
             EXPECT_EQ (schematic.XgetSystemCore2Module()->XgetDynamicModuleNumber(), 0x13FF);
+        }
 
         // The core blocks read back by the independent reader.
         auto& netlist = *compiled.netlist;

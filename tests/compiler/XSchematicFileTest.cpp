@@ -217,7 +217,9 @@ TEST_F (XSchematicFileTest, LoadRefusalsAndWhereTheElementMayStand)
         auto schematic = freshSchematic();
         EXPECT_EQ (schematic->XloadSchematicXML (target), row.loads);
         if (! row.loads)
+        {
             EXPECT_EQ (toLines (rowLog.lines()), Lines { row.logLine });
+        }
     }
     LogCapture directoryLog;
     EXPECT_FALSE (freshSchematic()->XloadSchematicXML (folder));

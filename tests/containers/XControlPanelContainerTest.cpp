@@ -70,7 +70,9 @@ namespace
         const auto id = (VelmarObjectID) element.getIntAttribute ("DEF_ID");
         auto page = makePage (id);
         if (page != nullptr)
+        {
             EXPECT_TRUE (page->XloadXML (const_cast<juce::XmlElement*> (&element)));
+        }
         return page;
     }
 
@@ -112,7 +114,9 @@ TEST (XControlPanelContainer, EveryFamilyRoundTripsByteForByte)
         EXPECT_TRUE (text.contains (" PASSWORD=\"p&amp;ss&quot;&apos;&lt;&gt;\" AUTO_LOGOUT=\"TRUE\" TIMEOUT_LOGOUT=\"TRUE\""
                                     " BG_COLOR=\"Red&amp;&lt;x&gt;\" BG_IMAGE=\"pics/bg &amp; 1.png\" BG_IMAGE_DATA=\"300."));
         if (family.id == 130024)
+        {
             EXPECT_TRUE (text.contains (" SYS=\"TRUE\" BUS_ID=\"44\" RESOURCE=\"res &amp; &lt;x&gt; &quot;q&quot;\">"));
+        }
 
         auto root = juce::parseXML (text);
         ASSERT_NE (root, nullptr);
@@ -357,7 +361,9 @@ TEST (XControlPanelContainer, PropertyUpdates)
         const bool background = c.taken && (c.property == 153 || c.property == 154);
         EXPECT_EQ (listener.lines().size(), background ? 1 : 0);
         if (background)
+        {
             EXPECT_EQ (listener.lines()[0], "L background " + page->backgroundColour + "|" + page->backgroundImageName);
+        }
     }
 
     // The default colour is not written and reads back as the default.

@@ -13,7 +13,9 @@ namespace
         EXPECT_NE (element, nullptr);
         auto project = makeProject();
         if (element != nullptr)
+        {
             EXPECT_TRUE (project->XloadXML (element.get()));
+        }
         return project;
     }
 }

@@ -447,7 +447,9 @@ TEST (XUndoableContainer, UndoingTheRemovalOfACabledBlockBringsBackEveryCable)
         // The block that went comes back last in the list; with the last one removed the
         // document is the same text.
         if (removed == 1)
+        {
             EXPECT_EQ (w.document ("cabled-after.xml"), before);
+        }
     }
 }
 

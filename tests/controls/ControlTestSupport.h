@@ -192,7 +192,9 @@ namespace controltest
         auto element = parseElement (text);
         auto control = makeKind<Kind> (element != nullptr ? element->getIntAttribute ("DEF_ID") : 0);
         if (control != nullptr && element != nullptr)
+        {
             EXPECT_EQ (control->XloadXML (element.get()), expectOk) << text;
+        }
         return control;
     }
 
@@ -209,7 +211,9 @@ namespace controltest
         EXPECT_TRUE (modeltest::xmllintAccepts (file.getFile())) << written;
         auto second = loadedKind<Kind> (written);
         if (second != nullptr)
+        {
             EXPECT_EQ (writtenXML (*second, resolved, olderFamily), written);
+        }
         return written;
     }
 
@@ -265,7 +269,9 @@ namespace controltest
             auto element = parseElement (text);
             auto control = makeControl (element != nullptr ? element->getIntAttribute ("DEF_ID", 112000) : 112000);
             if (element != nullptr)
+            {
                 EXPECT_EQ (control->XloadXML (element.get()), expectOk) << text;
+            }
             return control;
         }
 

@@ -220,7 +220,9 @@ TEST_F (XControlButtonTest, ImagesFromThePanelFileStayInTheDataFolder)
         EXPECT_EQ (ok, c.ok);
         EXPECT_EQ (message, c.ok ? juce::String ("unchanged") : c.message);
         if (! ok)
+        {
             EXPECT_EQ (button->offImageData, juce::MemoryBlock ("old", 3));
+        }
     }
     EXPECT_TRUE (button->XloadButtonImageDataFromFile ("pics/ok.png", message));
     EXPECT_EQ (button->offImageData, juce::MemoryBlock ("PNG", 3));
@@ -310,7 +312,9 @@ TEST_F (XControlButtonTest, WebEntriesOfEveryKindWithHostileTexts)
         }
         EXPECT_EQ (e.hasProperty ("image"), type == 7 || type == 8 || type == 12);
         if (e.hasProperty ("image"))
+        {
             EXPECT_EQ (e["image"].toString(), hostile + "i");
+        }
         EXPECT_EQ (e.hasProperty ("onImage"), type == 8 || type == 12);
     }
     EXPECT_EQ (html.indexOf ("X_100_"), -1);   // kind 0: no fragment

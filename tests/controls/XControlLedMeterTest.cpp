@@ -149,9 +149,10 @@ TEST_F (XControlLedMeterTest, TheMeterSegmentRuleOverItsRange)
         meter->minValue = c.min;
         meter->maxValue = c.max;
         meter->numLED = c.numLED;
-        __int128 lit = 0;
+        __extension__ using Wide = __int128;
+        Wide lit = 0;
         if (c.max != c.min && c.numLED > 0)
-            lit = ((__int128) c.value - c.min) * c.numLED / ((__int128) c.max - c.min);
+            lit = ((Wide) c.value - c.min) * c.numLED / ((Wide) c.max - c.min);
         lit = lit < 0 ? 0 : (lit > c.numLED ? (c.numLED > 0 ? c.numLED : 0) : lit);
         EXPECT_EQ ((juce::int64) meter->XgetNumLitSegments (c.value), (juce::int64) lit);
     }

@@ -106,7 +106,9 @@ TEST_F (XControlPanelFamiliesTest, CANControlNumber)
         const auto text = elementText (*control);
         EXPECT_EQ (text.contains ("CONTROL_ID"), c.written != nullptr) << text;
         if (c.written != nullptr)
+        {
             EXPECT_TRUE (text.contains (c.written)) << text;
+        }
     }
     auto a = make<XControlCANButtonComponent> (C_canButtonID);
     a->controlId = 9;

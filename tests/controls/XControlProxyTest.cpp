@@ -133,7 +133,9 @@ TEST_F (XControlProxyTest, OnlineDecisionsAsATable)
         const bool toldOnline = std::find (widget.calls.begin(), widget.calls.end(), "L:online") != widget.calls.end();
         EXPECT_EQ (toldOnline, c.expectedTold);
         if (c.onlineDisable)
+        {
             EXPECT_EQ (widget.calls.front(), "L:offline");
+        }
         EXPECT_EQ ((int) control->dspValue, c.expectedValue);
     }
 }

@@ -9,7 +9,7 @@ using namespace controltest;
 
 namespace
 {
-    using Wide = __int128;
+    __extension__ using Wide = __int128;
     constexpr juce::int64 I32MAX = 2147483647, I32MIN = -2147483648LL;
 
     // The linear map as written: to_min + (to_max - to_min) * (v - from_min) / (from_max - from_min),

@@ -114,7 +114,9 @@ TEST_F (XControlTolvaControlComponentTest, TypeChangesThroughThePropertySheet)
         EXPECT_EQ (control->configuredValue, c.value);
         EXPECT_EQ (prompt.lines.size() == 1, c.warned);
         if (c.warned)
+        {
             EXPECT_EQ (prompt.lines[0], "Warning Detected!|Selection list has too many values. Max supported items : 64|Ok|Cancel");
+        }
     }
 }
 

@@ -103,9 +103,13 @@ TEST_P (DefinitionReferences, EveryReferenceResolvesInTheSetOfTheMode)
         const auto deviceClass = factoryClass ((int) device->definitionID);
         EXPECT_TRUE (deviceClass.isNotEmpty());
         if (device->bootID != 0)
+        {
             EXPECT_NE (device->deviceModel, nullptr);
+        }
         if (device->image.isNotEmpty())
+        {
             EXPECT_TRUE (isResource (device->image)) << device->image;
+        }
         EXPECT_TRUE (device->controlProtocol == 9999999 || protocols.contains (device->controlProtocol))
             << "CTL_PCOL " << device->controlProtocol;
 
@@ -113,13 +117,19 @@ TEST_P (DefinitionReferences, EveryReferenceResolvesInTheSetOfTheMode)
         if (expectedElement.isNotEmpty())
             EXPECT_EQ (pageElementOf (device->childResource), expectedElement) << "CHILD \"" << device->childResource << "\"";
         else if (device->childResource.isNotEmpty())
+        {
             EXPECT_TRUE (isResource (device->childResource)) << device->childResource;
+        }
 
         // Found nowhere by design.
         if (device->processorName.isNotEmpty() && device->processorName != XOrvaneDeviceDefinition::C_noProcessorString)
+        {
             EXPECT_EQ (manager().XgetDefinition (device->processorName), nullptr) << device->processorName;
+        }
         if (device->masterIOCard.isNotEmpty())
+        {
             EXPECT_EQ (manager().XgetDefinition (device->masterIOCard), nullptr) << device->masterIOCard;
+        }
     }
 
     for (auto* control : definitionsOf<XControlDefinition> (VELMAR_DEF_LIB_CONTROL))
@@ -128,7 +138,9 @@ TEST_P (DefinitionReferences, EveryReferenceResolvesInTheSetOfTheMode)
         const auto controlClass = factoryClass ((int) control->definitionID);
         EXPECT_TRUE (controlClass.isNotEmpty());
         if (controlClass == "XDrawingWebBrowserComponent")
+        {
             EXPECT_TRUE (control->orvaneOnly);
+        }
     }
 }
 
@@ -166,11 +178,15 @@ TEST_P (DefinitionReferences, EveryGraphTypeFindsAModuleWithTheParametersItBinds
             auto* p = module->XgetParameterDefinition (parameter);
             ASSERT_NE (p, nullptr) << b.module << " parameter " << parameter;
             if (kind == 11)
+            {
                 EXPECT_EQ (p->valueType, 4);
+            }
         }
         for (int kind = 0; kind < XControlGraphID::NUM_PARAM_SLOTS; ++kind)
             if (XControlGraphID::C_graphTypeValueParam[b.graphType][kind])
+            {
                 EXPECT_TRUE (kinds.contains (kind)) << "kind " << kind << " of the type has no parameter";
+            }
     }
 }
 

@@ -83,7 +83,9 @@ TEST_F (XEmbeddedDefinitions, OneDeviceModelPerProxyKind)
         auto* device = dynamic_cast<XOrvaneDeviceDefinition*> (manager().XgetDefinition ((juce::uint32) id));
         ASSERT_NE (device, nullptr) << id;
         if (device->bootID != 0)
+        {
             EXPECT_NE (device->deviceModel, nullptr) << id;
+        }
     }
 }
 

@@ -79,9 +79,13 @@ TEST (XGenericIntegerMap, OrderOfSlotsAndGrowth)
         keys.push_back (random.nextInt (5000) - 1000);
         map.set (keys.back(), i);
         if (map.size() == 151)
+        {
             EXPECT_EQ (map.getNumSlots(), 101);
+        }
         if (map.size() == 152)
+        {
             EXPECT_EQ (map.getNumSlots(), 202);
+        }
     }
     std::vector<int> order;
     for (auto key : map.getKeysInOrder())

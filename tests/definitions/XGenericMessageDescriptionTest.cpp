@@ -91,7 +91,9 @@ TEST (XGenericFieldDescription, DefinedValues)
         const auto* f = description->XgetField (0);
         EXPECT_TRUE (f->hasDefinedValue) << c.code << " " << c.text;
         if (juce::String (c.bytes).isNotEmpty())
+        {
             EXPECT_EQ (hexOf (f->definedValue), juce::String (c.bytes)) << c.code << " " << c.text;
+        }
     }
     // Host order for numbers.
     auto u16 = field ("FIELD_D_TYPE=\"11\" DEFINED_V=\"4660\"");

@@ -137,7 +137,9 @@ TEST_F (XControlDevicePushTest, PushEdgeCases)
                 p->accept = c.accept;
         }
         if (c.blocker.isNotEmpty())
+        {
             ASSERT_TRUE (dataFolder().getChildFile (c.blocker).createDirectory().wasOk());
+        }
         for (auto* page : device->XgetChildrenSnapshot())
             dynamic_cast<XComponent*> (page)->modified = true;
 
@@ -154,7 +156,9 @@ TEST_F (XControlDevicePushTest, PushEdgeCases)
             expected << XLiteral::get (c.messageRow) << name << "\n";
         EXPECT_EQ (message, expected);
         if (c.logLine.isNotEmpty())
+        {
             EXPECT_EQ (countInLog (c.logLine), logBefore + 1);
+        }
         EXPECT_EQ (device->panelConfig, nullptr);
         for (auto* page : device->XgetChildrenSnapshot())
             EXPECT_EQ (dynamic_cast<XComponent*> (page)->modified, ! c.saved);

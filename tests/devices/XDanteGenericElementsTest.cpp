@@ -48,7 +48,9 @@ namespace
         auto element = juce::parseXML (text);
         EXPECT_NE (element, nullptr);
         if (element != nullptr)
+        {
             EXPECT_TRUE (device->XloadXML (element.get()));
+        }
         return device;
     }
 }
@@ -127,7 +129,9 @@ TEST_F (XDanteGenericElementsTest, GenericAttributesAreMadeOnceAndOnlyForAProtoc
         auto* descriptions = device->XgetGenericControlDeviceParamDescription();
         EXPECT_EQ (descriptions == nullptr ? -1 : descriptions->size(), c.descriptions);
         if (made != nullptr)
+        {
             EXPECT_EQ (made->deviceAttributes.count, 2u);
+        }
         device->definition = nullptr;
     }
 }
@@ -189,7 +193,9 @@ TEST_F (XDanteGenericElementsTest, MutatedElementsAndPageFilesLoadOrFailCleanly)
             auto device = make<XOrvaneBaseDevice> (id);
             device->definition = &definition;
             if (auto* last = device->XcreateDefaultChild())
+            {
                 EXPECT_TRUE (device->XisChild (last));
+            }
             device->definition = nullptr;
         }
     }

@@ -154,16 +154,22 @@ TEST_F (XKalConsoleDeviceTest, TheModelsCompileTypeDecidesTheFirstChildren)
         EXPECT_EQ (first, c.children.empty() ? nullptr : device->children.getFirst());
         EXPECT_EQ (device->XisDSPDevice(), c.compileType == 1);
         if (c.firstName != nullptr)
+        {
             EXPECT_EQ (dynamic_cast<XControlPanelContainer*> (first)->name, c.firstName);
+        }
         if (c.logLine != nullptr)
+        {
             EXPECT_EQ (countInLog (juce::String (prefix) + c.logLine), before + 1);
+        }
         if (c.compileType == 1 && first != nullptr)
         {
             // The schematic takes the model's panel and type at once.
             EXPECT_EQ (device->XgetSchematic()->hardwarePanelName, "HW_T");
         }
         if (c.compileType == 5 && first != nullptr)
+        {
             EXPECT_FALSE (dynamic_cast<XBaseContainer*> (first)->children.isEmpty());   // the web server's first page
+        }
 
         for (const auto& saved : removedCreators)
             XObjectFactory::XregisterCreator (saved.first, saved.second);
@@ -229,7 +235,9 @@ TEST_F (XKalConsoleDeviceTest, AConsoleThatIsNoDSPDeviceAnswersWithoutItsChildre
     };
     for (const auto& c : cases)
         if (c.asDSP != nullptr)
+        {
             EXPECT_EQ (c.ask(), c.asDSP) << "DSP console: " << c.what;
+        }
 
     device->definition = &model (XKalConsoleDevice::XCONSOLE_PC);
     const auto children = device->children.size();
@@ -298,7 +306,9 @@ TEST_F (XKalConsoleDeviceTest, TheSchematicTakesTheModelsTypeAndTheHardwareStart
         EXPECT_EQ (schematic->dspType, VELMAR_DSP_TYPE_KALIMBRE);
         for (auto* child : schematic->children)
             if (auto* module = dynamic_cast<XDSPModuleComponent*> (child))
+            {
                 EXPECT_EQ (module->dspType, VELMAR_DSP_TYPE_KALIMBRE) << module->name;
+            }
         EXPECT_EQ (schematic->availablePhysicalInputs[4], 6);
         EXPECT_EQ (schematic->availablePhysicalOutputs[4], 7);
         EXPECT_EQ (schematic->availablePhysicalInputs[2], 9);

@@ -160,7 +160,9 @@ TEST_F (XKalimbreDSPDeviceTest, TheSchematicFollowsTheModel)
         EXPECT_EQ (schematic->XgetCPUModule()->numInputGroups, 11);
         for (auto* child : schematic->children)
             if (auto* module = dynamic_cast<XDSPModuleComponent*> (child))
+            {
                 EXPECT_EQ ((int) module->dspType, c.dspType);
+            }
         const std::pair<int, int> expected[] = { { 4, c.availableIO ? 6 : 0 }, { 2, c.availableIO ? 4 : 0 }, { 5, c.availableIO ? 2 : 0 } };
         for (const auto& e : expected)
             EXPECT_EQ (schematic->availablePhysicalInputs[e.first], e.second) << e.first;
@@ -415,9 +417,11 @@ TEST_F (XKalimbreDSPDeviceTest, PointLabelsReachTheSchematicIOModules)
     EXPECT_EQ (countInLog ("XSchematicContainer::XsetIOModulePointLabel: Invalid Schematic type"), 1);
     for (auto* child : schematic->children)
         if (auto* module = dynamic_cast<XDSPIOModuleComponent*> (child))
+        {
             for (auto* list : { &module->inputPoints, &module->outputPoints })
                 for (auto* modulePoint : *list)
                     EXPECT_NE (modulePoint->label, "Other");
+        }
 }
 
 TEST_F (XKalimbreDSPDeviceTest, OnlyAConfigurableMasterCardIsWrittenAfterThePoints)
@@ -454,7 +458,9 @@ TEST_F (XKalimbreDSPDeviceTest, OnlyAConfigurableMasterCardIsWrittenAfterThePoin
         EXPECT_TRUE (text.endsWith (c.written ? "</DEVICE_IO_CARD>\n</KALIMBRE_DEVICE>" : "\n</KALIMBRE_DEVICE>"));
         // The card is the device element's last child: after the schematic and the points.
         if (c.written)
+        {
             EXPECT_GT (text.indexOf ("<DEVICE_IO_CARD"), text.lastIndexOf ("</SCHEMATIC>"));
+        }
         EXPECT_TRUE (xmllintAccepts (juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8())));
     }
 }

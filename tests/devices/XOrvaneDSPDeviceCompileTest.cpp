@@ -609,7 +609,9 @@ TEST_F (XOrvaneDSPDeviceCompileTest, DesignTextFailures)
         EXPECT_EQ (o.status, c.status);
         EXPECT_EQ (o.message, c.message);
         if (juce::String (c.logged).isNotEmpty())
+        {
             EXPECT_TRUE (log->lines().joinIntoString ("\n").contains (c.logged));
+        }
         if (c.result)
         {
             ASSERT_TRUE (hasImages (*device));

@@ -377,7 +377,9 @@ TEST_F (XOrvaneDSPDevicePushTest, TheProjectControllerCarriesTheProtocolsOfTheCo
         auto proxy = processorProxy (id);
         ASSERT_TRUE (device->XmapPhysicalDevice (id));
         if (c.blocker.isNotEmpty())
+        {
             ASSERT_TRUE (dataFolder().getChildFile (c.blocker).createDirectory().wasOk());
+        }
         // A stale working file of an earlier push goes first.
         const auto working = dataFolder().getChildFile (juce::String (id) + "temp_ControlGenericProtocol.xml");
         ASSERT_TRUE (working.replaceWithText ("stale"));

@@ -95,7 +95,9 @@ TEST_F (XSiteMasterStaticFilesTest, EveryStaticEntryIsAValidResourceOfItsKind)
             ASSERT_TRUE (name.endsWith (".php"));
             EXPECT_TRUE (bytes.toString().startsWith ("<?php\n"));
             if (phpAvailable())
+            {
                 EXPECT_EQ (XrunCommand ({ "php", "-l", file.getFullPathName() }, &output), 0) << output;
+            }
         }
     }
 }

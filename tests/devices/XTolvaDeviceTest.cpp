@@ -115,7 +115,9 @@ TEST_F (XTolvaDeviceTest, PushEdgeCases)
                 p->accept = c.accept;
         }
         if (c.blocker.isNotEmpty())
+        {
             ASSERT_TRUE (dataFolder().getChildFile (c.blocker).createDirectory().wasOk());
+        }
         device->modified = true;
         for (auto* page : device->XgetChildrenSnapshot())
             dynamic_cast<XComponent*> (page)->modified = true;
@@ -132,7 +134,9 @@ TEST_F (XTolvaDeviceTest, PushEdgeCases)
             expected << c.message << C_name << "\n";
         EXPECT_EQ (message, expected);
         if (c.logLine.isNotEmpty())
+        {
             EXPECT_EQ (countInLog (c.logLine), logBefore + 1);
+        }
         EXPECT_EQ (device->panelConfig, nullptr);
         for (auto* page : device->XgetChildrenSnapshot())
             EXPECT_EQ (dynamic_cast<XComponent*> (page)->modified, ! c.saved);
@@ -147,7 +151,9 @@ TEST_F (XTolvaDeviceTest, PushEdgeCases)
                 expectHandedOver (*recording, C_name, c.id, 13, c.protocols, c.controls.isEmpty());
                 EXPECT_EQ (recording->hash, XUtility::XgenerateFileHashCode (asFile (recording->panel, "panel.xml")));
                 if (! recording->protocol.isEmpty())
+                {
                     EXPECT_TRUE (xmllintAccepts (recording->protocol));
+                }
             }
         }
         if (unit != nullptr)

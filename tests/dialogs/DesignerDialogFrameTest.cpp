@@ -347,7 +347,9 @@ TEST_F (DesignerDialogFrame, OneInstanceIsBuiltWithItsButtonsAndSize)
         EXPECT_EQ (dialog->okButton.getParentComponent(), dialog) << c.name;
         EXPECT_EQ (dialog->cancelButton.getParentComponent() == dialog, c.withCancel) << c.name;
         if (c.withCancel)
+        {
             EXPECT_EQ (dialog->cancelButton.getButtonText(), XLabelText::get (80)) << c.name;
+        }
         EXPECT_EQ (dialog->XgetDialogType(), -1) << c.name;
     }
 }

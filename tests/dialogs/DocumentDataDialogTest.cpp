@@ -72,7 +72,9 @@ TEST_F (DocumentData, SetupShowsTheGroupsOfTheGivenContainers)
         EXPECT_EQ (screen().getHeight(), c.height) << c.name;
         EXPECT_EQ (screen().projectGroupTop, 10) << c.name;
         if (c.withDocument)
+        {
             EXPECT_EQ (screen().documentGroupTop, c.documentTop) << c.name;
+        }
         EXPECT_EQ (shown(), c.texts) << c.name;
         for (int i = 0; i < Screen::C_numFields; ++i)
             EXPECT_EQ (screen().labels[i].isVisible(), screen().editors[i].isVisible()) << c.name << i;

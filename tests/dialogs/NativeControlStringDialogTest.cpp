@@ -117,9 +117,13 @@ TEST_F (NativeControlString, GroupsFollowWhetherTheValueIsBroadcastAndStringsCom
         const bool proxied = ! c.control->XgetAttachedProxies().isEmpty();
         EXPECT_EQ (s.readField.getText(), proxied ? expectedRead (*c.control) : juce::String()) << c.name;
         if (c.write)
+        {
             EXPECT_EQ (s.writeField.getText(), proxied ? expectedWrite (*c.control) : juce::String()) << c.name;
+        }
         if (proxied)
+        {
             EXPECT_TRUE (s.readField.getText().isNotEmpty()) << c.name;
+        }
         for (auto* field : { &s.writeField, &s.readField })
         {
             EXPECT_FALSE (field->isEnabled()) << c.name;

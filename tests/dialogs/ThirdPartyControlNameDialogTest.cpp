@@ -217,7 +217,9 @@ TEST_F (ThirdPartyControlName, OkCreatesChangesAndRemovesTheNameThroughTheDevice
         EXPECT_EQ (device.requests, s.requests) << s.name;
         EXPECT_EQ (prompt.shown.size(), s.warning.isEmpty() ? 0u : 1u) << s.name;
         if (! prompt.shown.empty())
+        {
             EXPECT_EQ (prompt.shown[0].message, s.warning) << s.name;
+        }
         if (s.ends)
         {
             ASSERT_TRUE (ended()) << s.name;
@@ -328,7 +330,9 @@ TEST_F (ThirdPartyControlName, ReturnConfirmsAFreeNameAndRefusesATakenOne)
         EXPECT_EQ (device.requests, c.requests) << c.typed;
         EXPECT_EQ (prompt.shown.size(), c.warning.isEmpty() ? 0u : 1u) << c.typed;
         if (! prompt.shown.empty())
+        {
             EXPECT_EQ (prompt.shown[0].message, c.warning) << c.typed;
+        }
         if (c.ends)
             EXPECT_TRUE (ended()) << c.typed;
         else

@@ -185,7 +185,9 @@ TEST_F (XConsole3rdPartyByteViewTest, CellsTakeTheirPlaceColourTokenAndHexValue)
             const auto tokenReference = referenceText (image.getBounds(), cell.token, tokenBox, juce::Colours::red, none);
             EXPECT_EQ (maskOf (image, tokenArea, isRed), maskOf (tokenReference, tokenArea, isRed));
             if (*cell.token != 0)
+            {
                 EXPECT_GT (testpictures::countWhere (image, tokenArea, isRed), 0);
+            }
 
             // The hex value on the cell's background.
             const juce::Rectangle<int> hexBox (cell.x, cell.y + 14, 30, 14);

@@ -535,7 +535,9 @@ TEST_F (DanteNetworkScreenTest, ApplyChecksBothInterfacesAndSendsOnlyWhatChanged
         {
             EXPECT_EQ (prompt.shown.size(), 1u + warnings + (c.informed ? 1u : 0u));
             if (c.informed)
+            {
                 EXPECT_TRUE (prompt.shown.back().message.startsWith ("Dante Network configuration successful!"));
+            }
             EXPECT_FALSE (screen.XisEditing());
             EXPECT_EQ (screen.changeButton.getParentComponent(), &screen);
         }
@@ -799,7 +801,9 @@ TEST_F (DanteChannelScreenTest, NotificationsUpdateTheirRowAndRefuseChannelsOuts
         EXPECT_EQ (screen.muteButtons[1].getButtonText(), c.mute);
         EXPECT_EQ (screen.receiveNameBoxes[0].editor.getText(), "rx0");
         if (c.logged != nullptr)
+        {
             EXPECT_EQ (countInLog (c.logged), 1);
+        }
     }
 
     // The node's own reports reach the rows through the detail device.

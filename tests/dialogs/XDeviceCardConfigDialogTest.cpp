@@ -198,7 +198,9 @@ TEST_F (CardDialogsTest, SectionsAndHeightsFollowTheModel)
         EXPECT_EQ (shown (screen.controllerBox, screen), c.controller);
         EXPECT_EQ (screen.controllerDescription.isVisible(), c.controller);
         if (c.controller)
+        {
             EXPECT_EQ (screen.controllerBox.comboBox.getY(), c.projectTop + 100);   // with or without the scheduler
+        }
 
         device.reset();
         XDefinitionLibraryManager::C_Singleton.XcleanupLibraries();

@@ -110,7 +110,9 @@ TEST_F (NetworkScreenTest, ReturnChecksEachAddressFieldAndRestoresTheDeviceValue
             EXPECT_EQ (editor->getText(), accepted ? juce::String (text) : deviceValueOf (*editor));
             EXPECT_EQ (messages (prompt), accepted ? juce::StringArray() : juce::StringArray (XLiteral::get (53)));
             if (! accepted)
+            {
                 EXPECT_EQ (prompt.shown[0].title, "Warning Detected!");
+            }
             EXPECT_TRUE (screen.XisEditingNetwork());
         }
     // A good apply afterwards: once its record has arrived, anything the keys sent would have too.
@@ -476,9 +478,13 @@ TEST_F (HistogramTest, NothingSentDrawsTheFrameOnlyAndBarsNeverPassTheFrame)
             EXPECT_EQ (barHeight (image, k), c.heights[(size_t) k]) << k;
         const auto colour = image.getPixelAt (196 + 1, 208);
         if (c.heights[0] > 0)
+        {
             EXPECT_EQ (colour, juce::Colour (juce::Colours::lightblue));
+        }
         if (c.heights[12] > 0)
+        {
             EXPECT_EQ (image.getPixelAt (196 + 12 * 76 + 1, 208), juce::Colour (juce::Colours::red));
+        }
     }
     // A picture of the capped case for the developer to look at.
     EXPECT_TRUE (testpictures::writeArtefact (draw (10, large), "dialogs", "network-statistic-histogram.png"));

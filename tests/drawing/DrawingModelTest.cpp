@@ -180,9 +180,13 @@ TEST (DrawingModel, ShapeAttributesFollowTheirRules)
         auto object = loadObject (juce::String ("<VELMAR>") + c.element + "</VELMAR>");
         ASSERT_NE (object, nullptr);
         if (auto* e = dynamic_cast<XDrawingEllipseComponent*> (object.get()))
+        {
             EXPECT_EQ (std::make_pair (e->lineThickness, (int) e->fillArea), std::make_pair (c.thickness, c.typeOrFill));
+        }
         if (auto* r = dynamic_cast<XDrawingRectangleComponent*> (object.get()))
+        {
             EXPECT_EQ (std::make_pair (r->lineThickness, (int) r->fillArea), std::make_pair (c.thickness, c.typeOrFill));
+        }
         if (auto* l = dynamic_cast<XDrawingLineComponent*> (object.get()))
         {
             EXPECT_EQ (std::make_pair (l->lineThickness, l->lineType), std::make_pair (c.thickness, c.typeOrFill));
@@ -378,7 +382,9 @@ TEST (DrawingModel, PropertiesOfEveryKind)
             {
                 EXPECT_TRUE (list.slots[id].present) << id;
                 if (c.id != 112105 || id <= 147)
+                {
                     EXPECT_EQ (list.slots[id].readOnly, ! editable) << id;
+                }
             }
         }
         // Not an own property: unchanged and refused.

@@ -65,11 +65,17 @@ TEST (DrawingPicture, NamesFromAFileResolveOnlyInsideTheDataFolder)
         const bool filled = picture.XfillImageData();
         EXPECT_EQ (filled, c.outcome != NOTHING);
         if (c.outcome == INSIDE)
+        {
             EXPECT_EQ (picture.data, f.inBytes);
+        }
         if (c.outcome == RESOURCE)
+        {
             EXPECT_EQ ((int) picture.data.getSize(), blankSize);
+        }
         if (c.outcome == NOTHING)
+        {
             EXPECT_TRUE (picture.data.isEmpty());
+        }
         EXPECT_EQ (log.lines().size() > 0, c.logged);
     }
 }

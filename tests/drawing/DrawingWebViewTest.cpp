@@ -147,7 +147,9 @@ TEST_F (DrawingGUIFixture, AWebViewIsDeletedWhateverWayItsProcessEnded)
         ASSERT_GT (pid, 0);
         ASSERT_EQ (::kill (pid, c.signal), 0);
         if (c.ends)
+        {
             EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return web.browserProcess->XhasEnded(); }, 30000));
+        }
 
         juce::WaitableEvent deleted;
         std::thread watchdog ([&deleted, name = c.name]

@@ -124,7 +124,9 @@ TEST_F (ControlPanelEditorTest, BackgroundFollowsTheColourNameAndThePicture)
         const juce::String label = juce::String (c.colour) + (c.bytes == &picture ? " +picture" : c.bytes != nullptr ? " +damaged" : "");
         EXPECT_EQ (surface.hasBackgroundColour, c.hasColour) << label;
         if (c.hasColour)
+        {
             EXPECT_EQ (surface.backgroundColour.getARGB(), c.argb) << label;
+        }
         EXPECT_EQ (surface.darkEditorTiles, c.dark) << label;
         EXPECT_EQ (surface.backgroundImage.isValid(), c.imageWidth > 0) << label;
         EXPECT_EQ (surface.backgroundImageWidth, c.imageWidth) << label;

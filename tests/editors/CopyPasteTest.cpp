@@ -297,7 +297,9 @@ TEST_F (EditorCopyPaste, AContainerThatMayGrowGrowsToHoldAPasteBeyondItsEdges)
         EXPECT_EQ (juce::Point<int> (target.containerWidth, target.containerHeight), c.size) << c.x << "," << c.y;
         EXPECT_EQ (positions (target), juce::StringArray (c.at)) << c.x << "," << c.y;
         if (c.grows)
+        {
             EXPECT_EQ (to.getWidth(), target.containerWidth);
+        }
     }
 }
 

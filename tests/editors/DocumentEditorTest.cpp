@@ -257,7 +257,9 @@ TEST_F (DocumentEditorProperties, UpdatesGoToTheContainerAndTheDetailsEntryOpens
         EXPECT_EQ (listening (&edit), c.opens) << c.property;
         EXPECT_EQ (project->title, juce::String (c.title)) << c.property;
         if (c.opens)
+        {
             ASSERT_TRUE (closeDialog (XConsoleDocumentDataDialog::XgetInstance()->cancelButton));
+        }
     }
 }
 

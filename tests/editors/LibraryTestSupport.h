@@ -24,13 +24,13 @@ namespace librarytest
     {
         int library = VELMAR_DEF_LIB_SYSTEM_COMPONENT;
         juce::uint32 id = 0;
-        juce::String desc;
-        juce::String cat1;
-        juce::String cat2;
+        juce::String desc {};
+        juce::String cat1 {};
+        juce::String cat2 {};
         int order = 0;
-        juce::String manufacturer;
-        juce::String oem;
-        juce::String region;
+        juce::String manufacturer {};
+        juce::String oem {};
+        juce::String region {};
         bool hidden = false;
         bool obsolete = false;
     };

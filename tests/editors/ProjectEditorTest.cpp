@@ -697,7 +697,9 @@ TEST_F (ProjectEditorHost, UndoingAMoveAndADeleteOfACabledBlockKeepsItsCables)
         EXPECT_EQ (cablesOf (project), cables);
         EXPECT_EQ (drawnCables (made), drawn);
         if (which == 1)
+        {
             EXPECT_EQ (system.XwriteProjectFile (file), before);
+        }
 
         host.XsetEditor (nullptr);
         editor.reset();

@@ -110,7 +110,9 @@ TEST_F (PropertyPanelFixture, PropertyPanelTitleAndArrowsFollowTheTables)
 
         const auto title = XLabelText::get (239);
         if (language == 0)
+        {
             EXPECT_EQ (title, "Object Property");
+        }
         EXPECT_EQ (panel.titleLabel.getText(), title);
         EXPECT_EQ (panel.titleLabel.getTooltip(), XTooltips::get (172));
         EXPECT_TRUE (panel.titleLabel.getTooltip().contains ("<-->"));

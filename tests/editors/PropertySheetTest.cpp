@@ -207,17 +207,25 @@ TEST_F (SheetFixture, PropertySheetEditsEveryKindAsOneUndoGroup)
         ASSERT_TRUE (sheet().propertyShown[row.property]);
         const auto before = valuesOf (selection, row.property);
         if (row.before != nullptr)
+        {
             EXPECT_EQ (before, row.before);
+        }
 
         const auto entries = container->undoBuffer.size();
         row.edit (*this);
         const auto after = valuesOf (selection, row.property);
         if (row.after != nullptr)
+        {
             EXPECT_EQ (after, row.after);
+        }
         if (row.property == VELMAR_PROP_ON_IMAGE_NAME)
+        {
             EXPECT_EQ (after, pngPath);
+        }
         if (row.property == VELMAR_PROP_FONT_SIZE)
+        {
             EXPECT_EQ (after, juce::String (XObjectPropertyDisplay::C_fontSizeID[2]));
+        }
         EXPECT_NE (after, before);
 
         juce::StringArray expected { "start" };

@@ -695,7 +695,9 @@ TEST_F (SchematicEditor, InTheHostMouseAndKeysSelectMoveCopyPasteUndoAndDelete)
     EXPECT_EQ (last->displayOrder, 0);
     for (auto* child : schematic().children)
         if (child != last)
+        {
             EXPECT_LT (edit.getIndexOfChildComponent (guiOf (edit, *last)), edit.getIndexOfChildComponent (guiOf (edit, *child)));
+        }
     EXPECT_TRUE (takeMessages().isEmpty());
     host.XsetEditor (nullptr, true, false);
 }

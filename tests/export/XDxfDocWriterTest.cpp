@@ -115,7 +115,9 @@ TEST (XDxfDocWriter, RectangleOutlines)
     int index = 0;
     for (size_t i = 0; i < round.size(); ++i)
         if (round[i].first == "20" && (index++ % 2) == 0)
+        {
             EXPECT_EQ (juce::String ("42"), round[i + 1].first) << i;
+        }
 }
 
 TEST (XDxfDocWriter, Ellipses)

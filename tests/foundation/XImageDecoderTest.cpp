@@ -318,7 +318,9 @@ TEST (XImageDecoder, DamagedPicturesNeverCrashTheReaders)
         {
             const auto image = XImageDecoder::XdecodeImage (original.getData(), cut);
             if (image.isValid())
+            {
                 EXPECT_LE ((juce::int64) image.getWidth() * image.getHeight(), XImageDecoder::C_maxPixels);
+            }
         }
         for (int round = 0; round < 1500; ++round)
         {

@@ -55,7 +55,9 @@ TEST (XResources, FixedNamesResolveToDecodablePictures)
     {
         int size = 0;
         if (XOem::C_oemImageName[edition].isNotEmpty())
+        {
             EXPECT_NE (nullptr, BinaryData::getNamedResource (XOem::C_oemImageName[edition].toRawUTF8(), size)) << edition;
+        }
     }
 }
 

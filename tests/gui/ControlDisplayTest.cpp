@@ -109,7 +109,9 @@ TEST_F (PageFixture, BackgroundColourNames)
         auto& d = makeDisplay();
         EXPECT_EQ (d.hasBackgroundColour, c.used) << c.name;
         if (c.used)
+        {
             EXPECT_EQ (d.backgroundColour.getARGB(), c.argb) << c.name;
+        }
     }
 }
 

@@ -265,7 +265,9 @@ TEST (XDSPGenericParameterID, ElementRoundTrip)
     {
         EXPECT_EQ (id.keyAttributes.types[(int) i], keys[i].tIn != nullptr ? juce::String (keys[i].tIn).getIntValue() : 0);
         if (keys[i].storedBytes != nullptr)
+        {
             EXPECT_EQ (hex (attributeBytes (id.keyAttributes, i)), juce::String (keys[i].storedBytes)) << keys[i].vIn;
+        }
     }
     EXPECT_EQ (id.deviceAttributes.count, 3u);
 

@@ -287,9 +287,13 @@ TEST_F (XKalimbreDSPDeviceProxyTest, OnlineActionCasesAsATable)
             presetReads.insert (r.preset);
         EXPECT_EQ (presetReads, row.presetReads);
         if (juce::String (row.line).isNotEmpty())
+        {
             EXPECT_EQ (countInLog (row.line), lines + 1);
+        }
         if (row.designChanged)
+        {
             EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return actions.count ("i") >= 1; }, 5000));
+        }
         EXPECT_TRUE (row.after());
     }
 }

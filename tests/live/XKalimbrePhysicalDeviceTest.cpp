@@ -423,7 +423,9 @@ TEST_F (XKalimbrePhysicalDeviceTest, RefusedFilesSendNothing)
         auto file = juce::File (XSystemSetting::C_Singleton.dataFolder).getChildFile (c.name);
         file.deleteFile();
         if (c.create)
+        {
             ASSERT_TRUE (c.bytes.isEmpty() ? file.create().wasOk() : file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        }
         juce::String error;
         EXPECT_FALSE (device->XperformDeviceFirmwareUpgrade (VELMAR_FIRMWARE_KALIMBRE_IMG, file, error)) << c.name;
         EXPECT_EQ (error, c.error) << c.name;

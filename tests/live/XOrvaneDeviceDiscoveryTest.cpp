@@ -115,7 +115,9 @@ TEST_F (XOrvaneDeviceDiscoveryTest, AnAnswerNamingAKnownDeviceDoesNotTakeItsProx
     // The second device's own proxy (made from its heartbeat) is not counted online.
     auto second = proxies()->XgetOrvaneDeviceProxy ((juce::int64) 0x02000A4D0066ll);
     if (second != nullptr)
+    {
         EXPECT_FALSE (second->XgetProxyOnlineStatus());
+    }
     impostor->stop();
 }
 

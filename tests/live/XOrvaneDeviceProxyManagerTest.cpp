@@ -152,7 +152,9 @@ TEST_F (XOrvaneDeviceProxyManagerTest, ANewDeviceHeardGetsAnOfflineProxyOfItsMod
         EXPECT_FALSE (proxy->XgetProxyOnlineStatus());
         auto record = proxy->XcopyDeviceID();
         if (row.tolva)
+        {
             EXPECT_EQ (XUtility::XconvertMacAddressToString (record->mac), "A1-B2-C3-D4-E5-F6");
+        }
         EXPECT_EQ (record->ipText, "10.77.0.9");
         EXPECT_EQ (XUtility::XconvertIpAddressToString (record->gateway), "10.77.0.254");
         EXPECT_EQ (XUtility::XconvertIpAddressToString (record->subnetMask), "255.255.255.0");

@@ -222,7 +222,9 @@ TEST_F (XOrvanePhysicalDeviceTest, RefusedUpgradesSendNothing)
         auto file = dataFile (c.name);
         file.deleteFile();
         if (c.create)
+        {
             ASSERT_TRUE (c.bytes.isEmpty() ? file.create().wasOk() : file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        }
         juce::String error;
         EXPECT_FALSE (device->XperformDeviceFirmwareUpgrade (VELMAR_FIRMWARE_ORVANE_XFW, file, error)) << c.name;
         EXPECT_EQ (error, c.error) << c.name;

@@ -259,7 +259,9 @@ TEST_F (TextTables, TranslationsKeepTheEdgesCallersJoinAt)
     // Row 499 is closed by the object's name and a double quote.
     for (int column = 0; column < 7; ++column)
         if (XLabelText::C_LabelText[499][column].isNotEmpty())
+        {
             EXPECT_TRUE (XLabelText::C_LabelText[499][column].endsWith (": \"")) << columnName[column];
+        }
 }
 
 TEST_F (TextTables, LookupFallsBackToEnglishPerCell)

@@ -286,7 +286,9 @@ TEST (XCardConnectivity, DantePointCountClampsAndRateChanges)
     int danteInputs = 0;
     for (auto* p : device->inputPoints)
         if (auto* dante = dynamic_cast<XSystemNetworkAudioIO*> (p))
+        {
             EXPECT_EQ (danteInputs++, dante->danteIndex);
+        }
     EXPECT_EQ (64, danteInputs);
 
     device->hooks.clear();

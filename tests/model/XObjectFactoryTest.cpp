@@ -639,7 +639,9 @@ TEST (XObjectIDTableTest, RangesAreOrderedAndDisjoint)
     {
         EXPECT_LE (rows[i].first, rows[i].last) << rows[i].first;
         if (i + 1 < rows.size())
+        {
             EXPECT_LT (rows[i].last, rows[i + 1].first) << rows[i].last << " overlaps " << rows[i + 1].first;
+        }
     }
 }
 

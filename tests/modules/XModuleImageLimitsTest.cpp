@@ -197,8 +197,10 @@ TEST_F (XModuleImageLimitsTest, ThirdPartyRecordsNamesAndLimits)
     EXPECT_TRUE (names33.contains ("0123456789"));
     for (int r = 0; r < 2; ++r)
         if (buffer[1 + 64 * r] == '0')
+        {
             for (int i = 10; i < 33; ++i)
                 EXPECT_EQ (buffer[1 + 64 * r + i], 0) << i;
+        }
 
     // A full older-family image fails with its line.
     XDSPKalimbre3rdPartyControlConfig full;

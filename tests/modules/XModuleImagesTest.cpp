@@ -194,7 +194,7 @@ TEST_F (XModuleImagesTest, NewerFamilyFixture)
     auto* input = make<XDSPIOModuleComponent> (C_orvaneAudioIn, 10, O, 2);
     auto* gain = make (C_gain, 11, O);
     auto* output = make<XDSPIOModuleComponent> (C_orvaneAudioOut, 13, O, 2);
-    auto* serial = make (C_serial, 14, O);
+    make (C_serial, 14, O);
     link (cardIn, 0, input, 0);
     link (cardIn, 1, input, 1);
     link (input, 0, gain, 0);

@@ -131,7 +131,9 @@ TEST_F (XModulePointsTest, LinksAreReadByTheirOwnKindAndElement)
         auto p = makePoint (280000, a);
         EXPECT_EQ (p->XloadXML (e.get()), c.loads);
         if (c.loads)
+        {
             EXPECT_EQ (p->outputLinks.size(), c.links);
+        }
     }
     EXPECT_EQ (countLog ("XBaseObject->XcreateObject"), 0);   // no other kind reached the factory
     EXPECT_EQ (countLog ("XIO::XloadXML: Object of a link element is not a link, object ID "), 3);

@@ -116,11 +116,15 @@ TEST_F (XModuleResourceTest, TableOfRulesAndEdges)
         EXPECT_EQ (countLog ("Room combiner exceed number of channels :!") - roomBefore, c.roomLines);
         EXPECT_EQ (countLog ("FIR exceed number of Frequency Band :!") - firBefore, c.firLines);
         if (c.roomLines > 0)
+        {
             EXPECT_TRUE (logLines().contains ("XDSPCompilableComponent::XcalculateModuleResource: Room combiner exceed number of channels :!"
                                               + juce::String (c.inputs)));
+        }
         if (c.firLines > 0)
+        {
             EXPECT_TRUE (logLines().contains ("XDSPCompilableComponent::XcalculateModuleResource: FIR exceed number of Frequency Band :!"
                                               + juce::String (c.bands)));
+        }
         definition.resources[row] = saved;
     }
 }

@@ -67,7 +67,9 @@ TEST_F (XKalimbreFaultTest, BrokenRepliesFailAndTheNextExchangeSucceeds)
         EXPECT_EQ (dspListener.count(), 0u);
         EXPECT_EQ (countInLog (row.logged), before + 1);
         if (row.dropsConnection)
+        {
             ASSERT_TRUE (waitForNoConnection());
+        }
         ASSERT_TRUE (read (value));
         EXPECT_EQ (value, 7);
         dspListener.values.clear();

@@ -428,7 +428,9 @@ TEST (XOrvaneMessage, FuzzedInputNeverBreaksTheReader)
                 unsigned nameLength;
                 juce::Array<unsigned> info;
                 if (XOrvaneMessage::XinterpretFileTargetInfo (t, tl, nameLength, info))
+                {
                     ASSERT_LT (nameLength, tl);
+                }
                 volatile juce::uint8 sink = 0;
                 for (unsigned k = 0; k < vl; ++k)
                     sink = (juce::uint8) (sink ^ v[k]);

@@ -582,7 +582,7 @@ void XOrvaneDeviceSimulator::buildAnswer (const Received& r, const juce::uint8* 
 {
     const auto ok = VelmarOrvaneCommandOk;
     const juce::ScopedLock sl (lock);
-    auto limited = [this] (const juce::uint8* bytes, size_t length) -> unsigned
+    auto limited = [this] (const juce::uint8*, size_t length) -> unsigned
     {
         const unsigned limit = downloadLimit;
         return (unsigned) (limit != 0 && length > limit ? limit : length);
@@ -708,6 +708,21 @@ void XOrvaneDeviceSimulator::buildAnswer (const Received& r, const juce::uint8* 
             if (! r.segments.empty())
                 files.erase (r.segments.front().first);
             break;
+        case VelmarOrvaneCommandCount:
+        case VelmarOrvaneCommandError:
+        case VelmarOrvaneCommandHeartBeat:
+        case VelmarOrvaneCommandKeepAlive:
+        case VelmarOrvaneCommandLock:
+        case VelmarOrvaneCommandNone:
+        case VelmarOrvaneCommandOk:
+        case VelmarOrvaneCommandReset:
+        case VelmarOrvaneCommandRun:
+        case VelmarOrvaneCommandSetEthernet:
+        case VelmarOrvaneCommandSubscribe:
+        case VelmarOrvaneCommandUnlock:
+        case VelmarOrvaneCommandUnsubscribe:
+        case VelmarOrvaneCommandUpdateStr:
+        case VelmarOrvaneCommandUpdate:
         default:
             break;
     }

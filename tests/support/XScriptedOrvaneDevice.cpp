@@ -170,7 +170,7 @@ XScriptedOrvaneDevice::Bytes XScriptedOrvaneDevice::binaryValue (const Bytes& in
 juce::int64 XScriptedOrvaneDevice::targetHash (const std::string& target)
 {
     juce::uint64 h = 0;
-    for (unsigned char c : target)
-        h = h * 101u + c;
+    for (const char c : target)
+        h = h * 101u + (unsigned char) c;
     return (juce::int64) h;
 }

@@ -362,7 +362,9 @@ TEST_F (DanteSubscriptionPinTest, AReceiveRowShowsItsMarkerWhileASubscriptionIsP
         EXPECT_EQ (marker->getFill().colour, XGUIConstant::C_danteConnectionLinkInProgressColour);
         // A new position moves the marker there is.
         if (previous != nullptr)
+        {
             EXPECT_EQ (marker, previous);
+        }
         previous = marker;
     }
 

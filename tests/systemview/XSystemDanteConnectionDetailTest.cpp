@@ -122,7 +122,9 @@ TEST (DanteDetailModel, WhichLinkChildrenAChannelReads)
         auto element = parse ("<DD DEF_ID=\"280013\" IO=\"" + juce::String (c.io) + "\">" + c.children + "</DD>");
         EXPECT_EQ (point->XloadXML (element.get()), c.loads);
         if (c.loads)
+        {
             EXPECT_EQ (point->outputLinks.size() + point->inOutSourceLinks.size(), c.links);
+        }
     }
 }
 

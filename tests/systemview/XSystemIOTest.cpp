@@ -143,7 +143,9 @@ TEST (SystemPoint, CableChildrenByNameCaseDefIDSpellingAndTheNoObjectID)
         auto element = parse ("<" + name + " DEF_ID=\"" + juce::String (280000 + c.type) + "\" IO=\"1\">" + c.children + "</" + name + ">");
         EXPECT_EQ (point->XloadXML (element.get()), c.loads);
         if (c.loads)
+        {
             EXPECT_EQ (point->outputLinks.size(), c.cables);
+        }
     }
 }
 

@@ -199,9 +199,12 @@ namespace
     juce::String printable (const std::string& bytes)
     {
         juce::String text;
-        for (unsigned char c : bytes.substr (0, 64))
+        for (const char ch : bytes.substr (0, 64))
+        {
+            const auto c = (unsigned char) ch;
             text << (c >= 32 && c < 127 ? juce::String::charToString ((juce::juce_wchar) c)
                                         : "\\x" + juce::String::toHexString ((int) c).paddedLeft ('0', 2));
+        }
         if (bytes.size() > 64)
             text << "... (" << (int) bytes.size() << " bytes)";
         return text;

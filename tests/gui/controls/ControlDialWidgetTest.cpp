@@ -220,7 +220,9 @@ TEST_F (ControlDialWidgetTest, TypedText)
         EXPECT_EQ (dial.displayRawValue, c.value);
         EXPECT_EQ (sentToProxy (dial), c.sent);
         if (c.sent)
+        {
             EXPECT_EQ ((int) proxyValue (dial), c.value);
+        }
         paintOf (*w);
         EXPECT_EQ (w->valueLabel->getText(), dial.XgetDisplayString());
     }

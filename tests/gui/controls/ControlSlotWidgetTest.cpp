@@ -93,7 +93,9 @@ namespace
         {
             auto* control = addControl<Kind> (kindID, nextX(), 300, 40, 30);
             if (control != nullptr && param != 0)
+            {
                 EXPECT_TRUE (control->XaddDSPParameter (slotParameter (param, dspType, projectID).release()));
+            }
             return control;
         }
 

@@ -378,7 +378,9 @@ TEST_F (ControlTextBoxWidgetTest, HexButtonSwitchesTheFormAndRefusesUnreadableDa
         w->buttonClicked (&w->hexButton);
         EXPECT_EQ (warnings().size(), warningsBefore + (c.refused ? 1 : 0));
         if (c.refused)
+        {
             EXPECT_EQ (warnings()[warningsBefore], "Hex data contains non ASCII data, cannot switch to ASCII display mode!");
+        }
         const bool nowHex = c.refused ? c.startsInHex : ! c.startsInHex;
         EXPECT_EQ (w->hexMode, nowHex);
         EXPECT_EQ (w->hexButton.getButtonText(), nowHex ? "Hex" : "ASCII");

@@ -180,7 +180,9 @@ namespace
             {
                 EXPECT_NEAR (actual.magnitude[i], expected.magnitude[i], dbTolerance) << what << " at " << f[i] << " Hz";
                 if (! expected.phase.empty())
+                {
                     EXPECT_LT (phaseDistance (actual.phase[i], expected.phase[i]), phaseTolerance) << what << " at " << f[i] << " Hz";
+                }
             }
         }
 
@@ -507,7 +509,9 @@ TEST_F (GraphResponseTest, BesselCurvesPassTheirBandAtZeroDecibelsAndFallSteadil
         passFilter (VELMAR_GRAPH_LOW_PASS, 500, slope, 3);
         const auto low = fullCurve (VELMAR_GRAPH_LOW_PASS, 1);
         if ((slope & 1) != 0)
+        {
             EXPECT_NEAR (at (VELMAR_GRAPH_LOW_PASS, 1, { 1.0 }).magnitude[0], 0.0, 1e-3) << "slope " << slope;
+        }
         for (size_t i = 150; i < low.size(); ++i)
             ASSERT_LT (low[i], low[i - 1]) << "slope " << slope << " point " << i;
         EXPECT_LT (low.back(), -20.0 * (slope + 1)) << "slope " << slope;
@@ -515,7 +519,9 @@ TEST_F (GraphResponseTest, BesselCurvesPassTheirBandAtZeroDecibelsAndFallSteadil
         passFilter (VELMAR_GRAPH_HIGH_PASS, 100, slope, 3);
         const auto high = fullCurve (VELMAR_GRAPH_HIGH_PASS, 1);
         if ((slope & 1) != 0)
+        {
             EXPECT_NEAR (at (VELMAR_GRAPH_HIGH_PASS, 1, { 47999.0 }).magnitude[0], 0.0, 1e-3) << "slope " << slope;
+        }
         for (size_t i = 1; i < 100; ++i)
             ASSERT_GT (high[i], high[i - 1]) << "slope " << slope << " point " << i;
     }

@@ -91,7 +91,9 @@ TEST_F (DanteDeviceBlockTest, TheFactoryBuildsEachDantePieceWithItsConstructionV
         block->getInterceptsMouseClicks (clicks, childClicks);
         EXPECT_EQ (clicks, c.takesClicks);
         if (! c.takesClicks)
+        {
             EXPECT_TRUE (childClicks);
+        }
     }
     design->definition = nullptr;
 }

@@ -99,7 +99,9 @@ TEST_F (DanteOverviewRowTest, InterfaceColumnsShareTheWidthRightOfTheCaptions)
             EXPECT_EQ (column.clockState, i == 0 ? "Locked" : "Passive");
         }
         if (c.interfaces > 0)
+        {
             EXPECT_EQ (columns[0].speed, "1000Mbps");
+        }
     }
 
     // Without a physical device: no column, no status text, a yellow dot.
@@ -338,7 +340,9 @@ TEST_F (DanteOverviewRowTest, DroppingARowMovesItBeforeOrAfterTheTargetAndRenumb
             const bool moved = c.type == 9 && c.dragged != c.target;
             EXPECT_EQ (repaints.calls.contains ("repaint"), moved);
             if (moved)
+            {
                 EXPECT_EQ (display.highestDisplayOrder, 3);
+            }
             rows[c.target]->XremoveGUIComponentEditListener (&repaints);
         }
     }

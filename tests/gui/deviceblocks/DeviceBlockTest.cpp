@@ -244,7 +244,9 @@ TEST_F (DeviceBlockTest, ThePictureComesFromTheDeviceWhenItsNameIsEmbedded)
         EXPECT_EQ (block->icon.isValid(), c.shown);
         EXPECT_EQ (block->iconWidth > 0 && block->iconHeight > 0, c.shown);
         if (c.shown)
+        {
             EXPECT_EQ (block->iconWidth, block->icon.getWidth());
+        }
         surface.blocks.clear();
     }
 }

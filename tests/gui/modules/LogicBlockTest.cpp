@@ -48,7 +48,7 @@ namespace
 
     bool white (juce::Colour c) { return c.getRed() > 0xf0 && c.getGreen() > 0xf0 && c.getBlue() > 0xf0; }
     // The light grey of the description, not white.
-    bool lightGrey (juce::Colour c)
+    [[maybe_unused]] bool lightGrey (juce::Colour c)
     {
         return c.getRed() > 0xb8 && c.getRed() < 0xe0 && std::abs (c.getRed() - c.getBlue()) < 8 && std::abs (c.getRed() - c.getGreen()) < 8;
     }

@@ -193,9 +193,9 @@ TEST_F (NVDeviceBoxTest, StatusFlagsShowPlaceAndRemoveTheirChildren)
             EXPECT_EQ (box->firmwareRecoveryLabel->getBounds(), box->getLocalBounds());
             EXPECT_EQ (box->firmwareRecoveryLabel->getText(), "FW Recovery");
         }
-        if (c.flashing && c.recovery)   // the one added last lies on top
+        if (c.flashing && c.recovery) { // the one added last lies on top
             EXPECT_GT (box->getIndexOfChildComponent (box->firmwareRecoveryLabel.get()),
-                       box->getIndexOfChildComponent (box->flashingLabel.get()));
+                       box->getIndexOfChildComponent (box->flashingLabel.get())); }
         if (c.sampling)
         {
             EXPECT_EQ (box->samplingRateLabel->getBounds(), juce::Rectangle<int> (W - 100, 19, 96, 13));
@@ -259,9 +259,13 @@ TEST_F (NVDeviceBoxTest, ReadyStatusLabelFollowsTheStatusAndTheHostSubnet)
         EXPECT_EQ (label.getText(), c.text);
         EXPECT_EQ (label.findColour (juce::Label::backgroundColourId), c.back);
         if (c.tip != nullptr)
+        {
             EXPECT_TRUE (label.getTooltip().startsWith (*c.tip)) << label.getTooltip();
+        }
         if (c.shown)
+        {
             EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (6, 19, 61, 13));
+        }
     }
 
     // No host address at all: every device is outside.
@@ -352,7 +356,9 @@ TEST_F (NVDeviceBoxTest, PopupOffersRemovalOnlyWhenOfflineAndTellsListenersLastF
             }
         EXPECT_EQ (ids, c.removal ? juce::Array<int> (14) : juce::Array<int>());
         if (c.removal)
+        {
             EXPECT_EQ (texts[0], "Remove Device From Designer");
+        }
     }
 
     // Item 14: every box listener, last registered first; one that leaves during the call.

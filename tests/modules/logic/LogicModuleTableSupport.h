@@ -91,7 +91,9 @@ namespace logictest
                     }
                 EXPECT_EQ (h.XoutputWritten (o), listed) << "output " << o;
                 if (listed && h.XoutputWritten (o))
+                {
                     EXPECT_EQ (describe (h.Xoutput (o)), describe (expected)) << "output " << o;
+                }
             }
         }
     }

@@ -377,7 +377,9 @@ namespace
                 {
                     found.add (statements[s]);
                     if (s < 7)
+                    {
                         EXPECT_TRUE (line.substring (statements[s].length()).trimStart().startsWith ("--")) << line;
+                    }
                     if (s == 5)
                         lastReading = n;
                     if (s == 6)

@@ -53,7 +53,9 @@ namespace
         auto element = juce::parseXML (text);
         EXPECT_NE (element, nullptr) << text;
         if (module != nullptr && element != nullptr)
+        {
             EXPECT_EQ (module->XloadXML (element.get()), expected) << text;
+        }
         return module;
     }
 
