@@ -474,6 +474,17 @@ bool XSchematicContainer::XupdatePropertyAttributes (VelmarPropertyID property, 
 
 // ---- device facts and the schematic file ----
 
+void XSchematicContainer::XsetDSPType (VelmarDSPType type)
+{
+    dspType = type;
+    dspTypeSet = true;
+    for (auto* fixed : fixedModules.xinVisitingOrder())
+        fixed->dspType = type;
+    for (auto* child : children)
+        if (auto* module = dynamic_cast<XDSPModuleComponent*> (child))
+            module->dspType = type;
+}
+
 void XSchematicContainer::XsetDeviceResource (juce::uint32 mips, const juce::uint32* memory, juce::uint32 ioBuffers,
                                               juce::uint32 networkIOBuffers, const juce::Array<VelmarDSPSamplingRate>& rates)
 {

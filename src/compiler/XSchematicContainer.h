@@ -88,6 +88,9 @@ public:
     }
 
     // ---- Device facts and the schematic file ----
+    // The owning device's DSP type: the schematic, its fixed modules and every DSP module among
+    // its children take it, and the schematic notes that its type is set.
+    void XsetDSPType (VelmarDSPType type);
     void XsetDeviceResource (juce::uint32 mipsCapacity, const juce::uint32* memoryCapacities, juce::uint32 deviceIOBuffers,
                              juce::uint32 deviceNetworkIOBuffers, const juce::Array<VelmarDSPSamplingRate>& rates);
     void XsetAvailablePhysicalIO (VelmarIOType type, juce::int32 inputs, juce::int32 outputs)

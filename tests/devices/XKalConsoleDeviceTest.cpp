@@ -296,6 +296,7 @@ TEST_F (XKalConsoleDeviceTest, TheSchematicTakesTheModelsTypeAndTheHardwareStart
         }
         EXPECT_EQ (hardware->XgetFirstPhysicalIOBuffer(), 0);
         EXPECT_EQ (schematic->dspType, VELMAR_DSP_TYPE_KALIMBRE);
+        EXPECT_TRUE (schematic->dspTypeSet);
         for (auto* child : schematic->children)
             if (auto* module = dynamic_cast<XDSPModuleComponent*> (child))
                 EXPECT_EQ (module->dspType, VELMAR_DSP_TYPE_KALIMBRE) << module->name;
