@@ -42,11 +42,9 @@ using namespace xschematiccompiler;
 XSchematicCompiler::XSchematicCompiler (const XBaseObject& owner, const juce::OwnedArray<XBaseObject>& childList,
                                         const XSchematicFixedModules& fixed, XSchematicResources& figures,
                                         XSchematicCardModules& cardModules, XSchematicNetlistWriter& writer,
-                                        const VelmarDSPType& type, const juce::uint32& cores, const VelmarDSPSamplingRate& rate,
-                                        juce::int32& audioBuffers, juce::int32& logicBuffers)
+                                        const VelmarDSPType& type, const juce::uint32& cores, const VelmarDSPSamplingRate& rate)
     : schematic (owner), children (childList), fixedModules (fixed), resources (figures), cards (cardModules),
-      netlistWriter (writer), dspType (type), numDSPCores (cores), samplingRate (rate), audioIOBuffers (audioBuffers),
-      logicIOBuffers (logicBuffers)
+      netlistWriter (writer), dspType (type), numDSPCores (cores), samplingRate (rate)
 {
 }
 

@@ -22,13 +22,20 @@ class XSchematicResources;
 class XSchematicCompiler
 {
 public:
-    // schematic is where the project is looked for; the buffers written are the schematic's
-    // record of the last preparation.
+    // schematic is where the project is looked for.
     XSchematicCompiler (const XBaseObject& schematic, const juce::OwnedArray<XBaseObject>& children,
                         const XSchematicFixedModules& fixedModules, XSchematicResources& resources,
                         XSchematicCardModules& cards, XSchematicNetlistWriter& netlistWriter, const VelmarDSPType& dspType,
-                        const juce::uint32& numDSPCores, const VelmarDSPSamplingRate& samplingRate,
-                        juce::int32& audioIOBuffers, juce::int32& logicIOBuffers);
+                        const juce::uint32& numDSPCores, const VelmarDSPSamplingRate& samplingRate);
+
+    // The audio and logic IO buffers of the last preparation, as it or a saved schematic gave them.
+    juce::int32 XgetAudioIOBuffers() const { return audioIOBuffers; }
+    juce::int32 XgetLogicIOBuffers() const { return logicIOBuffers; }
+    void XsetIOBuffers (juce::int32 audio, juce::int32 logic)
+    {
+        audioIOBuffers = audio;
+        logicIOBuffers = logic;
+    }
 
     bool XcompileSchematic (XSchematicDeviceIO* device, XDSPVelmarNetlist* netlist, XDSPVelmarPreset* presets,
                             XDSPVelmar3rdPartyControlConfig* configuration, VelmarResultStatus& status,
@@ -65,8 +72,8 @@ private:
     const VelmarDSPType& dspType;
     const juce::uint32& numDSPCores;
     const VelmarDSPSamplingRate& samplingRate;
-    juce::int32& audioIOBuffers;
-    juce::int32& logicIOBuffers;
+    juce::int32 audioIOBuffers = 0;
+    juce::int32 logicIOBuffers = 0;
 
     JUCE_DECLARE_NON_COPYABLE (XSchematicCompiler)
 };

@@ -203,9 +203,9 @@ bool XSchematicContainer::XaddChild (XBaseObject* child)
     {
         module->XaddResourceChangedListener (this);
         if (auto* compilable = dynamic_cast<XDSPCompilableComponent*> (module))
-            compilable->XcalculateModuleResource (mipsCapacity, memoryCapacity, samplingRate);
+            compilable->XcalculateModuleResource (resources.XgetMIPSCapacity(), resources.XgetMemoryCapacities(), samplingRate);
     }
-    resourcesStale = true;
+    resources.XmarkStale();
     return added;
 }
 
@@ -220,7 +220,7 @@ void XSchematicContainer::XremoveChild (XBaseObject* child)
         module->XremoveResourceChangedListener (this);
     }
     XDocumentContainer::XremoveChild (child);
-    resourcesStale = true;
+    resources.XmarkStale();
 }
 
 bool XSchematicContainer::XpropagateChildModifiedState (bool newState)
@@ -242,15 +242,24 @@ bool XSchematicContainer::XloadXMLAttribute (juce::XmlElement* element)
     numDSPCores = element->hasAttribute ("NUM_DSP_CORE") ? (juce::uint32) readInt ("NUM_DSP_CORE") : 1;
     samplingRate = readInt ("SAMPLING_RATE");
     if (element->hasAttribute ("MIPS"))
-        xreadCoreFigures (element->getStringAttribute ("MIPS"), mipsUse[0], mipsUse[1]);
+    {
+        double first = resources.XgetMIPSUse (0), second = resources.XgetMIPSUse (1);
+        xreadCoreFigures (element->getStringAttribute ("MIPS"), first, second);
+        resources.XsetMIPSUse (0, first);
+        resources.XsetMIPSUse (1, second);
+    }
     for (int k = 0; k < C_numMemoryKinds; ++k)
     {
         const juce::String name ("Memory" + juce::String (k + 1));
         if (element->hasAttribute (name))
-            xreadCoreFigures (element->getStringAttribute (name), memoryUse[0][k], memoryUse[1][k]);
+        {
+            double first = resources.XgetMemoryUse (0, k), second = resources.XgetMemoryUse (1, k);
+            xreadCoreFigures (element->getStringAttribute (name), first, second);
+            resources.XsetMemoryUse (0, k, first);
+            resources.XsetMemoryUse (1, k, second);
+        }
     }
-    audioIOBuffers = readInt ("AUDIO_IO_BUFFER");
-    logicIOBuffers = readInt ("LOGIC_IO_BUFFER");
+    compiler.XsetIOBuffers (readInt ("AUDIO_IO_BUFFER"), readInt ("LOGIC_IO_BUFFER"));
     return true;
 }
 
@@ -260,7 +269,7 @@ bool XSchematicContainer::XupdateXMLAttribute (juce::FileOutputStream* stream, b
         return false;
 
     XResourceTotals totals;
-    xreGenerateSchematicResource (false, audioIOBuffers, logicIOBuffers, totals);
+    xreGenerateSchematicResource (false, compiler.XgetAudioIOBuffers(), compiler.XgetLogicIOBuffers(), totals);
 
     auto attribute = [stream] (const juce::String& tag, const juce::String& value)
     {
@@ -269,13 +278,14 @@ bool XSchematicContainer::XupdateXMLAttribute (juce::FileOutputStream* stream, b
     if (! attribute (C_schematicDSPTypeTag, juce::String ((int) dspType))
         || ! attribute (C_schematicNumOfDSPCoreTag, juce::String (numDSPCores))
         || ! attribute (C_schematicSamplingRate, juce::String (samplingRate))
-        || ! attribute (C_compileMIPSTag, xcoreFiguresText (numDSPCores, mipsUse[0], mipsUse[1])))
+        || ! attribute (C_compileMIPSTag, xcoreFiguresText (numDSPCores, resources.XgetMIPSUse (0), resources.XgetMIPSUse (1))))
         return false;
     for (int k = 0; k < C_numMemoryKinds; ++k)
-        if (! attribute (C_compileMemoryTag[k], xcoreFiguresText (numDSPCores, memoryUse[0][k], memoryUse[1][k])))
+        if (! attribute (C_compileMemoryTag[k],
+                         xcoreFiguresText (numDSPCores, resources.XgetMemoryUse (0, k), resources.XgetMemoryUse (1, k))))
             return false;
-    return attribute (C_compileAudioIOBufferTag, juce::String ((juce::uint32) audioIOBuffers))
-        && attribute (C_compileLogicIOBufferTag, juce::String ((juce::uint32) logicIOBuffers))
+    return attribute (C_compileAudioIOBufferTag, juce::String ((juce::uint32) compiler.XgetAudioIOBuffers()))
+        && attribute (C_compileLogicIOBufferTag, juce::String ((juce::uint32) compiler.XgetLogicIOBuffers()))
         && XXMLUtility::XappendText (stream, C_modelTag)
         && XXMLUtility::XappendText (stream, C_fileHashTag);
 }
@@ -411,7 +421,7 @@ bool XSchematicContainer::XloadPropertyAttributes (XPropertyDataList& list, bool
 {
     XDocumentContainer::XloadPropertyAttributes (list, first, second);
     XResourceTotals totals;
-    xreGenerateSchematicResource (false, audioIOBuffers, logicIOBuffers, totals);
+    xreGenerateSchematicResource (false, compiler.XgetAudioIOBuffers(), compiler.XgetLogicIOBuffers(), totals);
 
     const bool readOnly = ! (first && second && ! nonEditable);
     if (numDSPCores != 0)
@@ -419,9 +429,10 @@ bool XSchematicContainer::XloadPropertyAttributes (XPropertyDataList& list, bool
         const int cores = numDSPCores > 1 ? 2 : 1;
         for (int c = 0; c < cores; ++c)
         {
-            list.XaddPropertyData ((VelmarPropertyID) (VELMAR_PROP_MIPS_CORE_1 + c), readOnly, juce::var (mipsUse[c]));
+            list.XaddPropertyData ((VelmarPropertyID) (VELMAR_PROP_MIPS_CORE_1 + c), readOnly, juce::var (resources.XgetMIPSUse (c)));
             for (int k = 0; k < C_numMemoryKinds; ++k)
-                list.XaddPropertyData ((VelmarPropertyID) (VELMAR_PROP_DATA_MEM_A_CORE_1 + 2 * k + c), readOnly, juce::var (memoryUse[c][k]));
+                list.XaddPropertyData ((VelmarPropertyID) (VELMAR_PROP_DATA_MEM_A_CORE_1 + 2 * k + c), readOnly,
+                                       juce::var (resources.XgetMemoryUse (c, k)));
         }
     }
 
@@ -454,9 +465,9 @@ bool XSchematicContainer::XupdatePropertyAttributes (VelmarPropertyID property, 
         if (option == (juce::int64) samplingRate + 1)
             return false;
         samplingRate = (VelmarDSPSamplingRate) (option - 1);
-        resourcesStale = true;
+        resources.XmarkStale();
         XResourceTotals totals;
-        xreGenerateSchematicResource (true, audioIOBuffers, logicIOBuffers, totals);
+        xreGenerateSchematicResource (true, compiler.XgetAudioIOBuffers(), compiler.XgetLogicIOBuffers(), totals);
         XpropagateParentModifiedState (true);
         return true;
     }
@@ -474,17 +485,21 @@ bool XSchematicContainer::XupdatePropertyAttributes (VelmarPropertyID property, 
 
 // ---- device facts and the schematic file ----
 
+void XSchematicContainer::XsetDSPType (VelmarDSPType type)
+{
+    dspType = type;
+    dspTypeSet = true;
+    for (auto* fixed : fixedModules.xinVisitingOrder())
+        fixed->dspType = type;
+    for (auto* child : children)
+        if (auto* module = dynamic_cast<XDSPModuleComponent*> (child))
+            module->dspType = type;
+}
+
 void XSchematicContainer::XsetDeviceResource (juce::uint32 mips, const juce::uint32* memory, juce::uint32 ioBuffers,
                                               juce::uint32 networkIOBuffers, const juce::Array<VelmarDSPSamplingRate>& rates)
 {
-    bool changed = mips != mipsCapacity || ioBuffers != deviceIOBuffers || networkIOBuffers != deviceNetworkIOBuffers;
-    mipsCapacity = mips;
-    for (int k = 0; k < C_numMemoryKinds; ++k)
-    {
-        const auto capacity = memory != nullptr ? memory[k] : 0u;
-        changed = changed || capacity != memoryCapacity[k];
-        memoryCapacity[k] = capacity;
-    }
+    bool changed = resources.XsetCapacities (mips, memory, ioBuffers, networkIOBuffers);
     if (&rates != &supportedSamplingRates)
         supportedSamplingRates = rates;
     if (! supportedSamplingRates.isEmpty() && ! supportedSamplingRates.contains (samplingRate))
@@ -492,12 +507,10 @@ void XSchematicContainer::XsetDeviceResource (juce::uint32 mips, const juce::uin
         samplingRate = supportedSamplingRates.getFirst();
         changed = true;
     }
-    deviceIOBuffers = ioBuffers;
-    deviceNetworkIOBuffers = networkIOBuffers;
 
     // New capacities or a new rate make the figures stale, as a module's change does.
     if (changed)
-        resourcesStale = true;
+        resources.XmarkStale();
     XResourceTotals totals;
     xreGenerateSchematicResource (true, 0, 0, totals);
 }

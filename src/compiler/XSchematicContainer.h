@@ -88,6 +88,9 @@ public:
     }
 
     // ---- Device facts and the schematic file ----
+    // The owning device's DSP type: the schematic, its fixed modules and every DSP module among
+    // its children take it, and the schematic notes that its type is set.
+    void XsetDSPType (VelmarDSPType type);
     void XsetDeviceResource (juce::uint32 mipsCapacity, const juce::uint32* memoryCapacities, juce::uint32 deviceIOBuffers,
                              juce::uint32 deviceNetworkIOBuffers, const juce::Array<VelmarDSPSamplingRate>& rates);
     void XsetAvailablePhysicalIO (VelmarIOType type, juce::int32 inputs, juce::int32 outputs)
@@ -221,17 +224,12 @@ public:
     juce::uint32 numDSPCores = 1;
     VelmarDSPSamplingRate samplingRate = 0;
     juce::Array<VelmarDSPSamplingRate> supportedSamplingRates;
-    juce::uint32 mipsCapacity = 0;
-    juce::uint32 memoryCapacity[C_numMemoryKinds] = {};
-    juce::uint32 deviceIOBuffers = 0;
-    juce::uint32 deviceNetworkIOBuffers = 0;
 
-    // ---- The design's use (percent per core) and the last preparation's buffers ----
-    double mipsUse[C_maxCores] = {};
-    double memoryUse[C_maxCores][C_numMemoryKinds] = {};
-    juce::int32 audioIOBuffers = 0;
-    juce::int32 logicIOBuffers = 0;
-    bool resourcesStale = true;
+    // The device's capacities and the design's use of them; the last preparation's IO buffers.
+    XSchematicResources& XgetResources() { return resources; }
+    const XSchematicResources& XgetResources() const { return resources; }
+    XSchematicCompiler& XgetCompiler() { return compiler; }
+    const XSchematicCompiler& XgetCompiler() const { return compiler; }
 
     static const juce::String C_allowedXMLNode[1];
     static const juce::String C_elementName;
@@ -262,14 +260,13 @@ private:
     bool xloadFromText (const juce::String& text, const juce::String& parseFailure, const juce::String& notFound);
     bool xloadFixedModule (juce::XmlElement& element, std::unique_ptr<XDSPCompilableComponent>& slot, const char* failure);
 
-    // Collaborators, each given the fields above that its work needs.
+    // Collaborators, each holding the fields it alone uses and given the shared ones above.
     XSchematicFixedModules fixedModules;
-    XSchematicResources resources { children, dspType, numDSPCores, samplingRate, mipsCapacity, memoryCapacity,
-                                    deviceIOBuffers, deviceNetworkIOBuffers, mipsUse, memoryUse, resourcesStale };
+    XSchematicResources resources { children, dspType, numDSPCores, samplingRate };
     XSchematicPresetActions presets { children, fixedModules };
     XSchematicCardModules cards { *this, *this, dspType, fixedModules };
     XSchematicPhysicalIO physicalIO { children, dspType, availablePhysicalInputs, availablePhysicalOutputs };
     XSchematicNetlistWriter netlistWriter { dspType, samplingRate, fixedModules };
     XSchematicCompiler compiler { *this, children, fixedModules, resources, cards, netlistWriter, dspType, numDSPCores,
-                                  samplingRate, audioIOBuffers, logicIOBuffers };
+                                  samplingRate };
 };

@@ -29,15 +29,25 @@ namespace xschematicresources
 using namespace xschematicresources;
 
 XSchematicResources::XSchematicResources (const juce::OwnedArray<XBaseObject>& childList, const VelmarDSPType& type,
-                                          const juce::uint32& cores, const VelmarDSPSamplingRate& rate,
-                                          const juce::uint32& mips, const juce::uint32 (&memory)[C_numMemoryKinds],
-                                          const juce::uint32& ioBuffers, const juce::uint32& networkIOBuffers,
-                                          double (&mipsFigures)[C_maxCores], double (&memoryFigures)[C_maxCores][C_numMemoryKinds],
-                                          bool& stale)
-    : children (childList), dspType (type), numDSPCores (cores), samplingRate (rate), mipsCapacity (mips),
-      memoryCapacity (memory), deviceIOBuffers (ioBuffers), deviceNetworkIOBuffers (networkIOBuffers),
-      mipsUse (mipsFigures), memoryUse (memoryFigures), resourcesStale (stale)
+                                          const juce::uint32& cores, const VelmarDSPSamplingRate& rate)
+    : children (childList), dspType (type), numDSPCores (cores), samplingRate (rate)
 {
+}
+
+bool XSchematicResources::XsetCapacities (juce::uint32 mips, const juce::uint32* memory, juce::uint32 ioBuffers,
+                                          juce::uint32 networkIOBuffers)
+{
+    bool changed = mips != mipsCapacity || ioBuffers != deviceIOBuffers || networkIOBuffers != deviceNetworkIOBuffers;
+    mipsCapacity = mips;
+    for (int k = 0; k < C_numMemoryKinds; ++k)
+    {
+        const auto capacity = memory != nullptr ? memory[k] : 0u;
+        changed = changed || capacity != memoryCapacity[k];
+        memoryCapacity[k] = capacity;
+    }
+    deviceIOBuffers = ioBuffers;
+    deviceNetworkIOBuffers = networkIOBuffers;
+    return changed;
 }
 
 double XSchematicResources::xreserveFactor (VelmarDSPType type)

@@ -8,7 +8,7 @@
 // A schematic's estimate of its use of the device's DSP: MIPS and seven memory kinds per core,
 // with costs shared by instances of one group and kinds limited per core, the modules' cores
 // and the questions a compile asks when the design does not fit. It reads the schematic's
-// device facts and writes its use figures. Totals are kept in 64 bits and saturate, so no
+// device facts and keeps the device's capacities and its use figures. Totals are kept in 64 bits and saturate, so no
 // figure a file gives can wrap them.
 class XSchematicResources
 {
@@ -25,11 +25,27 @@ public:
     };
 
     XSchematicResources (const juce::OwnedArray<XBaseObject>& children, const VelmarDSPType& dspType,
-                         const juce::uint32& numDSPCores, const VelmarDSPSamplingRate& samplingRate,
-                         const juce::uint32& mipsCapacity, const juce::uint32 (&memoryCapacity)[C_numMemoryKinds],
-                         const juce::uint32& deviceIOBuffers, const juce::uint32& deviceNetworkIOBuffers,
-                         double (&mipsUse)[C_maxCores], double (&memoryUse)[C_maxCores][C_numMemoryKinds],
-                         bool& resourcesStale);
+                         const juce::uint32& numDSPCores, const VelmarDSPSamplingRate& samplingRate);
+
+    // ---- The device's capacities ----
+    juce::uint32 XgetMIPSCapacity() const { return mipsCapacity; }
+    // The seven memory kinds' capacities.
+    const juce::uint32* XgetMemoryCapacities() const { return memoryCapacity; }
+    juce::uint32 XgetDeviceIOBuffers() const { return deviceIOBuffers; }
+    juce::uint32 XgetDeviceNetworkIOBuffers() const { return deviceNetworkIOBuffers; }
+    // Takes the device's capacities (no memory list: all 0); true when the MIPS or a memory
+    // capacity differs from before. The figures are left as they are.
+    bool XsetCapacities (juce::uint32 mips, const juce::uint32* memory, juce::uint32 ioBuffers, juce::uint32 networkIOBuffers);
+
+    // ---- The design's use, percent per core ----
+    double XgetMIPSUse (int core) const { return mipsUse[core]; }
+    double XgetMemoryUse (int core, int kind) const { return memoryUse[core][kind]; }
+    // Figures as a saved schematic gives them.
+    void XsetMIPSUse (int core, double figure) { mipsUse[core] = figure; }
+    void XsetMemoryUse (int core, int kind, double figure) { memoryUse[core][kind] = figure; }
+    bool XisStale() const { return resourcesStale; }
+    // The figures no longer fit the design or the device: the next regeneration computes them.
+    void XmarkStale() { resourcesStale = true; }
 
     // Recomputes the figures when they are stale (recalculate: every module first recomputes
     // its own need). Audio IO buffers above 0 are taken as given, else the device's IO and
@@ -102,13 +118,13 @@ private:
     const VelmarDSPType& dspType;
     const juce::uint32& numDSPCores;
     const VelmarDSPSamplingRate& samplingRate;
-    const juce::uint32& mipsCapacity;
-    const juce::uint32 (&memoryCapacity)[C_numMemoryKinds];
-    const juce::uint32& deviceIOBuffers;
-    const juce::uint32& deviceNetworkIOBuffers;
-    double (&mipsUse)[C_maxCores];
-    double (&memoryUse)[C_maxCores][C_numMemoryKinds];
-    bool& resourcesStale;
+    juce::uint32 mipsCapacity = 0;
+    juce::uint32 memoryCapacity[C_numMemoryKinds] = {};
+    juce::uint32 deviceIOBuffers = 0;
+    juce::uint32 deviceNetworkIOBuffers = 0;
+    double mipsUse[C_maxCores] = {};
+    double memoryUse[C_maxCores][C_numMemoryKinds] = {};
+    bool resourcesStale = true;
 
     JUCE_DECLARE_NON_COPYABLE (XSchematicResources)
 };

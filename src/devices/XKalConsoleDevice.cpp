@@ -310,15 +310,7 @@ void XKalConsoleDevice::xupdateSchematicPhysicalIO()
         xconsoleSetPoints (schematic->XgetSystemCore2Module(), model->maxSysChannels);
         xconsoleSetPoints (schematic->XgetCPUModule(), model->maxCPUChannels);
 
-        schematic->dspType = type;
-        schematic->dspTypeSet = true;
-        for (auto* fixed : { schematic->XgetHardwareModule(), schematic->XgetSystemModule(),
-                             schematic->XgetSystemCore2Module(), schematic->XgetCPUModule() })
-            if (fixed != nullptr)
-                fixed->dspType = type;
-        for (auto* child : schematic->children)
-            if (auto* module = dynamic_cast<XDSPModuleComponent*> (child))
-                module->dspType = type;
+        schematic->XsetDSPType (type);
 
         if (model->dspDeviceType == 0)
         {

@@ -171,9 +171,10 @@ bool XOrvaneDSPDevice::XimportSchematic (const juce::File& file, juce::String& m
     {
         loaded->samplingRate = rate;
         XremoveReplaceInvalidIOCardConfig (rate);
-        loaded->resourcesStale = true;
+        loaded->XgetResources().XmarkStale();
         XSchematicContainer::XResourceTotals totals;
-        loaded->xreGenerateSchematicResource (true, loaded->audioIOBuffers, loaded->logicIOBuffers, totals);
+        loaded->xreGenerateSchematicResource (true, loaded->XgetCompiler().XgetAudioIOBuffers(),
+                                              loaded->XgetCompiler().XgetLogicIOBuffers(), totals);
         juce::String unsupported;
         if (! loaded->XreValidateDSPModule (model->processorName, unsupported))
             XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (C_labelWarning),

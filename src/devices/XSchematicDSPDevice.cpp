@@ -130,15 +130,8 @@ void XSchematicDSPDevice::xsetSchematicFixedComponents (XSchematicContainer& sch
     xsdspSetPoints (schematic.XgetSystemCore2Module(), model.maxSysChannels);
     xsdspSetPoints (schematic.XgetCPUModule(), model.maxCPUChannels);
 
-    schematic.dspType = type;
+    schematic.XsetDSPType (type);
     schematic.numDSPCores = processor != nullptr ? (juce::uint32) processor->numCores : 1u;
-    for (auto* fixed : { schematic.XgetHardwareModule(), schematic.XgetSystemModule(), schematic.XgetSystemCore2Module(),
-                         schematic.XgetCPUModule() })
-        if (fixed != nullptr)
-            fixed->dspType = type;
-    for (auto* child : schematic.children)
-        if (auto* module = dynamic_cast<XDSPModuleComponent*> (child))
-            module->dspType = type;
 }
 
 void XSchematicDSPDevice::xsetSchematicResources (XSchematicContainer& schematic, const XDeviceProcessorDefinition* processor)

@@ -11,6 +11,7 @@
 #include "containers/XPageGroupContainers.h"
 #include "containers/XProjectContainer.h"
 #include "containers/XProjectScheduleContainer.h"
+#include "containers/XScopedUndoGroup.h"
 #include "containers/XUndoableContainer.h"
 #include "devices/XDanteDevice.h"
 #include "devices/XGenericDevice.h"
@@ -433,12 +434,7 @@ void XBaseEditor::XguiComponentDeleteRequestHandler()
 {
     if (! xcanChangeContainer())
         return;
-    auto* undoable = dynamic_cast<XUndoableContainer*> (dataContainer);
-    if (undoable != nullptr)
-    {
-        undoable->XpushUndoBufferStart();
-        undoable->groupOpen = true;
-    }
+    XScopedUndoGroup group (dynamic_cast<XUndoableContainer*> (dataContainer));
 
     for (auto* link : juce::Array<XGUILink*> (selectedLinks))
     {
@@ -476,8 +472,7 @@ void XBaseEditor::XguiComponentDeleteRequestHandler()
     }
 
     xdeSelectAll();
-    if (undoable != nullptr)
-        undoable->groupOpen = false;
+    group.Xclose();
     // The sheet lets go of the deleted objects.
     xupdatePropertyEditor (editingState);
 }
@@ -649,8 +644,7 @@ void XBaseEditor::xapplyMove (int dx, int dy, int dw, int dh)
         gestureState = 2;
         if (auto* undoable = dynamic_cast<XUndoableContainer*> (dataContainer))
         {
-            undoable->XpushUndoBufferStart();
-            undoable->groupOpen = true;
+            const XScopedUndoGroup group (undoable);
             auto record = [undoable] (XGUIComponent* object)
             {
                 if (object->model != nullptr)
@@ -663,7 +657,6 @@ void XBaseEditor::xapplyMove (int dx, int dy, int dw, int dh)
                     record (link);
             for (auto* item : selectedComponents)
                 record (item);
-            undoable->groupOpen = false;
         }
     }
     applied[0] = dx;
@@ -856,13 +849,7 @@ void XBaseEditor::XpasteSelectedDataModelComponents()
     xdeSelectAll();
     XguiAutoSelectNewlyCreatedComponentRequestHandler (true);
 
-    auto* undoable = dynamic_cast<XUndoableContainer*> (dataContainer);
-    const size_t undoEntriesBefore = undoable != nullptr ? undoable->undoBuffer.size() : 0;
-    if (undoable != nullptr)
-    {
-        undoable->XpushUndoBufferStart();
-        undoable->groupOpen = true;
-    }
+    XScopedUndoGroup group (dynamic_cast<XUndoableContainer*> (dataContainer));
 
     juce::int64 dx = 0, dy = 0, right = 0, bottom = 0;
     xcomputePasteOffset (dx, dy, right, bottom);
@@ -989,14 +976,7 @@ void XBaseEditor::XpasteSelectedDataModelComponents()
     // A paste that added nothing leaves no trace: no grown area, no empty undo group.
     if (pastedCount == 0 && dataContainer != nullptr)
         dataContainer->XsetContainerSize (widthBefore, heightBefore);
-    if (undoable != nullptr)
-    {
-        undoable->groupOpen = false;
-        auto& buffer = undoable->undoBuffer;
-        if (buffer.size() == undoEntriesBefore + 1 && buffer.back() != nullptr
-            && buffer.back()->action == VELMAR_UNDO_GROUP_START)
-            buffer.pop_back();
-    }
+    group.Xclose (true);
 
     if (refused)
         XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341), XLiteral::get (159),

@@ -1,4 +1,5 @@
 #include "editors/XObjectPropertyDisplay.h"
+#include "containers/XScopedUndoGroup.h"
 #include "containers/XUndoableContainer.h"
 #include "foundation/XLogger.h"
 #include "gui/surface/XGUIComponent.h"
@@ -140,11 +141,7 @@ void XObjectPropertyDisplay::XpropertyDataChangedHandler (int propertyID, juce::
     // An edit of the editor's own properties records nothing, not even an empty group.
     const bool selection = ! selectedComponents.isEmpty() || ! selectedLinks.isEmpty() || ! selectedIOPoints.isEmpty();
     auto* undo = selection ? undoContainer : nullptr;
-    if (undo != nullptr)
-    {
-        undo->XpushUndoBufferStart();
-        undo->groupOpen = true;
-    }
+    XScopedUndoGroup group (undo);
     xclearRecordAndShownFlags();
 
     auto apply = [&] (XGUIComponent& object, XBaseObject* undoTarget, bool record)
@@ -180,7 +177,6 @@ void XObjectPropertyDisplay::XpropertyDataChangedHandler (int propertyID, juce::
         xloadFrom (*own);
     }
 
-    if (undo != nullptr)
-        undo->groupOpen = false;
+    group.Xclose();
     xupdatePropertyDisplay();
 }

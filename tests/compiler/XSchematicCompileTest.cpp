@@ -203,10 +203,10 @@ TEST_F (XSchematicCompileTest, FixturesOfIncreasingSizeGiveTheirOrderCoresNumber
             for (auto* module : modules)
                 pins += pinsOf (*module);
             EXPECT_EQ ((int) header["modules"], (int) modules.size());
-            EXPECT_EQ ((int) header["audio_buffers"], schematic.audioIOBuffers);
-            EXPECT_EQ ((int) header["logic_buffers"], schematic.logicIOBuffers);
+            EXPECT_EQ ((int) header["audio_buffers"], schematic.XgetCompiler().XgetAudioIOBuffers());
+            EXPECT_EQ ((int) header["logic_buffers"], schematic.XgetCompiler().XgetLogicIOBuffers());
             EXPECT_EQ ((int) header["pins"], pins);
-            EXPECT_EQ ((int) header["inter_core"], row.interCoreField >= 0 ? row.interCoreField : schematic.audioIOBuffers);
+            EXPECT_EQ ((int) header["inter_core"], row.interCoreField >= 0 ? row.interCoreField : schematic.XgetCompiler().XgetAudioIOBuffers());
             EXPECT_EQ ((int) header["eq"] + (int) header["bands"] + (int) header["iir"] + (int) header["fir"], 0);
             EXPECT_EQ ((int) header["sampling_rate"], 0);
             EXPECT_EQ ((int) core["used"], (int) netlist.XgetNetlistPos (c));
@@ -241,10 +241,10 @@ TEST_F (XSchematicCompileTest, AnEmptySchematicShowsTheReserveAndItsFirstGeneral
         const auto compiled = fixture.Xcompile();
         ASSERT_TRUE (compiled.ok) << compiled.message;
         // Reserve 129 (older) or 150 (newer) of 1000.
-        EXPECT_DOUBLE_EQ (fixture.schematic->mipsUse[0], family == K ? 12.9 : 15.0);
+        EXPECT_DOUBLE_EQ (fixture.schematic->XgetResources().XgetMIPSUse (0), family == K ? 12.9 : 15.0);
         // No module takes a general buffer: 2A + 2N + R + 3, or 0x1002 - 0xFFF.
-        EXPECT_EQ (fixture.schematic->audioIOBuffers, family == K ? 2 * 4 + 2 * 2 + 3 + 3 : 3);
-        EXPECT_FALSE (fixture.schematic->resourcesStale);
+        EXPECT_EQ (fixture.schematic->XgetCompiler().XgetAudioIOBuffers(), family == K ? 2 * 4 + 2 * 2 + 3 + 3 : 3);
+        EXPECT_FALSE (fixture.schematic->XgetResources().XisStale());
     }
 }
 
@@ -274,7 +274,7 @@ TEST_F (XSchematicCompileTest, ValidatingTwiceGivesTheSameNumbersAndNeverAsks)
         else
             EXPECT_LIST (numbers, first);
     }
-    EXPECT_GT (fixture.schematic->mipsUse[0], 300.0);
+    EXPECT_GT (fixture.schematic->XgetResources().XgetMIPSUse (0), 300.0);
     EXPECT_TRUE (prompt.shown.empty());
 
     // The compile of the same design refuses it.
@@ -338,8 +338,7 @@ TEST_F (XSchematicCompileTest, ScriptedAnswersToTheResourceQuestions)
 TEST_F (XSchematicCompileTest, MemoryOverTheDeviceIsRefusedWithItsFigures)
 {
     XSchematicFixture fixture (O, 1, 100000);
-    fixture.schematic->memoryCapacity[1] = 10000;
-    fixture.XapplyDeviceResource();
+    fixture.XsetMemoryCapacity (1, 10000);
     for (juce::uint16 id = 11; id < 14; ++id)
         fixture.Xadd (C_memory, id);
     const auto compiled = fixture.Xcompile();

@@ -27,8 +27,7 @@ namespace
         auto& schematic = *f.schematic;
         schematic.name = "Hall \"A\" & <B>";
         schematic.title = "Title & more";
-        schematic.audioIOBuffers = 9;
-        schematic.logicIOBuffers = 4;
+        schematic.XgetCompiler().XsetIOBuffers (9, 4);
         auto* source = f.Xadd (C_source, 11);
         auto* process = f.Xadd (C_process, 12, 2, 2);
         auto* output = f.Xadd (C_output, 13, 2);
@@ -91,8 +90,8 @@ TEST_F (XSchematicFileTest, WriteLintReadAndWriteTheSameBytes)
         EXPECT_EQ (second, text);
         EXPECT_EQ (loaded->dspType, family);
         EXPECT_EQ (loaded->numDSPCores, family == O ? 2u : 1u);
-        EXPECT_EQ (loaded->mipsUse[1], fixture.schematic->mipsUse[1]);
-        EXPECT_EQ (loaded->audioIOBuffers, fixture.schematic->audioIOBuffers);
+        EXPECT_EQ (loaded->XgetResources().XgetMIPSUse (1), fixture.schematic->XgetResources().XgetMIPSUse (1));
+        EXPECT_EQ (loaded->XgetCompiler().XgetAudioIOBuffers(), fixture.schematic->XgetCompiler().XgetAudioIOBuffers());
         ASSERT_NE (loaded->XgetCPUModule(), nullptr);
         EXPECT_NE (loaded->XgetHardwareModule()->XgetBankPreset (0), nullptr);
         EXPECT_EQ (loaded->XgetSystemCore2Module() != nullptr, family == O);
@@ -130,17 +129,19 @@ TEST_F (XSchematicFileTest, AttributesAsTheReaderTakesThem)
     {
         SCOPED_TRACE (row.attributes);
         auto schematic = freshSchematic();
-        schematic->mipsUse[0] = schematic->mipsUse[1] = 5;
-        schematic->memoryUse[0][2] = schematic->memoryUse[1][2] = 6;
+        schematic->XgetResources().XsetMIPSUse (0, 5);
+        schematic->XgetResources().XsetMIPSUse (1, 5);
+        schematic->XgetResources().XsetMemoryUse (0, 2, 6);
+        schematic->XgetResources().XsetMemoryUse (1, 2, 6);
         ASSERT_TRUE (loadText (*schematic, "<VELMAR><SCHEMATIC DEF_ID=\"130005\"" + juce::String (row.attributes) + "/></VELMAR>"));
         EXPECT_EQ ((int) schematic->dspType, row.dspType);
         EXPECT_EQ (schematic->numDSPCores, row.cores);
         EXPECT_EQ (schematic->samplingRate, row.rate);
-        EXPECT_EQ (schematic->audioIOBuffers, row.audio);
-        EXPECT_EQ (schematic->logicIOBuffers, row.logic);
-        EXPECT_EQ (schematic->mipsUse[0], row.mips1);
-        EXPECT_EQ (schematic->mipsUse[1], row.mips2);
-        EXPECT_EQ (schematic->memoryUse[0][2], row.memory3);
+        EXPECT_EQ (schematic->XgetCompiler().XgetAudioIOBuffers(), row.audio);
+        EXPECT_EQ (schematic->XgetCompiler().XgetLogicIOBuffers(), row.logic);
+        EXPECT_EQ (schematic->XgetResources().XgetMIPSUse (0), row.mips1);
+        EXPECT_EQ (schematic->XgetResources().XgetMIPSUse (1), row.mips2);
+        EXPECT_EQ (schematic->XgetResources().XgetMemoryUse (0, 2), row.memory3);
     }
 
     // The next save drops the older attributes; no core writes empty figures.
@@ -299,13 +300,13 @@ TEST_F (XSchematicFileTest, DeviceFactsRatesAndPhysicalIO)
     const juce::uint32 memory[7] = { 1, 2, 3, 4, 5, 6, 7 };
     schematic.XsetDeviceResource (5000, memory, 16, 32, { 0, 1 });
     EXPECT_EQ (schematic.samplingRate, 0);
-    EXPECT_EQ (schematic.mipsCapacity, 5000u);
-    EXPECT_EQ (schematic.memoryCapacity[6], 7u);
-    EXPECT_EQ (schematic.deviceIOBuffers, 16u);
-    EXPECT_EQ (schematic.deviceNetworkIOBuffers, 32u);
-    EXPECT_FALSE (schematic.resourcesStale);
+    EXPECT_EQ (schematic.XgetResources().XgetMIPSCapacity(), 5000u);
+    EXPECT_EQ (schematic.XgetResources().XgetMemoryCapacities()[6], 7u);
+    EXPECT_EQ (schematic.XgetResources().XgetDeviceIOBuffers(), 16u);
+    EXPECT_EQ (schematic.XgetResources().XgetDeviceNetworkIOBuffers(), 32u);
+    EXPECT_FALSE (schematic.XgetResources().XisStale());
     // 5000 x 0.13: the reserve alone.
-    EXPECT_DOUBLE_EQ (schematic.mipsUse[0], 649.0 * 100.0 / 5000.0);
+    EXPECT_DOUBLE_EQ (schematic.XgetResources().XgetMIPSUse (0), 649.0 * 100.0 / 5000.0);
     // Without a processor every capacity is 0 and the rates are empty.
     schematic.XsetDeviceResource (0, nullptr, 0, 0, {});
     EXPECT_TRUE (schematic.supportedSamplingRates.isEmpty());
@@ -397,7 +398,7 @@ TEST_F (XSchematicFileTest, ChildrenFixedModulesClonePasteAndProperties)
     EXPECT_TRUE (schematic.XgetCPUModule()->modified);
 
     // Properties: figures of two cores and the sampling rates offered.
-    schematic.XsetDeviceResource (100000, schematic.memoryCapacity, 0, 0, { 0, 2 });
+    schematic.XsetDeviceResource (100000, schematic.XgetResources().XgetMemoryCapacities(), 0, 0, { 0, 2 });
     XPropertyDataList list;
     ASSERT_TRUE (schematic.XloadPropertyAttributes (list, true, true));
     for (int id = 44; id <= 59; ++id)
@@ -420,7 +421,7 @@ TEST_F (XSchematicFileTest, ChildrenFixedModulesClonePasteAndProperties)
     EXPECT_TRUE (schematic.XupdatePropertyAttributes (VELMAR_PROP_SAMPLING_RATE, other));
     EXPECT_EQ (schematic.samplingRate, 2);
     EXPECT_TRUE (schematic.modified);
-    EXPECT_FALSE (schematic.resourcesStale);
+    EXPECT_FALSE (schematic.XgetResources().XisStale());
 }
 
 } // namespace xschematicfiletest

@@ -54,7 +54,7 @@ TEST_F (XSchematicResourceTest, FiguresOfTheEdgeCases)
             fixture.Xadd (kind, id++);
         auto& schematic = *fixture.schematic;
         // The device facts computed them once already.
-        schematic.resourcesStale = true;
+        schematic.XgetResources().XmarkStale();
         XSchematicContainer::XResourceTotals totals;
         ASSERT_TRUE (schematic.xreGenerateSchematicResource (true, row.audioBuffers, row.logicBuffers, totals));
         EXPECT_EQ (totals.mips, row.totalMips);
@@ -62,15 +62,15 @@ TEST_F (XSchematicResourceTest, FiguresOfTheEdgeCases)
         EXPECT_EQ (totals.memory[1], row.dataMemoryB);
         for (juce::uint32 c = 0; c < row.cores; ++c)
         {
-            EXPECT_NEAR (schematic.mipsUse[c], row.mipsUse, 1e-9) << c;
-            EXPECT_NEAR (schematic.memoryUse[c][0], row.dataMemoryAUse, 1e-9) << c;
-            EXPECT_TRUE (std::isfinite (schematic.memoryUse[c][0]));
-            EXPECT_NEAR (schematic.memoryUse[c][1], (double) row.dataMemoryB * 100.0 / row.cores / 100000.0, 1e-9);
+            EXPECT_NEAR (schematic.XgetResources().XgetMIPSUse (c), row.mipsUse, 1e-9) << c;
+            EXPECT_NEAR (schematic.XgetResources().XgetMemoryUse (c, 0), row.dataMemoryAUse, 1e-9) << c;
+            EXPECT_TRUE (std::isfinite (schematic.XgetResources().XgetMemoryUse (c, 0)));
+            EXPECT_NEAR (schematic.XgetResources().XgetMemoryUse (c, 1), (double) row.dataMemoryB * 100.0 / row.cores / 100000.0, 1e-9);
         }
         // Every module was counted on core 0.
         for (auto* child : schematic.children)
             EXPECT_EQ (dynamic_cast<XDSPCompilableComponent*> (child)->coreNumber, 0u);
-        EXPECT_FALSE (schematic.resourcesStale);
+        EXPECT_FALSE (schematic.XgetResources().XisStale());
     }
 }
 
@@ -88,33 +88,32 @@ TEST_F (XSchematicResourceTest, AComputationRunsOnlyWhenTheFiguresAreStale)
 
     // A module's request, an add and a remove make them stale again.
     schematic.XmoduleResourceUpdateRequestHandler (module);
-    EXPECT_TRUE (schematic.resourcesStale);
+    EXPECT_TRUE (schematic.XgetResources().XisStale());
     EXPECT_TRUE (schematic.xreGenerateSchematicResource (false, 0, 0, totals));
     auto* second = fixture.Xadd (C_ownMips, 12);
-    EXPECT_TRUE (schematic.resourcesStale);
+    EXPECT_TRUE (schematic.XgetResources().XisStale());
     EXPECT_TRUE (schematic.xreGenerateSchematicResource (false, 0, 0, totals));
     EXPECT_EQ (totals.mips, 150u + 600u);
     schematic.XremoveChild (second);
-    EXPECT_TRUE (schematic.resourcesStale);
+    EXPECT_TRUE (schematic.XgetResources().XisStale());
 
     // The value and band notices change nothing.
     EXPECT_TRUE (schematic.xreGenerateSchematicResource (false, 0, 0, totals));
     schematic.XcurrentValueUpdatedHandler (0, true);
     schematic.XnumOfFrequencyBandUpdatedHandler (4);
-    EXPECT_FALSE (schematic.resourcesStale);
+    EXPECT_FALSE (schematic.XgetResources().XisStale());
 }
 
 TEST_F (XSchematicResourceTest, IOBuffersFillingDataMemoryAAreRefusedByTheCompile)
 {
     XSchematicFixture fixture (O, 1, 100000);
     // Three audio and three logic buffers take 195 units: more than the capacity.
-    fixture.schematic->memoryCapacity[0] = 150;
-    fixture.XapplyDeviceResource();
+    fixture.XsetMemoryCapacity (0, 150);
     fixture.Xadd (C_ownMips, 11);
     const auto compiled = fixture.Xcompile();
     EXPECT_FALSE (compiled.ok);
     EXPECT_TEXT (compiled.message, "Design exceed device limit. Please reduce design and try again.");
-    EXPECT_NEAR (fixture.schematic->memoryUse[0][0], (195.0 + 10.0) * 100.0 / 150.0, 1e-9);
+    EXPECT_NEAR (fixture.schematic->XgetResources().XgetMemoryUse (0, 0), (195.0 + 10.0) * 100.0 / 150.0, 1e-9);
     ASSERT_EQ (prompt.shown.size(), 1u);
     EXPECT_TRUE (prompt.shown.front().message.contains ("Data Mem A 136.667% : Data Mem B 0%"))
         << prompt.shown.front().message;
@@ -135,8 +134,8 @@ TEST_F (XSchematicResourceTest, TwoCoresWithoutMIPSCapacityAddNoInterCoreCost)
     VelmarResultStatus status = VELMAR_RESULT_OK;
     juce::String message;
     ASSERT_TRUE (fixture.Xvalidate (status, message)) << message;
-    EXPECT_EQ (fixture.schematic->mipsUse[0], 0.0);
-    EXPECT_EQ (fixture.schematic->mipsUse[1], 0.0);
+    EXPECT_EQ (fixture.schematic->XgetResources().XgetMIPSUse (0), 0.0);
+    EXPECT_EQ (fixture.schematic->XgetResources().XgetMIPSUse (1), 0.0);
     EXPECT_EQ (dynamic_cast<XDSPCompilableComponent*> (fixture.schematic->XgetChildComponent (12))->coreNumber, 1u);
 }
 

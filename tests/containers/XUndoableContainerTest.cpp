@@ -1,4 +1,5 @@
 #include "containers/ContainerTestSupport.h"
+#include "containers/XScopedUndoGroup.h"
 
 namespace xundoablecontainertest
 {
@@ -107,6 +108,65 @@ TEST (XUndoableContainer, EachAddIsAStepAndAGroupMakesOne)
     EXPECT_EQ (container->entries(), juce::StringArray ({ "start" }));
     container->XperformUndoAction();
     EXPECT_TRUE (container->undoBuffer.empty());
+}
+
+TEST (XUndoableContainer, AScopedGroupClosesOnEveryWayOutAndLeavesAnOuterGroupOpen)
+{
+    auto container = makeContainer();
+    // Leaves its scope early, after one add.
+    auto addThenLeave = [&] (bool leaveEarly)
+    {
+        XScopedUndoGroup group (container.get());
+        addChild<TestControl> (*container, C_controlID);
+        if (leaveEarly)
+            return;
+        addChild<TestControl> (*container, C_controlID);
+    };
+    addThenLeave (true);
+    EXPECT_FALSE (container->groupOpen);
+    addThenLeave (false);
+    EXPECT_FALSE (container->groupOpen);
+    ASSERT_EQ (container->children.size(), 3);
+    EXPECT_EQ (container->entries(), texts ({ "start", "add " + RecordingContainer::tag (container->children[0]), "start",
+                                              "add " + RecordingContainer::tag (container->children[1]),
+                                              "add " + RecordingContainer::tag (container->children[2]) }));
+
+    // An inner group inside an outer one opens no step and does not end the outer one.
+    container->XclearUndoBuffer();
+    {
+        XScopedUndoGroup outer (container.get());
+        {
+            XScopedUndoGroup inner (container.get());
+            addChild<TestControl> (*container, C_controlID);
+        }
+        EXPECT_TRUE (container->groupOpen);
+        addChild<TestControl> (*container, C_controlID);
+    }
+    EXPECT_FALSE (container->groupOpen);
+    EXPECT_EQ (container->entries().size(), 3);
+    container->XperformUndoAction();
+    EXPECT_EQ (container->children.size(), 3);
+
+    // A step that recorded nothing is dropped when asked, kept otherwise; a closed group is
+    // not closed again by its destructor.
+    container->XclearUndoBuffer();
+    {
+        XScopedUndoGroup group (container.get());
+        group.Xclose (true);
+        EXPECT_TRUE (container->undoBuffer.empty());
+        container->groupOpen = true;   // someone else's group
+    }
+    EXPECT_TRUE (container->groupOpen);
+    container->groupOpen = false;
+    {
+        XScopedUndoGroup group (container.get());
+        group.Xclose();
+    }
+    EXPECT_EQ (container->entries(), juce::StringArray ({ "start" }));
+
+    // No container: nothing happens.
+    XScopedUndoGroup none (nullptr);
+    none.Xclose (true);
 }
 
 TEST (XUndoableContainer, ARemovedLinkedComponentComesBackWithItsLinks)

@@ -304,6 +304,7 @@ TEST_F (XKalConsoleDeviceTest, TheSchematicTakesTheModelsTypeAndTheHardwareStart
         }
         EXPECT_EQ (hardware->XgetFirstPhysicalIOBuffer(), 0);
         EXPECT_EQ (schematic->dspType, VELMAR_DSP_TYPE_KALIMBRE);
+        EXPECT_TRUE (schematic->dspTypeSet);
         for (auto* child : schematic->children)
             if (auto* module = dynamic_cast<XDSPModuleComponent*> (child))
             {
@@ -315,11 +316,11 @@ TEST_F (XKalConsoleDeviceTest, TheSchematicTakesTheModelsTypeAndTheHardwareStart
         EXPECT_EQ (schematic->availablePhysicalOutputs[2], 10);
         EXPECT_EQ (schematic->availablePhysicalInputs[5], 11);
         EXPECT_EQ (schematic->availablePhysicalOutputs[5], 12);
-        EXPECT_EQ (schematic->mipsCapacity, 1201u);
+        EXPECT_EQ (schematic->XgetResources().XgetMIPSCapacity(), 1201u);
         for (int k = 0; k < XKalimbreDeviceDefinition::C_numMemoryKinds; ++k)
-            EXPECT_EQ (schematic->memoryCapacity[k], memory[k]) << k;
-        EXPECT_EQ (schematic->deviceIOBuffers, 301u);
-        EXPECT_EQ (schematic->deviceNetworkIOBuffers, 302u);
+            EXPECT_EQ (schematic->XgetResources().XgetMemoryCapacities()[k], memory[k]) << k;
+        EXPECT_EQ (schematic->XgetResources().XgetDeviceIOBuffers(), 301u);
+        EXPECT_EQ (schematic->XgetResources().XgetDeviceNetworkIOBuffers(), 302u);
         EXPECT_EQ (schematic->supportedSamplingRates, juce::Array<VelmarDSPSamplingRate> ({ 0 }));
     };
     {

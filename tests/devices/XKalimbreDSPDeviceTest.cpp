@@ -154,6 +154,7 @@ TEST_F (XKalimbreDSPDeviceTest, TheSchematicFollowsTheModel)
         ASSERT_NE (schematic, nullptr);
         EXPECT_EQ (schematic->hardwarePanelName, "Panel X");
         EXPECT_EQ ((int) schematic->dspType, c.dspType);
+        EXPECT_TRUE (schematic->dspTypeSet);
         EXPECT_EQ (schematic->numDSPCores, 1u);   // no processor named
         EXPECT_EQ (schematic->XgetHardwareModule()->numInputGroups, 7);
         EXPECT_EQ (schematic->XgetSystemModule()->numInputGroups, 9);

@@ -231,6 +231,8 @@ TEST_F (XOrvaneDSPDeviceSchematicTest, DefaultSchematicPlacesTheModelsCards)
         EXPECT_EQ (schematic->XgetHardwareModule()->XgetHardwareMicPreChannelCount(), 4);
         EXPECT_EQ (schematic->XgetHardwareModule()->XgetHardwareLogicOutChannelCount(), 2);
         EXPECT_EQ (schematic->numDSPCores, 1u);
+        // The device gave the schematic its type, as the older family's console does.
+        EXPECT_TRUE (schematic->dspTypeSet);
     }
 }
 

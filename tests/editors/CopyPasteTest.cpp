@@ -160,6 +160,34 @@ TEST_F (EditorCopyPaste, PastedObjectsAreSelectedAndOnePasteIsOneUndoGroup)
     EXPECT_EQ (positions (*container), juce::StringArray ({ "10,10", "10,100" }));
 }
 
+TEST_F (EditorCopyPaste, APasteOrDeleteInsideAHeldGroupLeavesThatGroupOpen)
+{
+    auto& a = addItem (10, 10);
+    auto& edit = surface();
+    select (edit, a);
+    edit.XcopySelectedDataModelComponents();
+    paste().XclearUndoBuffer();
+
+    // A gesture on the surface holds a group open; a paste and a delete within it join it.
+    edit.XguiContainerMultiObjectUndo (true);
+    edit.XpasteSelectedDataModelComponents();
+    EXPECT_TRUE (paste().groupOpen);
+    ASSERT_EQ (container->children.size(), 2);
+    edit.xdeSelectAll();
+    select (edit, *container->children[1]);
+    edit.XguiComponentDeleteRequestHandler();
+    EXPECT_TRUE (paste().groupOpen);
+    edit.XpasteSelectedDataModelComponents();
+    edit.XguiContainerMultiObjectUndo (false);
+    EXPECT_FALSE (paste().groupOpen);
+    EXPECT_EQ (groupStarts (paste()), 1);
+    ASSERT_EQ (container->children.size(), 2);
+
+    // One undo takes back the whole gesture.
+    edit.keyPressed (command ('z'));
+    EXPECT_EQ (positions (*container), juce::StringArray ({ "10,10" }));
+}
+
 TEST_F (EditorCopyPaste, APasteIntoAnotherEditorRebuildsTheLinksBetweenTheCopiedObjectsOnly)
 {
     auto& a = addBlock (0, 1, 20, 20);

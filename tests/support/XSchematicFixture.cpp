@@ -96,20 +96,21 @@ XSchematicFixture::XSchematicFixture (VelmarDSPType type, juce::uint32 cores, ju
     jassert (schematic != nullptr);
     schematic->dspType = family;
     schematic->numDSPCores = cores;
-    schematic->mipsCapacity = mipsCapacity;
-    for (int k = 0; k < XSchematicContainer::C_numMemoryKinds; ++k)
-        schematic->memoryCapacity[k] = 100000;
-    XapplyDeviceResource();
+    juce::uint32 memory[XSchematicContainer::C_numMemoryKinds];
+    std::fill (memory, memory + XSchematicContainer::C_numMemoryKinds, 100000u);
+    schematic->XsetDeviceResource (mipsCapacity, memory, 0, 0, {});
 }
 
 XSchematicFixture::~XSchematicFixture() = default;
 
-void XSchematicFixture::XapplyDeviceResource()
+void XSchematicFixture::XsetMemoryCapacity (int kind, juce::uint32 capacity)
 {
-    const auto capacities = schematic->memoryCapacity;
+    const auto& resources = schematic->XgetResources();
+    const auto* capacities = resources.XgetMemoryCapacities();
     juce::uint32 memory[XSchematicContainer::C_numMemoryKinds];
     std::copy (capacities, capacities + XSchematicContainer::C_numMemoryKinds, memory);
-    schematic->XsetDeviceResource (schematic->mipsCapacity, memory, 0, 0, {});
+    memory[kind] = capacity;
+    schematic->XsetDeviceResource (resources.XgetMIPSCapacity(), memory, 0, 0, {});
 }
 
 void XSchematicFixture::XaddFixedModules()

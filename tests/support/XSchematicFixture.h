@@ -50,8 +50,8 @@ public:
     XSchematicFixture (VelmarDSPType family, juce::uint32 cores = 1, juce::uint32 mipsCapacity = 100000);
     ~XSchematicFixture();
 
-    // The device facts again, after the capacities were changed.
-    void XapplyDeviceResource();
+    // One memory kind's capacity changed, the device's other facts kept.
+    void XsetMemoryCapacity (int kind, juce::uint32 capacity);
     // The family's CPU, hardware and system modules (IDs 1 to 3), and the core-2 system module
     // (ID 4) for the newer family.
     void XaddFixedModules();
