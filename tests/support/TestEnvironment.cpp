@@ -10,7 +10,9 @@
 #include "editors/XBaseEditor.h"
 #include "editors/XEditorSidePanels.h"
 #include "gui/look/XGUIConstant.h"
+#include "foundation/XAssertionHook.h"
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -38,6 +40,33 @@ void XTestEnvironment::useTemporaryHome()
             }
         });
     }
+}
+
+namespace testenvironment
+{
+    std::atomic<int> assertionsOutsideTests { 0 };
+
+    void reportAssertion (const char* file, int line)
+    {
+        // Printed in every case, so that a run's log shows each assertion that fired.
+        std::fprintf (stderr, "JUCE Assertion failure in %s:%d\n", file, line);
+        if (::testing::UnitTest::GetInstance()->current_test_info() != nullptr)
+        {
+            ADD_FAILURE_AT (file, line) << "JUCE assertion failure";
+            return;
+        }
+        ++assertionsOutsideTests;
+    }
+}
+
+void XTestEnvironment::installAssertionHandler()
+{
+    XAssertionHook::XsetHandler (&testenvironment::reportAssertion);
+}
+
+int XTestEnvironment::assertionsOutsideTests()
+{
+    return testenvironment::assertionsOutsideTests.load();
 }
 
 juce::File XTestEnvironment::home()

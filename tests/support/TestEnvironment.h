@@ -12,6 +12,12 @@ public:
     // The temporary HOME of this process.
     static juce::File home();
 
+    // Routes failed assertions into the test run: each fails the running test (from any
+    // thread); one outside a test (set-up, tear-down, exit) is printed and counted.
+    static void installAssertionHandler();
+    // Failed assertions heard outside a test.
+    static int assertionsOutsideTests();
+
     void SetUp() override;
     void TearDown() override;
 
