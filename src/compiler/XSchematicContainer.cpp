@@ -477,6 +477,7 @@ bool XSchematicContainer::XupdatePropertyAttributes (VelmarPropertyID property, 
 void XSchematicContainer::XsetDeviceResource (juce::uint32 mips, const juce::uint32* memory, juce::uint32 ioBuffers,
                                               juce::uint32 networkIOBuffers, const juce::Array<VelmarDSPSamplingRate>& rates)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     bool changed = mips != mipsCapacity || ioBuffers != deviceIOBuffers || networkIOBuffers != deviceNetworkIOBuffers;
     mipsCapacity = mips;
     for (int k = 0; k < C_numMemoryKinds; ++k)
@@ -504,6 +505,7 @@ void XSchematicContainer::XsetDeviceResource (juce::uint32 mips, const juce::uin
 
 bool XSchematicContainer::XsaveSchematicXML (const juce::File& target, bool flag)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     // A temporary file of its own beside the target, moved over it when complete.
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
     bool writing = false;
@@ -546,6 +548,7 @@ bool XSchematicContainer::XsaveSchematicXML (const juce::File& target, bool flag
 
 bool XSchematicContainer::XloadSchematicXML (const juce::File& file)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (file.getFullPathName().isEmpty() || ! file.exists() || file.isDirectory())
     {
         xlogSchematic ("XSchematicContainer::XloadSchematicXML: Schematic file does not exists!");
