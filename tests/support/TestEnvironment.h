@@ -25,6 +25,20 @@ private:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
 };
 
+// While alive, failed assertions in the framework source file of the given name (for example
+// "juce_XmlElement.cpp", whose parser asserts on element names that are no XML names but keeps
+// them, as older files have) are counted instead of failing the test. One at a time.
+class XTolerateFrameworkAssertions
+{
+public:
+    explicit XTolerateFrameworkAssertions (const char* fileName);
+    ~XTolerateFrameworkAssertions();
+    // Assertions tolerated so far by this object.
+    int count() const;
+
+    JUCE_DECLARE_NON_COPYABLE (XTolerateFrameworkAssertions)
+};
+
 // Runs the JUCE message loop of the calling (message) thread for the given time, so that
 // asynchronous messages, change broadcasts and timers are delivered.
 void XpumpMessageLoop (int milliseconds);
