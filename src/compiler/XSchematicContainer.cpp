@@ -499,6 +499,7 @@ void XSchematicContainer::XsetDSPType (VelmarDSPType type)
 void XSchematicContainer::XsetDeviceResource (juce::uint32 mips, const juce::uint32* memory, juce::uint32 ioBuffers,
                                               juce::uint32 networkIOBuffers, const juce::Array<VelmarDSPSamplingRate>& rates)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     bool changed = resources.XsetCapacities (mips, memory, ioBuffers, networkIOBuffers);
     if (&rates != &supportedSamplingRates)
         supportedSamplingRates = rates;
@@ -517,6 +518,7 @@ void XSchematicContainer::XsetDeviceResource (juce::uint32 mips, const juce::uin
 
 bool XSchematicContainer::XsaveSchematicXML (const juce::File& target, bool flag)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     // A temporary file of its own beside the target, moved over it when complete.
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
     bool writing = false;
@@ -559,6 +561,7 @@ bool XSchematicContainer::XsaveSchematicXML (const juce::File& target, bool flag
 
 bool XSchematicContainer::XloadSchematicXML (const juce::File& file)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (file.getFullPathName().isEmpty() || ! file.exists() || file.isDirectory())
     {
         xlogSchematic ("XSchematicContainer::XloadSchematicXML: Schematic file does not exists!");

@@ -62,21 +62,25 @@ XBaseObject* XBaseContainer::XgetContainerObject()
 
 void XBaseContainer::XaddContainerListener (XContainerListener* listener)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XListenerList::Xadd (listeners, listener);
 }
 
 void XBaseContainer::XremoveContainerListener (XContainerListener* listener)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XListenerList::Xremove (listeners, listener);
 }
 
 void XBaseContainer::XaddContainerRemovalListener (XContainerListener* listener)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XListenerList::Xadd (removalListeners, listener);
 }
 
 void XBaseContainer::XremoveContainerRemovalListener (XContainerListener* listener)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XListenerList::Xremove (removalListeners, listener);
 }
 

@@ -204,6 +204,7 @@ juce::StringArray XDefinitionLibraryManager::XgetDefinitionDescriptionList (int 
 
 void XDefinitionLibraryManager::XreInitializeGenericProtocolDefinition()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (libraryMode.load() == VELMAR_LIBRARY_MODE_CONSOLE)
     {
         XLogger::Xlog (XLOG_ERROR, "XDefinitionLibraryManager::XreInitializeGenericProtocolDefinition: Generic protocol cannot be re-initialize in console mode");

@@ -85,6 +85,7 @@ bool XBaseDevice::XcheckConfigIPUsed (juce::String&, juce::String&)
 
 bool XBaseDevice::XmapPhysicalDevice (juce::int64 deviceID)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (mappedPhysicalDevice != nullptr)
         XunMapPhysicalDevice();
     auto* device = XPhysicalDeviceManager::XgetInstance()->XgetDevice (deviceID);
@@ -116,6 +117,7 @@ juce::int64 XBaseDevice::xcontrolDeviceIDFromText (const juce::String& ipAddress
 
 bool XBaseDevice::XsetControlDeviceID (const juce::String& ipAddress)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     controlIPText = ipAddress;
     controlDeviceID = xcontrolDeviceIDFromText (ipAddress);
     return true;

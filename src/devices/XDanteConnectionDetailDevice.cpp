@@ -52,11 +52,13 @@ void XDanteConnectionDetailDevice::XremoveDanteDetailListener (XDanteDetailListe
 
 void XDanteConnectionDetailDevice::xtellInputs (VelmarDanteConnectionChangeType type, int channel)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     connectionListeners.call ([&] (XDanteConnectionListener& l) { l.XdanteConnectionInputModifiedHandler (type, this, channel); });
 }
 
 void XDanteConnectionDetailDevice::xtellOutputs (VelmarDanteConnectionChangeType type, int channel)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     connectionListeners.call ([&] (XDanteConnectionListener& l) { l.XdanteConnectionOutputModifiedHandler (type, this, channel); });
 }
 
@@ -71,6 +73,7 @@ void XDanteConnectionDetailDevice::XdeviceDanteIdentityChangedHandler (const juc
 
 void XDanteConnectionDetailDevice::XdeviceDanteDeviceDetailChangedHandler()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     detailListeners.call ([] (XDanteDetailListener& l) { l.XdanteDeviceDetailUpdatedHandler(); });
 }
 

@@ -149,6 +149,7 @@ bool XKalConsoleDevice::XpropagateParentRemove3rdPartyControlConfigRequest (int 
 bool XKalConsoleDevice::XtriggerConnectivityComponentLabelChange (bool, XComponent* point, XComponent*, bool byOrdinal,
                                                                   juce::String& label)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* io = dynamic_cast<XIO*> (point);
     if (! XisDSPDevice() || io == nullptr)
         return false;

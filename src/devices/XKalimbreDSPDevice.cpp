@@ -65,6 +65,7 @@ bool XKalimbreDSPDevice::XloadXML (juce::XmlElement* element)
 bool XKalimbreDSPDevice::XtriggerConnectivityComponentPostLabelChangeProcessing (bool, XComponent* point, XComponent*,
                                                                                  juce::String& label)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XIO* io = nullptr;
     XSchematicContainer* schematic = nullptr;
     int ordinal = -1;

@@ -125,6 +125,7 @@ XBaseObject* XKalimbrePagePanelDevice::XcreateDefaultChild()
 void XKalimbrePagePanelDevice::XsaveDevicePreProcessing (XDeviceIDMap& deviceMap, XDeviceIDMap& allDeviceMap,
                                                          XGenericParameterMap& genericMap, XDSPTypeMap& typeMap)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     VelmarResultStatus status = VELMAR_RESULT_OK;
     juce::String message;
     for (auto* child : XgetChildrenSnapshot())

@@ -198,6 +198,7 @@ void XOrvaneDSPDevice::XcontainerClone (XBaseContainer* target)
 
 bool XOrvaneDSPDevice::XpropagateChildModifiedState (bool newState)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XCardConnectivityComponent::XpropagateChildModifiedState (newState);
     for (auto* child : XgetChildrenSnapshot())
         if (auto* component = dynamic_cast<XComponent*> (child))

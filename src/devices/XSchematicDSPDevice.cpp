@@ -174,6 +174,7 @@ XSchematicContainer* XSchematicDSPDevice::xcreateTemplateSchematic()
 
 bool XSchematicDSPDevice::XvalidateDeviceForSave (VelmarResultStatus& status, juce::String& message)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     for (auto* schematic : XgetSchematics())
         if (! schematic->XvalidateSchematic (this, status, message))
             return false;
@@ -216,6 +217,7 @@ bool XSchematicDSPDevice::xisUnitOnline (XPhysicalDevice& unit)
 
 bool XSchematicDSPDevice::XretreveDataFromPhysicalDevice (VelmarResultStatus&, juce::String&)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* unit = xgetFamilyUnit();
     if (unit == nullptr || ! xisUnitOnline (*unit))
         return true;

@@ -24,6 +24,7 @@
 
 void XApplicationDialogOpeners::XopenDeviceSetupDialog (XPhysicalDevice* device, XSetupDialogKind kind)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     switch (kind)
     {
         case XSETUP_WITH_DANTE:   XDeviceWithDanteSetupDialog::XopenDialog (device); break;
@@ -35,21 +36,25 @@ void XApplicationDialogOpeners::XopenDeviceSetupDialog (XPhysicalDevice* device,
 
 void XApplicationDialogOpeners::XopenDanteDeviceSetupDialog (XPhysicalDevice* device)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XDanteDeviceSetupDialog::XopenForPhysicalDevice (device);
 }
 
 void XApplicationDialogOpeners::XopenIP232DeviceSetupDialog (XPhysicalDevice* device)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XIP232DeviceSetupDialog::XopenDialog (device);
 }
 
 void XApplicationDialogOpeners::XstartFirmwareUpgrade (XNVDeviceGUIComponent* box)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XNVFirmwareFlow::XstartUpgrade (box);
 }
 
 void XApplicationDialogOpeners::XstartCpuRecovery (XNVDeviceGUIComponent* box)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XNVFirmwareFlow::XstartRecovery (box);
 }
 
@@ -57,11 +62,13 @@ void XApplicationDialogOpeners::XstartCpuRecovery (XNVDeviceGUIComponent* box)
 
 void XApplicationDialogOpeners::XopenCardWarningDialog (XOrvaneDevice* design, XOrvanePhysicalDevice* physical)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XDeviceCardConfigWarningDialog::XopenDialog (design, physical);
 }
 
 juce::Component* XApplicationDialogOpeners::XprepareDanteSetupDialog (XDanteConnectionDetailDevice* device)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
     dialog->XsetupDesignDevice (device);
     return dialog;
@@ -70,6 +77,7 @@ juce::Component* XApplicationDialogOpeners::XprepareDanteSetupDialog (XDanteConn
 void XApplicationDialogOpeners::XsetupDeviceIPMappingDialog (const juce::String& address, XDeviceGenericParameterID* parameter,
                                                              const juce::OwnedArray<XGenericParameterIDDescription>* descriptions)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XConsoleDeviceIPMappingDialog::XgetInstance();
     juce::Array<XGenericParameterIDDescription*> list;
     if (descriptions != nullptr)
@@ -93,6 +101,7 @@ juce::String XApplicationDialogOpeners::XgetDeviceIPMappingAddress() const
 void XApplicationDialogOpeners::XshowNewPresetDialog (XProjectPresetContainer& presets, int slotCount,
                                                       const juce::String& caption, const juce::String& title, int dialogID)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* dialog = XConsoleNewPresetDialog::XgetInstance();
     dialog->XsetupDialog (&presets, (juce::uint32) juce::jmax (0, slotCount), caption);
     dialog->XdisplayDialog (title, true, dialogID);
@@ -100,6 +109,7 @@ void XApplicationDialogOpeners::XshowNewPresetDialog (XProjectPresetContainer& p
 
 void XApplicationDialogOpeners::XshowControlNameDialog (XControlBaseComponent* control, int dialogID)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* dialog = XConsole3rdPartyControlConfigDialog::XgetInstance();
     dialog->XsetupDialog (control);
     dialog->XdisplayDialog (XLabelText::get (XConsole3rdPartyControlConfigDialog::C_titleRow), true, dialogID);
@@ -107,6 +117,7 @@ void XApplicationDialogOpeners::XshowControlNameDialog (XControlBaseComponent* c
 
 void XApplicationDialogOpeners::XshowNativeControlStringDialog (XControlBaseComponent* control)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* dialog = XConsoleNativeControlStringDialog::XgetInstance();
     XConsoleNativeControlStringDialog::C_nativeScreen->XshowControl (control);
     dialog->XdisplayDialog (XLabelText::get (XConsoleNativeControlStringDialog::C_titleRow), false,
@@ -115,6 +126,7 @@ void XApplicationDialogOpeners::XshowNativeControlStringDialog (XControlBaseComp
 
 bool XApplicationDialogOpeners::XopenThirdPartyDetailDialog (XGUIControlComponent& widget, bool readApplies, bool writeApplies)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* control = widget.XgetControlModel();
     if (control == nullptr || control->parameterIds.isEmpty())
         return false;
@@ -127,6 +139,7 @@ bool XApplicationDialogOpeners::XopenThirdPartyDetailDialog (XGUIControlComponen
 
 bool XApplicationDialogOpeners::XopenGenericDetailDialog (XGUIControlComponent& widget, bool, bool)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* control = widget.XgetControlModel();
     auto* address = control != nullptr ? dynamic_cast<XDSPGenericParameterID*> (control->parameterIds.getFirst()) : nullptr;
     if (address == nullptr)

@@ -152,6 +152,7 @@ XConsole3rdPartyScreen::~XConsole3rdPartyScreen()
 
 void XConsole3rdPartyScreen::XsetApplies (bool reads, bool writes)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     readApplies = reads;
     writeApplies = writes;
 }

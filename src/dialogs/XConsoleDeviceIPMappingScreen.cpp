@@ -68,6 +68,7 @@ void XConsoleDeviceIPMappingScreen::xstyleEditor (XTextEditor& editor)
 void XConsoleDeviceIPMappingScreen::XsetupScreen (const juce::String& address, XDeviceGenericParameterID* parameter,
                                                   const juce::Array<XGenericParameterIDDescription*>* list)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     descriptions.clear();
     hasDescriptions = list != nullptr;
     if (list != nullptr)

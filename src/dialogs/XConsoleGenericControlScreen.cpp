@@ -160,6 +160,7 @@ bool XConsoleGenericControlScreen::xadoptProtocol (juce::int32 protocolID, bool 
 
 void XConsoleGenericControlScreen::XsetupScreen (XControlBaseComponent* control, XDSPGenericParameterID* parameter)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     targetControl = control;
     targetParameter = parameter;
     if (parameter != nullptr)

@@ -303,6 +303,7 @@ XDeviceCardConfigDialog::~XDeviceCardConfigDialog()
 
 void XDeviceCardConfigDialog::XopenDialog (XCardConnectivityComponent* device, XModalDialogResultListener* resultListener)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (resultListener != nullptr)
         XModalDialog::XaddDialogResultListener (resultListener);
     auto* dialog = XgetInstance();

@@ -260,6 +260,7 @@ XDeviceCardConfigWarningDialog::~XDeviceCardConfigWarningDialog()
 
 void XDeviceCardConfigWarningDialog::XopenDialog (XOrvaneDevice* designDevice, XOrvanePhysicalDevice* physicalDevice)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (designDevice == nullptr || physicalDevice == nullptr)
         return;
     auto* dialog = XgetInstance();

@@ -127,6 +127,7 @@ XDeviceSetupCardConfigScreen::~XDeviceSetupCardConfigScreen()
 
 void XDeviceSetupCardConfigScreen::XactivateScreen (XPhysicalDevice* device)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XDeviceSetupScreen::XactivateScreen (device);
     xupdateCardDescription();
 }

@@ -59,6 +59,7 @@ XDeviceSetupForceDanteNetworkScreen::~XDeviceSetupForceDanteNetworkScreen()
 
 void XDeviceSetupForceDanteNetworkScreen::XactivateScreen (XPhysicalDevice* device)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XDeviceSetupScreen::XactivateScreen (device);
     if (physicalDevice == nullptr)
         return;

@@ -123,6 +123,7 @@ juce::String XDeviceSetupGeneralScreen::xdeviceName() const
 
 void XDeviceSetupGeneralScreen::XactivateScreen (XPhysicalDevice* device)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XDeviceSetupScreen::XactivateScreen (device);
     if (editingName)
     {

@@ -127,6 +127,7 @@ XKalimbreDeviceProxy* XDeviceSetupNetworkScreen::xkalimbreProxy() const
 
 void XDeviceSetupNetworkScreen::XactivateScreen (XPhysicalDevice* device)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XDeviceSetupScreen::XactivateScreen (device);
     editingNetwork = editingTime = false;
 
@@ -595,6 +596,7 @@ void XDeviceSetupNetworkScreen::xstartStatistic()
 
 void XDeviceSetupNetworkScreen::XmodalDialogResultCallback (int dialogID, int result)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XModalDialog::XremoveDialogResultListener (this);
     if (dialogID != C_interfaceDialogID)
         return;

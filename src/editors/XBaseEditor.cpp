@@ -90,6 +90,7 @@ namespace
 XBaseEditor::XBaseEditor (XBaseContainer* container)
     : XSelectableDisplay (container)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     editorTiles = true;
     hasBackgroundColour = true;
     backgroundColour = XGUIConstant::C_editorColour;
@@ -135,6 +136,7 @@ XBaseEditor::~XBaseEditor()
 
 void XBaseEditor::XsetEditingState (bool editing)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     editingState = editing;
     dragEnabled = editingState && supportDragAndDrop;
 }

@@ -561,6 +561,7 @@ void XComponentSelectionDisplay::resized()
 
 void XComponentSelectionDisplay::XsetSelectionTree (juce::int32 kind)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (kind == shownTreeKind)
         return;
     shownTreeKind = kind;
@@ -732,6 +733,7 @@ void XComponentSelectionDisplay::xsetSortButtonEnableState()
 
 void XComponentSelectionDisplay::XsetPresetContainer (XProjectPresetContainer* presetList)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (presetContainer != presetList)
     {
         xleavePresetContainer();

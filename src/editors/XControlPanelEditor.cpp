@@ -46,6 +46,7 @@ namespace
 XControlPanelEditor::XControlPanelEditor (XBaseContainer* container)
     : XBaseEditor (container)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (auto* page = XgetPage())
     {
         juce::String colourName (page->backgroundColour), imageName (page->backgroundImageName);
@@ -106,6 +107,7 @@ void XControlPanelEditor::XsetEditingState (bool editing)
 
 void XControlPanelEditor::XsetGUIContainerMode (VelmarGUIOperatingMode mode)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     operatingMode = mode;
     // The count is read again each time: a mode switch may change the display's children.
     for (int i = 0; i < children.size(); ++i)

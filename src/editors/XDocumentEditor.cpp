@@ -16,6 +16,7 @@ namespace
 XDocumentEditor::XDocumentEditor (XBaseContainer* container)
     : XBaseEditor (container)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
 }
 
 XDocumentEditor::~XDocumentEditor()

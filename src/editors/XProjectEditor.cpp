@@ -30,6 +30,7 @@ namespace
 XProjectEditor::XProjectEditor (XBaseContainer* container)
     : XDocumentEditor (container)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     titleBlock = true;
     if (auto* project = dynamic_cast<XProjectContainer*> (dataContainer))
         project->addChangeListener (this);
@@ -53,6 +54,7 @@ juce::Point<juce::int64> XProjectEditor::XfitIntoArea (juce::int64 x, juce::int6
 
 bool XProjectEditor::XdropOrPasteComponentToContainer (XSizableComponent* component)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (component == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XProjectEditor::XdropOrPasteComponentToContainer: Null object or container");

@@ -1,13 +1,20 @@
 #include "gui/XDialogOpeners.h"
+#include "gui/XLoggingDialogOpeners.h"
 
 namespace dialogopeners
 {
+    XDialogOpeners& defaults()
+    {
+        static XLoggingDialogOpeners openers;
+        return openers;
+    }
+
     XDialogOpeners* installed = nullptr;
 }
 
 XDialogOpeners* XDialogOpeners::XgetInstance()
 {
-    return dialogopeners::installed;
+    return dialogopeners::installed != nullptr ? dialogopeners::installed : &dialogopeners::defaults();
 }
 
 void XDialogOpeners::XsetInstance (XDialogOpeners* openers)

@@ -16,7 +16,7 @@ class XProjectPresetContainer;
 // cannot include. The application installs its openers once at start-up; tests install their
 // own. Every opener sets its dialog up for the object given and shows it (modal, unless said
 // otherwise), returning at once; results reach XModalDialog's result listeners. While nothing
-// is installed the callers log the request and open nothing. Message thread only.
+// is installed the log-only openers (XLoggingDialogOpeners) answer. Message thread only.
 class XDialogOpeners
 {
 public:
@@ -73,8 +73,8 @@ public:
     // The detail dialog of a widget's generic-protocol parameter; answers whether it opened.
     virtual bool XopenGenericDetailDialog (XGUIControlComponent& widget, bool readApplies, bool writeApplies) = 0;
 
-    // The openers in use; null while none are installed.
+    // The openers in use: the installed ones, else the log-only ones; never null.
     static XDialogOpeners* XgetInstance();
-    // Installs the openers (not owned); null removes them.
+    // Installs the openers (not owned); null puts the log-only ones back.
     static void XsetInstance (XDialogOpeners* openers);
 };

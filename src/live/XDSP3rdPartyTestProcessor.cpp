@@ -1,4 +1,5 @@
 #include "live/XDSP3rdPartyTestProcessor.h"
+#include "foundation/XAssertionHook.h"
 #include "protocols/X3rdPartyService.h"
 
 XDSP3rdPartyTestProcessor::XDSP3rdPartyTestProcessor (int testMode, const XDSP3rdPartyParameterID& source)
@@ -44,6 +45,7 @@ void XDSP3rdPartyTestProcessor::XcopyResultTo (XDSP3rdPartyParameterID& target) 
 
 void XDSP3rdPartyTestProcessor::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     auto& service = X3rdPartyService::C_Singleton;
     if (mode == XTEST_READ || mode == XTEST_WRITE)
     {

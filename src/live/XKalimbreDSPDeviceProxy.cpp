@@ -14,9 +14,9 @@ std::atomic<int> XKalimbreDSPDeviceProxy::C_proxyBehaviour { 0 };
 namespace
 {
 
-    const juce::String C_online ("XKalimbreDSPDeviceProxy->xcheckDSPDeviceOnlineAction: ");
+    const juce::String C_kalimbreOnline ("XKalimbreDSPDeviceProxy->xcheckDSPDeviceOnlineAction: ");
     const juce::String C_apply ("XKalimbreDSPDeviceProxy->xapplyDeviceCurrentValueToDSPProxy: ");
-    const juce::String C_cache ("XKalimbreDSPDeviceProxy::XsetDeviceDefinitionCache: ");
+    const juce::String C_kalimbreCache ("XKalimbreDSPDeviceProxy::XsetDeviceDefinitionCache: ");
 
     juce::int32 xreadBE32 (const juce::uint8* p)
     {
@@ -158,7 +158,7 @@ bool XKalimbreDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool read
     auto id = xcopyKalimbreID();
     if (id == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, C_online + "Invalid Device ID object");
+        XLogger::Xlog (XLOG_ERROR, C_kalimbreOnline + "Invalid Device ID object");
         return false;
     }
 
@@ -167,7 +167,7 @@ bool XKalimbreDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool read
     if (! xservice().XsendNetlistInfoRequest (id.get(), &netlistSize, netlistName)
         || ! xservice().XsendSchematicInfoRequest (id.get(), &schematicSize, schematicName))
     {
-        XLogger::Xlog (XLOG_ERROR, C_online + "error reading Netlist or Schematic info!");
+        XLogger::Xlog (XLOG_ERROR, C_kalimbreOnline + "error reading Netlist or Schematic info!");
         XsetReadyStatus (VELMAR_DEVICE_READ_FAILED);
         return false;
     }
@@ -192,7 +192,7 @@ bool XKalimbreDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool read
         std::vector<juce::uint8> bytes (capacity, 0xFF);
         if (capacity == 0 || ! xservice().XreadNetlistFromDevice (id.get(), bytes.data(), capacity))
         {
-            XLogger::Xlog (XLOG_ERROR, C_online + "error reading Netlist Data from Device!");
+            XLogger::Xlog (XLOG_ERROR, C_kalimbreOnline + "error reading Netlist Data from Device!");
             XsetReadyStatus (VELMAR_DEVICE_READ_FAILED);
             return false;
         }
@@ -203,7 +203,7 @@ bool XKalimbreDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool read
             netlist.XUpdateCacheFromBuffer (netlist.XgetCapacity());
             hash = netlist.XgenerateHash();
             if (updateCaches && ! netlist.XwriteToCacheFile())
-                XLogger::Xlog (XLOG_ERROR, C_online + "error writing Netlist to cache file!");
+                XLogger::Xlog (XLOG_ERROR, C_kalimbreOnline + "error writing Netlist to cache file!");
         }
         if (updateCaches)
         {
@@ -217,8 +217,8 @@ bool XKalimbreDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool read
     {
         if ((juce::int64) schematicSize > XDSPVelmarSchematic::C_maxSchematicSize)
         {
-            XLogger::Xlog (XLOG_ERROR, C_online + "reported schematic size " + juce::String (schematicSize) + " above the limit");
-            XLogger::Xlog (XLOG_ERROR, C_online + "error reading Schematic Data from Device!");
+            XLogger::Xlog (XLOG_ERROR, C_kalimbreOnline + "reported schematic size " + juce::String (schematicSize) + " above the limit");
+            XLogger::Xlog (XLOG_ERROR, C_kalimbreOnline + "error reading Schematic Data from Device!");
             XsetReadyStatus (VELMAR_DEVICE_READ_FAILED);
             return false;
         }
@@ -235,7 +235,7 @@ bool XKalimbreDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool read
         }
         if (! ok)
         {
-            XLogger::Xlog (XLOG_ERROR, C_online + "error reading Schematic Data from Device!");
+            XLogger::Xlog (XLOG_ERROR, C_kalimbreOnline + "error reading Schematic Data from Device!");
             XsetReadyStatus (VELMAR_DEVICE_READ_FAILED);
             return false;
         }
@@ -246,7 +246,7 @@ bool XKalimbreDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool read
             const juce::ScopedLock sl (imageLock);
             if (! schematic.XwriteToCacheFile())
             {
-                XLogger::Xlog (XLOG_ERROR, C_online + "error writing Schematic to cache file!");
+                XLogger::Xlog (XLOG_ERROR, C_kalimbreOnline + "error writing Schematic to cache file!");
                 return false;
             }
         }
@@ -257,7 +257,7 @@ bool XKalimbreDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool read
     juce::String names[C_numPresets], hashes[C_numPresets];
     if (! xservice().XsendPresetInfoRequest (id.get(), flags, names, hashes))
     {
-        XLogger::Xlog (XLOG_ERROR, C_online + "error reading preset info!");
+        XLogger::Xlog (XLOG_ERROR, C_kalimbreOnline + "error reading preset info!");
         return false;
     }
     bool presetsChanged = false;
@@ -275,7 +275,7 @@ bool XKalimbreDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool read
             std::vector<juce::uint8> bytes (XDSPKalimbrePreset::C_imageSize, 0xFF);
             if (! xservice().XreadPresetDataFromDevice (id.get(), (juce::uint16) n, bytes.data(), (unsigned) bytes.size()))
             {
-                XLogger::Xlog (XLOG_ERROR, C_online + "error reading preset data!");
+                XLogger::Xlog (XLOG_ERROR, C_kalimbreOnline + "error reading preset data!");
                 return false;
             }
             const juce::ScopedLock sl (imageLock);
@@ -324,7 +324,7 @@ bool XKalimbreDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool read
 
     if (readValues && ! XupdateAllDSPValueFromNetwork())
     {
-        XLogger::Xlog (XLOG_ERROR, C_online + "error reading or applying Current Value from Device!");
+        XLogger::Xlog (XLOG_ERROR, C_kalimbreOnline + "error reading or applying Current Value from Device!");
         return false;
     }
     if (presetsChanged || designChanged)
@@ -475,21 +475,21 @@ void XKalimbreDSPDeviceProxy::XsetDeviceDefinitionCache (const XOrvaneDeviceDefi
         netlist.XinitializeNetlistHeader (id->deviceID, (juce::uint32) cores);
         if (! netlist.XloadFromCacheFile() || netlist.XgenerateHash() != id->netlistHash)
         {
-            XLogger::Xlog (XLOG_ERROR, C_cache + "netlist local cache and hash mismatch");
-            XLogger::Xlog (XLOG_ERROR, C_cache + "clearing device ID hash value");
+            XLogger::Xlog (XLOG_ERROR, C_kalimbreCache + "netlist local cache and hash mismatch");
+            XLogger::Xlog (XLOG_ERROR, C_kalimbreCache + "clearing device ID hash value");
             clearNetlist = true;
         }
         schematic.XsetDeviceID (id->deviceID);
         if (! schematic.XloadFromCacheFile() || schematic.XgenerateHash() != id->schematicHash
             || schematic.XgetSize() != id->schematicSize)
         {
-            XLogger::Xlog (XLOG_ERROR, C_cache + "schematic local cache and hash mismatch");
-            XLogger::Xlog (XLOG_ERROR, C_cache + "clearing device ID schematic hash value");
+            XLogger::Xlog (XLOG_ERROR, C_kalimbreCache + "schematic local cache and hash mismatch");
+            XLogger::Xlog (XLOG_ERROR, C_kalimbreCache + "clearing device ID schematic hash value");
             clearSchematic = true;
         }
         presets.XinitializePresetHeader (id->deviceID);
         if (! presets.XloadFromCacheFile())
-            XLogger::Xlog (XLOG_ERROR, C_cache + "Error loading preset local cache");
+            XLogger::Xlog (XLOG_ERROR, C_kalimbreCache + "Error loading preset local cache");
         for (int n = 0; n < C_numPresets; ++n)
             if (presets.XhasPreset ((juce::uint16) n))
                 presets.XgenerateHash ((juce::uint16) n);

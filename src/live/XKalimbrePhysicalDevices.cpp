@@ -118,6 +118,7 @@ void XKalimbrePhysicalDevice::actionListenerCallback (const juce::String& messag
 
 bool XKalimbrePhysicalDevice::XloginToDevice (const juce::String& password, bool force)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* proxy = xkalimbreProxy();
     const bool result = proxy != nullptr && proxy->XloginToDevice (password, force);
     if (auto* manager = XPhysicalDeviceManager::C_Singleton.load())
@@ -129,6 +130,7 @@ bool XKalimbrePhysicalDevice::XsetDeviceDanteEthernet (const juce::uint8* ip1, c
                                                        bool dhcp1, const juce::uint8* ip2, const juce::uint8* mask2,
                                                        const juce::uint8* gateway2, bool dhcp2)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* proxy = xkalimbreProxy();
     if (proxy == nullptr)
         return false;
@@ -178,6 +180,7 @@ bool XKalimbrePhysicalDevice::xreleaseFirmware()
 
 bool XKalimbrePhysicalDevice::XperformDeviceFirmwareUpgrade (VelmarFirmwareType type, juce::File& file, juce::String& errorText)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* proxy = xkalimbreProxy();
     if (! xupgradeMayStart (proxy, errorText))
         return false;
@@ -196,6 +199,7 @@ bool XKalimbrePhysicalDevice::XperformDeviceFirmwareUpgrade (VelmarFirmwareType 
 
 bool XKalimbrePhysicalDevice::XperformDeviceNetworkRecovery (VelmarFirmwareType, juce::File&, juce::String& errorText)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     errorText = XLiteral::get (C_notSupportedRow);
     return false;
 }
@@ -203,6 +207,7 @@ bool XKalimbrePhysicalDevice::XperformDeviceNetworkRecovery (VelmarFirmwareType,
 bool XKalimbrePhysicalDevice::XperformDeviceUSBFirmwareRecovery (VelmarOrvaneRecoveryType kind, const juce::String& port,
                                                                  juce::File& file, juce::String& errorText)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (kind != VELMAR_RECOVERY_DEVICE_IMAGE && kind != VELMAR_RECOVERY_GENERIC_IMAGE)
         return false;
     auto* proxy = xkalimbreProxy();

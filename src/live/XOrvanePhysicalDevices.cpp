@@ -41,6 +41,7 @@ juce::uint16 XOrvanePhysicalDevice::XreadRecoveryFileBootID (const juce::File& f
 
 bool XOrvanePhysicalDevice::XperformDeviceFirmwareUpgrade (VelmarFirmwareType type, juce::File& file, juce::String& errorText)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* proxy = xorvaneProxy();
     if (! xupgradeMayStart (proxy, errorText))
         return false;
@@ -56,6 +57,7 @@ bool XOrvanePhysicalDevice::XperformDeviceFirmwareUpgrade (VelmarFirmwareType ty
 
 bool XOrvanePhysicalDevice::XperformDeviceNetworkRecovery (VelmarFirmwareType type, juce::File& file, juce::String& errorText)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* proxy = xorvaneProxy();
     if (! xupgradeMayStart (proxy, errorText))
         return false;
@@ -83,6 +85,7 @@ bool XOrvanePhysicalDevice::XperformDeviceNetworkRecovery (VelmarFirmwareType ty
 bool XOrvanePhysicalDevice::XperformDeviceUSBFirmwareRecovery (VelmarOrvaneRecoveryType kind, const juce::String& port,
                                                                juce::File& file, juce::String& errorText)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     // A device in recovery is not on the network: no online check.
     auto* proxy = xorvaneProxy();
     if (proxy == nullptr)
@@ -112,6 +115,7 @@ bool XOrvanePhysicalDevice::XperformDeviceUSBFirmwareRecovery (VelmarOrvaneRecov
 
 bool XGlintaPhysicalDevice::XperformDeviceFirmwareUpgrade (VelmarFirmwareType type, juce::File& file, juce::String& errorText)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* proxy = dynamic_cast<XGlintaDeviceProxy*> (deviceProxy.get());
     if (! xupgradeMayStart (proxy, errorText))
         return false;

@@ -1,4 +1,5 @@
 #include "live/XProxyProcessorPool.h"
+#include "foundation/XAssertionHook.h"
 #include "foundation/XLogger.h"
 #include "network/XNetworkTimerManager.h"
 
@@ -43,6 +44,7 @@ bool XProxyProcessor::XstartCommand (XBaseProxy* target, XProxyCommandType newCo
 
 void XProxyProcessor::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     busy = true;
     if (proxy != nullptr)
     {

@@ -5,6 +5,7 @@ bool XIOBufferSequenceScope::C_scopeOpen = false;
 
 XIOBufferSequenceScope::XIOBufferSequenceScope (XUniqueAudioIOBufferID* audio, XUniqueLogicIOBufferID* logic)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (C_scopeOpen)
     {
         XLogger::Xlog (XLOG_ERROR, "XIOBufferSequenceScope: Another compile is in progress. Compile refused");

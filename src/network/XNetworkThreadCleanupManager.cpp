@@ -1,4 +1,5 @@
 #include "network/XNetworkThreadCleanupManager.h"
+#include "foundation/XAssertionHook.h"
 #include "foundation/XLogger.h"
 #include <sys/time.h>
 
@@ -83,6 +84,7 @@ int XNetworkThreadCleanupManager::XgetQueueSize() const
 
 void XNetworkThreadCleanupManager::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     if (threadShouldExit())
         return;
 

@@ -1,4 +1,5 @@
 #include "network/XNetworkTimerManager.h"
+#include "foundation/XAssertionHook.h"
 #include "foundation/XLogger.h"
 #include <cstdio>
 
@@ -132,6 +133,7 @@ void XNetworkTimerManager::XremoveTimerListener (XNetworkTimerListener* listener
 
 void XNetworkTimerManager::timerCallback()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     const juce::ScopedLock sl (listLock);
     watchdogCountdown = watchdogReload;
     if (stopped)
@@ -160,6 +162,7 @@ void XNetworkTimerManager::timerCallback()
 
 void XNetworkTimerManager::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     stopped = false;
     while (! threadShouldExit())
     {

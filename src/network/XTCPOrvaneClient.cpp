@@ -1,4 +1,5 @@
 #include "network/XTCPOrvaneClient.h"
+#include "foundation/XAssertionHook.h"
 #include "network/XNetworkLimits.h"
 #include "network/XNetworkTimerManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
@@ -349,6 +350,7 @@ int XTCPOrvaneClientConnection::XsendMessageAndGetReply (const void* request, un
 
 void XTCPOrvaneClientConnection::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     // Marks the connection in use while this thread reads or answers on it, however the block ends.
     struct InUse
     {

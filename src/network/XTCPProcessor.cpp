@@ -1,4 +1,5 @@
 #include "network/XTCPProcessor.h"
+#include "foundation/XAssertionHook.h"
 #include "network/XNetworkLimits.h"
 #include "network/XNetworkFraming.h"
 #include "network/XSocketIO.h"
@@ -171,6 +172,7 @@ XTCPKalimbreProcessor::XTCPKalimbreProcessor (std::unique_ptr<juce::StreamingSoc
 
 void XTCPKalimbreProcessor::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     if (socket == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XTCPKalimbreProcessor->run: Cannot Start TCP Server Thread. Socket is null");
@@ -268,6 +270,7 @@ XTCPOrvaneProcessor::XTCPOrvaneProcessor (std::unique_ptr<juce::StreamingSocket>
 
 void XTCPOrvaneProcessor::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     if (socket == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, juce::String (xreaderName()) + "->run: Cannot Start TCP Server Thread. Socket is null");
@@ -372,6 +375,7 @@ XTCPOrvane3rdPartyControlProcessor::XTCPOrvane3rdPartyControlProcessor (std::uni
 
 void XTCPOrvane3rdPartyControlProcessor::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     if (socket == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, juce::String (xreaderName()) + "->run: Cannot Start TCP Server Thread. Socket is null");
@@ -388,6 +392,7 @@ XTCPControllerProcessor::XTCPControllerProcessor (std::unique_ptr<juce::Streamin
 
 void XTCPControllerProcessor::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     if (socket == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XTCPControllerProcessor->run: Cannot Start TCP Server Thread. Socket is null");

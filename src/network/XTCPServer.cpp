@@ -1,4 +1,5 @@
 #include "network/XTCPServer.h"
+#include "foundation/XAssertionHook.h"
 #include "network/XNetworkLimits.h"
 #include "network/XNetworkTimerManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
@@ -105,6 +106,7 @@ std::unique_ptr<XTCPProcessor> XTCPServer::xcreateProcessor (std::unique_ptr<juc
 
 void XTCPServer::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     const juce::String portText (port);
     if (c_socket == nullptr)
     {

@@ -1,4 +1,5 @@
 #include "network/XTCPStreamClient.h"
+#include "foundation/XAssertionHook.h"
 #include "network/XTCPClient.h"
 #include "network/XNetworkTimerManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
@@ -286,6 +287,7 @@ int XTCPStreamClientConnection::xreadFramedMessage (juce::uint8* destination, un
 
 void XTCPStreamClientConnection::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     if (socket == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, logPrefix + "->run: Not able to run background processing Thread on TCP port " + juce::String (port));

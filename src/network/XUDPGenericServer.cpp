@@ -1,4 +1,5 @@
 #include "network/XUDPGenericServer.h"
+#include "foundation/XAssertionHook.h"
 #include "network/XNetworkFraming.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
@@ -58,6 +59,7 @@ void XUDPGenericServer::xdeliver (const juce::uint8* data, int size)
 
 void XUDPGenericServer::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     if (! xbeginRun ("XUDPGenericServer", false))
         return;
 

@@ -1,4 +1,5 @@
 #include "network/XUDPServer.h"
+#include "foundation/XAssertionHook.h"
 #include "network/XNetworkFraming.h"
 #include "network/XNetworkLimits.h"
 #include "network/XNetworkTimerManager.h"
@@ -54,6 +55,7 @@ bool XUDPProcessor::XprocessBuffer (XNetworkProtocol, const unsigned char* data,
 
 void XUDPProcessor::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     stop = false;
     if (threadShouldExit())
         return;
@@ -400,6 +402,7 @@ bool XUDPServer::XsendMessage (juce::String& ip, int destinationPort, void* data
 //==============================================================================
 void XUDPKalimbreServer::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     if (! xbeginRun ("XUDPKalimbreServer", true))
         return;
     juce::uint8 buffer[C_maxDatagramSize];
@@ -427,6 +430,7 @@ void XUDPKalimbreServer::run()
 
 void XUDPOrvaneServer::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     if (! xbeginRun ("XUDPOrvaneServer", true))
         return;
     juce::uint8 buffer[C_maxDatagramSize];
@@ -500,6 +504,7 @@ void XUDPOrvaneServer::run()
 
 void XUDPControllerServer::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     if (! xbeginRun ("XUDPControllerServer", true))
         return;
     juce::uint8 buffer[1024];

@@ -1,4 +1,5 @@
 #include "protocols/X3rdPartyService.h"
+#include "foundation/XAssertionHook.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include "ids/XDSP3rdPartyParameterID.h"
@@ -47,6 +48,7 @@ void X3rdPartyService::XremoveClients()
 
 void X3rdPartyService::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     stopFlag = false;
     try
     {

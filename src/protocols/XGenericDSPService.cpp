@@ -1,4 +1,5 @@
 #include "protocols/XGenericDSPService.h"
+#include "foundation/XAssertionHook.h"
 #include "definitions/XGenericProtocolDescription.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
@@ -379,6 +380,7 @@ void XGenericDSPService::xsendPeriodicMessages()
 
 void XGenericDSPService::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     stopFlag = false;
     passCount = 0;
     int cleanupCounter = 0;

@@ -1,4 +1,5 @@
 #include "protocols/XIP232Service.h"
+#include "foundation/XAssertionHook.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include "ids/XIP232DeviceID.h"
@@ -103,6 +104,7 @@ bool XIP232Service::XsendIP232Config (const juce::uint8* datagram, unsigned size
 
 void XIP232Service::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     stopFlag = false;
     try
     {

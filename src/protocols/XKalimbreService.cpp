@@ -1,4 +1,5 @@
 #include "protocols/XKalimbreService.h"
+#include "foundation/XAssertionHook.h"
 #include "protocols/XKalimbreMessages.h"
 #include "foundation/XLogger.h"
 #include "foundation/XSystemSetting.h"
@@ -236,6 +237,7 @@ bool XKalimbreService::XresumeServie()
 
 void XKalimbreService::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     stopRequested = false;
     try
     {

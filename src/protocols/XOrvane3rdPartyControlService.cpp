@@ -1,4 +1,5 @@
 #include "protocols/XOrvane3rdPartyControlService.h"
+#include "foundation/XAssertionHook.h"
 #include "network/XTCPProcessor.h"
 #include "foundation/XLogger.h"
 #include "foundation/XSharedListenerList.h"
@@ -14,6 +15,7 @@ XOrvane3rdPartyControlService::~XOrvane3rdPartyControlService()
 
 void XOrvane3rdPartyControlService::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     stopFlag = false;
     while (! threadShouldExit() && ! stopFlag)
         wait (100);

@@ -1,4 +1,5 @@
 #include "protocols/XOrvaneDeviceReset.h"
+#include "foundation/XAssertionHook.h"
 
 XOrvaneDeviceReset::XOrvaneDeviceReset (XSharedListenerList<XOrvaneControlCommandListener>& control)
     : juce::Thread ("Orvane Device Reset Thread"), controlListeners (control)
@@ -31,6 +32,7 @@ void XOrvaneDeviceReset::XrunNow()
 
 void XOrvaneDeviceReset::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     if (wait (delayMs) && threadShouldExit())
         return;
     if (threadShouldExit())

@@ -1,4 +1,5 @@
 #include "protocols/XOrvaneService.h"
+#include "foundation/XAssertionHook.h"
 #include "foundation/XLogger.h"
 #include "ids/XDeviceID.h"
 #include "network/XTCPServer.h"
@@ -190,6 +191,7 @@ bool XOrvaneService::XresumeServie()
 
 void XOrvaneService::run()
 {
+    X_ASSERT_NOT_MESSAGE_THREAD
     stopRequested = false;
     while (! threadShouldExit() && ! stopRequested)
     {

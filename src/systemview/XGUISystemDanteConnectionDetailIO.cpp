@@ -30,6 +30,7 @@ namespace
 XGUISystemDanteConnectionDetailIO::XGUISystemDanteConnectionDetailIO (XComponent* modelObject)
     : XGUISystemIO (modelObject)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     width = 15;
     height = 10;
 }
@@ -189,6 +190,7 @@ bool XGUISystemDanteConnectionDetailIO::XisDropOkay (XIODescription* other)
 
 void XGUISystemDanteConnectionDetailIO::XhandleDropItem (XGUIIO* source)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* point = XgetDantePoint();
     auto* sourcePin = dynamic_cast<XGUISystemDanteConnectionDetailIO*> (source);
     if (point == nullptr || sourcePin == nullptr)

@@ -30,6 +30,7 @@ namespace
 XGUISystemDanteConnectionDetailLink::XGUISystemDanteConnectionDetailLink (XComponent* modelObject)
     : XGUISystemLink (modelObject)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
 }
 
 XGUISystemDanteConnectionDetailLink::~XGUISystemDanteConnectionDetailLink() = default;
@@ -60,6 +61,7 @@ void XGUISystemDanteConnectionDetailLink::XrefreshGUIObject()
 
 void XGUISystemDanteConnectionDetailLink::XsetSelectState (bool isSelected)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     const bool wasSelected = selected;
     XGUISystemLink::XsetSelectState (isSelected);
     if (isSelected == wasSelected)

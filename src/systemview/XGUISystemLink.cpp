@@ -10,6 +10,7 @@ XGUISystemLink::XGUISystemLink (XComponent* modelObject)
       lineColour (XGUIConstant::C_systemLinkColour),
       defaultColour (XGUIConstant::C_systemLinkColour)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     setStrokeFill (juce::FillType (lineColour));
 }
 
@@ -83,6 +84,7 @@ void XGUISystemLink::XsetSelectState (bool isSelected)
 
 void XGUISystemLink::XshowLinkLoop (bool show)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     xsetStroke (show ? juce::Colours::red : lineColour, show ? 4.0f : 1.0f);
 }
 

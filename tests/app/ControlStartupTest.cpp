@@ -6,6 +6,7 @@
 #include "dialogs/XNetworkInterfaceSelectionDialog.h"
 #include "localisation/XTextTables.h"
 #include "dialogs/XApplicationDialogOpeners.h"
+#include "gui/XLoggingDialogOpeners.h"
 #include "dialogs/XConsoleDeviceIPMappingDialog.h"
 #include "dialogs/XDanteDeviceSetupDialog.h"
 
@@ -215,7 +216,7 @@ TEST_F (XControlFixture, StartupInstallsTheDialogOpenersTheLowerLayersCall)
     XDialogOpeners::XsetInstance (nullptr);
     hosts.ips = { "10.77.0.1" };
     make();
-    EXPECT_EQ (XDialogOpeners::XgetInstance(), nullptr);
+    EXPECT_NE (dynamic_cast<XLoggingDialogOpeners*> (XDialogOpeners::XgetInstance()), nullptr);
     fire();
 
     // Every request of the boxes, blocks and widgets is a method of the installed openers,
@@ -229,9 +230,9 @@ TEST_F (XControlFixture, StartupInstallsTheDialogOpenersTheLowerLayersCall)
     EXPECT_EQ (openers->XgetDeviceIPMappingAddress(), "10.77.0.9");
     EXPECT_EQ (openers->XprepareDanteSetupDialog (nullptr), XDanteDeviceSetupDialog::C_Singleton);
 
-    // The shut-down takes them away with the dialogs.
+    // The shut-down takes them away with the dialogs; the log-only ones answer again.
     control.reset();
-    EXPECT_EQ (XDialogOpeners::XgetInstance(), nullptr);
+    EXPECT_NE (dynamic_cast<XLoggingDialogOpeners*> (XDialogOpeners::XgetInstance()), nullptr);
 }
 
 } // namespace controlstartuptest

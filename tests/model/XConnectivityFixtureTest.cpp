@@ -1,5 +1,6 @@
 #include "model/ConnectivityTestSupport.h"
 #include "model/ConnectivityFixture.h"
+#include "support/TestEnvironment.h"
 
 void conntest::defineFixtureKinds()
 {
@@ -103,6 +104,8 @@ TEST (ConnectivityFixture, MutatedCopiesNeverCrashTheLoader)
     defineFixtureKinds();
     const juce::String original (C_fixture);
     juce::Random random (20240611);
+    // The framework's parser asserts on mutated element names that are no XML names.
+    XTolerateFrameworkAssertions tolerate ("juce_XmlElement.cpp");
     const char* tokens[] = { "DEF_ID=\"280019\"", "DEF_ID=\"290016\"", "DEF_ID=\"1\"", "DEF_ID=\"600000\"",
                              "NU=\"-5\"", "NU=\"99999\"", "DSTIDX=\"1000\"", "SRCIDX=\"-3\"", "DSTID=\"3\"",
                              "DSTID=\"1\"", "SRCID=\"4\"", "IO=\"2\"", "IO=\"7\"", "PT=\"-1\"", "PT=\"19\"",

@@ -1,6 +1,7 @@
 #include "modules/ModuleFixture.h"
 #include "ids/XDSPOrvaneNetlist.h"
 #include "support/XDocumentMutation.h"
+#include "support/TestEnvironment.h"
 
 namespace xmodulefuzztest
 {
@@ -55,6 +56,8 @@ TEST_F (XModuleFuzzTest, MutatedModuleElementsLoadOrFailCleanly)
     buildEveryKind();
     const auto text = writeDocument (file ("every.xml"));
     juce::Random random (20240602);
+    // The framework's parser asserts on mutated element names that are no XML names.
+    XTolerateFrameworkAssertions tolerate ("juce_XmlElement.cpp");
     int loadedCount = 0;
     for (int i = 0; i < 300; ++i)
     {

@@ -3,6 +3,7 @@
 // input lives in an allocation of exactly its size, so that AddressSanitizer sees any read
 // past it.
 #include "protocols/GenericServiceTestSupport.h"
+#include "support/TestEnvironment.h"
 #include "definitions/XGenericProtocolDefinition.h"
 #include "protocols/XGenericMessage.h"
 
@@ -185,6 +186,11 @@ TEST (XGenericFuzz, DescriptionLoaderWithMutatedXML)
                 bytes.insert (bytes.begin() + (long) at, piece.begin(), piece.end());
             }
         }
+        // The loader reads parsed elements: a mutation that is no longer UTF-8 text never reaches it.
+        if (! juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (bytes.data()), (int) bytes.size()))
+            continue;
+        // The framework's parser asserts on element names that are no XML names, yet keeps them.
+        XTolerateFrameworkAssertions tolerate ("juce_XmlElement.cpp");
         auto root = juce::XmlDocument::parse (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes.data()), (int) bytes.size()));
         if (root == nullptr || root->getChildByName ("LIBRARY") == nullptr)
             continue;

@@ -10,7 +10,9 @@
 #include "editors/XBaseEditor.h"
 #include "editors/XEditorSidePanels.h"
 #include "gui/look/XGUIConstant.h"
+#include "foundation/XAssertionHook.h"
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -38,6 +40,65 @@ void XTestEnvironment::useTemporaryHome()
             }
         });
     }
+}
+
+namespace testenvironment
+{
+    std::atomic<int> assertionsOutsideTests { 0 };
+    std::atomic<const char*> toleratedFile { nullptr };
+    std::atomic<int> toleratedCount { 0 };
+
+    bool isTolerated (const char* file)
+    {
+        const char* name = toleratedFile.load();
+        if (name == nullptr)
+            return false;
+        const std::string path (file), suffix (std::string ("/") + name);
+        return path.size() >= suffix.size() && path.compare (path.size() - suffix.size(), suffix.size(), suffix) == 0;
+    }
+
+    void reportAssertion (const char* file, int line)
+    {
+        if (isTolerated (file))
+        {
+            ++toleratedCount;
+            return;
+        }
+        // Printed in every case, so that a run's log shows each assertion that fired.
+        std::fprintf (stderr, "JUCE Assertion failure in %s:%d\n", file, line);
+        if (::testing::UnitTest::GetInstance()->current_test_info() != nullptr)
+        {
+            ADD_FAILURE_AT (file, line) << "JUCE assertion failure";
+            return;
+        }
+        ++assertionsOutsideTests;
+    }
+}
+
+void XTestEnvironment::installAssertionHandler()
+{
+    XAssertionHook::XsetHandler (&testenvironment::reportAssertion);
+}
+
+XTolerateFrameworkAssertions::XTolerateFrameworkAssertions (const char* fileName)
+{
+    testenvironment::toleratedCount = 0;
+    testenvironment::toleratedFile = fileName;
+}
+
+XTolerateFrameworkAssertions::~XTolerateFrameworkAssertions()
+{
+    testenvironment::toleratedFile = nullptr;
+}
+
+int XTolerateFrameworkAssertions::count() const
+{
+    return testenvironment::toleratedCount.load();
+}
+
+int XTestEnvironment::assertionsOutsideTests()
+{
+    return testenvironment::assertionsOutsideTests.load();
 }
 
 juce::File XTestEnvironment::home()

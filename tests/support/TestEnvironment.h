@@ -12,11 +12,31 @@ public:
     // The temporary HOME of this process.
     static juce::File home();
 
+    // Routes failed assertions into the test run: each fails the running test (from any
+    // thread); one outside a test (set-up, tear-down, exit) is printed and counted.
+    static void installAssertionHandler();
+    // Failed assertions heard outside a test.
+    static int assertionsOutsideTests();
+
     void SetUp() override;
     void TearDown() override;
 
 private:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
+};
+
+// While alive, failed assertions in the framework source file of the given name (for example
+// "juce_XmlElement.cpp", whose parser asserts on element names that are no XML names but keeps
+// them, as older files have) are counted instead of failing the test. One at a time.
+class XTolerateFrameworkAssertions
+{
+public:
+    explicit XTolerateFrameworkAssertions (const char* fileName);
+    ~XTolerateFrameworkAssertions();
+    // Assertions tolerated so far by this object.
+    int count() const;
+
+    JUCE_DECLARE_NON_COPYABLE (XTolerateFrameworkAssertions)
 };
 
 // Runs the JUCE message loop of the calling (message) thread for the given time, so that

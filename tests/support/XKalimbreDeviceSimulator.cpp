@@ -42,6 +42,9 @@ namespace
         size_t n = 0;
         while (n < width && p[n] != 0 && p[n] != 0xFF)
             ++n;
+        // A field that is no text (image bytes, say) reads as none.
+        if (! juce::CharPointer_UTF8::isValidString ((const char*) p, (int) n))
+            return {};
         return juce::String::fromUTF8 ((const char*) p, (int) n);
     }
 

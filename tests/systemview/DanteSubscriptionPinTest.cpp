@@ -1,5 +1,6 @@
 #include "systemview/DanteSubscriptionTestSupport.h"
 #include "gui/surface/XDragAndDropData.h"
+#include "support/TestEnvironment.h"
 
 namespace dantesubscriptionpintest
 {
@@ -105,6 +106,9 @@ TEST_F (DanteSubscriptionPinTest, TheColumnOfAPinAlongTheTopEdgeCountsItsBlocksP
 
 TEST_F (DanteSubscriptionPinTest, ADragOfATransmitPinDroppedOnAReceivePinSubscribes)
 {
+    // The drag is made of events handed to the pin, with no pointer held down behind them: the
+    // framework's drag container asserts on that and starts no drag image.
+    XTolerateFrameworkAssertions tolerate ("juce_DragAndDropContainer.cpp");
     Nodes nodes;
     buildStrips (&nodes.stage, &nodes.amp);
     auto* transmit = transmitPin (*tx, 1);
@@ -406,6 +410,8 @@ TEST_F (DanteSubscriptionPinTest, AClickOnAReceiveRowSubscribesToTheColumnTheEdi
 
 TEST_F (DanteSubscriptionPinTest, ReceiveRowsNeitherStartNorTakeDrags)
 {
+    // Events handed to the pins, with no pointer held down: see above.
+    XTolerateFrameworkAssertions tolerate ("juce_DragAndDropContainer.cpp");
     tx = &addDevice (0, 2, nullptr, strips(), { 20, 20, 100, 100 });
     rx = &addDevice (2, 0, nullptr, strips(), { 200, 20, 100, 100 });
     auto& rows = addDevice (2, 0, nullptr, receiveRows (200), { 0, 200, 220, 60 });

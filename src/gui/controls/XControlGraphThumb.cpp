@@ -19,6 +19,7 @@ XControlGraphThumb::XControlGraphThumb (juce::int32 thumbKind, juce::int32 type,
                                         XGUIControlGraphComponent* graphOwner, bool notControllable)
     : kind (thumbKind), graphType (type), band (thumbBand), label (text), owner (graphOwner), nonControllable (notControllable)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     setFill (juce::FillType (juce::Colours::transparentBlack));
     setStrokeFill (juce::FillType (juce::Colours::transparentBlack));
     setStrokeThickness (0.0f);
@@ -169,6 +170,7 @@ void XControlGraphThumb::xwriteValue (XControlGraphComponent& graph, int paramet
 
 void XControlGraphThumb::XmouseFilterEventHandler (VelmarMouseEventType, int dx, int dy, int, int)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* graph = xgraphModel();
     if (graph == nullptr || graphType < 0 || graphType >= XControlGraphComponent::C_numSlots)
         return;

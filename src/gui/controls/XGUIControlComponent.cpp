@@ -349,14 +349,8 @@ int XGUIControlComponent::xgetPresetSlotCount() const
 
 void XGUIControlComponent::xopenControlNameDialog (int dialogID)
 {
-    auto* dialogs = XDialogOpeners::XgetInstance();
-    if (dialogs == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XGUIControlComponent::XperformPopupAction: No 3rd party control name dialog available");
-        return;
-    }
     XModalDialog::XaddDialogResultListener (this);
-    dialogs->XshowControlNameDialog (XgetControlModel(), dialogID);
+    XDialogOpeners::XgetInstance()->XshowControlNameDialog (XgetControlModel(), dialogID);
 }
 
 void XGUIControlComponent::xopenNewPresetDialog()
@@ -367,26 +361,14 @@ void XGUIControlComponent::xopenNewPresetDialog()
     auto* presets = XGUIDSPModuleComponent::XfindProjectPresetList (control->offlineDSPModule);
     if (presets == nullptr)
         return;
-    auto* dialogs = XDialogOpeners::XgetInstance();
-    if (dialogs == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XGUIControlComponent::XperformPopupAction: No new preset dialog available");
-        return;
-    }
     XModalDialog::XaddDialogResultListener (this);
-    dialogs->XshowNewPresetDialog (*presets, xgetPresetSlotCount(), XLabelText::get (CONTROL_LABEL_NEW_PRESET_CAPTION),
+    XDialogOpeners::XgetInstance()->XshowNewPresetDialog (*presets, xgetPresetSlotCount(), XLabelText::get (CONTROL_LABEL_NEW_PRESET_CAPTION),
                                   XLabelText::get (CONTROL_LABEL_NEW_PRESET_TITLE), C_dialogNewPreset);
 }
 
 void XGUIControlComponent::xopenNativeControlStringDialog()
 {
-    auto* dialogs = XDialogOpeners::XgetInstance();
-    if (dialogs == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XGUIControlComponent::XperformPopupAction: No native control string dialog available");
-        return;
-    }
-    dialogs->XshowNativeControlStringDialog (XgetControlModel());
+    XDialogOpeners::XgetInstance()->XshowNativeControlStringDialog (XgetControlModel());
 }
 
 // ---- "Detail Config" ----
@@ -430,13 +412,11 @@ bool XGUIControlComponent::xupdateDetailConfigProperty (VelmarPropertyID propert
 
 bool XGUIControlComponent::xopenDetailConfigDialog (int dialogID, bool firstOption, bool secondOption)
 {
-    if (auto* dialogs = XDialogOpeners::XgetInstance())
-    {
-        if (dialogID == C_dialog3rdPartyDetail)
-            return dialogs->XopenThirdPartyDetailDialog (*this, firstOption, secondOption);
-        if (dialogID == C_dialogGenericDetail)
-            return dialogs->XopenGenericDetailDialog (*this, firstOption, secondOption);
-    }
+    auto* dialogs = XDialogOpeners::XgetInstance();
+    if (dialogID == C_dialog3rdPartyDetail)
+        return dialogs->XopenThirdPartyDetailDialog (*this, firstOption, secondOption);
+    if (dialogID == C_dialogGenericDetail)
+        return dialogs->XopenGenericDetailDialog (*this, firstOption, secondOption);
     XLogger::Xlog (XLOG_ERROR, "XGUIControlComponent->xopenDetailConfigDialog: Detail configuration dialog not available, dialog ID:"
                                    + juce::String (dialogID));
     return false;

@@ -34,6 +34,7 @@ const double XGUIControlGraphComponent::C_freqRangeLog10 = 3.0;
 XGUIControlGraphComponent::XGUIControlGraphComponent (XComponent* modelObject)
     : XGUIControlComponent (modelObject)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     minimumWidth = baseMinimumWidth = 200;
     minimumHeight = baseMinimumHeight = 150;
     if (auto* graph = XgetGraphModel())
@@ -278,6 +279,7 @@ void XGUIControlGraphComponent::xplotFinalGraph()
 
 void XGUIControlGraphComponent::XcontrolGraphComponentValueChangedHandler (XBaseObject*, VelmarControlGraphType graphType)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* graph = XgetGraphModel();
     if (graph == nullptr)
         return;

@@ -11,6 +11,7 @@ namespace
 XDVDanteDetailGUIComponent::XDVDanteDetailGUIComponent (XComponent* modelObject)
     : XDanteConnectionDetailDeviceGUIComponent (modelObject)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     baseMinimumWidth = minimumWidth = 50;
     baseMinimumHeight = minimumHeight = 50;
     maximumWidth = 300;

@@ -19,6 +19,7 @@ namespace
 XDVDanteIOLabelGUIComponent::XDVDanteIOLabelGUIComponent (XComponent* modelObject, const XStripKind& stripKind)
     : XDanteConnectionDetailDeviceGUIComponent (modelObject), kind (stripKind)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     baseMinimumWidth = minimumWidth = 50;
     baseMinimumHeight = minimumHeight = 50;
     maximumWidth = 600;

@@ -42,6 +42,7 @@ namespace
 XDVDanteOverviewGUIComponent::XDVDanteOverviewGUIComponent (XComponent* modelObject)
     : XDanteConnectionDetailDeviceGUIComponent (modelObject)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     inputPlacement = 0;
     outputPlacement = 0;
     if (auto* detail = xdetailDevice())
@@ -76,13 +77,13 @@ bool XDVDanteOverviewGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 
 void XDVDanteOverviewGUIComponent::XperformPopupAction (int itemID)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (itemID != C_setupItem)
         return;
     auto* detail = xdetailDevice();
-    auto* dialogs = XDialogOpeners::XgetInstance();
-    if (detail == nullptr || dialogs == nullptr)
+    if (detail == nullptr)
         return;
-    if (auto* content = dialogs->XprepareDanteSetupDialog (detail))
+    if (auto* content = XDialogOpeners::XgetInstance()->XprepareDanteSetupDialog (detail))
         XModalDialog::XdisplayModalDialog (content, XLabelText::get (C_setupRow), true, false, 0);
 }
 

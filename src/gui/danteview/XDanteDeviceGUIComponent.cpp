@@ -87,6 +87,7 @@ bool XDanteDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 
 void XDanteDeviceGUIComponent::XperformPopupAction (int itemID)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (itemID > C_noDeviceItem)
     {
         auto* device = XgetDevice();
@@ -125,10 +126,9 @@ void XDanteDeviceGUIComponent::xopenIPMappingDialog (const juce::String& address
     if (device == nullptr)
         return;
     auto* dialogs = XDialogOpeners::XgetInstance();
-    auto* content = dialogs != nullptr ? (dialogs->XsetupDeviceIPMappingDialog (address, device->XgetGenericControlDeviceParameter(),
-                                                                                 device->XgetGenericControlDeviceParamDescription()),
-                                          dialogs->XgetDeviceIPMappingDialog())
-                                       : nullptr;
+    dialogs->XsetupDeviceIPMappingDialog (address, device->XgetGenericControlDeviceParameter(),
+                                          device->XgetGenericControlDeviceParamDescription());
+    auto* content = dialogs->XgetDeviceIPMappingDialog();
     if (content == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XDanteDeviceGUIComponent: no device IP mapping dialog available");
@@ -145,13 +145,11 @@ void XDanteDeviceGUIComponent::xopenIPMappingDialog (const juce::String& address
 
 void XDanteDeviceGUIComponent::XmodalDialogResultCallback (int dialogID, int result)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XModalDialog::XremoveDialogResultListener (this);
     if (dialogID != C_ipDialogID || result == C_dialogCancelResult)
         return;
-    auto* dialogs = XDialogOpeners::XgetInstance();
-    if (dialogs == nullptr)
-        return;
-    juce::String address = dialogs->XgetDeviceIPMappingAddress();
+    juce::String address = XDialogOpeners::XgetInstance()->XgetDeviceIPMappingAddress();
 
     auto* device = dynamic_cast<XOrvaneBaseDevice*> (model);
     if (device == nullptr)

@@ -24,6 +24,7 @@ namespace
 XDeviceGUIComponent::XDeviceGUIComponent (XComponent* modelObject)
     : XGUICardConnectivityComponent (modelObject)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     baseMinimumWidth = minimumWidth = 100;
     baseMinimumHeight = minimumHeight = 70;
     maximumWidth = 300;
@@ -105,6 +106,7 @@ bool XDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 
 void XDeviceGUIComponent::XperformPopupAction (int itemID)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     switch (itemID)
     {
         case C_copyItem:

@@ -14,7 +14,6 @@
 #include "live/XOrvaneDeviceProxy.h"
 #include "live/XPhysicalDeviceManager.h"
 #include "ids/XOrvaneDeviceID.h"
-#include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
 
 
@@ -152,6 +151,7 @@ bool XKalimbreDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 
 void XKalimbreDeviceGUIComponent::XperformPopupAction (int itemID)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (itemID >= C_firstPresetItem && itemID < C_firstPresetItem + C_newerFamilyPresetCount)
     {
         const auto preset = (juce::uint16) (itemID - C_firstPresetItem);
@@ -201,20 +201,15 @@ void XKalimbreDeviceGUIComponent::xopenNewPresetDialog()
     auto* presets = xfindPresetList();
     if (presets == nullptr)
         return;
-    auto* dialogs = XDialogOpeners::XgetInstance();
-    if (dialogs == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XKalimbreDeviceGUIComponent::XperformPopupAction: No new preset dialog available");
-        return;
-    }
     const int count = dynamic_cast<XKalimbreDevice*> (model) != nullptr ? xgetPresetCount() : C_olderFamilyPresetCount;
     XModalDialog::XaddDialogResultListener (this);
-    dialogs->XshowNewPresetDialog (*presets, count, XLabelText::get (C_newPresetCaptionLabel),
+    XDialogOpeners::XgetInstance()->XshowNewPresetDialog (*presets, count, XLabelText::get (C_newPresetCaptionLabel),
                                   XLabelText::get (C_newPresetTitleLabel), C_newPresetDialogID);
 }
 
 void XKalimbreDeviceGUIComponent::XmodalDialogResultCallback (int dialogID, int result)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XModalDialog::XremoveDialogResultListener (this);
     switch (dialogID)
     {
@@ -341,10 +336,7 @@ void XKalimbreDeviceGUIComponent::xperformMapping (int candidate)
         auto* physical = dynamic_cast<XOrvanePhysicalDevice*> (manager != nullptr ? manager->XgetDevice (id) : nullptr);
         if (! mappingCompatibility.getUnchecked (candidate) && design != nullptr && physical != nullptr)
         {
-            if (auto* dialogs = XDialogOpeners::XgetInstance())
-                dialogs->XopenCardWarningDialog (design, physical);
-            else
-                XLogger::Xlog (XLOG_ERROR, "XKalimbreDeviceGUIComponent::XperformPopupAction: No card configuration warning available");
+            XDialogOpeners::XgetInstance()->XopenCardWarningDialog (design, physical);
         }
     }
     repaint();

@@ -84,6 +84,7 @@ bool XOrvaneControlDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 
 void XOrvaneControlDeviceGUIComponent::XperformPopupAction (int itemID)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (itemID == C_noDeviceItem)
         return;
     if (itemID >= C_firstMappingItem && itemID <= C_lastMappingItem)

@@ -29,6 +29,7 @@ namespace
 XOrvaneDSPDeviceGUIComponent::XOrvaneDSPDeviceGUIComponent (XComponent* modelObject)
     : XOrvaneDeviceGUIComponent (modelObject)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
 }
 
 XOrvaneDSPDeviceGUIComponent::~XOrvaneDSPDeviceGUIComponent()
@@ -177,6 +178,7 @@ void XOrvaneDSPDeviceGUIComponent::XremoveValuesFromPreset (juce::uint16 preset)
 
 void XOrvaneDSPDeviceGUIComponent::XperformPopupAction (int itemID)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     switch (itemID)
     {
         case C_webInterfaceItem:  xsendSpecialAction (this, C_webInterfaceAction); break;

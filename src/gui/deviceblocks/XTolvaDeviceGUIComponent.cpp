@@ -24,6 +24,7 @@ bool XTolvaDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 
 void XTolvaDeviceGUIComponent::XperformPopupAction (int itemID)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (itemID == C_noDeviceItem)
         return;
     if (itemID >= C_firstMappingItem)

@@ -5,7 +5,6 @@
 #include "gui/surface/XSelectableDisplay.h"
 #include "containers/XProjectContainer.h"
 #include "definitions/XDSPModuleDefinition.h"
-#include "foundation/XLogger.h"
 #include "foundation/XUserPrompt.h"
 #include "localisation/XTextTables.h"
 
@@ -28,6 +27,7 @@ namespace xguidspmodulecomponent
 XGUIDSPModuleComponent::XGUIDSPModuleComponent (XComponent* modelObject)
     : XGUIModuleConnectivityComponent (modelObject)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
 }
 
 XGUIDSPModuleComponent::~XGUIDSPModuleComponent()
@@ -200,6 +200,7 @@ bool XGUIDSPModuleComponent::XpreparePopup (juce::PopupMenu* menu)
 
 void XGUIDSPModuleComponent::XperformPopupAction (int itemID)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (itemID >= C_itemFirstPreset && itemID <= C_itemLastPreset)
     {
         const auto preset = (juce::uint16) (itemID - C_itemFirstPreset);
@@ -284,14 +285,8 @@ void XGUIDSPModuleComponent::xopenNewPresetDialog()
     auto* presets = XfindProjectPresetList();
     if (presets == nullptr)
         return;
-    auto* dialogs = XDialogOpeners::XgetInstance();
-    if (dialogs == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XGUIDSPModuleComponent::XperformPopupAction: No new preset dialog available");
-        return;
-    }
     XModalDialog::XaddDialogResultListener (this);
-    dialogs->XshowNewPresetDialog (*presets, XgetPresetSlotCount(),
+    XDialogOpeners::XgetInstance()->XshowNewPresetDialog (*presets, XgetPresetSlotCount(),
                                   XLabelText::get (xguidspmodulecomponent::C_newPresetCaptionLabel),
                                   XLabelText::get (xguidspmodulecomponent::C_newPresetTitleLabel), C_newPresetDialogID);
 }

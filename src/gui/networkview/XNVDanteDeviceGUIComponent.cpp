@@ -1,6 +1,5 @@
 #include "gui/networkview/XNVDanteDeviceGUIComponent.h"
 #include "live/XDantePhysicalDevice.h"
-#include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
 #include "gui/networkview/XNetworkViewTextRows.h"
 #include "gui/XDialogOpeners.h"
@@ -22,8 +21,5 @@ void XNVDanteDeviceGUIComponent::XperformPopupAction (int itemID)
         XNVDeviceGUIComponent::XperformPopupAction (itemID);
         return;
     }
-    if (auto* dialogs = XDialogOpeners::XgetInstance())
-        dialogs->XopenDanteDeviceSetupDialog (dynamic_cast<XDantePhysicalDevice*> (model));
-    else
-        XLogger::Xlog (XLOG_ERROR, "XNVDanteDeviceGUIComponent->XperformPopupAction : no setup dialog to open");
+    XDialogOpeners::XgetInstance()->XopenDanteDeviceSetupDialog (dynamic_cast<XDantePhysicalDevice*> (model));
 }

@@ -1,6 +1,5 @@
 #include "gui/networkview/XNVIP232DeviceGUIComponent.h"
 #include "live/XKalimbrePhysicalDevices.h"
-#include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
 #include "gui/networkview/XNetworkViewTextRows.h"
 #include "gui/XDialogOpeners.h"
@@ -23,8 +22,5 @@ void XNVIP232DeviceGUIComponent::XperformPopupAction (int itemID)
         return;
     }
     // The dialog is shown even for a model that is no bridge; it then keeps no device.
-    if (auto* dialogs = XDialogOpeners::XgetInstance())
-        dialogs->XopenIP232DeviceSetupDialog (dynamic_cast<XIP232PhysicalDevice*> (model));
-    else
-        XLogger::Xlog (XLOG_ERROR, "XNVIP232DeviceGUIComponent->XperformPopupAction : no setup dialog to open");
+    XDialogOpeners::XgetInstance()->XopenIP232DeviceSetupDialog (dynamic_cast<XIP232PhysicalDevice*> (model));
 }

@@ -7,7 +7,6 @@
 #include "ids/XOrvaneDeviceID.h"
 #include "foundation/XUserPrompt.h"
 #include "foundation/XUtility.h"
-#include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
 #include "gui/networkview/XNetworkViewTextRows.h"
 #include "gui/XDialogOpeners.h"
@@ -268,10 +267,7 @@ void XNVKalimbreDeviceGUIComponent::XperformPopupAction (int itemID)
         case C_kalSetupItem:
             if (device == nullptr)
                 return;
-            if (auto* dialogs = XDialogOpeners::XgetInstance())
-                dialogs->XopenDeviceSetupDialog (device, XgetSetupDialogKind());
-            else
-                XLogger::Xlog (XLOG_ERROR, "XNVKalimbreDeviceGUIComponent->XperformPopupAction : no setup dialog to open");
+            XDialogOpeners::XgetInstance()->XopenDeviceSetupDialog (device, XgetSetupDialogKind());
             return;
         case C_kalFirmwareItem:
             if (device == nullptr)
@@ -280,10 +276,7 @@ void XNVKalimbreDeviceGUIComponent::XperformPopupAction (int itemID)
             {
                 if (alive == nullptr)
                     return;
-                if (auto* dialogs = XDialogOpeners::XgetInstance())
-                    dialogs->XstartFirmwareUpgrade (this);
-                else
-                    XLogger::Xlog (XLOG_ERROR, "XNVKalimbreDeviceGUIComponent->XperformPopupAction : no firmware upgrade available");
+                XDialogOpeners::XgetInstance()->XstartFirmwareUpgrade (this);
             });
             return;
         case C_kalFlashItem:

@@ -2,7 +2,6 @@
 #include "live/XOrvanePhysicalDevices.h"
 #include "live/XKalimbreDeviceProxy.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
-#include "foundation/XLogger.h"
 #include "localisation/XTextTables.h"
 #include "gui/networkview/XNetworkViewTextRows.h"
 #include "gui/XDialogOpeners.h"
@@ -119,10 +118,7 @@ void XNVOrvaneDSPDeviceGUIComponent::XperformPopupAction (int itemID)
         case C_orvRecoveryItem:
             if (! newer)
                 return;
-            if (auto* dialogs = XDialogOpeners::XgetInstance())
-                dialogs->XstartCpuRecovery (this);
-            else
-                XLogger::Xlog (XLOG_ERROR, "XNVOrvaneDSPDeviceGUIComponent->XperformPopupAction : no firmware recovery available");
+            XDialogOpeners::XgetInstance()->XstartCpuRecovery (this);
             return;
         default:
             break;
@@ -205,19 +201,11 @@ void XNVOrvaneControlDeviceGUIComponent::XperformPopupAction (int itemID)
         case C_orvLogoutItem:
             return;
         case C_orvSetupItem:
-            if (auto* dialogs = XDialogOpeners::XgetInstance())
-                dialogs->XopenDeviceSetupDialog (device, XDialogOpeners::XSETUP_PLAIN);
-            else
-                XLogger::Xlog (XLOG_ERROR, "XNVOrvaneControlDeviceGUIComponent->XperformPopupAction : no setup dialog to open");
+            XDialogOpeners::XgetInstance()->XopenDeviceSetupDialog (device, XDialogOpeners::XSETUP_PLAIN);
             return;
         case C_orvFirmwareItem:
-            xaskThen (XLiteral::get (xnvtext::literal::firmwareUpgradeWarning), [this]
-            {
-                if (auto* dialogs = XDialogOpeners::XgetInstance())
-                    dialogs->XstartFirmwareUpgrade (this);
-                else
-                    XLogger::Xlog (XLOG_ERROR, "XNVOrvaneControlDeviceGUIComponent->XperformPopupAction : no firmware upgrade available");
-            });
+            xaskThen (XLiteral::get (xnvtext::literal::firmwareUpgradeWarning),
+                      [this] { XDialogOpeners::XgetInstance()->XstartFirmwareUpgrade (this); });
             return;
         case C_orvFlashItem:
         case C_orvStopFlashItem:

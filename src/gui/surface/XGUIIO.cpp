@@ -20,6 +20,7 @@ namespace
 XGUIIO::XGUIIO (XComponent* modelObject)
     : XGUIComponent (modelObject)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (auto* point = XgetIOModel())
         point->XaddIOListener (this);
 }
@@ -188,6 +189,7 @@ XComponent* XGUIIO::XgetGUIContainerComponent()
 
 void XGUIIO::XsetGUIOperatingMode (VelmarGUIOperatingMode mode, bool dragAndDrop)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     XGUIComponent::XsetGUIOperatingMode (mode, dragAndDrop);
     for (auto* list : { &outputLinks, &inOutSourceLinks })
         for (auto* link : *list)

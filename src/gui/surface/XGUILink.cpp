@@ -23,6 +23,7 @@ namespace
 XGUILink::XGUILink (XComponent* modelObject)
     : XGUIComponent (modelObject)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
 }
 
 XGUILink::~XGUILink()
@@ -188,6 +189,7 @@ juce::Point<int> XGUILink::XtoDisplay (juce::Point<float> local) const
 
 void XGUILink::XsetSelectState (bool isSelected)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (selected == isSelected)
         return;
     selected = isSelected;

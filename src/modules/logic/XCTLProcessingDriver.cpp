@@ -1,5 +1,6 @@
 #include "modules/logic/XCTLProcessingDriver.h"
 #include "modules/logic/XCTLProcessingOrder.h"
+#include "foundation/XAssertionHook.h"
 #include "modules/logic/XCTLIOModuleComponent.h"
 #include "containers/XBaseContainer.h"
 #include "containers/XControlSchematicContainer.h"
@@ -15,6 +16,7 @@ public:
 
     void run() override
     {
+        X_ASSERT_NOT_MESSAGE_THREAD
         while (! threadShouldExit())
         {
             if (driver.XserviceOnce())

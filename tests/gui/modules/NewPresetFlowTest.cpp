@@ -78,9 +78,9 @@ TEST_F (ModuleBlockTest, NoNewPresetWithoutProjectOrDialog)
         EXPECT_FALSE (registered (block));
     }
     intoProject();
-    block->XperformPopupAction (401);                         // no dialog installed: logged
+    block->XperformPopupAction (401);                         // no dialog installed: logged, closed at once
     EXPECT_FALSE (registered (block));
-    EXPECT_EQ (countLog ("No new preset dialog available"), 1);
+    EXPECT_EQ (countLog ("XLoggingDialogOpeners->XshowNewPresetDialog: no dialog installed"), 1);
 }
 
 TEST_F (ModuleBlockTest, DisplayPresetHooksActOnSelectedModuleBlocks)

@@ -207,8 +207,8 @@ TEST_F (DanteAndBridgeBoxTest, SetupRemovalAndUnknownItemsGoWhereTheyBelong)
         dante->XperformPopupAction (3);
         serial->XperformPopupAction (3);
         const auto text = log.lines().joinIntoString ("\n");
-        EXPECT_TRUE (text.contains ("XNVDanteDeviceGUIComponent->XperformPopupAction : no setup dialog to open"));
-        EXPECT_TRUE (text.contains ("XNVIP232DeviceGUIComponent->XperformPopupAction : no setup dialog to open"));
+        EXPECT_TRUE (text.contains ("XLoggingDialogOpeners->XopenDanteDeviceSetupDialog: no dialog installed"));
+        EXPECT_TRUE (text.contains ("XLoggingDialogOpeners->XopenIP232DeviceSetupDialog: no dialog installed"));
     }
 
     std::vector<XPhysicalDevice*> danteOpened, bridgeOpened;

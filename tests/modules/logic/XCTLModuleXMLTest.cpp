@@ -1,4 +1,5 @@
 #include "modules/logic/LogicModuleTestSupport.h"
+#include "support/TestEnvironment.h"
 #include "modules/logic/XCTLCompilableUserDefinedComponent.h"
 #include "modules/logic/XCTLIOModuleKinds.h"
 #include "modules/logic/XCTLLogicGateModules.h"
@@ -123,6 +124,9 @@ TEST_F (XCTLModuleXMLTest, BufferNumbersAreSavedWhenNotZeroForTheFirst64PointsOn
 
 TEST_F (XCTLModuleXMLTest, TheLastBindingReadWinsInTheOrderOwnThirdPartyGeneric)
 {
+    // The older files' "3rd_party_control" is no XML name: the framework's parser asserts on it
+    // and keeps it.
+    XTolerateFrameworkAssertions tolerate ("juce_XmlElement.cpp");
     // A user protocol whose message 5 reads through value table 0.
     const auto protocols = juce::File (XSystemSetting::C_Singleton.dataFolder).getChildFile ("ConfigXML")
                                .getChildFile ("CustomGenericProtocolConf.xml");
