@@ -32,7 +32,7 @@ namespace
         {
             lastNotice = message;
         }
-        void XshowMessage (XIcon, const juce::String&, const juce::String&) override {}
+        void XshowMessage (XIcon, const juce::String&, const juce::String&, const juce::String&) override {}
         void XaskOkCancel (XIcon, const juce::String&, const juce::String&, const juce::String&, const juce::String&,
                            std::function<void (bool)> answer) override { answer (true); }
         bool XaskOkCancelAndWait (XIcon, const juce::String&, const juce::String&, const juce::String&, const juce::String&) override
