@@ -12,7 +12,7 @@
 #include "live/XDeviceProxyDirectory.h"
 #include "live/XDSPProxyManager.h"
 #include "live/XProxyProcessorPool.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 #include "support/XOrvaneDeviceSimulator.h"
 
 namespace

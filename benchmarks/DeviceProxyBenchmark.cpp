@@ -12,7 +12,7 @@
 #include "live/XPhysicalDeviceManager.h"
 #include "live/XDSPProxyManager.h"
 #include "live/XProxyProcessorPool.h"
-#include "protocols/XKalimbreService.h"
+#include "protocols/kalimbre/XKalimbreService.h"
 #include "support/XKalimbreDeviceSimulator.h"
 
 static void BM_FullValueBlockAppliedToParameterProxies (benchmark::State& state)

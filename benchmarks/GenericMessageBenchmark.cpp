@@ -7,7 +7,7 @@
 #include "foundation/XSystemSetting.h"
 #include "definitions/XGenericProtocolDescription.h"
 #include "ids/XDSPGenericParameterID.h"
-#include "protocols/XGenericMessage.h"
+#include "protocols/generic/XGenericMessage.h"
 
 namespace
 {

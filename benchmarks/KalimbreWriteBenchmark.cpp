@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include "foundation/XJuceHeaders.h"
 #include "foundation/XSystemSetting.h"
-#include "protocols/XKalimbreService.h"
+#include "protocols/kalimbre/XKalimbreService.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "support/XKalimbreDeviceSimulator.h"
 

@@ -12,7 +12,7 @@
 #include "live/XOrvaneDeviceProxyManager.h"
 #include "live/XProxyProcessorPool.h"
 #include "modules/logic/XCTLCompilableComponent.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 #include "support/XOrvaneDeviceSimulator.h"
 
 // The whole compile of a newer-family processor that is the project controller: 200 DSP

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 #include "foundation/XJuceHeaders.h"
 #include "foundation/XSystemSetting.h"
-#include "protocols/XOrvaneService.h"
-#include "protocols/XOrvaneMessage.h"
+#include "protocols/orvane/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneMessage.h"
 #include "ids/XOrvaneDeviceID.h"
 #include <atomic>
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include "foundation/XJuceHeaders.h"
 #include "foundation/XUtility.h"
-#include "protocols/XOrvaneMessage.h"
+#include "protocols/orvane/XOrvaneMessage.h"
 #include <vector>
 
 namespace

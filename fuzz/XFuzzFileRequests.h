@@ -1,6 +1,6 @@
 #pragma once
 #include "app/XControlFileRequests.h"
-#include "protocols/XOrvaneControlCommandListener.h"
+#include "protocols/orvane/XOrvaneControlCommandListener.h"
 
 // A newer-family control listener that hands the file requests of a peer to the runtime's own
 // file request handlers (as the runtime's control-device commands do) and answers nothing else.

@@ -19,7 +19,7 @@
 // Run inside the two-namespace form:
 //   sh tools/netns-run.sh --pair <build>/benchmarks/StarharborRuntimeBenchmark [options]
 #include "foundation/XJuceHeaders.h"
-#include "protocols/XOrvaneMessage.h"
+#include "protocols/orvane/XOrvaneMessage.h"
 #include "support/XApplicationProcess.h"
 #include "support/XOutputProcess.h"
 #include "XScreenProbe.h"

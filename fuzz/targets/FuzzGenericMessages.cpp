@@ -7,7 +7,7 @@
 #include "XFuzzEnvironment.h"
 #include "definitions/XGenericProtocolDefinition.h"
 #include "ids/XDeviceGenericParameterID.h"
-#include "protocols/XGenericDSPService.h"
+#include "protocols/generic/XGenericDSPService.h"
 #include <vector>
 
 namespace fuzzgenericmessages

@@ -3,7 +3,7 @@
 // loads, PC data). The parameter listener wants every device's values, so value frames are
 // read to the end.
 #include "XFuzzEnvironment.h"
-#include "protocols/XKalimbreService.h"
+#include "protocols/kalimbre/XKalimbreService.h"
 
 namespace fuzzkalimbreframes
 {

@@ -5,7 +5,7 @@
 // runtime's file request handlers.
 #include "XFuzzEnvironment.h"
 #include "XFuzzFileRequests.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 
 namespace fuzzorvanemessages
 {

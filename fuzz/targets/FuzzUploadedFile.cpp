@@ -3,7 +3,7 @@
 // runtime's reload loads it. The data folder is emptied of what each run left.
 #include "XFuzzEnvironment.h"
 #include "XFuzzFileRequests.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 
 namespace fuzzuploadedfile
 {

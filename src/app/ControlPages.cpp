@@ -16,7 +16,7 @@
 #include "ids/XDSPGenericParameterID.h"
 #include "live/XDSPProxyManager.h"
 #include "localisation/XTextTables.h"
-#include "protocols/XGenericDSPService.h"
+#include "protocols/generic/XGenericDSPService.h"
 
 // Control's pages: loading them from the panel configuration, changing, locking and the page
 // passwords.

@@ -5,7 +5,7 @@
 #include "foundation/XSystemSetting.h"
 #include "foundation/XUtility.h"
 #include "ids/XDeviceID.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 #include <cstring>
 
 namespace

@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include "protocols/XOrvaneControlCommandListener.h"
+#include "protocols/orvane/XOrvaneControlCommandListener.h"
 
 class Control;
 

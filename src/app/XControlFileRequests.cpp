@@ -1,7 +1,7 @@
 #include "app/XControlFileRequests.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 
 namespace
 {

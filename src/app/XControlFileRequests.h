@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include "protocols/XOrvaneMessage.h"
+#include "protocols/orvane/XOrvaneMessage.h"
 
 // The runtime's answers to the file requests of the newer family (information, upload,
 // download, delete). Names are taken only inside the file request folder; uploads go to a

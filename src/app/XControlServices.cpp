@@ -7,8 +7,8 @@
 #include "foundation/XSystemSetting.h"
 #include "live/XProxyProcessorPool.h"
 #include "live/XPhysicalDeviceManager.h"
-#include "protocols/XKalimbreService.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/kalimbre/XKalimbreService.h"
+#include "protocols/orvane/XOrvaneService.h"
 
 // The live devices as Control starts and stops them.
 

@@ -6,7 +6,7 @@
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "foundation/XLogger.h"
 #include "live/XDantePhysicalDevice.h"
-#include "protocols/XGenericDSPService.h"
+#include "protocols/generic/XGenericDSPService.h"
 #include <map>
 
 const juce::String XDanteDevice::C_elementName ("DANTE_DEVICE");

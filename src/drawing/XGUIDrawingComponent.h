@@ -1,6 +1,6 @@
 #pragma once
 #include "gui/surface/XGUIDragableComponent.h"
-#include "gui/surface/XControlSelectThumb.h"
+#include "gui/controls/XControlSelectThumb.h"
 
 class XDrawingComponent;
 class XDrawingPicture;

@@ -1,7 +1,7 @@
 #include "live/XDSP3rdPartyProxy.h"
 #include "foundation/XLogger.h"
 #include "ids/XDSP3rdPartyParameterID.h"
-#include "protocols/X3rdPartyService.h"
+#include "protocols/generic/X3rdPartyService.h"
 #include <cmath>
 #include <cstdio>
 #include <vector>

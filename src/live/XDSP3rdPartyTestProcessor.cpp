@@ -1,6 +1,6 @@
 #include "live/XDSP3rdPartyTestProcessor.h"
 #include "foundation/XAssertionHook.h"
-#include "protocols/X3rdPartyService.h"
+#include "protocols/generic/X3rdPartyService.h"
 
 XDSP3rdPartyTestProcessor::XDSP3rdPartyTestProcessor (int testMode, const XDSP3rdPartyParameterID& source)
     : juce::Thread ("3rdPartyTest_Processor"), mode (testMode)

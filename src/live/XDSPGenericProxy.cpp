@@ -5,8 +5,8 @@
 #include "definitions/XGenericProtocolDefinition.h"
 #include "definitions/XGenericMessageDescription.h"
 #include "ids/XDSPGenericParameterID.h"
-#include "protocols/XGenericDSPService.h"
-#include "protocols/XGenericMessage.h"
+#include "protocols/generic/XGenericDSPService.h"
+#include "protocols/generic/XGenericMessage.h"
 
 std::atomic<int> XDSPGenericProxy::C_bindingEpoch { 0 };
 

@@ -8,8 +8,8 @@
 #include "ids/XDSPGenericParameterID.h"
 #include "ids/XDeviceID.h"
 #include "network/XNetworkTimerManager.h"
-#include "protocols/XOrvaneService.h"
-#include "protocols/XGenericDSPService.h"
+#include "protocols/orvane/XOrvaneService.h"
+#include "protocols/generic/XGenericDSPService.h"
 
 std::atomic<XDSPProxyManager*> XDSPProxyManager::C_Singleton { nullptr };
 

@@ -7,10 +7,10 @@
 #include "ids/XDSPVelmarParameterID.h"
 #include "ids/XDeviceID.h"
 #include "network/XNetworkTimerManager.h"
-#include "protocols/XOrvaneService.h"
-#include "protocols/XKalimbreService.h"
-#include "protocols/XGenericDSPService.h"
-#include "protocols/X3rdPartyService.h"
+#include "protocols/orvane/XOrvaneService.h"
+#include "protocols/kalimbre/XKalimbreService.h"
+#include "protocols/generic/XGenericDSPService.h"
+#include "protocols/generic/X3rdPartyService.h"
 #include <map>
 
 // The manager's start and stop, its value-type cache, the older family's interest list, the

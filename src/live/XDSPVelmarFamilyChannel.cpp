@@ -2,8 +2,8 @@
 #include "live/XKalimbreFamilyChannel.h"
 #include "live/XOrvaneFamilyChannel.h"
 #include "ids/XDSPVelmarParameterID.h"
-#include "protocols/XKalimbreService.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/kalimbre/XKalimbreService.h"
+#include "protocols/orvane/XOrvaneService.h"
 
 XDSPVelmarFamilyChannel* XDSPVelmarFamilyChannel::XforDSPType (int dspType)
 {

@@ -1,7 +1,7 @@
 #include "live/XIP232DeviceProxy.h"
 #include "live/XProxyClock.h"
 #include "ids/XIP232DeviceID.h"
-#include "protocols/XIP232Service.h"
+#include "protocols/generic/XIP232Service.h"
 #include "foundation/XSystemSetting.h"
 #include "foundation/XLogger.h"
 #include <cstring>

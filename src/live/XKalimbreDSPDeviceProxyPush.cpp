@@ -1,7 +1,7 @@
 #include "live/XKalimbreDSPDeviceProxy.h"
 #include "ids/XKalimbreDeviceID.h"
 #include "ids/XDeviceImageFile.h"
-#include "protocols/XKalimbreService.h"
+#include "protocols/kalimbre/XKalimbreService.h"
 #include "foundation/XLogger.h"
 #include <vector>
 

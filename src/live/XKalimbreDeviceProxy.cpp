@@ -5,8 +5,8 @@
 #include "ids/XVelmarFirmware.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "definitions/XDeviceModelDefinition.h"
-#include "protocols/XKalimbreService.h"
-#include "protocols/XKalimbreMessages.h"
+#include "protocols/kalimbre/XKalimbreService.h"
+#include "protocols/kalimbre/XKalimbreMessages.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include <cstring>

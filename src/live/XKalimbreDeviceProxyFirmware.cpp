@@ -2,7 +2,7 @@
 #include "ids/XKalimbreDeviceID.h"
 #include "ids/XVelmarFirmware.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
-#include "protocols/XKalimbreService.h"
+#include "protocols/kalimbre/XKalimbreService.h"
 #include "localisation/XTextTables.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"

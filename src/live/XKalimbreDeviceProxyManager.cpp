@@ -5,7 +5,7 @@
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "definitions/XDeviceModelDefinition.h"
-#include "protocols/XKalimbreService.h"
+#include "protocols/kalimbre/XKalimbreService.h"
 #include "foundation/XLogger.h"
 
 std::atomic<XKalimbreDeviceProxyManager*> XKalimbreDeviceProxyManager::C_Singleton { nullptr };

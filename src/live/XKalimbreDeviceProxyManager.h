@@ -4,7 +4,7 @@
 #include "live/XDeviceProxyDirectory.h"
 #include "foundation/XSharedListenerList.h"
 #include "live/XProxyListener.h"
-#include "protocols/XKalimbreDeviceServiceListener.h"
+#include "protocols/kalimbre/XKalimbreDeviceServiceListener.h"
 #include <atomic>
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include "foundation/XLogger.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "ids/XDeviceID.h"
-#include "protocols/XKalimbreService.h"
+#include "protocols/kalimbre/XKalimbreService.h"
 
 std::unique_ptr<XDSPVelmarParameterID> XKalimbreFamilyChannel::xcopyOf (const XDSPVelmarParameterID& address)
 {

@@ -5,7 +5,7 @@
 #include "ids/XKalimbreWebFileListConfig.h"
 #include "ids/XDeviceImageFile.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
-#include "protocols/XKalimbreService.h"
+#include "protocols/kalimbre/XKalimbreService.h"
 #include "foundation/XUtility.h"
 #include "foundation/XLogger.h"
 #include "BinaryData.h"

@@ -5,7 +5,7 @@
 #include "ids/XDSPVelmarParameterID.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "definitions/XDeviceModelDefinition.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include <vector>

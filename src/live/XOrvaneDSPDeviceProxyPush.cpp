@@ -1,7 +1,7 @@
 #include "live/XOrvaneDSPDeviceProxy.h"
 #include "ids/XOrvaneDeviceID.h"
 #include "ids/XDeviceImageFile.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include <vector>

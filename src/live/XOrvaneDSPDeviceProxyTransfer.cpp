@@ -1,6 +1,6 @@
 #include "live/XOrvaneDSPDeviceProxy.h"
 #include "ids/XOrvaneDeviceID.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 #include "live/XKalimbreDeviceProxy.h"
-#include "protocols/XOrvaneMessage.h"
+#include "protocols/orvane/XOrvaneMessage.h"
 #include "ids/XOrvaneDeviceID.h"
 #include <atomic>
 #include <memory>

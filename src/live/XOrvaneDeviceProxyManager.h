@@ -4,7 +4,7 @@
 #include "live/XOrvaneDeviceProxy.h"
 #include "live/XDeviceProxyDirectory.h"
 #include "live/XProxyListener.h"
-#include "protocols/XOrvaneDeviceServiceListener.h"
+#include "protocols/orvane/XOrvaneDeviceServiceListener.h"
 #include <atomic>
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include "foundation/XLogger.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "ids/XDeviceID.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 
 bool XOrvaneFamilyChannel::XsendWrite (XDeviceID& identity, const XDSPVelmarParameterID& address, const juce::var& value,
                                        VelmarValueDataType valueDataType)

@@ -2,8 +2,8 @@
 #include "ids/XOrvaneDeviceID.h"
 #include "ids/XKalimbreDeviceID.h"
 #include "ids/XKalimbrePanelConfig.h"
-#include "protocols/XOrvaneService.h"
-#include "protocols/XKalimbreService.h"
+#include "protocols/orvane/XOrvaneService.h"
+#include "protocols/kalimbre/XKalimbreService.h"
 #include "foundation/XLogger.h"
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "support/TestEnvironment.h"
 #include "support/XOrvaneDeviceSimulator.h"
-#include "protocols/KalimbreTestSupport.h"
+#include "protocols/kalimbre/KalimbreTestSupport.h"
 #include "app/ControlTestSupport.h"
 #include "live/LiveTestSupport.h"
 #include "live/XKalimbreDeviceProxyManager.h"

@@ -5,7 +5,7 @@
 #include "app/XControlFileRequests.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "ids/XOrvaneDeviceID.h"
-#include "protocols/XOrvaneMessage.h"
+#include "protocols/orvane/XOrvaneMessage.h"
 #include "foundation/XXMLUtility.h"
 #include <sys/stat.h>
 #include <thread>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "support/TestEnvironment.h"
-#include "protocols/KalimbreTestSupport.h"
+#include "protocols/kalimbre/KalimbreTestSupport.h"
 #include "app/ControlTestSupport.h"
 #include "network/XTCPClient.h"
 #include "network/XNetworkTimerManager.h"

@@ -7,8 +7,8 @@
 #include "ids/XDeviceID.h"
 #include "network/NetworkTestSupport.h"
 #include "network/XNetworkTimerManager.h"
-#include "protocols/XKalimbreService.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/kalimbre/XKalimbreService.h"
+#include "protocols/orvane/XOrvaneService.h"
 
 // A timer that only records what Control asks of it; tests run the events by hand.
 struct XFakeControlTimer : XControlTimerDriver

@@ -2,7 +2,7 @@
 #include "controls/XControlGraphComponent.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "model/XBaseObject.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 #include "support/XOrvaneDeviceSimulator.h"
 
 namespace xcontrolgraphnetworktest

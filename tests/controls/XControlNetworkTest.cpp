@@ -4,7 +4,7 @@
 #include "controls/XControlDialComponent.h"
 #include "controls/XControlLedComponent.h"
 #include <iostream>
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 #include "support/XOrvaneDeviceSimulator.h"
 
 namespace xcontrolnetworktest

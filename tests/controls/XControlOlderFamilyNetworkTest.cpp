@@ -2,9 +2,9 @@
 #include "controls/XControlButtonComponent.h"
 #include "controls/XControlLedComponent.h"
 #include "ids/XDSPVelmarParameterID.h"
-#include "protocols/XKalimbreService.h"
-#include "protocols/XKalimbreMessage.h"
-#include "protocols/KalimbreTestSupport.h"
+#include "protocols/kalimbre/XKalimbreService.h"
+#include "protocols/kalimbre/XKalimbreMessage.h"
+#include "protocols/kalimbre/KalimbreTestSupport.h"
 #include <iostream>
 
 namespace xcontrololderfamilynetworktest

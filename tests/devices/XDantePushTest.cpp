@@ -1,4 +1,4 @@
-#include "protocols/GenericServiceTestSupport.h"
+#include "protocols/generic/GenericServiceTestSupport.h"
 #include "devices/DanteDeviceTestSupport.h"
 #include "localisation/XTextTables.h"
 

@@ -5,7 +5,7 @@
 #include "definitions/XDeviceProcessorDefinition.h"
 #include "ids/XDeviceImageFile.h"
 #include "live/XOrvanePanelDeviceProxies.h"
-#include "protocols/XKalimbreCPUCommand.h"
+#include "protocols/kalimbre/XKalimbreCPUCommand.h"
 #include "support/XImageDecoder.h"
 
 namespace xkalconsoledevicepushtest

@@ -5,7 +5,7 @@
 #include "containers/XProjectContainer.h"
 #include "definitions/XKalimbreDeviceDefinition.h"
 #include "live/XKalimbrePhysicalDevices.h"
-#include "protocols/XKalimbreCPUCommand.h"
+#include "protocols/kalimbre/XKalimbreCPUCommand.h"
 
 namespace xkalconsolepanelpushtest
 {

@@ -9,7 +9,7 @@
 #include "live/XKalimbrePhysicalDevices.h"
 #include "modules/XCompilableComponent.h"
 #include "modules/XModulePreset.h"
-#include "protocols/XKalimbreCPUCommand.h"
+#include "protocols/kalimbre/XKalimbreCPUCommand.h"
 #include "support/XImageDecoder.h"
 #include "support/XSchematicFixture.h"
 

@@ -5,7 +5,7 @@
 #include "containers/XControlPanelMiniContainer.h"
 #include "live/XKalimbrePanelDeviceProxies.h"
 #include "live/XKalimbrePhysicalDevices.h"
-#include "protocols/XKalimbreCPUCommand.h"
+#include "protocols/kalimbre/XKalimbreCPUCommand.h"
 
 namespace xkalimbrepaneldevicespushtest
 {

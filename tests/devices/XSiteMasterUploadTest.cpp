@@ -3,7 +3,7 @@
 #include "live/KalimbreProxyTestSupport.h"
 #include "live/XKalimbrePanelDeviceProxies.h"
 #include "live/XPhysicalDeviceManager.h"
-#include "protocols/XKalimbreCPUCommand.h"
+#include "protocols/kalimbre/XKalimbreCPUCommand.h"
 #include "foundation/XResources.h"
 #include "model/XObjectFactory.h"
 

@@ -5,7 +5,7 @@
 #include "dialogs/XApplicationDialogOpeners.h"
 #include "support/XTestDialogOpeners.h"
 #include "foundation/XSystemSetting.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 
 namespace nativecontrolstringdialogtest
 {

@@ -7,7 +7,7 @@
 #include "gui/widgets/XModalDialog.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "localisation/XTextTables.h"
-#include "protocols/X3rdPartyService.h"
+#include "protocols/generic/X3rdPartyService.h"
 #include "support/ScriptedUserPrompt.h"
 #include "support/TestEnvironment.h"
 #include "support/XGenericDevicePeer.h"

@@ -6,7 +6,7 @@
 #include "gui/look/XGUIConstant.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "localisation/XTextTables.h"
-#include "protocols/X3rdPartyService.h"
+#include "protocols/generic/X3rdPartyService.h"
 #include "support/ScriptedUserPrompt.h"
 #include "support/TestEnvironment.h"
 #include "support/X3rdPartyPeerTest.h"

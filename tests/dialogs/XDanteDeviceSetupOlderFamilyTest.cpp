@@ -1,6 +1,6 @@
 #include "live/KalimbreProxyTestSupport.h"
 #include "live/XKalimbrePhysicalDevices.h"
-#include "protocols/XKalimbreCPUCommand.h"
+#include "protocols/kalimbre/XKalimbreCPUCommand.h"
 #include "dialogs/DanteSetupTestSupport.h"
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "localisation/XTextTables.h"
 #include "gui/look/XGUIConstant.h"
 #include "gui/look/XLookAndFeel.h"
-#include "protocols/XKalimbreCPUCommand.h"
+#include "protocols/kalimbre/XKalimbreCPUCommand.h"
 #include "foundation/XUtility.h"
 
 namespace xdeviceforcedantesetupdialogtest

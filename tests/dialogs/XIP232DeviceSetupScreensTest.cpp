@@ -11,8 +11,8 @@
 #include "live/XIP232DeviceProxy.h"
 #include "live/XProxyProcessorPool.h"
 #include "live/XPhysicalDeviceManager.h"
-#include "protocols/XIP232Service.h"
-#include "protocols/XIP232ServiceListener.h"
+#include "protocols/generic/XIP232Service.h"
+#include "protocols/generic/XIP232ServiceListener.h"
 #include "gui/look/XGUIConstant.h"
 
 namespace xip232devicesetupscreenstest

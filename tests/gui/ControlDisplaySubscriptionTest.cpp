@@ -5,7 +5,7 @@
 #include "definitions/XDefinitionLibraryManager.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "live/XDSPVelmarProxy.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 #include "support/XOrvaneDeviceSimulator.h"
 
 namespace controldisplaysubscriptiontest

@@ -8,7 +8,7 @@
 #include "ids/XDeviceID.h"
 #include "ids/XOrvaneDeviceID.h"
 #include "ids/XKalimbreDeviceID.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 #include <map>
 #include <set>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 #include "support/XOrvaneDeviceSimulator.h"
 #include <string>
 #include <vector>

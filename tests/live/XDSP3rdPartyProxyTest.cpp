@@ -2,7 +2,7 @@
 #include "live/XDSP3rdPartyProxy.h"
 #include "live/XDSP3rdPartyTestProcessor.h"
 #include "ids/XDSP3rdPartyParameterID.h"
-#include "protocols/X3rdPartyService.h"
+#include "protocols/generic/X3rdPartyService.h"
 #include "support/XGenericDevicePeer.h"
 
 namespace xdsp3rdpartyproxytest

@@ -3,7 +3,7 @@
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XGenericProtocolDefinition.h"
 #include "ids/XDSPGenericParameterID.h"
-#include "protocols/XGenericDSPService.h"
+#include "protocols/generic/XGenericDSPService.h"
 #include "support/XGenericDevicePeer.h"
 
 namespace xdspgenericproxytest

@@ -6,7 +6,7 @@
 #include "ids/XDSPVelmarParameterID.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "ids/XDSPGenericParameterID.h"
-#include "protocols/X3rdPartyService.h"
+#include "protocols/generic/X3rdPartyService.h"
 #include "support/XGenericDevicePeer.h"
 #include <thread>
 

@@ -1,9 +1,9 @@
 #include "live/LiveTestSupport.h"
 #include "live/XDSPVelmarProxy.h"
 #include "ids/XDSPVelmarParameterID.h"
-#include "protocols/XKalimbreService.h"
-#include "protocols/XKalimbreMessage.h"
-#include "protocols/KalimbreTestSupport.h"
+#include "protocols/kalimbre/XKalimbreService.h"
+#include "protocols/kalimbre/XKalimbreMessage.h"
+#include "protocols/kalimbre/KalimbreTestSupport.h"
 #include <algorithm>
 
 namespace xdspvelmarproxyolderfamilytest

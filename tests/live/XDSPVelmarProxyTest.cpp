@@ -2,7 +2,7 @@
 #include "live/XDSPVelmarProxy.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "ids/XDSPVelmarParameterID.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 #include "support/XOrvaneDeviceSimulator.h"
 
 namespace xdspvelmarproxytest

@@ -3,7 +3,7 @@
 #include "live/XIP232DeviceProxy.h"
 #include "ids/XDanteDeviceID.h"
 #include "ids/XIP232DeviceID.h"
-#include "protocols/XIP232Service.h"
+#include "protocols/generic/XIP232Service.h"
 #include "support/XGenericDevicePeer.h"
 
 namespace xdanteandbridgeproxytest

@@ -1,7 +1,7 @@
 #include "live/KalimbreProxyTestSupport.h"
 #include "live/XKalimbreDSPDeviceProxy.h"
 #include "ids/XKalimbreDeviceID.h"
-#include "protocols/XKalimbreCPUCommand.h"
+#include "protocols/kalimbre/XKalimbreCPUCommand.h"
 #include "network/XTCPClient.h"
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "ids/XKalimbreDeviceID.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "ids/XDeviceImageFile.h"
-#include "protocols/XKalimbreCPUCommand.h"
+#include "protocols/kalimbre/XKalimbreCPUCommand.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include <iostream>
 #include <set>

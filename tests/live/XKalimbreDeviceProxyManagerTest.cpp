@@ -1,5 +1,5 @@
 #include "live/KalimbreProxyTestSupport.h"
-#include "protocols/XKalimbreMessages.h"
+#include "protocols/kalimbre/XKalimbreMessages.h"
 #include "ids/XKalimbreDeviceID.h"
 #include "live/XPhysicalDeviceManager.h"
 #include "live/XKalimbrePhysicalDevices.h"

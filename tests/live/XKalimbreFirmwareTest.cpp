@@ -2,7 +2,7 @@
 #include "ids/XKalimbreDeviceID.h"
 #include "ids/XVelmarFirmware.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
-#include "protocols/XKalimbreCPUCommand.h"
+#include "protocols/kalimbre/XKalimbreCPUCommand.h"
 
 namespace xkalimbrefirmwaretest
 {

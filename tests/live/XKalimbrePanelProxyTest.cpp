@@ -5,7 +5,7 @@
 #include "ids/XKalimbrePanelImageConfig.h"
 #include "ids/XKalimbreWebFileListConfig.h"
 #include "ids/XDeviceImageFile.h"
-#include "protocols/XKalimbreCPUCommand.h"
+#include "protocols/kalimbre/XKalimbreCPUCommand.h"
 
 namespace xkalimbrepanelproxytest
 {

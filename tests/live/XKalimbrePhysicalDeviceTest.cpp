@@ -5,7 +5,7 @@
 #include "ids/XDanteDeviceID.h"
 #include "ids/XIP232DeviceID.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
-#include "protocols/XKalimbreCPUCommand.h"
+#include "protocols/kalimbre/XKalimbreCPUCommand.h"
 #include <algorithm>
 
 namespace xkalimbrephysicaldevicetest

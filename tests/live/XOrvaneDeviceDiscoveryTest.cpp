@@ -1,7 +1,7 @@
 #include "live/OrvaneProxyTestSupport.h"
 #include "support/XOrvaneWrittenBytes.h"
 #include "support/XScriptedOrvaneDevice.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 #include <algorithm>
 
 // Devices found the way the runtime finds them: heartbeats into the newer-family service,

@@ -5,8 +5,8 @@
 #include "definitions/XGenericProtocolDefinition.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "ids/XDSPGenericParameterID.h"
-#include "protocols/XOrvaneService.h"
-#include "protocols/XGenericDSPService.h"
+#include "protocols/orvane/XOrvaneService.h"
+#include "protocols/generic/XGenericDSPService.h"
 #include "support/XOrvaneDeviceSimulator.h"
 #include "support/XGenericDevicePeer.h"
 #include <random>

@@ -4,7 +4,7 @@
 #include "dialogs/XConsole3rdPartyDialog.h"
 #include "dialogs/XConsole3rdPartyTestDialog.h"
 #include "gui/look/XGUIConstant.h"
-#include "protocols/X3rdPartyService.h"
+#include "protocols/generic/X3rdPartyService.h"
 #include "support/ScriptedUserPrompt.h"
 #include "support/XGenericDevicePeer.h"
 #include <gtest/gtest.h>

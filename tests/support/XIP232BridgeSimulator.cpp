@@ -1,5 +1,5 @@
 #include "support/XIP232BridgeSimulator.h"
-#include "protocols/XIP232Service.h"
+#include "protocols/generic/XIP232Service.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include "support/XServerEndpoint.h"
-#include "protocols/XOrvaneMessage.h"
+#include "protocols/orvane/XOrvaneMessage.h"
 #include "ids/XOrvaneDeviceID.h"
 #include <atomic>
 #include <functional>

@@ -2,7 +2,7 @@
 #include "support/TestEnvironment.h"
 #include "support/FoundationTestSupport.h"
 #include "network/NetworkTestSupport.h"
-#include "protocols/XOrvaneMessage.h"
+#include "protocols/orvane/XOrvaneMessage.h"
 #include "support/XOutputProcess.h"
 #include <set>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "gui/surface/XGUIDragableComponent.h"
-#include "gui/surface/XControlSelectThumb.h"
+#include "gui/controls/XControlSelectThumb.h"
 #include "gui/widgets/XModalDialog.h"
 #include "gui/surface/XGUIPresetHolder.h"
 #include "controls/XControlBaseComponent.h"

@@ -6,7 +6,7 @@
 #include "ids/XDSPGenericParameterID.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "live/XDSPVelmarProxy.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 
 XControlDisplay::XControlDisplay (XBaseContainer* container)
     : XSelectableDisplay (container)

@@ -5,7 +5,7 @@
 #include "controls/XControlDialComponent.h"
 #include "controls/XControlMeterComponent.h"
 #include "controls/XControlLedComponent.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 #include "support/XOrvaneDeviceSimulator.h"
 
 namespace controlendtoendtest

@@ -18,7 +18,7 @@
 #include "ids/XDeviceImageFile.h"
 #include "ids/XOrvaneRecoveryFirmware.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
-#include "protocols/XKalimbreCPUCommand.h"
+#include "protocols/kalimbre/XKalimbreCPUCommand.h"
 #include "localisation/XTextTables.h"
 #include "foundation/XUtility.h"
 

@@ -5,7 +5,7 @@
 #include "modules/logic/XCTLProcessingDriver.h"
 #include "modules/logic/XCTLIOModuleKinds.h"
 #include "ids/XDSPVelmarParameterID.h"
-#include "protocols/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneService.h"
 #include "support/XLogicModuleSet.h"
 #include "support/XOrvaneDeviceSimulator.h"
 #include <thread>
