@@ -236,6 +236,10 @@ namespace canvastest
     // The canvas with its look constants, the test kinds and a scripted prompt.
     struct CanvasFixture : ::testing::Test
     {
+        // The drags are made of events handed to the components, with no pointer held down: the
+        // framework's drag container asserts on that and starts no drag image.
+        XTolerateFrameworkAssertions tolerateHandedInDrags { "juce_DragAndDropContainer.cpp" };
+
         void SetUp() override
         {
             XresetFoundationState();
