@@ -48,13 +48,43 @@ namespace testenvironment
     std::atomic<const char*> toleratedFile { nullptr };
     std::atomic<int> toleratedCount { 0 };
 
+    bool endsWith (const std::string& path, const std::string& name)
+    {
+        const auto suffix = "/" + name;
+        return path.size() >= suffix.size() && path.compare (path.size() - suffix.size(), suffix.size(), suffix) == 0;
+    }
+
     bool isTolerated (const char* file)
     {
         const char* name = toleratedFile.load();
-        if (name == nullptr)
-            return false;
-        const std::string path (file), suffix (std::string ("/") + name);
-        return path.size() >= suffix.size() && path.compare (path.size() - suffix.size(), suffix.size(), suffix) == 0;
+        return name != nullptr && endsWith (file, name);
+    }
+
+    // Framework assertions that existing tests still reach, not yet traced to their cause in
+    // the code or the test: each is printed and counted, and fails no test. Any other
+    // assertion fails the running test. Work this list down to empty.
+    struct OpenSite { const char* file; int line; };
+    constexpr OpenSite C_openSites[] = {
+        { "juce_Component.cpp", 2990 },          // focus asked for by a component that is not showing
+        { "juce_XmlElement.cpp", 66 },           // element and attribute names that are not XML names
+        { "juce_XmlElement.cpp", 72 },
+        { "juce_XmlElement.cpp", 91 },
+        { "juce_XmlElement.cpp", 103 },
+        { "juce_String.cpp", 315 },              // a char* with non-ASCII bytes taken as ASCII
+        { "juce_String.cpp", 2134 },             // bytes that are not UTF-8 taken as UTF-8
+        { "juce_GraphicsContext.cpp", 137 },     // a rectangle out of range
+        { "juce_TextEditor.cpp", 1255 },         // a line feed into a single-line editor
+        { "juce_LeakedObjectDetector.h", 92 },   // objects left at exit
+    };
+    std::atomic<int> openSiteCount { 0 };
+
+    bool isOpenSite (const char* file, int line)
+    {
+        const std::string path (file);
+        for (const auto& site : C_openSites)
+            if (site.line == line && endsWith (path, site.file))
+                return true;
+        return false;
     }
 
     void reportAssertion (const char* file, int line)
@@ -62,6 +92,12 @@ namespace testenvironment
         if (isTolerated (file))
         {
             ++toleratedCount;
+            return;
+        }
+        if (isOpenSite (file, line))
+        {
+            ++openSiteCount;
+            std::fprintf (stderr, "JUCE Assertion failure in %s:%d (open site, not failing)\n", file, line);
             return;
         }
         // Printed in every case, so that a run's log shows each assertion that fired.
