@@ -60,7 +60,7 @@ TEST_F (XSchematicResourceTest, FiguresOfTheEdgeCases)
         EXPECT_EQ (totals.mips, row.totalMips);
         EXPECT_EQ (totals.memory[0], row.dataMemoryA);
         EXPECT_EQ (totals.memory[1], row.dataMemoryB);
-        for (juce::uint32 c = 0; c < row.cores; ++c)
+        for (int c = 0; c < (int) row.cores; ++c)
         {
             EXPECT_NEAR (schematic.XgetResources().XgetMIPSUse (c), row.mipsUse, 1e-9) << c;
             EXPECT_NEAR (schematic.XgetResources().XgetMemoryUse (c, 0), row.dataMemoryAUse, 1e-9) << c;
