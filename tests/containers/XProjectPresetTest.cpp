@@ -94,10 +94,10 @@ TEST (XProjectPreset, DefaultsAttributesAndTheTwoNoPresetForms)
     EXPECT_TRUE (back->name.isEmpty());
 
     preset->presetID = 1000;
-    preset->name = "A&\"<>'é";
+    preset->name = juce::String::fromUTF8 ("A&\"<>'é");
     preset->noMute = false;
-    EXPECT_TEXT (elementText (*preset), "\n<PROJECT_PRESET DEF_ID=\"78101\" COMP_ID=\"4\" ID=\"1000\" "
-                                        "NAME=\"A&amp;&quot;&lt;&gt;&apos;é\" NOMUTE=\"FALSE\">\n</PROJECT_PRESET>");
+    EXPECT_TEXT (elementText (*preset), juce::String::fromUTF8 ("\n<PROJECT_PRESET DEF_ID=\"78101\" COMP_ID=\"4\" ID=\"1000\" "
+                                                            "NAME=\"A&amp;&quot;&lt;&gt;&apos;é\" NOMUTE=\"FALSE\">\n</PROJECT_PRESET>"));
 }
 
 TEST (XProjectPreset, CloneCopiesItsFieldsAndRefusesOtherKinds)

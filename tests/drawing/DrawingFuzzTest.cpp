@@ -60,7 +60,7 @@ namespace
             juce::String value;
             switch (random.nextInt (3))
             {
-                case 0: value = C_hostileValues[random.nextInt ((int) std::size (C_hostileValues))]; break;
+                case 0: value = juce::String::fromUTF8 (C_hostileValues[random.nextInt ((int) std::size (C_hostileValues))]); break;
                 case 1: value = juce::String (random.nextInt64()); break;
                 default:
                     for (int k = random.nextInt (40); k > 0; --k)
