@@ -71,7 +71,6 @@ namespace testenvironment
         { "juce_XmlElement.cpp", 91 },
         { "juce_XmlElement.cpp", 103 },
         { "juce_String.cpp", 2134 },             // bytes that are not UTF-8 taken as UTF-8
-        { "juce_GraphicsContext.cpp", 137 },     // a rectangle out of range
         { "juce_TextEditor.cpp", 1255 },         // a line feed into a single-line editor
         { "juce_LeakedObjectDetector.h", 92 },   // objects left at exit
     };

@@ -568,7 +568,7 @@ void XGUIConnectivityComponent::paint (juce::Graphics& g)
             if (i == inputLabelHighlightCount)
                 g.setColour (pinLabelColour);
             const auto text = labelOf (inputPins.getUnchecked (i));
-            if (text.isNotEmpty())
+            if (text.isNotEmpty() && W / 2 - 3 - (ho + pw) > 0)
                 g.drawText (text, ho + pw, vo - 1 + i * p, W / 2 - 3 - (ho + pw), 10, juce::Justification::centredLeft, true);
         }
     }
@@ -580,7 +580,7 @@ void XGUIConnectivityComponent::paint (juce::Graphics& g)
             if (i == outputLabelHighlightCount)
                 g.setColour (pinLabelColour);
             const auto text = labelOf (outputPins.getUnchecked (i));
-            if (text.isNotEmpty())
+            if (text.isNotEmpty() && W - W / 2 - pw - 4 > 0)
                 g.drawText (text, W / 2, vo - 1 + i * p, W - W / 2 - pw - 4, 10, juce::Justification::centredRight, true);
         }
     }
