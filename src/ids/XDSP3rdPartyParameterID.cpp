@@ -196,6 +196,13 @@ bool XDSP3rdPartyParameterID::XisTheSameDevice (const XDSPParameterID* other) co
     return o != nullptr && deviceIPAddress == o->deviceIPAddress;
 }
 
+std::unique_ptr<XDSPParameterID> XDSP3rdPartyParameterID::XcreateCopy() const
+{
+    auto copy = std::make_unique<XDSP3rdPartyParameterID>();
+    copy->XcopyFromIDObject (this);
+    return copy;
+}
+
 void XDSP3rdPartyParameterID::XcopyFromIDObject (const XDSPParameterID* other)
 {
     XDSPParameterID::XcopyFromIDObject (other);

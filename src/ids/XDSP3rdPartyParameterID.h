@@ -28,6 +28,10 @@ public:
     XDSP3rdPartyParameterID();
     ~XDSP3rdPartyParameterID() override;
 
+    void Xaccept (XDSPParameterIDVisitor& visitor) override { visitor.Xvisit3rdParty (*this); }
+    void Xaccept (XDSPParameterIDConstVisitor& visitor) const override { visitor.Xvisit3rdParty (*this); }
+    std::unique_ptr<XDSPParameterID> XcreateCopy() const override;
+
     // Reads the element, rebuilds the byte forms; always true. Keys are left to the caller.
     bool XloadDSPParamXMLAttribute (juce::XmlElement* element) override;
     bool XupdateDSPParamXML (juce::FileOutputStream* stream) override;

@@ -111,6 +111,13 @@ bool XDSPGenericParameterID::XisSimilarModuleParamType (const XDSPParameterID* o
         && dspMax == o->dspMax && dspMin == o->dspMin && numOfDecimal == o->numOfDecimal;
 }
 
+std::unique_ptr<XDSPParameterID> XDSPGenericParameterID::XcreateCopy() const
+{
+    auto copy = std::make_unique<XDSPGenericParameterID>();
+    copy->XcopyFromIDObject (this);
+    return copy;
+}
+
 void XDSPGenericParameterID::XcopyFromIDObject (const XDSPParameterID* other)
 {
     XDSPParameterID::XcopyFromIDObject (other);

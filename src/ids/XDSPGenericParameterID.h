@@ -16,6 +16,10 @@ public:
     XDSPGenericParameterID();
     ~XDSPGenericParameterID() override;
 
+    void Xaccept (XDSPParameterIDVisitor& visitor) override { visitor.XvisitGeneric (*this); }
+    void Xaccept (XDSPParameterIDConstVisitor& visitor) const override { visitor.XvisitGeneric (*this); }
+    std::unique_ptr<XDSPParameterID> XcreateCopy() const override;
+
     bool XloadDSPParamXMLAttribute (juce::XmlElement* element) override;
     // GENERIC_CONTROL with KEY_ATTR and DEV_ATTR children.
     bool XupdateDSPParamXML (juce::FileOutputStream* stream) override;

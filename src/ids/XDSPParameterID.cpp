@@ -16,6 +16,11 @@ namespace
 XDSPParameterID::XDSPParameterID() = default;
 XDSPParameterID::~XDSPParameterID() = default;
 
+void XDSPParameterID::Xaccept (XDSPParameterIDVisitor&) {}
+void XDSPParameterID::Xaccept (XDSPParameterIDConstVisitor&) const {}
+std::unique_ptr<XDSPParameterID> XDSPParameterID::XcreateCopy() const { return nullptr; }
+bool XDSPParameterID::XisOnDSPType (VelmarDSPType) const { return false; }
+
 bool XDSPParameterID::XloadDSPParamXML (juce::XmlElement* element)
 {
     return XloadDSPParamXMLAttribute (element);

@@ -1,5 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "ids/XDSPParameterIDVisitor.h"
+#include <memory>
 
 // Processor kind of a device: how its parameters are addressed.
 enum VelmarDSPType : juce::int32
@@ -17,12 +19,23 @@ enum XOrvaneProcessType : juce::int32
 };
 
 // Root of every parameter address. The base behaviour of each operation is the neutral one;
-// each kind of address overrides what it holds.
+// each kind of address overrides what it holds. Code that must act per kind visits the address
+// (Xaccept) instead of asking which class it is.
 class XDSPParameterID
 {
 public:
     XDSPParameterID();
     virtual ~XDSPParameterID();
+
+    // Calls the visitor's member for this address's kind; a plain address calls none.
+    virtual void Xaccept (XDSPParameterIDVisitor& visitor);
+    virtual void Xaccept (XDSPParameterIDConstVisitor& visitor) const;
+    // A new address of the same kind holding a copy of this one (keys as XcopyFromIDObject
+    // leaves them); null for a plain address.
+    virtual std::unique_ptr<XDSPParameterID> XcreateCopy() const;
+    // True when this is an own-module parameter address on a processor of that kind; the other
+    // kinds are on none.
+    virtual bool XisOnDSPType (VelmarDSPType type) const;
 
     virtual bool XloadDSPParamXML (juce::XmlElement* element);
     virtual bool XloadDSPParamXMLAttribute (juce::XmlElement* element);

@@ -163,6 +163,13 @@ bool XDSPVelmarParameterID::XisTheSameParamID (const XDSPParameterID* other) con
     return o != nullptr && description.param == o->description.param;
 }
 
+std::unique_ptr<XDSPParameterID> XDSPVelmarParameterID::XcreateCopy() const
+{
+    auto copy = std::make_unique<XDSPVelmarParameterID>();
+    copy->XcopyFromIDObject (this);
+    return copy;
+}
+
 void XDSPVelmarParameterID::XcopyFromIDObject (const XDSPParameterID* other)
 {
     XDSPParameterID::XcopyFromIDObject (other);

@@ -26,6 +26,11 @@ public:
     XDSPVelmarParameterID();
     ~XDSPVelmarParameterID() override;
 
+    void Xaccept (XDSPParameterIDVisitor& visitor) override { visitor.XvisitVelmar (*this); }
+    void Xaccept (XDSPParameterIDConstVisitor& visitor) const override { visitor.XvisitVelmar (*this); }
+    std::unique_ptr<XDSPParameterID> XcreateCopy() const override;
+    bool XisOnDSPType (VelmarDSPType type) const override { return dspType == type; }
+
     bool XloadDSPParamXMLAttribute (juce::XmlElement* element) override;
     // One empty DSP_CONTROL element whose start and end tags each begin on a new line.
     bool XupdateDSPParamXML (juce::FileOutputStream* stream) override;
