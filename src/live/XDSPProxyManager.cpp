@@ -18,18 +18,22 @@ namespace
     juce::CriticalSection C_managerCreateLock;
 
     // A newer-family parameter that devices report by subscription.
-    bool xisSubscribable (const XDSPParameterID* parameterID)
+    bool xisSubscribable (const XDSPParameterID& parameterID)
     {
-        const auto* velmar = dynamic_cast<const XDSPVelmarParameterID*> (parameterID);
-        return velmar != nullptr && velmar->dspType == VELMAR_DSP_TYPE_ORVANE
-            && (velmar->XgetDSPModType() == 1 || velmar->XgetDSPModType() == 9);
+        return parameterID.XisOnDSPType (VELMAR_DSP_TYPE_ORVANE)
+            && (parameterID.XgetDSPModType() == 1 || parameterID.XgetDSPModType() == 9);
     }
 
-    bool xisOlderFamily (const XDSPParameterID* parameterID)
+    // The object ID of the proxy kind that serves an address of each kind.
+    class XProxyKindChooser : public XDSPParameterIDConstVisitor
     {
-        const auto* velmar = dynamic_cast<const XDSPVelmarParameterID*> (parameterID);
-        return velmar != nullptr && velmar->dspType == VELMAR_DSP_TYPE_KALIMBRE;
-    }
+    public:
+        void XvisitVelmar (const XDSPVelmarParameterID&) override { kind = XDSPProxyManager::C_velmarProxyID; }
+        void Xvisit3rdParty (const XDSP3rdPartyParameterID&) override { kind = XDSPProxyManager::C_3rdPartyProxyID; }
+        void XvisitGeneric (const XDSPGenericParameterID&) override { kind = XDSPProxyManager::C_genericProxyID; }
+
+        VelmarObjectID kind = VELMAR_NO_OBJECT_ID;   // a plain address has none
+    };
 }
 
 XDSPProxyManager* XDSPProxyManager::XgetInstance()
@@ -102,21 +106,6 @@ juce::String* XDSPProxyManager::xinternTarget (const juce::String& target)
     return text;
 }
 
-std::unique_ptr<XDSPParameterID> XDSPProxyManager::xcopyParameterID (const XDSPParameterID* parameterID)
-{
-    std::unique_ptr<XDSPParameterID> copy;
-    if (dynamic_cast<const XDSPVelmarParameterID*> (parameterID) != nullptr)
-        copy = std::make_unique<XDSPVelmarParameterID>();
-    else if (dynamic_cast<const XDSP3rdPartyParameterID*> (parameterID) != nullptr)
-        copy = std::make_unique<XDSP3rdPartyParameterID>();
-    else if (dynamic_cast<const XDSPGenericParameterID*> (parameterID) != nullptr)
-        copy = std::make_unique<XDSPGenericParameterID>();
-    else
-        return nullptr;
-    copy->XcopyFromIDObject (parameterID);
-    return copy;
-}
-
 // ---- Creation and lookup ----
 
 XDSPProxy::Ptr XDSPProxyManager::XgetDSPProxyObject (juce::int64 deviceID, XDSPParameterID* parameterID)
@@ -124,8 +113,8 @@ XDSPProxy::Ptr XDSPProxyManager::XgetDSPProxyObject (juce::int64 deviceID, XDSPP
     if (parameterID == nullptr)
         return nullptr;
     const auto key = (juce::int64) parameterID->XgenerateProxyKey();
-    const bool subscribable = xisSubscribable (parameterID);
-    const bool olderFamily = xisOlderFamily (parameterID);
+    const bool subscribable = xisSubscribable (*parameterID);
+    const bool olderFamily = parameterID->XisOnDSPType (VELMAR_DSP_TYPE_KALIMBRE);
 
     bool created = false;
     {
@@ -138,14 +127,10 @@ XDSPProxy::Ptr XDSPProxyManager::XgetDSPProxyObject (juce::int64 deviceID, XDSPP
     }
 
     // Made, set up and initialised without the lock.
-    VelmarObjectID kind = VELMAR_NO_OBJECT_ID;
-    if (dynamic_cast<XDSPVelmarParameterID*> (parameterID) != nullptr)
-        kind = C_velmarProxyID;
-    else if (dynamic_cast<XDSP3rdPartyParameterID*> (parameterID) != nullptr)
-        kind = C_3rdPartyProxyID;
-    else if (dynamic_cast<XDSPGenericParameterID*> (parameterID) != nullptr)
-        kind = C_genericProxyID;
-    else
+    XProxyKindChooser chooser;
+    parameterID->Xaccept (chooser);
+    const auto kind = chooser.kind;
+    if (kind == VELMAR_NO_OBJECT_ID)
         return nullptr;
 
     auto* object = XBaseObject::XcreateObject (kind, nullptr, nullptr);
@@ -348,7 +333,7 @@ void XDSPProxyManager::XgetAllDSPProxyParametersForDevice (juce::int64 deviceID,
     {
         auto* address = proxy->XgetParameterID();
         if (proxy->XgetUseCount() > 0 && address != nullptr && address->XneedPeriodicQueryFromNetwork())
-            if (auto copy = xcopyParameterID (address))
+            if (auto copy = address->XcreateCopy())
                 parameters.add (copy.release());
     }
 }

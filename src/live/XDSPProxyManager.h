@@ -123,7 +123,6 @@ private:
     void xsweepUnusedProxies();
     void xconstructParamDataTypeCache();
     static juce::int64 xmakeValueTypeKey (const juce::String& moduleDefinitionName, juce::uint8 parameterNumber);
-    static std::unique_ptr<XDSPParameterID> xcopyParameterID (const XDSPParameterID* parameterID);
 
     mutable juce::CriticalSection lock;
     juce::HashMap<juce::int64, XDeviceEntry> proxyMap { 101 };

@@ -24,6 +24,22 @@ namespace
     constexpr juce::uint32 C_controlConnectionBit = 0x80;
     // Local status: the main board's firmware is not the one the model asks for.
     constexpr juce::uint32 C_localMainFirmwareDiffers = 0x20;
+
+    // Sorts the own-module addresses it visits by their target string: control-logic targets
+    // and DSP targets. The other kinds are read through no target string.
+    class XTargetSorter : public XDSPParameterIDVisitor
+    {
+    public:
+        void XvisitVelmar (XDSPVelmarParameterID& velmar) override
+        {
+            velmar.XupdateVelmarControlString();
+            (velmar.controlString.startsWith (XDSPVelmarParameterID::C_ctlStringStartTag) ? ctl : dsp).add (&velmar);
+        }
+        void Xvisit3rdParty (XDSP3rdPartyParameterID&) override {}
+        void XvisitGeneric (XDSPGenericParameterID&) override {}
+
+        juce::Array<XDSPParameterID*> dsp, ctl;
+    };
 }
 
 XOrvaneDSPDeviceProxy::XOrvaneDSPDeviceProxy (XDeviceID* newIdentity)
@@ -345,19 +361,15 @@ bool XOrvaneDSPDeviceProxy::xreadAllValues()
 
     if (C_proxyBehaviour.load() == 1)
     {
-        juce::Array<XDSPParameterID*> dsp, ctl;
+        XTargetSorter sorter;
         for (auto* p : parameters)
-            if (auto* v = dynamic_cast<XDSPVelmarParameterID*> (p))
-            {
-                v->XupdateVelmarControlString();
-                (v->controlString.startsWith (XDSPVelmarParameterID::C_ctlStringStartTag) ? ctl : dsp).add (p);
-            }
+            p->Xaccept (sorter);
         auto id = XcopyDeviceID();
         bool ok = true;
-        if (! dsp.isEmpty())
-            ok = xorvaneService().XsendDeviceDSPMultipleRead (id.get(), dsp) && ok;
-        if (! ctl.isEmpty())
-            ok = xorvaneService().XsendDeviceCTLMultipleRead (id.get(), ctl) && ok;
+        if (! sorter.dsp.isEmpty())
+            ok = xorvaneService().XsendDeviceDSPMultipleRead (id.get(), sorter.dsp) && ok;
+        if (! sorter.ctl.isEmpty())
+            ok = xorvaneService().XsendDeviceCTLMultipleRead (id.get(), sorter.ctl) && ok;
         return ok;
     }
 
