@@ -18,16 +18,31 @@ namespace
     // Bit of the paste-kind mask that the logic schematic accepts.
     constexpr juce::uint32 C_logicSchematicPasteBit = 256;
 
-    // A new address of the same kind as the source, or null for a kind of its own.
-    std::unique_ptr<XDSPParameterID> xmakeAddressLike (const XDSPParameterID& source)
+    // An address of the kind loaded from its element; null when the element does not load.
+    template <class Kind>
+    std::unique_ptr<XDSPParameterID> xloadAddress (juce::XmlElement& element)
     {
-        if (dynamic_cast<const XDSPVelmarParameterID*> (&source) != nullptr)
-            return std::make_unique<XDSPVelmarParameterID>();
-        if (dynamic_cast<const XDSP3rdPartyParameterID*> (&source) != nullptr)
-            return std::make_unique<XDSP3rdPartyParameterID>();
-        if (dynamic_cast<const XDSPGenericParameterID*> (&source) != nullptr)
-            return std::make_unique<XDSPGenericParameterID>();
-        return nullptr;
+        auto address = std::make_unique<Kind>();
+        if (! address->XloadDSPParamXML (&element))
+            return nullptr;
+        return address;
+    }
+
+    // The same for a generic address, which also takes the value table of its protocol's
+    // messages when the protocol is known.
+    std::unique_ptr<XDSPParameterID> xloadGenericAddress (juce::XmlElement& element)
+    {
+        auto generic = std::make_unique<XDSPGenericParameterID>();
+        if (! generic->XloadDSPParamXML (&element))
+            return nullptr;
+        const auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (
+            XDefinitionLibraryManager::C_Singleton.XgetDefinition ((juce::uint32) generic->protocolID));
+        if (protocol != nullptr)
+            generic->valueTable = protocol->XgetLookupTable ((juce::uint32) generic->writeMsgID,
+                                                             (juce::uint32) generic->writeReplyMsgID,
+                                                             (juce::uint32) generic->readMsgID,
+                                                             (juce::uint32) generic->readReplyMsgID);
+        return generic;
     }
 }
 
@@ -64,12 +79,9 @@ void XCTLModuleComponent::XobjectClone (XBaseObject* target, bool flag)
     other->compiledID = compiledID;
     if (binding == nullptr)
         return;
-    auto copy = xmakeAddressLike (*binding);
+    auto copy = binding->XcreateCopy();
     if (copy != nullptr)
-    {
-        copy->XcopyFromIDObject (binding.get());
         copy->XregenerateProxyKey();
-    }
     other->binding = std::move (copy);
 }
 
@@ -92,17 +104,17 @@ bool XCTLModuleComponent::xloadBindings (juce::XmlElement* element)
     struct Kind
     {
         const char* tag;
-        std::function<std::unique_ptr<XDSPParameterID>()> make;
+        std::unique_ptr<XDSPParameterID> (*load) (juce::XmlElement&);
         const char* failure;
     };
     const Kind kinds[] = {
-        { "DSP_CONTROL", [] { return std::make_unique<XDSPVelmarParameterID>(); },
+        { "DSP_CONTROL", xloadAddress<XDSPVelmarParameterID>,
           "XCTLModuleComponent->XloadXML: Error loading parameter ID from XML. XML read aborted!" },
-        { "THIRD_PARTY_CONTROL", [] { return std::make_unique<XDSP3rdPartyParameterID>(); },
+        { "THIRD_PARTY_CONTROL", xloadAddress<XDSP3rdPartyParameterID>,
           "XCTLModuleComponent->XloadXML: Error loading 3rd party parameter ID from XML. XML read aborted!" },
-        { "3RD_PARTY_CONTROL", [] { return std::make_unique<XDSP3rdPartyParameterID>(); },
+        { "3RD_PARTY_CONTROL", xloadAddress<XDSP3rdPartyParameterID>,
           "XCTLModuleComponent->XloadXML: Error loading 3rd party parameter ID from XML. XML read aborted!" },
-        { "GENERIC_CONTROL", [] { return std::make_unique<XDSPGenericParameterID>(); },
+        { "GENERIC_CONTROL", xloadGenericAddress,
           "XCTLModuleComponent->XloadXML: Error loading generic parameter ID from XML. XML read aborted!" },
     };
 
@@ -111,21 +123,11 @@ bool XCTLModuleComponent::xloadBindings (juce::XmlElement* element)
         {
             if (! child->getTagName().equalsIgnoreCase (kind.tag))
                 continue;
-            auto address = kind.make();
-            if (! address->XloadDSPParamXML (child))
+            auto address = kind.load (*child);
+            if (address == nullptr)
             {
                 XLogger::Xlog (XLOG_ERROR, kind.failure);
                 return false;
-            }
-            if (auto* generic = dynamic_cast<XDSPGenericParameterID*> (address.get()))
-            {
-                const auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (
-                    XDefinitionLibraryManager::C_Singleton.XgetDefinition ((juce::uint32) generic->protocolID));
-                if (protocol != nullptr)
-                    generic->valueTable = protocol->XgetLookupTable ((juce::uint32) generic->writeMsgID,
-                                                                     (juce::uint32) generic->writeReplyMsgID,
-                                                                     (juce::uint32) generic->readMsgID,
-                                                                     (juce::uint32) generic->readReplyMsgID);
             }
             binding = std::move (address);
         }
