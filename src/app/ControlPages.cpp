@@ -29,6 +29,36 @@ namespace
 
     // Message rows of the load's warnings.
     constexpr int C_wrongFileMessage = 2, C_loadErrorMessage = 19, C_protocolRegistrationMessage = 232;
+
+    // A generic-protocol device a page control speaks to: its IP text, its protocol and the
+    // address that holds its device attributes.
+    struct XForeignDevice
+    {
+        juce::String ip;
+        juce::int32 protocolID;
+        XDSPGenericParameterID* parameter;
+    };
+
+    // Collects the devices of the generic addresses it visits, each IP text once, in visiting
+    // order; the other kinds speak to no generic-protocol device.
+    class XForeignDeviceCollector : public XDSPParameterIDVisitor
+    {
+    public:
+        void XvisitVelmar (XDSPVelmarParameterID&) override {}
+        void Xvisit3rdParty (XDSP3rdPartyParameterID&) override {}
+        void XvisitGeneric (XDSPGenericParameterID& parameter) override
+        {
+            if (seen.contains (parameter.ipAddress))
+                return;
+            seen.add (parameter.ipAddress);
+            devices.push_back ({ parameter.ipAddress, parameter.protocolID, &parameter });
+        }
+
+        std::vector<XForeignDevice> devices;
+
+    private:
+        juce::StringArray seen;
+    };
 }
 
 XControlDisplay* Control::XgetPageDisplay (int page) const
@@ -224,14 +254,7 @@ bool Control::xloadControlPanel (juce::uint32 generation)
 
 void Control::xregisterGenericProtocols()
 {
-    struct ForeignDevice
-    {
-        juce::String ip;
-        juce::int32 protocolID;
-        XDSPGenericParameterID* parameter;
-    };
-    std::vector<ForeignDevice> devices;
-    juce::StringArray seen;
+    XForeignDeviceCollector collector;
     for (auto* page : pages)
         for (int i = 0; i < page->display->getNumChildComponents(); ++i)
         {
@@ -240,16 +263,13 @@ void Control::xregisterGenericProtocols()
             if (control == nullptr || control->XgetBindingKind() != XPanelControlBinding::XTARGET_GENERIC
                 || control->parameterIds.isEmpty())
                 continue;
-            auto* parameter = dynamic_cast<XDSPGenericParameterID*> (control->parameterIds[0]);
-            if (parameter == nullptr || seen.contains (parameter->ipAddress))
-                continue;
-            seen.add (parameter->ipAddress);
-            devices.push_back ({ parameter->ipAddress, parameter->protocolID, parameter });
+            if (auto* parameter = control->parameterIds[0])
+                parameter->Xaccept (collector);
         }
 
     bool failed = false;
     juce::String errorText;
-    for (auto& device : devices)
+    for (auto& device : collector.devices)
     {
         if (device.ip == C_nullIPAddress || device.protocolID == C_noProtocolID)
             continue;

@@ -6,7 +6,6 @@
 #include "foundation/XSystemSetting.h"
 #include "foundation/XUtility.h"
 #include "foundation/XXMLUtility.h"
-#include "ids/XDSPVelmarParameterID.h"
 #include "ids/XKalimbrePanelImageConfig.h"
 #include "localisation/XTextTables.h"
 
@@ -296,8 +295,8 @@ void XControlPanelContainer::XupdateOrvaneControlObjectTargetDeviceID (juce::uin
             continue;
         for (int i = 0; i < control->XgetNumParameterIDs(); ++i)
         {
-            auto* address = dynamic_cast<XDSPVelmarParameterID*> (control->XgetParameterID (i));
-            if (address == nullptr || address->dspType != VELMAR_DSP_TYPE_ORVANE)
+            auto* address = control->XgetParameterID (i);
+            if (address == nullptr || ! address->XisOnDSPType (VELMAR_DSP_TYPE_ORVANE))
                 continue;
             address->XsetDeviceProjectPermID (deviceNumber);
             address->XsetDevicePhysicalID (deviceID);

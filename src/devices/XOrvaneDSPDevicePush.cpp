@@ -44,15 +44,30 @@ namespace
         return { (juce::uint64) device->mappedDeviceID, (int) driver->pointNumber };
     }
 
+    // Collects the protocols of the generic addresses it visits, each once; the other kinds speak
+    // through none.
+    class XGenericProtocolCollector : public XDSPParameterIDConstVisitor
+    {
+    public:
+        void XvisitVelmar (const XDSPVelmarParameterID&) override {}
+        void Xvisit3rdParty (const XDSP3rdPartyParameterID&) override {}
+        void XvisitGeneric (const XDSPGenericParameterID& generic) override
+        {
+            protocols.addIfNotAlreadyThere ((VelmarObjectID) generic.protocolID);
+        }
+
+        juce::Array<VelmarObjectID> protocols;
+    };
+
     // The generic protocols the project's control logic uses, each once, in module order.
     juce::Array<VelmarObjectID> xcontrolLogicProtocols (const XControlSchematicContainer& logic)
     {
-        juce::Array<VelmarObjectID> protocols;
+        XGenericProtocolCollector collector;
         for (auto* child : logic.XgetChildrenSnapshot())
             if (auto* module = dynamic_cast<XCTLIOModuleComponent*> (child))
-                if (auto* generic = dynamic_cast<const XDSPGenericParameterID*> (module->binding.get()))
-                    protocols.addIfNotAlreadyThere ((VelmarObjectID) generic->protocolID);
-        return protocols;
+                if (module->binding != nullptr)
+                    module->binding->Xaccept (collector);
+        return collector.protocols;
     }
 }
 
