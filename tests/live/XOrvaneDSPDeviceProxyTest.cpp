@@ -2,6 +2,7 @@
 #include "live/XOrvaneDSPDeviceProxy.h"
 #include "ids/XOrvaneDeviceID.h"
 #include "ids/XDSPVelmarParameterID.h"
+#include "ids/XDSPGenericParameterID.h"
 #include "ids/XDeviceImageFile.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
 
@@ -234,6 +235,50 @@ TEST_F (XOrvaneDSPDeviceProxyTest, PartialReadAsksOnlyForTheValuesInUse)
     EXPECT_EQ (simulator->downloadCount ("/Dev/CurrentValue"), 0);
     EXPECT_EQ (simulator->received (Sim::CONTROL, VelmarOrvaneCommandGet).size(), 1u);
     EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return control->XgetValue().toString() == "33"; }, 10000));
+    XOrvaneDSPDeviceProxy::C_proxyBehaviour = 0;
+}
+
+// The partial read asks for DSP targets by number and control-logic targets by text; an
+// address of another kind held for the same device is in neither request.
+TEST_F (XOrvaneDSPDeviceProxyTest, PartialReadAsksEachTargetKindItsOwnWay)
+{
+    XOrvaneDSPDeviceProxy::C_proxyBehaviour = 1;
+    simulator->setDesign (deviceDesign());
+    const juce::String logicTarget ("/CTL/LOGIC1/12/3/0/1/7");
+    simulator->setValue (logicTarget, "1");
+    auto proxy = XOrvaneDSPDeviceProxy::Ptr (dynamic_cast<XOrvaneDSPDeviceProxy*> (discover (false).get()));
+    ASSERT_NE (proxy, nullptr);
+
+    attachControl();
+    XDSPVelmarParameterID logic;
+    logic.dspType = VELMAR_DSP_TYPE_ORVANE;
+    ASSERT_TRUE (logic.XdecodeParameterFromControlString (logicTarget));
+    logic.devicePhysicalID = simulator->deviceID();
+    logic.XregenerateProxyKey();
+    auto logicProxy = manager().XgetDSPProxyObject ((juce::int64) simulator->deviceID(), &logic);
+    ASSERT_NE (logicProxy, nullptr);
+    logicProxy->XaddUse();
+    XDSPGenericParameterID generic;
+    generic.ipAddress = "10.77.0.9";
+    generic.protocolID = 9999999;
+    generic.XregenerateProxyKey();
+    auto genericProxy = manager().XgetDSPProxyObject ((juce::int64) simulator->deviceID(), &generic);
+    ASSERT_NE (genericProxy, nullptr);
+    genericProxy->XaddUse();
+
+    simulator->clearRecords();
+    EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_READ_DEVICE_AGAIN));
+    const auto numeric = simulator->received (Sim::CONTROL, VelmarOrvaneCommandGet);
+    const auto text = simulator->received (Sim::CONTROL, VelmarOrvaneCommandGetStr);
+    ASSERT_EQ (numeric.size(), 1u);
+    ASSERT_EQ (text.size(), 1u);
+    ASSERT_EQ (numeric.front().segments.size(), 1u);
+    EXPECT_EQ (numeric.front().segments.front().first, "/DSP/GAIN/3/0/0/0/1");
+    ASSERT_EQ (text.front().segments.size(), 1u);
+    EXPECT_EQ (text.front().segments.front().first, logicTarget.toStdString());
+
+    logicProxy->XreleaseUse();
+    genericProxy->XreleaseUse();
     XOrvaneDSPDeviceProxy::C_proxyBehaviour = 0;
 }
 
