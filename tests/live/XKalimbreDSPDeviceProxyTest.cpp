@@ -432,9 +432,9 @@ TEST_P (XKalimbreDSPDeviceProxyLinkTest, AfterALinkCutDuringAWriteTheOnlineActio
     std::cout << "[ figure   ] older family, behaviour " << behaviour << ": panel online with the device's values " << ticks
               << " ticks after the link returned (connect bar 30 ticks)" << std::endl;
     EXPECT_TRUE (panelShowsDevice());
-    EXPECT_FALSE (device->XisOnlineActionOwed());
+    // The action's values reach the panel before the action ends and marks itself done.
+    EXPECT_TRUE (XwaitUntil ([&] { return ! device->XisOnlineActionOwed() && device->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 10000));
     EXPECT_FALSE (written.XisReadBackOwed());
-    EXPECT_EQ (device->XgetReadyStatus(), VELMAR_DEVICE_READY);
     juce::int32 held = 0;
     ASSERT_TRUE (simulator->getValue (slot (3), held));
     EXPECT_EQ (held, 3993);
