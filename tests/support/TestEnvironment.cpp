@@ -10,6 +10,8 @@
 #include "editors/XBaseEditor.h"
 #include "editors/XEditorSidePanels.h"
 #include "gui/look/XGUIConstant.h"
+#include "network/XNetworkThreadCleanupManager.h"
+#include "network/XNetworkTimerManager.h"
 #include "foundation/XAssertionHook.h"
 #include <atomic>
 #include <cstdio>
@@ -47,6 +49,9 @@ namespace testenvironment
     std::atomic<int> assertionsOutsideTests { 0 };
     std::atomic<const char*> toleratedFile { nullptr };
     std::atomic<int> toleratedCount { 0 };
+    // Set once the environment is torn down: the test framework may be going away, so a later
+    // assertion (a thread left running at exit) is only counted.
+    std::atomic<bool> tornDown { false };
 
     bool endsWith (const std::string& path, const std::string& name)
     {
@@ -100,7 +105,7 @@ namespace testenvironment
         }
         // Printed in every case, so that a run's log shows each assertion that fired.
         std::fprintf (stderr, "JUCE Assertion failure in %s:%d\n", file, line);
-        if (::testing::UnitTest::GetInstance()->current_test_info() != nullptr)
+        if (! tornDown.load() && ::testing::UnitTest::GetInstance()->current_test_info() != nullptr)
         {
             ADD_FAILURE_AT (file, line) << "JUCE assertion failure";
             return;
@@ -164,7 +169,11 @@ void XTestEnvironment::TearDown()
     XConsoleGenericControlDialog::XdeleteInstance();
     XConsoleDeviceIPMappingDialog::XdeleteInstance();
     XGUIConstant::XreleaseConstant();
+    // The network threads a test started and left, stopped while the framework is still here.
+    XNetworkTimerManager::XshutdownInstance();
+    XNetworkThreadCleanupManager::XshutdownInstance();
     juce.reset();
+    testenvironment::tornDown = true;
 }
 
 void XpumpMessageLoop (int milliseconds)
