@@ -3,8 +3,6 @@
 #include "controls/XControlScaling.h"
 #include "controls/XControlOwnModuleBinding.h"
 #include "ids/XDSPVelmarParameterID.h"
-#include "ids/XDSP3rdPartyParameterID.h"
-#include "ids/XDSPGenericParameterID.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XDSPModuleDefinition.h"
 #include "definitions/XGenericValueTable.h"
@@ -86,7 +84,7 @@ void XControlBaseComponent::XobjectInitialize()
     nonControllable = useAux = alwaysOnline = false;
     tooltipText.clear();
     periodicBroadcast = false;
-    binding = XControlBinding::XcreateForKind (C_ownModuleBinding);
+    binding = XControlBinding::XcreateUnbound();
     onlineDisable = false;
     toAllDevices = false;
     allDeviceIds.clear();
@@ -109,14 +107,14 @@ void XControlBaseComponent::XsetBindingKind (juce::int32 kind)
 
 void XControlBaseComponent::XsetBinding (std::unique_ptr<XControlBinding> newBinding)
 {
-    binding = newBinding != nullptr ? std::move (newBinding) : XControlBinding::XcreateForKind (C_ownModuleBinding);
+    binding = newBinding != nullptr ? std::move (newBinding) : XControlBinding::XcreateUnbound();
 }
 
 void XControlBaseComponent::xdeleteAllBindings()
 {
     // The cached command or parameter points into the list: forget it first.
     if (binding->XisResolved() && binding->XgetParameterDefinition() == nullptr)
-        binding = XControlBinding::XcreateForKind (binding->XgetKind());
+        binding = binding->XcreateUnresolved();
     parameterIds.clear (true);
     parameterKeySet.clear();
 }
@@ -124,7 +122,7 @@ void XControlBaseComponent::xdeleteAllBindings()
 //==============================================================================
 bool XControlBaseComponent::XaddDSPParameter (XDSPParameterID* parameterID)
 {
-    if (XgetBindingKind() != C_ownModuleBinding || parameterID == nullptr)
+    if (! binding->XusesDesignModule() || parameterID == nullptr)
         return false;
     const auto key = parameterID->XregenerateParamKey();
     parameterIds.add (parameterID);
@@ -151,7 +149,7 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
     {
         XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->xobtainDSPParameterCache: Error obtaining parameter definition");
         if (binding->XgetParameterDefinition() != nullptr)
-            binding = XControlBinding::XcreateForKind (C_ownModuleBinding);
+            binding = XControlBinding::XcreateUnbound();
         return nullptr;
     }
 
@@ -239,7 +237,6 @@ void XControlBaseComponent::XupdateDSPParameterPhysicalDeviceID (juce::HashMap<j
     for (int i = 0; i < parameterIds.size(); ++i)
     {
         auto* parameterID = parameterIds.getUnchecked (i);
-        auto* generic = dynamic_cast<XDSPGenericParameterID*> (parameterID);
 
         if (toAllDevices)
         {
@@ -254,11 +251,10 @@ void XControlBaseComponent::XupdateDSPParameterPhysicalDeviceID (juce::HashMap<j
             {
                 parameterID->XsetDevicePhysicalID ((juce::uint64) allDeviceIds.getFirst());
                 const auto projectID = (juce::int16) parameterID->XgetDeviceProjectPermID();
-                if (generic != nullptr && projectID != 0 && genericDevices.contains (projectID))
-                    if (auto* attributes = genericDevices[projectID])
-                        generic->XcopyFromDeviceIDObject (attributes);
+                if (projectID != 0 && genericDevices.contains (projectID))
+                    binding->XapplyDeviceAttributes (*parameterID, genericDevices[projectID]);
             }
-            if (auto* first = dynamic_cast<XDSPVelmarParameterID*> (parameterIds.getFirst()))
+            if (auto* first = binding->XgetOwnModuleParameterOf (parameterIds.getFirst()))
                 xexpandToAllDeviceDSPParameterList (first);
             continue;
         }
@@ -287,19 +283,16 @@ void XControlBaseComponent::XupdateDSPParameterPhysicalDeviceID (juce::HashMap<j
         }
         const juce::int64 physical = projectToPhysical.contains (resolved) ? projectToPhysical[resolved] : 0;
         parameterID->XsetDevicePhysicalID ((juce::uint64) physical);
-        if (generic != nullptr && genericDevices.contains (projectID))
-            if (auto* attributes = genericDevices[projectID])
-                generic->XcopyFromDeviceIDObject (attributes);
+        if (genericDevices.contains (projectID))
+            binding->XapplyDeviceAttributes (*parameterID, genericDevices[projectID]);
     }
 }
 
 void XControlBaseComponent::XupdateVelmarDSPParameterDSPDeviceType (VelmarDSPType type)
 {
-    if (XgetBindingKind() != C_ownModuleBinding)
-        return;
     for (auto* parameterID : parameterIds)
     {
-        if (auto* velmar = dynamic_cast<XDSPVelmarParameterID*> (parameterID))
+        if (auto* velmar = binding->XgetOwnModuleParameterOf (parameterID))
         {
             if (velmar->dspType != type)
             {
@@ -375,7 +368,7 @@ const juce::StringArray& XControlBaseComponent::XgetParameterStringList()
 
 void XControlBaseComponent::xdetachOfflineDSPModule()
 {
-    if (XgetBindingKind() == C_3rdPartyBinding || XgetBindingKind() == C_genericBinding)
+    if (! binding->XresolvesThroughDefinition())
         xsendChangeMessage();
 }
 
@@ -427,7 +420,7 @@ void XControlBaseComponent::xshowWarning (int literalRow)
 void XControlBaseComponent::XcopyOfflineValuesToPreset (juce::uint16 preset)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    if (XgetBindingKind() != C_ownModuleBinding || onlineState || offlineDSPModule == nullptr || XgetParameterDefinition() == nullptr
+    if (! binding->XusesDesignModule() || onlineState || offlineDSPModule == nullptr || XgetParameterDefinition() == nullptr
         || XgetParameterDefinition()->noPreset)
         return;
     for (auto* parameter : parameterIds)
@@ -438,7 +431,7 @@ void XControlBaseComponent::XcopyOfflineValuesToPreset (juce::uint16 preset)
 void XControlBaseComponent::XremoveOfflineValuesFromPreset (juce::uint16 preset)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    if (XgetBindingKind() != C_ownModuleBinding || onlineState || offlineDSPModule == nullptr
+    if (! binding->XusesDesignModule() || onlineState || offlineDSPModule == nullptr
         || preset >= XModulePreset::C_numBankPresets)
         return;
     for (auto* parameter : parameterIds)
@@ -505,9 +498,7 @@ bool XControlBaseComponent::xremapAllDSPProxyToNewDevice (juce::int64 devicePhys
     // of a missing entry cannot arise here.
     return xremapBindings ([this, devicePhysicalID, deviceAttributes] (XDSPParameterID& parameterID, bool& online)
     {
-        if (auto* generic = dynamic_cast<XDSPGenericParameterID*> (&parameterID))
-            if (deviceAttributes != nullptr)
-                generic->XcopyFromDeviceIDObject (deviceAttributes);
+        binding->XapplyDeviceAttributes (parameterID, deviceAttributes);
         parameterID.XsetDevicePhysicalID ((juce::uint64) devicePhysicalID);
         parameterID.XregenerateProxyKey();
         if (xattachProxy (devicePhysicalID, parameterID, online))

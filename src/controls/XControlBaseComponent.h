@@ -308,7 +308,7 @@ private:
     void xsendToProxies() { proxies.xsend (dspValue, forceWrite, netDelay); }
 
     // The binding; never null (an unresolved own-module binding when none is set).
-    std::unique_ptr<XControlBinding> binding { XControlBinding::XcreateForKind (C_ownModuleBinding) };
+    std::unique_ptr<XControlBinding> binding { XControlBinding::XcreateUnbound() };
 
     // Collaborators, each given the fields above that its work needs.
     XControlValueForms valueForms { displayRawValue, dspValue, displayDouble, roundedDisplayDouble, displayString, binding,
