@@ -161,7 +161,7 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
             XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->xobtainDSPParameterCache: Error obtaining 3rd party parameter cache");
             return nullptr;
         }
-        valueForms.xstoreDisplayRawValue (displayRawValue);
+        xstoreDisplayRawValue (displayRawValue);
         return nullptr;
     }
 
@@ -173,10 +173,10 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
     XControlBindingValue value;
     const juce::var defaultValue (definition != nullptr ? definition->defaultValue : juce::var());
     const bool hasDefault = own->XvalueOf (XControlScaling::XtruncateToInt32 ((double) defaultValue), defaultValue,
-                                           valueForms.XgetLimits(), value);
+                                           xgetBindingLimits(), value);
     binding = std::move (own);
     if (hasDefault)
-        valueForms.xstoreValue (value);
+        xstoreValue (value);
     return definition;
 }
 
@@ -513,12 +513,12 @@ bool XControlBaseComponent::xremapAllDSPProxyToNewDevice (juce::int64 devicePhys
 void XControlBaseComponent::XupdateNetworkDSPValue (juce::int32 value)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    value = binding->XsnapDisplayRaw (value, valueForms.XgetLimits());
+    value = binding->XsnapDisplayRaw (value, xgetBindingLimits());
 
     if (value == displayRawValue && ! forceWrite)
         return;
 
-    if (! valueForms.xstoreDisplayRawValue (value))
+    if (! xstoreDisplayRawValue (value))
     {
         displayRawValue = value;
         dspValue = value;
@@ -537,7 +537,7 @@ void XControlBaseComponent::XupdateNetworkDSPValue (const juce::String& text)
         XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XupdateNetworkDSPValue: String type not supported other than Generic parameter");
         return;
     }
-    valueForms.xstoreTextOrBinaryValue (text, unit);
+    xstoreValue (xvalueForms().XformsOfTextOrBinaryValue (text, unit));
     xsendToProxies();
 }
 
@@ -573,11 +573,36 @@ void XControlBaseComponent::XupdateNetworkDSPValue (const juce::MemoryBlock& dat
         XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XupdateNetworkDSPValue: Binary type not supported other than logic module parameter");
         return;
     }
-    valueForms.xstoreTextOrBinaryValue (data, {});
+    xstoreValue (xvalueForms().XformsOfTextOrBinaryValue (data, {}));
     xsendToProxies();
 }
 
 // ---- read path: a proxy reported ----
+
+void XControlBaseComponent::xstoreValue (const XControlBindingValue& value)
+{
+    displayRawValue = value.displayRaw;
+    dspValue = value.device;
+    displayDouble = value.number;
+    roundedDisplayDouble = value.roundedNumber;
+    displayString = value.text;
+}
+
+bool XControlBaseComponent::xstoreDisplayRawValue (juce::int32 displayRaw)
+{
+    XControlBindingValue value;
+    if (! xvalueForms().XformsOfDisplayRawValue (displayRaw, value))
+        return false;
+    xstoreValue (value);
+    return true;
+}
+
+void XControlBaseComponent::xstoreDeviceValue (const juce::var& value)
+{
+    XControlBindingValue forms;
+    if (xvalueForms().XformsOfDeviceValue (value, forms))
+        xstoreValue (forms);
+}
 
 void XControlBaseComponent::changeListenerCallback (juce::ChangeBroadcaster* broadcaster)
 {
@@ -605,7 +630,7 @@ void XControlBaseComponent::xupdateObjectDSPValue (juce::var& value)
     JUCE_ASSERT_MESSAGE_THREAD
     if (XValueEquality::XvaluesEqual (value, dspValue))
         return;
-    valueForms.xstoreDeviceValue (value);
+    xstoreDeviceValue (value);
     XnotifyValueChanged();
 }
 

@@ -124,7 +124,8 @@ bool XControlBaseComponent::XupdatePropertyAttributes (VelmarPropertyID property
             if ((bool) value == showUnit)
                 return false;
             showUnit = (bool) value;
-            valueForms.xrecomputeFromDeviceValue();
+            // The forms again from the device value, as the read path stores them.
+            xstoreDeviceValue (juce::var (dspValue));
             XnotifyValueChanged();
             taken = true;
             break;
@@ -161,7 +162,7 @@ bool XControlBaseComponent::XupdatePropertyAttributes (VelmarPropertyID property
             if (property == VELMAR_PROP_DISPLAY_UNIT)
             {
                 // The text as the edited command or parameter gives it.
-                displayString = binding->XresolvedFor (*first)->XgetTextFromDisplayRaw (displayRawValue, valueForms.XgetLimits());
+                displayString = binding->XresolvedFor (*first)->XgetTextFromDisplayRaw (displayRawValue, xgetBindingLimits());
                 if (showUnit)
                     displayString << text;
             }
