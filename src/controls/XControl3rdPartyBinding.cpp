@@ -68,12 +68,35 @@ bool XControl3rdPartyBinding::XrefersTo (const XDSPParameterID* parameterID) con
 }
 
 // The parameter ID is of the kind: the caller checked it through xisOfKind.
-void XControl3rdPartyBinding::xsetDeviceAddress (XDSPParameterID& p, const juce::String& address) const { XgetThirdPartyParameterOf (&p)->deviceIPAddress = address; }
-bool XControl3rdPartyBinding::xgetPeriodicRead (XDSPParameterID& p) const { return XgetThirdPartyParameterOf (&p)->periodicRead; }
-void XControl3rdPartyBinding::xsetPeriodicRead (XDSPParameterID& p, bool periodic) const { XgetThirdPartyParameterOf (&p)->periodicRead = periodic; }
-void XControl3rdPartyBinding::xsetDecimals (XDSPParameterID& p, juce::int32 decimals) const { XgetThirdPartyParameterOf (&p)->numOfDecimal = decimals; }
-void XControl3rdPartyBinding::xsetUnit (XDSPParameterID& p, const juce::String& unit) const { XgetThirdPartyParameterOf (&p)->dspUnit = unit; }
-bool XControl3rdPartyBinding::xisOfKind (XDSPParameterID* p) const { return XgetThirdPartyParameterOf (p) != nullptr; }
+void XControl3rdPartyBinding::xsetDeviceAddress (XDSPParameterID& p, const juce::String& address) const
+{
+    XgetThirdPartyParameterOf (&p)->deviceIPAddress = address;
+}
+
+bool XControl3rdPartyBinding::xgetPeriodicRead (XDSPParameterID& p) const
+{
+    return XgetThirdPartyParameterOf (&p)->periodicRead;
+}
+
+void XControl3rdPartyBinding::xsetPeriodicRead (XDSPParameterID& p, bool periodic) const
+{
+    XgetThirdPartyParameterOf (&p)->periodicRead = periodic;
+}
+
+void XControl3rdPartyBinding::xsetDecimals (XDSPParameterID& p, juce::int32 decimals) const
+{
+    XgetThirdPartyParameterOf (&p)->numOfDecimal = decimals;
+}
+
+void XControl3rdPartyBinding::xsetUnit (XDSPParameterID& p, const juce::String& unit) const
+{
+    XgetThirdPartyParameterOf (&p)->dspUnit = unit;
+}
+
+bool XControl3rdPartyBinding::xisOfKind (XDSPParameterID* p) const
+{
+    return XgetThirdPartyParameterOf (p) != nullptr;
+}
 
 XDSP3rdPartyParameterID* XControl3rdPartyBinding::XgetThirdPartyParameterOf (XDSPParameterID* parameterID) const
 {
@@ -84,7 +107,6 @@ std::unique_ptr<XDSPParameterID> XControl3rdPartyBinding::XmakeParameterID() con
 {
     return std::make_unique<XDSP3rdPartyParameterID>();
 }
-
 
 void XControl3rdPartyBinding::XloadPropertyRecords (const XControlBindingProperties& properties) const
 {

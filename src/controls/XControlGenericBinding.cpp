@@ -86,12 +86,35 @@ bool XControlGenericBinding::XrefersTo (const XDSPParameterID* parameterID) cons
 }
 
 // The parameter ID is of the kind: the caller checked it through xisOfKind.
-void XControlGenericBinding::xsetDeviceAddress (XDSPParameterID& p, const juce::String& address) const { XgetGenericParameterOf (&p)->ipAddress = address; }
-bool XControlGenericBinding::xgetPeriodicRead (XDSPParameterID& p) const { return XgetGenericParameterOf (&p)->periodicRead != 0; }
-void XControlGenericBinding::xsetPeriodicRead (XDSPParameterID& p, bool periodic) const { XgetGenericParameterOf (&p)->periodicRead = periodic ? 1 : 0; }
-void XControlGenericBinding::xsetDecimals (XDSPParameterID& p, juce::int32 decimals) const { XgetGenericParameterOf (&p)->numOfDecimal = decimals; }
-void XControlGenericBinding::xsetUnit (XDSPParameterID& p, const juce::String& unit) const { XgetGenericParameterOf (&p)->dspUnit = unit; }
-bool XControlGenericBinding::xisOfKind (XDSPParameterID* p) const { return XgetGenericParameterOf (p) != nullptr; }
+void XControlGenericBinding::xsetDeviceAddress (XDSPParameterID& p, const juce::String& address) const
+{
+    XgetGenericParameterOf (&p)->ipAddress = address;
+}
+
+bool XControlGenericBinding::xgetPeriodicRead (XDSPParameterID& p) const
+{
+    return XgetGenericParameterOf (&p)->periodicRead != 0;
+}
+
+void XControlGenericBinding::xsetPeriodicRead (XDSPParameterID& p, bool periodic) const
+{
+    XgetGenericParameterOf (&p)->periodicRead = periodic ? 1 : 0;
+}
+
+void XControlGenericBinding::xsetDecimals (XDSPParameterID& p, juce::int32 decimals) const
+{
+    XgetGenericParameterOf (&p)->numOfDecimal = decimals;
+}
+
+void XControlGenericBinding::xsetUnit (XDSPParameterID& p, const juce::String& unit) const
+{
+    XgetGenericParameterOf (&p)->dspUnit = unit;
+}
+
+bool XControlGenericBinding::xisOfKind (XDSPParameterID* p) const
+{
+    return XgetGenericParameterOf (p) != nullptr;
+}
 
 XDSPGenericParameterID* XControlGenericBinding::XgetGenericParameterOf (XDSPParameterID* parameterID) const
 {
