@@ -3,8 +3,6 @@
 #include "controls/XControlScaling.h"
 #include "controls/XControlOwnModuleBinding.h"
 #include "ids/XDSPVelmarParameterID.h"
-#include "ids/XDSP3rdPartyParameterID.h"
-#include "ids/XDSPGenericParameterID.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XDSPModuleDefinition.h"
 #include "definitions/XGenericValueTable.h"
@@ -86,7 +84,7 @@ void XControlBaseComponent::XobjectInitialize()
     nonControllable = useAux = alwaysOnline = false;
     tooltipText.clear();
     periodicBroadcast = false;
-    binding = XControlBinding::XcreateForKind (C_ownModuleBinding);
+    binding = XControlBinding::XcreateUnbound();
     onlineDisable = false;
     toAllDevices = false;
     allDeviceIds.clear();
@@ -109,14 +107,14 @@ void XControlBaseComponent::XsetBindingKind (juce::int32 kind)
 
 void XControlBaseComponent::XsetBinding (std::unique_ptr<XControlBinding> newBinding)
 {
-    binding = newBinding != nullptr ? std::move (newBinding) : XControlBinding::XcreateForKind (C_ownModuleBinding);
+    binding = newBinding != nullptr ? std::move (newBinding) : XControlBinding::XcreateUnbound();
 }
 
 void XControlBaseComponent::xdeleteAllBindings()
 {
     // The cached command or parameter points into the list: forget it first.
     if (binding->XisResolved() && binding->XgetParameterDefinition() == nullptr)
-        binding = XControlBinding::XcreateForKind (binding->XgetKind());
+        binding = binding->XcreateUnresolved();
     parameterIds.clear (true);
     parameterKeySet.clear();
 }
@@ -124,7 +122,7 @@ void XControlBaseComponent::xdeleteAllBindings()
 //==============================================================================
 bool XControlBaseComponent::XaddDSPParameter (XDSPParameterID* parameterID)
 {
-    if (XgetBindingKind() != C_ownModuleBinding || parameterID == nullptr)
+    if (! binding->XusesDesignModule() || parameterID == nullptr)
         return false;
     const auto key = parameterID->XregenerateParamKey();
     parameterIds.add (parameterID);
@@ -151,7 +149,7 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
     {
         XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->xobtainDSPParameterCache: Error obtaining parameter definition");
         if (binding->XgetParameterDefinition() != nullptr)
-            binding = XControlBinding::XcreateForKind (C_ownModuleBinding);
+            binding = XControlBinding::XcreateUnbound();
         return nullptr;
     }
 
@@ -163,7 +161,7 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
             XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->xobtainDSPParameterCache: Error obtaining 3rd party parameter cache");
             return nullptr;
         }
-        valueForms.xstoreDisplayRawValue (displayRawValue);
+        xstoreDisplayRawValue (displayRawValue);
         return nullptr;
     }
 
@@ -175,10 +173,10 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
     XControlBindingValue value;
     const juce::var defaultValue (definition != nullptr ? definition->defaultValue : juce::var());
     const bool hasDefault = own->XvalueOf (XControlScaling::XtruncateToInt32 ((double) defaultValue), defaultValue,
-                                           valueForms.XgetLimits(), value);
+                                           xgetBindingLimits(), value);
     binding = std::move (own);
     if (hasDefault)
-        valueForms.xstoreValue (value);
+        xstoreValue (value);
     return definition;
 }
 
@@ -239,7 +237,6 @@ void XControlBaseComponent::XupdateDSPParameterPhysicalDeviceID (juce::HashMap<j
     for (int i = 0; i < parameterIds.size(); ++i)
     {
         auto* parameterID = parameterIds.getUnchecked (i);
-        auto* generic = dynamic_cast<XDSPGenericParameterID*> (parameterID);
 
         if (toAllDevices)
         {
@@ -254,11 +251,10 @@ void XControlBaseComponent::XupdateDSPParameterPhysicalDeviceID (juce::HashMap<j
             {
                 parameterID->XsetDevicePhysicalID ((juce::uint64) allDeviceIds.getFirst());
                 const auto projectID = (juce::int16) parameterID->XgetDeviceProjectPermID();
-                if (generic != nullptr && projectID != 0 && genericDevices.contains (projectID))
-                    if (auto* attributes = genericDevices[projectID])
-                        generic->XcopyFromDeviceIDObject (attributes);
+                if (projectID != 0 && genericDevices.contains (projectID))
+                    binding->XapplyDeviceAttributes (*parameterID, genericDevices[projectID]);
             }
-            if (auto* first = dynamic_cast<XDSPVelmarParameterID*> (parameterIds.getFirst()))
+            if (auto* first = binding->XgetOwnModuleParameterOf (parameterIds.getFirst()))
                 xexpandToAllDeviceDSPParameterList (first);
             continue;
         }
@@ -287,19 +283,16 @@ void XControlBaseComponent::XupdateDSPParameterPhysicalDeviceID (juce::HashMap<j
         }
         const juce::int64 physical = projectToPhysical.contains (resolved) ? projectToPhysical[resolved] : 0;
         parameterID->XsetDevicePhysicalID ((juce::uint64) physical);
-        if (generic != nullptr && genericDevices.contains (projectID))
-            if (auto* attributes = genericDevices[projectID])
-                generic->XcopyFromDeviceIDObject (attributes);
+        if (genericDevices.contains (projectID))
+            binding->XapplyDeviceAttributes (*parameterID, genericDevices[projectID]);
     }
 }
 
 void XControlBaseComponent::XupdateVelmarDSPParameterDSPDeviceType (VelmarDSPType type)
 {
-    if (XgetBindingKind() != C_ownModuleBinding)
-        return;
     for (auto* parameterID : parameterIds)
     {
-        if (auto* velmar = dynamic_cast<XDSPVelmarParameterID*> (parameterID))
+        if (auto* velmar = binding->XgetOwnModuleParameterOf (parameterID))
         {
             if (velmar->dspType != type)
             {
@@ -375,7 +368,7 @@ const juce::StringArray& XControlBaseComponent::XgetParameterStringList()
 
 void XControlBaseComponent::xdetachOfflineDSPModule()
 {
-    if (XgetBindingKind() == C_3rdPartyBinding || XgetBindingKind() == C_genericBinding)
+    if (! binding->XresolvesThroughDefinition())
         xsendChangeMessage();
 }
 
@@ -427,7 +420,7 @@ void XControlBaseComponent::xshowWarning (int literalRow)
 void XControlBaseComponent::XcopyOfflineValuesToPreset (juce::uint16 preset)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    if (XgetBindingKind() != C_ownModuleBinding || onlineState || offlineDSPModule == nullptr || XgetParameterDefinition() == nullptr
+    if (! binding->XusesDesignModule() || onlineState || offlineDSPModule == nullptr || XgetParameterDefinition() == nullptr
         || XgetParameterDefinition()->noPreset)
         return;
     for (auto* parameter : parameterIds)
@@ -438,7 +431,7 @@ void XControlBaseComponent::XcopyOfflineValuesToPreset (juce::uint16 preset)
 void XControlBaseComponent::XremoveOfflineValuesFromPreset (juce::uint16 preset)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    if (XgetBindingKind() != C_ownModuleBinding || onlineState || offlineDSPModule == nullptr
+    if (! binding->XusesDesignModule() || onlineState || offlineDSPModule == nullptr
         || preset >= XModulePreset::C_numBankPresets)
         return;
     for (auto* parameter : parameterIds)
@@ -505,9 +498,7 @@ bool XControlBaseComponent::xremapAllDSPProxyToNewDevice (juce::int64 devicePhys
     // of a missing entry cannot arise here.
     return xremapBindings ([this, devicePhysicalID, deviceAttributes] (XDSPParameterID& parameterID, bool& online)
     {
-        if (auto* generic = dynamic_cast<XDSPGenericParameterID*> (&parameterID))
-            if (deviceAttributes != nullptr)
-                generic->XcopyFromDeviceIDObject (deviceAttributes);
+        binding->XapplyDeviceAttributes (parameterID, deviceAttributes);
         parameterID.XsetDevicePhysicalID ((juce::uint64) devicePhysicalID);
         parameterID.XregenerateProxyKey();
         if (xattachProxy (devicePhysicalID, parameterID, online))
@@ -522,12 +513,12 @@ bool XControlBaseComponent::xremapAllDSPProxyToNewDevice (juce::int64 devicePhys
 void XControlBaseComponent::XupdateNetworkDSPValue (juce::int32 value)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    value = binding->XsnapDisplayRaw (value, valueForms.XgetLimits());
+    value = binding->XsnapDisplayRaw (value, xgetBindingLimits());
 
     if (value == displayRawValue && ! forceWrite)
         return;
 
-    if (! valueForms.xstoreDisplayRawValue (value))
+    if (! xstoreDisplayRawValue (value))
     {
         displayRawValue = value;
         dspValue = value;
@@ -546,7 +537,7 @@ void XControlBaseComponent::XupdateNetworkDSPValue (const juce::String& text)
         XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XupdateNetworkDSPValue: String type not supported other than Generic parameter");
         return;
     }
-    valueForms.xstoreTextOrBinaryValue (text, unit);
+    xstoreValue (xvalueForms().XformsOfTextOrBinaryValue (text, unit));
     xsendToProxies();
 }
 
@@ -582,11 +573,36 @@ void XControlBaseComponent::XupdateNetworkDSPValue (const juce::MemoryBlock& dat
         XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XupdateNetworkDSPValue: Binary type not supported other than logic module parameter");
         return;
     }
-    valueForms.xstoreTextOrBinaryValue (data, {});
+    xstoreValue (xvalueForms().XformsOfTextOrBinaryValue (data, {}));
     xsendToProxies();
 }
 
 // ---- read path: a proxy reported ----
+
+void XControlBaseComponent::xstoreValue (const XControlBindingValue& value)
+{
+    displayRawValue = value.displayRaw;
+    dspValue = value.device;
+    displayDouble = value.number;
+    roundedDisplayDouble = value.roundedNumber;
+    displayString = value.text;
+}
+
+bool XControlBaseComponent::xstoreDisplayRawValue (juce::int32 displayRaw)
+{
+    XControlBindingValue value;
+    if (! xvalueForms().XformsOfDisplayRawValue (displayRaw, value))
+        return false;
+    xstoreValue (value);
+    return true;
+}
+
+void XControlBaseComponent::xstoreDeviceValue (const juce::var& value)
+{
+    XControlBindingValue forms;
+    if (xvalueForms().XformsOfDeviceValue (value, forms))
+        xstoreValue (forms);
+}
 
 void XControlBaseComponent::changeListenerCallback (juce::ChangeBroadcaster* broadcaster)
 {
@@ -614,7 +630,7 @@ void XControlBaseComponent::xupdateObjectDSPValue (juce::var& value)
     JUCE_ASSERT_MESSAGE_THREAD
     if (XValueEquality::XvaluesEqual (value, dspValue))
         return;
-    valueForms.xstoreDeviceValue (value);
+    xstoreDeviceValue (value);
     XnotifyValueChanged();
 }
 

@@ -44,8 +44,9 @@ public:
 //
 // Everything runs on the message thread (its entry points check it); the only lock taken is a
 // proxy's own, to copy its value. The control owns its parameter and graph IDs and holds one
-// use (and one reference) of each attached proxy. Its value forms, its proxy attachments and
-// its web export are done by collaborators that hold only the fields they need.
+// use (and one reference) of each attached proxy. Its value conversions go through value forms
+// made for each conversion; its proxy attachments and its web export are done by collaborators
+// that hold only the fields they need.
 class XControlBaseComponent : public XDragableComponent,
                               public XComponentDestroyedListener,
                               public XModuleComponentListener,
@@ -108,21 +109,26 @@ public:
     // ---- Values and conversions (kinds override these) ----
     virtual const juce::String& XgetDisplayString();
     virtual const juce::StringArray& XgetParameterStringList();
-    virtual juce::String XgetDSPDisplayStringFromDSPValue (juce::int32 dspRaw) { return valueForms.XgetDSPDisplayStringFromDSPValue (dspRaw); }
+    virtual juce::String XgetDSPDisplayStringFromDSPValue (juce::int32 dspRaw) { return xvalueForms().XgetDSPDisplayStringFromDSPValue (dspRaw); }
     virtual juce::String XgetDSPDisplayStirngFromDisplayRawValue (juce::int32 displayRaw)
     {
-        return valueForms.XgetDSPDisplayStirngFromDisplayRawValue (displayRaw);
+        return xvalueForms().XgetDSPDisplayStirngFromDisplayRawValue (displayRaw);
     }
-    virtual juce::var& XconvertDisplayDoubleToDSPRawValue (double displayNumber) { return valueForms.XconvertDisplayDoubleToDSPRawValue (displayNumber); }
+    // Takes the device value of a display number within the range (none: keeps the held one).
+    virtual juce::var& XconvertDisplayDoubleToDSPRawValue (double displayNumber)
+    {
+        dspValue = xvalueForms().XconvertDisplayDoubleToDSPRawValue (displayNumber, dspValue);
+        return dspValue;
+    }
     virtual juce::int32 XconvertDisplayDoubleToDisplayRawValue (double displayNumber)
     {
-        return valueForms.XconvertDisplayDoubleToDisplayRawValue (displayNumber);
+        return xvalueForms().XconvertDisplayDoubleToDisplayRawValue (displayNumber, displayRawValue);
     }
     virtual juce::int32 XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (double displayNumber)
     {
-        return valueForms.XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (displayNumber);
+        return xvalueForms().XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (displayNumber, displayRawValue);
     }
-    double XconvertDisplayRawValueToDisplayDouble (int displayRaw) override { return valueForms.XconvertDisplayRawValueToDisplayDouble (displayRaw); }
+    double XconvertDisplayRawValueToDisplayDouble (int displayRaw) override { return xvalueForms().XconvertDisplayRawValueToDisplayDouble (displayRaw); }
 
     virtual void XsetDSPParameterDeviceProjectID (juce::uint16 projectID);
     virtual void XsetDSPParameterModuleID (juce::uint16 moduleID);
@@ -201,9 +207,9 @@ public:
     // ---- Effective limits ----
     // The range and step the control works with: its own, narrowed by the definition of a
     // kind-1 binding (the step of an unset STEP is the definition's).
-    juce::int32 XgetEffectiveMax() const { return valueForms.XgetEffectiveMax(); }
-    juce::int32 XgetEffectiveMin() const { return valueForms.XgetEffectiveMin(); }
-    juce::int32 XgetEffectiveStep() const { return valueForms.XgetEffectiveStep(); }
+    juce::int32 XgetEffectiveMax() const { return xvalueForms().XgetEffectiveMax(); }
+    juce::int32 XgetEffectiveMin() const { return xvalueForms().XgetEffectiveMin(); }
+    juce::int32 XgetEffectiveStep() const { return xvalueForms().XgetEffectiveStep(); }
     // ---- Binding ----
     // How the control is bound: its kind and, once resolved, the kind's parameter data.
     const XControlBinding& XgetBinding() const { return *binding; }
@@ -285,7 +291,12 @@ public:
 
 protected:
     // The settings of the control the binding works within.
-    XControlBindingLimits xgetBindingLimits() const { return valueForms.XgetLimits(); }
+    XControlBindingLimits xgetBindingLimits() const
+    {
+        return { maxValue, minValue, stepValue, showUnit, hasDynamicNames ? &dynamicDisplayNames : nullptr };
+    }
+    // The conversions of the control's value forms through its binding, within its limits.
+    XControlValueForms xvalueForms() const { return { *binding, xgetBindingLimits() }; }
     // The project container above the control, or null.
     XProjectContainer* xfindProjectContainer() const;
     // Forgets every binding (the caches that point into them with them).
@@ -304,15 +315,20 @@ protected:
     static void xshowWarning (int literalRow);
 
 private:
+    // Every form of a value as the binding gave it.
+    void xstoreValue (const XControlBindingValue& value);
+    // The forms of a display raw value a widget wrote; false, and nothing stored, while the
+    // binding is unresolved.
+    bool xstoreDisplayRawValue (juce::int32 displayRaw);
+    // A device value the binding reports, in every form (nothing while unresolved).
+    void xstoreDeviceValue (const juce::var& value);
     // Hands dspValue to every attached proxy.
     void xsendToProxies() { proxies.xsend (dspValue, forceWrite, netDelay); }
 
     // The binding; never null (an unresolved own-module binding when none is set).
-    std::unique_ptr<XControlBinding> binding { XControlBinding::XcreateForKind (C_ownModuleBinding) };
+    std::unique_ptr<XControlBinding> binding { XControlBinding::XcreateUnbound() };
 
     // Collaborators, each given the fields above that its work needs.
-    XControlValueForms valueForms { displayRawValue, dspValue, displayDouble, roundedDisplayDouble, displayString, binding,
-                                    showUnit, maxValue, minValue, stepValue, hasDynamicNames, dynamicDisplayNames };
     XControlProxyAttachments proxies { attachedProxies, *this, *this, toAllDevices, alwaysOnline, onlineState };
     XControlWebExport webExport { parameterIds, binding, maxValue, minValue, stepValue, showUnit, nonControllable,
                                   hasDynamicNames, dynamicDisplayNames };

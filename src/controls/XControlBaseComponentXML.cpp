@@ -344,8 +344,8 @@ bool XControlBaseComponent::XloadXML (juce::XmlElement* element)
     }
 
     // A module parameter the libraries do not define cannot take device values: said once, here.
-    if (XgetBindingKind() == C_ownModuleBinding && XgetParameterDefinition() == nullptr && ! parameterIds.isEmpty())
-        if (auto* first = dynamic_cast<XDSPVelmarParameterID*> (parameterIds.getFirst()))
+    if (XgetParameterDefinition() == nullptr && ! parameterIds.isEmpty())
+        if (auto* first = binding->XgetOwnModuleParameterOf (parameterIds.getFirst()))
             XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XloadXML: No parameter definition for control COMP_ID "
                                            + juce::String ((int) componentID) + " \"" + controlDescription + "\": module "
                                            + first->XgetModuleDefinitionName() + " parameter " + juce::String ((int) first->XgetDSPParamID()));
@@ -390,15 +390,11 @@ void XControlBaseComponent::XobjectClone (XBaseObject* target, bool flag)
     other->xdeleteAllBindings();
     for (int i = 0; i < parameterIds.size(); ++i)
     {
-        std::unique_ptr<XDSPParameterID> copy;
-        switch (XgetBindingKind())
+        auto copy = binding->XmakeParameterID();
+        if (copy == nullptr)
         {
-            case C_ownModuleBinding: copy = std::make_unique<XDSPVelmarParameterID>(); break;
-            case C_3rdPartyBinding:  copy = std::make_unique<XDSP3rdPartyParameterID>(); break;
-            case C_genericBinding:   copy = std::make_unique<XDSPGenericParameterID>(); break;
-            default:
-                XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent::XobjectClone: Invalid Control Type");
-                return;
+            XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent::XobjectClone: Invalid Control Type");
+            return;
         }
         copy->XcopyFromIDObject (parameterIds.getUnchecked (i));
         copy->XregenerateProxyKey();

@@ -16,6 +16,11 @@ std::unique_ptr<XControlBinding> XControlBinding::XcreateForKind (juce::int32 ki
     }
 }
 
+std::unique_ptr<XControlBinding> XControlBinding::XcreateUnbound()
+{
+    return XcreateForKind (XCTLControlLimits::C_ownModuleBinding);
+}
+
 XControlBindingValue XControlBinding::XtextOrBinaryValue (const juce::var& value, const juce::String& unit, bool showUnit)
 {
     XControlBindingValue forms;

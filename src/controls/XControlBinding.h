@@ -3,10 +3,14 @@
 #include <memory>
 
 class XParameterDefinition;
+class XDSPVelmarParameterID;
 class XDSP3rdPartyParameterID;
 class XDSPGenericParameterID;
 class XDSPParameterID;
+class XDeviceGenericParameterID;
 class XDSPProxy;
+class XProjectContainer;
+class XPropertyDataList;
 
 // The control's own settings that a binding's conversions work within.
 struct XControlBindingLimits
@@ -18,6 +22,25 @@ struct XControlBindingLimits
     bool showUnit;
     // The names a dynamic-name control shows for its device values; null when it has none.
     const juce::StringArray* dynamicNames;
+};
+
+// What a binding publishes its property records from: the control's parameters and settings.
+struct XControlBindingProperties
+{
+    XPropertyDataList& list;
+    const juce::OwnedArray<XDSPParameterID>& parameterIds;
+    // The project above the control; null when it has none.
+    XProjectContainer* project;
+    // The control is a preset button (one parameter, shown by its device and module).
+    bool presetButton;
+    // Read-only while not editing with drag and drop, or for a control that is not editable.
+    bool readOnly;
+    // Read-only unless the user is the super user.
+    bool superUserOnly;
+    bool superUser;
+    const juce::String& controlDescription;
+    juce::int32 netDelay;
+    bool nonControllable;
 };
 
 // One value in every form a control holds it.
@@ -44,6 +67,10 @@ public:
     // A binding of a kind number as the panel file stores it (1, 2 or 3; an unknown one converts
     // as an own-module binding and keeps its number), not yet resolved.
     static std::unique_ptr<XControlBinding> XcreateForKind (juce::int32 kind);
+    // The binding of a control that is bound to nothing yet: an unresolved own-module binding.
+    static std::unique_ptr<XControlBinding> XcreateUnbound();
+    // An unresolved binding of the same kind (and kind number).
+    std::unique_ptr<XControlBinding> XcreateUnresolved() const { return XcreateForKind (XgetKind()); }
 
     // A binding of the same kind resolved to a parameter ID of the control (3rd-party and generic
     // kinds; an own-module binding resolves through its module's definition): unresolved when the
@@ -110,6 +137,58 @@ public:
     virtual bool XcanReadFromNetwork (XDSPParameterID* first, XDSPProxy& proxy) const = 0;
     // Adds the object ID of the protocol the binding speaks through, when it names one.
     virtual void XaddProtocol (juce::Array<juce::int32>& protocols) const { juce::ignoreUnused (protocols); }
+
+    // ---- What the control's readers ask ----
+    // An empty parameter ID of the kind, to be filled by a copy or a load.
+    virtual std::unique_ptr<XDSPParameterID> XmakeParameterID() const = 0;
+    // The parameter ID as an own DSP module parameter when the binding is of that kind and the
+    // ID is one; null otherwise.
+    virtual XDSPVelmarParameterID* XgetOwnModuleParameterOf (XDSPParameterID* parameterID) const
+    {
+        juce::ignoreUnused (parameterID);
+        return nullptr;
+    }
+    // The parameter ID as a 3rd-party command, respectively a generic parameter, when the binding
+    // is of that kind and the ID is one (resolved or not); null otherwise.
+    virtual XDSP3rdPartyParameterID* XgetThirdPartyParameterOf (XDSPParameterID* parameterID) const
+    {
+        juce::ignoreUnused (parameterID);
+        return nullptr;
+    }
+    virtual XDSPGenericParameterID* XgetGenericParameterOf (XDSPParameterID* parameterID) const
+    {
+        juce::ignoreUnused (parameterID);
+        return nullptr;
+    }
+    // True when the bound parameters belong to a DSP module of a design (its presets, its
+    // configuration names); only own-module bindings.
+    virtual bool XusesDesignModule() const { return false; }
+    // True when the control may hold several parameters (more added by a drop, one removed
+    // from its list).
+    virtual bool XholdsSeveralParameters() const { return false; }
+    // True when the control's description names the bound parameter (and is edited as a property).
+    virtual bool XhasControlDescription() const { return false; }
+    // True when an option dial shows its own option labels for the device values.
+    virtual bool XhasOptionValueDisplay() const { return false; }
+    // True when the control's option texts come from its own labels, not from a definition.
+    virtual bool XtakesOwnOptionTexts() const { return false; }
+    // Copies the device attributes of the kind into a parameter ID of the control.
+    virtual void XapplyDeviceAttributes (XDSPParameterID& parameterID, const XDeviceGenericParameterID* attributes) const
+    {
+        juce::ignoreUnused (parameterID, attributes);
+    }
+
+    // ---- Property records ----
+    // Publishes the records the kind shows for the control's binding.
+    virtual void XloadPropertyRecords (const XControlBindingProperties& properties) const = 0;
+    // Takes an edit of a record of the first parameter ID: true when taken; false when not the
+    // kind's, unchanged or refused (then `warningLiteral` names the warning to show, else 0).
+    virtual bool XupdatePropertyRecord (XDSPParameterID* first, int property, const juce::var& value, int& warningLiteral) const
+    {
+        juce::ignoreUnused (first, property, value);
+        warningLiteral = 0;
+        return false;
+    }
 
 protected:
     XControlBinding() = default;

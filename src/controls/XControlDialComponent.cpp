@@ -262,7 +262,7 @@ bool XControlDialComponent::XloadPropertyAttributes (XPropertyDataList& list, bo
             add (VELMAR_PROP_RAIL_COLOR, ruleR, railColor);
         }
     }
-    if ((XgetBindingKind() == C_3rdPartyBinding || XgetBindingKind() == C_genericBinding) && dialType == C_optionType)
+    if (XgetBinding().XhasOptionValueDisplay() && dialType == C_optionType)
         add (VELMAR_PROP_OPTION_VALUE_DISPLAY, ruleR, optionLabel);
 
     if (dialType == C_radioType)

@@ -22,6 +22,18 @@ public:
     XDSPGenericParameterID* XgetGenericParameter() const override { return genericParameter; }
     void XaddProtocol (juce::Array<juce::int32>& protocols) const override;
 
+    std::unique_ptr<XDSPParameterID> XmakeParameterID() const override;
+    bool XholdsSeveralParameters() const override { return true; }
+    bool XhasControlDescription() const override { return true; }
+    bool XtakesOwnOptionTexts() const override { return true; }
+    // The attributes of the device the parameter is sent to, when the ID is a generic parameter.
+    void XapplyDeviceAttributes (XDSPParameterID& parameterID, const XDeviceGenericParameterID* attributes) const override;
+    XDSPGenericParameterID* XgetGenericParameterOf (XDSPParameterID* parameterID) const override;
+    // Decimals and unit (for the super user); with one parameter its device, the control's
+    // description and, for the super user, address, periodic read, network delay and the
+    // non-controllable flag; with several the list of them.
+    void XloadPropertyRecords (const XControlBindingProperties& properties) const override;
+
     bool XrefersTo (const XDSPParameterID* parameterID) const override;
     // Only when the command, respectively the parameter, has a way to read its value.
     bool XcanReadFromNetwork (XDSPParameterID* first, XDSPProxy& proxy) const override;
@@ -32,6 +44,12 @@ private:
     juce::int32 xgetDecimals() const override;
     const juce::String& xgetUnit() const override;
     juce::String xgetDisplayText (juce::int32 displayRaw) const override;
+    void xsetDeviceAddress (XDSPParameterID& parameterID, const juce::String& address) const override;
+    bool xgetPeriodicRead (XDSPParameterID& parameterID) const override;
+    void xsetPeriodicRead (XDSPParameterID& parameterID, bool periodic) const override;
+    void xsetDecimals (XDSPParameterID& parameterID, juce::int32 decimals) const override;
+    void xsetUnit (XDSPParameterID& parameterID, const juce::String& unit) const override;
+    bool xisOfKind (XDSPParameterID* parameterID) const override;
 
     XDSPGenericParameterID* const genericParameter;
 

@@ -73,7 +73,7 @@ void XControlGraphComponent::xexpandDSPParameterBasedOnBand (int graphType)
     auto* model = parameterIds.getFirst();
     VelmarDSPType dspType = VELMAR_DSP_TYPE_KALIMBRE;
     XOrvaneProcessType processType = ORVANE_PROCESS_DSP;
-    if (auto* own = dynamic_cast<XDSPVelmarParameterID*> (model))
+    if (auto* own = XgetBinding().XgetOwnModuleParameterOf (model))
     {
         dspType = own->dspType;
         processType = own->processType;

@@ -1,5 +1,13 @@
 #include "controls/XControlMappedBinding.h"
 #include "controls/XControlScaling.h"
+#include "foundation/XPropertyDataList.h"
+#include "foundation/XUtility.h"
+
+namespace
+{
+    // The warning of a device address that is no IP address (or 0.0.0.0).
+    constexpr int C_invalidAddressLiteral = 53;
+}
 
 juce::int32 XControlMappedBinding::XdisplayRawFromDevice (juce::int64 deviceRaw, const XControlBindingLimits& limits) const
 {
@@ -74,4 +82,49 @@ bool XControlMappedBinding::XgetDeviceRange (juce::int32& maximum, juce::int32& 
     maximum = xgetDeviceMax();
     minimum = xgetDeviceMin();
     return true;
+}
+
+bool XControlMappedBinding::XupdatePropertyRecord (XDSPParameterID* first, int property, const juce::var& value,
+                                                  int& warningLiteral) const
+{
+    warningLiteral = 0;
+    if (! xisOfKind (first))
+        return false;
+    auto& parameterID = *first;
+    const auto text = value.toString();
+    switch (property)
+    {
+        case VELMAR_PROP_DEVICE_IP:
+        {
+            juce::uint8 ip[4] = {};
+            if (! XUtility::XconvertStringToIPAddress (text, ip) || (ip[0] | ip[1] | ip[2] | ip[3]) == 0)
+            {
+                warningLiteral = C_invalidAddressLiteral;
+                return false;
+            }
+            xsetDeviceAddress (parameterID, text);
+            return true;
+        }
+        case VELMAR_PROP_PERIODIC_READ:
+        {
+            const bool flag = (bool) value;
+            if (flag == xgetPeriodicRead (parameterID))
+                return false;
+            xsetPeriodicRead (parameterID, flag);
+            return true;
+        }
+        case VELMAR_PROP_NUM_OF_DECIMAL:
+        {
+            const auto decimals = (juce::int64) value - 1;
+            if (decimals > 4)
+                return false;
+            xsetDecimals (parameterID, (juce::int32) decimals);
+            return true;
+        }
+        case VELMAR_PROP_DISPLAY_UNIT:
+            xsetUnit (parameterID, text);
+            return true;
+        default:
+            return false;
+    }
 }

@@ -21,6 +21,10 @@ public:
     juce::int32 XdisplayRawFromDevice (juce::int64 deviceRaw, const XControlBindingLimits& limits) const override;
     juce::int32 XdeviceRawFromDisplay (juce::int64 displayRaw, const XControlBindingLimits& limits) const override;
 
+    bool XhasOptionValueDisplay() const override { return true; }
+    // The device address, periodic read, decimals and unit of the bound command or parameter.
+    bool XupdatePropertyRecord (XDSPParameterID* first, int property, const juce::var& value, int& warningLiteral) const override;
+
 protected:
     XControlMappedBinding() = default;
 
@@ -31,4 +35,12 @@ protected:
     virtual const juce::String& xgetUnit() const = 0;
     // The display text of a display raw value, without the unit.
     virtual juce::String xgetDisplayText (juce::int32 displayRaw) const = 0;
+    // The settings of a command or parameter of the kind, written by property edits.
+    virtual void xsetDeviceAddress (XDSPParameterID& parameterID, const juce::String& address) const = 0;
+    virtual bool xgetPeriodicRead (XDSPParameterID& parameterID) const = 0;
+    virtual void xsetPeriodicRead (XDSPParameterID& parameterID, bool periodic) const = 0;
+    virtual void xsetDecimals (XDSPParameterID& parameterID, juce::int32 decimals) const = 0;
+    virtual void xsetUnit (XDSPParameterID& parameterID, const juce::String& unit) const = 0;
+    // True when the parameter ID is of the kind.
+    virtual bool xisOfKind (XDSPParameterID* parameterID) const = 0;
 };

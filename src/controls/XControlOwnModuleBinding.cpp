@@ -4,6 +4,9 @@
 #include "definitions/XParameterDefinition.h"
 #include "foundation/XUtility.h"
 #include "live/XDSPProxy.h"
+#include "ids/XDSPVelmarParameterID.h"
+#include "containers/XProjectContainer.h"
+#include "foundation/XPropertyDataList.h"
 
 juce::int32 XControlOwnModuleBinding::XgetKind() const
 {
@@ -151,4 +154,59 @@ bool XControlOwnModuleBinding::XgetDeviceRange (juce::int32& maximum, juce::int3
     maximum = parameterDefinition->dataMax;
     minimum = parameterDefinition->dataMin;
     return true;
+}
+
+bool XControlOwnModuleBinding::xisKnownKind() const
+{
+    return kind == XCTLControlLimits::C_ownModuleBinding;
+}
+
+std::unique_ptr<XDSPParameterID> XControlOwnModuleBinding::XmakeParameterID() const
+{
+    if (! xisKnownKind())
+        return nullptr;
+    return std::make_unique<XDSPVelmarParameterID>();
+}
+
+XDSPVelmarParameterID* XControlOwnModuleBinding::XgetOwnModuleParameterOf (XDSPParameterID* parameterID) const
+{
+    return xisKnownKind() ? dynamic_cast<XDSPVelmarParameterID*> (parameterID) : nullptr;
+}
+
+void XControlOwnModuleBinding::XloadPropertyRecords (const XControlBindingProperties& properties) const
+{
+    auto* project = properties.project;
+    auto* first = XgetOwnModuleParameterOf (properties.parameterIds.getFirst());
+    if (project == nullptr || first == nullptr)
+        return;
+    auto& list = properties.list;
+    const auto device = first->XgetDeviceProjectPermID();
+    const auto module = first->XgetModulePermID();
+    const auto param = first->XgetDSPParamID();
+    list.XaddPropertyData (VELMAR_PROP_MODULE_TYPE, true, (int) first->XgetDSPModType());
+    list.XaddPropertyData (VELMAR_PROP_PARAMETER, true, project->XgetProjectDeviceModuleParamName (device, module, param)
+                                                        + " (" + juce::String ((int) param) + ")");
+    if (properties.presetButton)
+    {
+        list.XaddPropertyData (VELMAR_PROP_DEVICE_NAME, true, project->XgetChildComponentName (device));
+        list.XaddPropertyData (VELMAR_PROP_MODULE_NAME, true, project->XgetProjectDeviceModuleName (device, module)
+                                                              + " (" + juce::String ((int) module) + ")");
+        list.XaddPropertyData (VELMAR_PROP_CHANNEL_ID, true, (int) first->XgetDSPChannelID() + 1);
+        list.XaddPropertyData (VELMAR_PROP_AUX_ID, true, (int) first->XgetDSPAuxID() + 1);
+        return;
+    }
+    juce::Array<juce::var> texts;
+    for (auto* parameterID : properties.parameterIds)
+    {
+        auto* own = XgetOwnModuleParameterOf (parameterID);
+        if (own == nullptr)
+            continue;
+        const auto ownDevice = own->XgetDeviceProjectPermID();
+        const auto ownModule = own->XgetModulePermID();
+        texts.add (project->XgetChildComponentName (ownDevice) + "\n  "
+                   + project->XgetProjectDeviceModuleName (ownDevice, ownModule) + " ("
+                   + juce::String ((int) ownModule) + "): Ch " + juce::String ((int) own->XgetDSPChannelID() + 1)
+                   + " Aux " + juce::String ((int) own->XgetDSPAuxID() + 1));
+    }
+    list.XaddPropertyData (VELMAR_PROP_CONTROL_LIST, false, texts);
 }

@@ -41,7 +41,19 @@ public:
     bool XtakesBinaryValues() const override { return parameterDefinition != nullptr; }
     XParameterDefinition* XgetParameterDefinition() const override { return parameterDefinition; }
 
+    // A kind number the file format does not know converts as this kind but answers nothing
+    // else: no parameter ID, no records, no design module.
+    std::unique_ptr<XDSPParameterID> XmakeParameterID() const override;
+    XDSPVelmarParameterID* XgetOwnModuleParameterOf (XDSPParameterID* parameterID) const override;
+    bool XusesDesignModule() const override { return xisKnownKind(); }
+    bool XholdsSeveralParameters() const override { return xisKnownKind(); }
+    // The module type and parameter name; a preset button adds its device, module, channel and
+    // aux, another control the list of its parameters.
+    void XloadPropertyRecords (const XControlBindingProperties& properties) const override;
+
 private:
+    bool xisKnownKind() const;
+
     XParameterDefinition* const parameterDefinition;
     const juce::int32 kind;
 

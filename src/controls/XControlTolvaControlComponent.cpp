@@ -189,7 +189,7 @@ bool XControlTolvaControlComponent::XupdatePropertyAttributes (VelmarPropertyID 
 
 const juce::StringArray& XControlTolvaControlComponent::XgetParameterStringList()
 {
-    if (XgetBindingKind() == C_genericBinding)
+    if (XgetBinding().XtakesOwnOptionTexts())
         return optionStrings;
     return XControlBaseComponent::XgetParameterStringList();
 }
@@ -197,7 +197,7 @@ const juce::StringArray& XControlTolvaControlComponent::XgetParameterStringList(
 juce::String XControlTolvaControlComponent::XgetDSPDisplayStirngFromDisplayRawValue (juce::int32 displayRaw)
 {
     // The option of the step the value lies on; no step, no option.
-    if (XgetBindingKind() == C_genericBinding && stepValue > 0 && minValue <= displayRaw && displayRaw <= maxValue)
+    if (XgetBinding().XtakesOwnOptionTexts() && stepValue > 0 && minValue <= displayRaw && displayRaw <= maxValue)
     {
         const auto index = ((juce::int64) displayRaw - (juce::int64) minValue) / stepValue;
         if (index >= 0 && index < optionStrings.size())
@@ -208,7 +208,7 @@ juce::String XControlTolvaControlComponent::XgetDSPDisplayStirngFromDisplayRawVa
 
 juce::String XControlTolvaControlComponent::XgetDSPDisplayStringFromDSPValue (juce::int32 dspRaw)
 {
-    if (XgetBindingKind() != C_genericBinding)
+    if (! XgetBinding().XtakesOwnOptionTexts())
         return XControlBaseComponent::XgetDSPDisplayStringFromDSPValue (dspRaw);
 
     const auto& binding = XgetBinding();

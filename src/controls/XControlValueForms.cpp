@@ -1,108 +1,58 @@
 #include "controls/XControlValueForms.h"
 #include <cmath>
 
-XControlValueForms::XControlValueForms (juce::int32& rawValue, juce::var& deviceValue, double& number, double& roundedNumber,
-                                        juce::String& text, const std::unique_ptr<XControlBinding>& controlBinding,
-                                        const bool& unitShown, const juce::int32& maximum, const juce::int32& minimum,
-                                        const juce::int32& step, const bool& dynamicNames, const juce::StringArray& displayNames)
-    : displayRawValue (rawValue), dspValue (deviceValue), displayDouble (number), roundedDisplayDouble (roundedNumber),
-      displayString (text), binding (controlBinding), showUnit (unitShown), maxValue (maximum), minValue (minimum),
-      stepValue (step), hasDynamicNames (dynamicNames), dynamicDisplayNames (displayNames)
+bool XControlValueForms::XformsOfDisplayRawValue (juce::int32 displayRaw, XControlBindingValue& forms) const
 {
+    return binding.XvalueFromDisplayRaw (displayRaw, limits, forms);
 }
 
-XControlBindingLimits XControlValueForms::XgetLimits() const
+bool XControlValueForms::XformsOfDeviceValue (const juce::var& value, XControlBindingValue& forms) const
 {
-    return { maxValue, minValue, stepValue, showUnit, hasDynamicNames ? &dynamicDisplayNames : nullptr };
+    return binding.XvalueFromDevice (value, limits, forms);
 }
 
-juce::int32 XControlValueForms::XgetEffectiveMax() const
+XControlBindingValue XControlValueForms::XformsOfTextOrBinaryValue (const juce::var& value, const juce::String& unit) const
 {
-    return binding->XgetEffectiveMax (XgetLimits());
-}
-
-juce::int32 XControlValueForms::XgetEffectiveMin() const
-{
-    return binding->XgetEffectiveMin (XgetLimits());
-}
-
-juce::int32 XControlValueForms::XgetEffectiveStep() const
-{
-    return binding->XgetEffectiveStep (XgetLimits());
-}
-
-void XControlValueForms::xstoreValue (const XControlBindingValue& value)
-{
-    displayRawValue = value.displayRaw;
-    dspValue = value.device;
-    displayDouble = value.number;
-    roundedDisplayDouble = value.roundedNumber;
-    displayString = value.text;
-}
-
-bool XControlValueForms::xstoreDisplayRawValue (juce::int32 displayRaw)
-{
-    XControlBindingValue value;
-    if (! binding->XvalueFromDisplayRaw (displayRaw, XgetLimits(), value))
-        return false;
-    xstoreValue (value);
-    return true;
-}
-
-void XControlValueForms::xstoreTextOrBinaryValue (const juce::var& value, const juce::String& unit)
-{
-    xstoreValue (XControlBinding::XtextOrBinaryValue (value, unit, showUnit));
-}
-
-void XControlValueForms::xstoreDeviceValue (const juce::var& value)
-{
-    XControlBindingValue forms;
-    if (binding->XvalueFromDevice (value, XgetLimits(), forms))
-        xstoreValue (forms);
-}
-
-void XControlValueForms::xrecomputeFromDeviceValue()
-{
-    xstoreDeviceValue (juce::var (dspValue));
+    return XControlBinding::XtextOrBinaryValue (value, unit, limits.showUnit);
 }
 
 juce::String XControlValueForms::XgetDSPDisplayStringFromDSPValue (juce::int32 dspRaw) const
 {
-    return binding->XgetTextFromDevice (dspRaw, XgetLimits());
+    return binding.XgetTextFromDevice (dspRaw, limits);
 }
 
 juce::String XControlValueForms::XgetDSPDisplayStirngFromDisplayRawValue (juce::int32 displayRaw) const
 {
-    return binding->XgetTextFromDisplayRaw (displayRaw, XgetLimits());
+    return binding.XgetTextFromDisplayRaw (displayRaw, limits);
 }
 
-juce::var& XControlValueForms::XconvertDisplayDoubleToDSPRawValue (double displayNumber)
+juce::var XControlValueForms::XconvertDisplayDoubleToDSPRawValue (double displayNumber, const juce::var& held) const
 {
     // Not a number: no value to take.
     if (std::isnan (displayNumber))
-        return dspValue;
+        return held;
     juce::var device;
-    if (binding->XdeviceValueFromNumber (displayNumber, XgetLimits(), device))
-        dspValue = device;
-    return dspValue;
+    if (binding.XdeviceValueFromNumber (displayNumber, limits, device))
+        return device;
+    return held;
 }
 
-juce::int32 XControlValueForms::XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (double displayNumber) const
+juce::int32 XControlValueForms::XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (double displayNumber, juce::int32 held) const
 {
     juce::int32 raw = 0;
-    if (std::isnan (displayNumber) || ! binding->XdisplayRawFromNumber (displayNumber, raw))
-        return displayRawValue;
+    if (std::isnan (displayNumber) || ! binding.XdisplayRawFromNumber (displayNumber, raw))
+        return held;
     return raw;
 }
 
-juce::int32 XControlValueForms::XconvertDisplayDoubleToDisplayRawValue (double displayNumber) const
+juce::int32 XControlValueForms::XconvertDisplayDoubleToDisplayRawValue (double displayNumber, juce::int32 held) const
 {
     // Not a kind's override: the kind has already brought the number to this scale.
-    const auto raw = XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (displayNumber);
-    return binding->XisDisplayRawInRange (raw, XgetLimits()) ? raw : displayRawValue;
+    const auto raw = XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (displayNumber, held);
+    return binding.XisDisplayRawInRange (raw, limits) ? raw : held;
 }
 
 double XControlValueForms::XconvertDisplayRawValueToDisplayDouble (int displayRaw) const
 {
-    return binding->XnumberFromDisplayRaw (displayRaw);
+    return binding.XnumberFromDisplayRaw (displayRaw);
 }

@@ -20,7 +20,7 @@ namespace
 
     bool xownBinding (const XControlBaseComponent& c)
     {
-        return c.XgetBindingKind() == XControlBaseComponent::C_ownModuleBinding;
+        return c.XgetBinding().XusesDesignModule();
     }
 
     const XDSPParameterDefinition* xdspDefinition (const XControlBaseComponent& c)
@@ -45,10 +45,9 @@ namespace
 
     int xnameLimit (const XControlBaseComponent& c)
     {
-        if (xownBinding (c) && ! c.parameterIds.isEmpty())
-            if (auto* velmar = dynamic_cast<XDSPVelmarParameterID*> (c.parameterIds[0]))
-                if (velmar->dspType == VELMAR_DSP_TYPE_KALIMBRE)
-                    return XConsole3rdPartyControlConfigDialog::C_olderFamilyMaxNames;
+        if (auto* velmar = c.XgetBinding().XgetOwnModuleParameterOf (c.parameterIds.getFirst()))
+            if (velmar->dspType == VELMAR_DSP_TYPE_KALIMBRE)
+                return XConsole3rdPartyControlConfigDialog::C_olderFamilyMaxNames;
         return XConsole3rdPartyControlConfigDialog::C_maxNames;
     }
 

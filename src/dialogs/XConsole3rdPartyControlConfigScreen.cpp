@@ -109,7 +109,7 @@ void XConsole3rdPartyControlConfigScreen::textEditorReturnKeyPressed (juce::Text
     if (text == currentName)
         return;
     auto* module = control->offlineDSPModule;
-    const bool free = control->XgetBindingKind() == XControlBaseComponent::C_ownModuleBinding && module != nullptr
+    const bool free = control->XgetBinding().XusesDesignModule() && module != nullptr
                       && module->XpropagateParentCheck3rdPartyControlConfigNameRequest (0, text);
     if (free)
     {

@@ -893,9 +893,9 @@ void XConsole3rdPartyScreen::XapplyToTarget()
         return;
     targetParameter->XcopyFromIDObject (&workingCopy);
     auto* control = controlObject;
-    if (control == nullptr || control->XgetBindingKind() != XControlBaseComponent::C_3rdPartyBinding || control->parameterIds.isEmpty())
+    if (control == nullptr || control->parameterIds.isEmpty())
         return;
-    const auto* parameter = dynamic_cast<const XDSP3rdPartyParameterID*> (control->parameterIds.getFirst());
+    const auto* parameter = control->XgetBinding().XgetThirdPartyParameterOf (control->parameterIds.getFirst());
     if (parameter == nullptr)
         return;
     bool modified = false;

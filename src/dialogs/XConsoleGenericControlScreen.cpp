@@ -363,9 +363,9 @@ void XConsoleGenericControlScreen::XapplyToTarget()
     if (targetParameter != nullptr)
         targetParameter->XcopyFromIDObject (&workingCopy);
 
-    if (targetControl == nullptr || targetControl->XgetBindingKind() != XControlBaseComponent::C_genericBinding)
+    if (targetControl == nullptr)
         return;
-    auto* first = dynamic_cast<XDSPGenericParameterID*> (targetControl->parameterIds.getFirst());
+    auto* first = targetControl->XgetBinding().XgetGenericParameterOf (targetControl->parameterIds.getFirst());
     if (first == nullptr)
         return;
     bool filled = false;

@@ -27,10 +27,9 @@ namespace
     bool xboundToOrvaneParameter (const XBaseObject* object)
     {
         auto* control = dynamic_cast<const XControlBaseComponent*> (object);
-        if (control == nullptr || control->XgetBindingKind() != XControlBaseComponent::C_ownModuleBinding
-            || control->parameterIds.isEmpty())
+        if (control == nullptr)
             return false;
-        auto* address = dynamic_cast<const XDSPVelmarParameterID*> (control->parameterIds.getFirst());
+        auto* address = control->XgetBinding().XgetOwnModuleParameterOf (control->parameterIds.getFirst());
         return address != nullptr && address->dspType == VELMAR_DSP_TYPE_ORVANE;
     }
 
@@ -148,9 +147,9 @@ void XControlPanelEditor::xswitchControl (XGUIControlComponent& widget, XControl
 
 juce::String XControlPanelEditor::XmakeTooltipLabel (XControlBaseComponent& control)
 {
-    if (control.XgetBindingKind() != XControlBaseComponent::C_ownModuleBinding || control.parameterIds.size() != 1)
+    if (control.parameterIds.size() != 1)
         return {};
-    auto* address = dynamic_cast<XDSPVelmarParameterID*> (control.parameterIds.getFirst());
+    auto* address = control.XgetBinding().XgetOwnModuleParameterOf (control.parameterIds.getFirst());
     auto* project = xprojectAbove (&control);
     if (address == nullptr || project == nullptr)
         return {};

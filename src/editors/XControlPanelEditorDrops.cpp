@@ -5,13 +5,13 @@
 #include "containers/XControlPanelContainer.h"
 #include "containers/XProjectPreset.h"
 #include "controls/XControlBaseComponent.h"
+#include "controls/XControl3rdPartyBinding.h"
+#include "controls/XControlGenericBinding.h"
 #include "controls/XControlPresetButtonComponent.h"
 #include "definitions/XSimpleDefinitions.h"
 #include "foundation/XLogger.h"
 #include "gui/surface/XDragAndDropData.h"
 #include "gui/surface/XGUIDragableComponent.h"
-#include "ids/XDSP3rdPartyParameterID.h"
-#include "ids/XDSPGenericParameterID.h"
 #include "ids/XDSPVelmarParameterID.h"
 #include "model/XExpandableComponent.h"
 
@@ -126,17 +126,11 @@ void XControlPanelEditor::xdropDefinition (const XObjectDefinition& definition, 
     {
         if (auto* made = dynamic_cast<XControlBaseComponent*> (object))
         {
-            XDSPParameterID* address = nullptr;
             if (kind == C_thirdPartyDefinitionDrag)
-            {
-                made->XsetBindingKind (XControlBaseComponent::C_3rdPartyBinding);
-                address = new XDSP3rdPartyParameterID();
-            }
+                made->XsetBinding (std::make_unique<XControl3rdPartyBinding> (nullptr));
             else
-            {
-                made->XsetBindingKind (XControlBaseComponent::C_genericBinding);
-                address = new XDSPGenericParameterID();
-            }
+                made->XsetBinding (std::make_unique<XControlGenericBinding> (nullptr));
+            auto* address = made->XgetBinding().XmakeParameterID().release();
             address->XregenerateProxyKey();
             const auto key = address->XgenerateParamKey();
             made->parameterIds.add (address);
@@ -191,9 +185,7 @@ void XControlPanelEditor::xdropDraggedComponents (const juce::Array<XBaseObject*
         {
             auto* gui = dynamic_cast<XGUIDragableComponent*> (object);
             auto* control = gui != nullptr ? dynamic_cast<XControlBaseComponent*> (gui->model) : nullptr;
-            auto* address = control != nullptr && control->XgetBindingKind() == XControlBaseComponent::C_ownModuleBinding
-                                && ! control->parameterIds.isEmpty()
-                                ? dynamic_cast<XDSPVelmarParameterID*> (control->parameterIds.getFirst()) : nullptr;
+            auto* address = control != nullptr ? control->XgetBinding().XgetOwnModuleParameterOf (control->parameterIds.getFirst()) : nullptr;
             if (address != nullptr && address->dspType == VELMAR_DSP_TYPE_ORVANE)
             {
                 XTableScreenLayout::XshowWarning (XTableScreenLayout::XmessageText (C_orvaneBoundText));

@@ -42,8 +42,7 @@ void XSM3rdPartyControlEditor::xaddDropped (void* data)
         if (gui == nullptr)
             continue;
         auto* control = dynamic_cast<XControlBaseComponent*> (gui->model);
-        auto* address = control != nullptr && control->parameterIds.size() > 0
-                            ? dynamic_cast<XDSPVelmarParameterID*> (control->parameterIds.getFirst()) : nullptr;
+        auto* address = control != nullptr ? control->XgetBinding().XgetOwnModuleParameterOf (control->parameterIds.getFirst()) : nullptr;
         if (address != nullptr)
         {
             if (xpartyRefusedDefinition (control->definition))

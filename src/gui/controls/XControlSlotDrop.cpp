@@ -56,7 +56,7 @@ bool XControlSlotDrop::XbindPresetRecall (XControlBaseComponent& slot)
     if (! slot.parameterIds.isEmpty())
         return false;
     // An unbound slot may still carry the kind of an earlier, cleared binding.
-    slot.XsetBindingKind (XControlBaseComponent::C_ownModuleBinding);
+    slot.XsetBinding (XControlBinding::XcreateUnbound());
     auto recall = std::make_unique<XDSPVelmarParameterID>();
     recall->XsetDeviceProjectPermID (0);
     recall->XsetModulePermID (C_presetRecallModuleID);
@@ -118,9 +118,7 @@ bool XControlSlotDrop::XcheckDraggedControls (XDragAndDropData* data, const XCon
 bool XControlSlotDrop::XfitsPanelSlot (XControlBaseComponent& slot, const XControlBaseComponent& dragged, bool canSlot,
                                        bool buttonSlot)
 {
-    if (dragged.XgetBindingKind() != XControlBaseComponent::C_ownModuleBinding || dragged.parameterIds.isEmpty())
-        return false;
-    auto* first = dynamic_cast<const XDSPVelmarParameterID*> (dragged.parameterIds.getFirst());
+    const auto* first = dragged.XgetBinding().XgetOwnModuleParameterOf (dragged.parameterIds.getFirst());
     if (first == nullptr)
         return false;
     if (canSlot)

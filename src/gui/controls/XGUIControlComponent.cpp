@@ -340,10 +340,9 @@ void XGUIControlComponent::XmodalDialogResultCallback (int dialogID, int result)
 int XGUIControlComponent::xgetPresetSlotCount() const
 {
     if (auto* control = XgetControlModel())
-        if (control->XgetBindingKind() == XControlBaseComponent::C_ownModuleBinding && ! control->parameterIds.isEmpty())
-            if (auto* velmar = dynamic_cast<XDSPVelmarParameterID*> (control->parameterIds.getFirst()))
-                if (velmar->dspType == VELMAR_DSP_TYPE_KALIMBRE)
-                    return C_olderFamilyPresetSlots;
+        if (auto* velmar = control->XgetBinding().XgetOwnModuleParameterOf (control->parameterIds.getFirst()))
+            if (velmar->dspType == VELMAR_DSP_TYPE_KALIMBRE)
+                return C_olderFamilyPresetSlots;
     return C_presetSlots;
 }
 
@@ -356,7 +355,7 @@ void XGUIControlComponent::xopenControlNameDialog (int dialogID)
 void XGUIControlComponent::xopenNewPresetDialog()
 {
     auto* control = XgetControlModel();
-    if (control == nullptr || control->XgetBindingKind() != XControlBaseComponent::C_ownModuleBinding)
+    if (control == nullptr || ! control->XgetBinding().XusesDesignModule())
         return;
     auto* presets = XGUIDSPModuleComponent::XfindProjectPresetList (control->offlineDSPModule);
     if (presets == nullptr)
@@ -473,29 +472,19 @@ bool XGUIControlComponent::xcopyBindingsFrom (XControlBaseComponent& target, XCo
             if (duplicate)
                 continue;
             anyNew = true;
-            if (target.XgetBindingKind() == XControlBaseComponent::C_genericBinding)
-                made = std::make_unique<XDSPGenericParameterID>();
-            else
-                made = std::make_unique<XDSPVelmarParameterID>();
+            made = target.XgetBinding().XmakeParameterID();
         }
         else
         {
             anyNew = true;
-            if (dynamic_cast<XDSPVelmarParameterID*> (source) != nullptr)
-            {
-                made = std::make_unique<XDSPVelmarParameterID>();
-                target.XsetBindingKind (XControlBaseComponent::C_ownModuleBinding);
-            }
-            else if (dynamic_cast<XDSPGenericParameterID*> (source) != nullptr)
-            {
-                made = std::make_unique<XDSPGenericParameterID>();
-                target.XsetBindingKind (XControlBaseComponent::C_genericBinding);
-            }
-            else
-            {
+            // The first parameters bring their kind, when the target may hold several of them.
+            if (! dragged.XgetBinding().XholdsSeveralParameters())
                 continue;
-            }
+            target.XsetBindingKind (dragged.XgetBindingKind());
+            made = target.XgetBinding().XmakeParameterID();
         }
+        if (made == nullptr)
+            continue;
         made->XcopyFromIDObject (source);
         const auto key = made->XregenerateParamKey();
         target.parameterIds.add (made.release());
@@ -530,8 +519,7 @@ bool XGUIControlComponent::xperformDrop (XDragAndDropData* data)
                                                              XLabelText::get (CONTROL_LABEL_CANCEL));
             return true;
         }
-        if (control->XgetBindingKind() != XControlBaseComponent::C_ownModuleBinding
-            && control->XgetBindingKind() != XControlBaseComponent::C_genericBinding)
+        if (! control->XgetBinding().XholdsSeveralParameters())
             return false;
         if (! xcopyBindingsFrom (*control, *widget->XgetControlModel()))
             return false;

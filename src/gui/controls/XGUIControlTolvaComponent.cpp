@@ -85,7 +85,7 @@ void XGUIControlTolvaComponent::xprepareFromDragged (XControlTolvaControlCompone
     {
         item.actionType = XControlTolvaControlComponent::XACTION_SELECTION_LIST;
         item.configuredValue = -1;
-        if (dial->XgetBindingKind() == XControlBaseComponent::C_genericBinding)
+        if (dial->XgetBinding().XtakesOwnOptionTexts())
             item.optionStrings.addTokens (dial->optionLabel, XControlBaseComponent::C_optionStringTokens,
                                           XControlBaseComponent::C_optionStringQuotes);
     }
