@@ -41,6 +41,8 @@
 #include <unistd.h>
 #include <vector>
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <linux/if_packet.h>
 #include <net/ethernet.h>
 #include <net/if.h>
@@ -542,6 +544,58 @@ namespace
         // From its start: its window created and first drawn.
         double createdMs = -1.0, drawnMs = -1.0;
     };
+
+    // The machine's own reference, measured beside the runtime's figures: one byte sent back and
+    // forth between two threads of this process over a loopback TCP connection. A round trip is
+    // two wake-ups of a thread by another, as input to the wire is at least one. Milliseconds.
+    std::vector<double> loopbackRoundTrips (int count)
+    {
+        std::vector<double> result;
+        const int listener = ::socket (AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        socklen_t size = sizeof (address);
+        if (listener < 0 || ::bind (listener, reinterpret_cast<sockaddr*> (&address), size) != 0 || ::listen (listener, 1) != 0
+            || ::getsockname (listener, reinterpret_cast<sockaddr*> (&address), &size) != 0)
+        {
+            if (listener >= 0)
+                ::close (listener);
+            return result;
+        }
+        const int one = 1;
+        std::thread echo ([listener, one] {
+            const int peer = ::accept (listener, nullptr, nullptr);
+            if (peer < 0)
+                return;
+            ::setsockopt (peer, IPPROTO_TCP, TCP_NODELAY, &one, sizeof (one));
+            char byte = 0;
+            while (::recv (peer, &byte, 1, 0) == 1 && ::send (peer, &byte, 1, MSG_NOSIGNAL) == 1)
+            {
+            }
+            ::close (peer);
+        });
+        const int client = ::socket (AF_INET, SOCK_STREAM, 0);
+        if (client >= 0 && ::connect (client, reinterpret_cast<sockaddr*> (&address), size) == 0)
+        {
+            ::setsockopt (client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof (one));
+            char byte = 'x';
+            for (int n = 0; n < count; ++n)
+            {
+                const auto from = nowMicroseconds();
+                if (::send (client, &byte, 1, MSG_NOSIGNAL) != 1 || ::recv (client, &byte, 1, 0) != 1)
+                    break;
+                result.push_back ((nowMicroseconds() - from) / 1000.0);
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            }
+        }
+        if (client >= 0)
+            ::close (client);
+        ::shutdown (listener, SHUT_RDWR);
+        echo.join();
+        ::close (listener);
+        return result;
+    }
 
     bool startDevice (XOutputProcess& device, const juce::StringArray& extra)
     {
@@ -1201,6 +1255,11 @@ int main (int argc, char** argv)
                 std::printf ("    message thread: median %.2f ms, p99 %.2f ms; the rest: median %.2f ms, p99 %.2f ms\n",
                              percentile (turnMessage, 50), percentile (turnMessage, 99), percentile (turnRest, 50), percentile (turnRest, 99));
                 std::printf ("  goal: p99 within one frame, 16.7 ms\n");
+                const auto loopback = loopbackRoundTrips (500);
+                if (! loopback.empty())
+                    std::printf ("  beside it, this machine now: loopback TCP ping-pong between two threads, %d round trips: median %.3f ms, "
+                                 "p99 %.3f ms, max %.3f ms\n", (int) loopback.size(), percentile (loopback, 50), percentile (loopback, 99),
+                                 percentile (loopback, 100));
             }
             std::fflush (stdout);
         }
