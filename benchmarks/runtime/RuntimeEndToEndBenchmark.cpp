@@ -41,6 +41,8 @@
 #include <unistd.h>
 #include <vector>
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <linux/if_packet.h>
 #include <net/ethernet.h>
 #include <net/if.h>
@@ -77,6 +79,9 @@ namespace
         int soakMinutes = 0;
         int clicks = 100;
         juce::String runtime { STARHARBOR_APP_BINARY };
+        // Which parts run: "startup", "latency" (device Update to repaint, input to the wire), "idle".
+        juce::StringArray parts { "startup", "latency", "idle" };
+        bool runs (const char* part) const { return parts.contains (part); }
     };
 
     juce::int64 nowMicroseconds()
@@ -492,6 +497,106 @@ namespace
         std::thread watcher;
     };
 
+    // The framework's floor: its bare window (benchmarks/runtime/BareWindowMain.cpp) on a display
+    // of its own, started and watched as the runtime is.
+    struct BareWindow
+    {
+        explicit BareWindow (const juce::File& folder) : home (folder) {}
+        ~BareWindow() { stop(); }
+
+        // Starts it and waits for its first drawing; false when it did not come.
+        bool start()
+        {
+            stop();
+            screen = std::make_unique<XPrivateDisplay> (1024, 768);
+            if (screen->XgetName().isEmpty() || ! home.createDirectory())
+                return false;
+            XScreenProbe probe (screen->XgetName().toStdString());
+            const auto from = nowMicroseconds();
+            pid = XstartApplication (home, screen->XgetName(), STARHARBOR_BARE_WINDOW_BINARY);
+            if (pid <= 0)
+                return false;
+            for (const auto end = from + 60000000; probe.firstPaintAt() == 0 && nowMicroseconds() < end;)
+                std::this_thread::sleep_for (std::chrono::microseconds (250));
+            createdMs = probe.firstWindowCreatedAt() > 0 ? (probe.firstWindowCreatedAt() - from) / 1000.0 : -1.0;
+            drawnMs = probe.firstPaintAt() > 0 ? (probe.firstPaintAt() - from) / 1000.0 : -1.0;
+            return drawnMs >= 0.0;
+        }
+
+        void stop()
+        {
+            if (pid > 0)
+            {
+                ::kill (pid, SIGTERM);
+                if (XwaitForExit (pid, 10000) == -1)
+                {
+                    ::kill (pid, SIGKILL);
+                    XwaitForExit (pid, 10000);
+                }
+            }
+            pid = -1;
+            screen.reset();
+        }
+
+        juce::File home;
+        std::unique_ptr<XPrivateDisplay> screen;
+        pid_t pid = -1;
+        // From its start: its window created and first drawn.
+        double createdMs = -1.0, drawnMs = -1.0;
+    };
+
+    // The machine's own reference, measured beside the runtime's figures: one byte sent back and
+    // forth between two threads of this process over a loopback TCP connection. A round trip is
+    // two wake-ups of a thread by another, as input to the wire is at least one. Milliseconds.
+    std::vector<double> loopbackRoundTrips (int count)
+    {
+        std::vector<double> result;
+        const int listener = ::socket (AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        socklen_t size = sizeof (address);
+        if (listener < 0 || ::bind (listener, reinterpret_cast<sockaddr*> (&address), size) != 0 || ::listen (listener, 1) != 0
+            || ::getsockname (listener, reinterpret_cast<sockaddr*> (&address), &size) != 0)
+        {
+            if (listener >= 0)
+                ::close (listener);
+            return result;
+        }
+        const int one = 1;
+        std::thread echo ([listener, one] {
+            const int peer = ::accept (listener, nullptr, nullptr);
+            if (peer < 0)
+                return;
+            ::setsockopt (peer, IPPROTO_TCP, TCP_NODELAY, &one, sizeof (one));
+            char byte = 0;
+            while (::recv (peer, &byte, 1, 0) == 1 && ::send (peer, &byte, 1, MSG_NOSIGNAL) == 1)
+            {
+            }
+            ::close (peer);
+        });
+        const int client = ::socket (AF_INET, SOCK_STREAM, 0);
+        if (client >= 0 && ::connect (client, reinterpret_cast<sockaddr*> (&address), size) == 0)
+        {
+            ::setsockopt (client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof (one));
+            char byte = 'x';
+            for (int n = 0; n < count; ++n)
+            {
+                const auto from = nowMicroseconds();
+                if (::send (client, &byte, 1, MSG_NOSIGNAL) != 1 || ::recv (client, &byte, 1, 0) != 1)
+                    break;
+                result.push_back ((nowMicroseconds() - from) / 1000.0);
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            }
+        }
+        if (client >= 0)
+            ::close (client);
+        ::shutdown (listener, SHUT_RDWR);
+        echo.join();
+        ::close (listener);
+        return result;
+    }
+
     bool startDevice (XOutputProcess& device, const juce::StringArray& extra)
     {
         juce::StringArray arguments { "sh", sourceRoot().getChildFile ("tools/netns-run.sh").getFullPathName(), "--device",
@@ -541,7 +646,14 @@ namespace
             ThreadUse use;
             std::ifstream comm (dir + "/" + entry->d_name + "/comm");
             std::getline (comm, use.name);
-            use.cpu = cpuSeconds (pid, tid);
+            // Time on the CPU in nanoseconds (the stat file counts whole clock ticks, which
+            // rounds away most of a thread that wakes briefly a few times a second).
+            std::ifstream schedstat (dir + "/" + entry->d_name + "/schedstat");
+            long long ns = -1;
+            if (schedstat >> ns)
+                use.cpu = (double) ns / 1.0e9;
+            else
+                use.cpu = cpuSeconds (pid, tid);
             std::ifstream status (dir + "/" + entry->d_name + "/status");
             for (std::string line; std::getline (status, line);)
                 if (line.find ("ctxt_switches:") != std::string::npos)
@@ -550,6 +662,29 @@ namespace
         }
         ::closedir (tasks);
         return result;
+    }
+
+    // CPU seconds between two samples of the main thread, the framework's timer thread and all
+    // the others.
+    struct ThreadShares
+    {
+        double main = 0.0, timer = 0.0, others = 0.0;
+    };
+    ThreadShares threadShares (pid_t pid, const std::map<int, ThreadUse>& before, const std::map<int, ThreadUse>& after)
+    {
+        ThreadShares shares;
+        for (const auto& [tid, use] : after)
+        {
+            const auto earlier = before.find (tid);
+            const double cpu = use.cpu - (earlier != before.end() ? earlier->second.cpu : 0.0);
+            if (tid == (int) pid)
+                shares.main += cpu;
+            else if (use.name == C_frameworkTimerThread)
+                shares.timer += cpu;
+            else
+                shares.others += cpu;
+        }
+        return shares;
     }
 
     // Where the CPU went between two samples, by thread name; the busiest first.
@@ -794,10 +929,12 @@ int main (int argc, char** argv)
         else if (arg == "--idle-seconds") options.idleSeconds = juce::jmax (1, value);
         else if (arg == "--soak-minutes") options.soakMinutes = juce::jmax (0, value);
         else if (arg == "--clicks") options.clicks = juce::jmax (1, value);
+        else if (arg == "--parts") options.parts = juce::StringArray::fromTokens (argv[i + 1], ",", "");
         else if (arg == "--runtime") options.runtime = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i + 1]).getFullPathName();
         else
         {
             std::fprintf (stderr, "options: --startups N --updates N --clicks N --devices N --idle-seconds S --soak-minutes M --runtime BINARY\n"
+                                   "  --parts startup,latency,idle (the parts to run; all by default)\n"
                                    "  (--soak-minutes M > 0: only the soak, M minutes)\n");
             return 2;
         }
@@ -890,6 +1027,7 @@ int main (int argc, char** argv)
     }
 
     // Start-up, the meter held still so that only the start-up changes the screen.
+    if (options.runs ("startup") || options.runs ("latency"))
     {
         XOutputProcess device;
         if (! startDevice (device, { "--value", C_level + "=-700" }))
@@ -897,207 +1035,239 @@ int main (int argc, char** argv)
             std::fprintf (stderr, "the simulator did not start\n%s\n", device.output().toRawUTF8());
             return 1;
         }
-        std::vector<double> painted, online;
-        // The split, each from the start: the window created, its first drawing, the panel file
-        // opened and read; the message thread's CPU time before the window, from there to the
-        // first drawing, from there to the panel file, and from there to page one painted.
-        std::vector<double> created, firstDrawn, panelOpened, panelRead, cpuToWindow, cpuToFirstDrawing, cpuToPanel, cpuToPage;
-        for (int run = 0; run <= options.startups; ++run)
+        if (options.runs ("startup"))
         {
-            // Run 0 finds the page on the screen and is not counted. A fresh display each time, so
-            // that nothing of the run before is on the screen.
-            bench.screen.reset();
-            bench.screen = std::make_unique<XPrivateDisplay> (1024, 768);
-            if (bench.display().XgetName().isEmpty())
-                return 1;
-            XScreenProbe probe (bench.display().XgetName().toStdString());
-            if (! bench.prepareRuntime ("start-" + juce::String (run)))
-                return 1;
-            FileOpens opens (bench.dataFolder());
-            const auto start = nowMicroseconds();
-            if (! bench.launchRuntime())
-                return 1;
-            ThreadCPUTimeline messageThread (bench.pid, bench.pid);
-            if (run == 0 && ! bench.waitFor ([&] { return bench.findPage() && bench.pageOnePainted(); }, 120000))
+            std::vector<double> painted, online;
+            // The split, each from the start: the window created, its first drawing, the panel file
+            // opened and read; the message thread's CPU time before the window, from there to the
+            // first drawing, from there to the panel file, and from there to page one painted.
+            std::vector<double> created, firstDrawn, panelOpened, panelRead, cpuToWindow, cpuToFirstDrawing, cpuToPanel, cpuToPage;
+            // The framework's bare window over the same libraries: its window created and first drawn.
+            std::vector<double> bareCreated, bareDrawn;
+            for (int run = 0; run <= options.startups; ++run)
             {
-                std::fprintf (stderr, "page one did not appear\n");
-                return 1;
+                // Run 0 finds the page on the screen and is not counted. A fresh display each time, so
+                // that nothing of the run before is on the screen.
+                bench.screen.reset();
+                bench.screen = std::make_unique<XPrivateDisplay> (1024, 768);
+                if (bench.display().XgetName().isEmpty())
+                    return 1;
+                XScreenProbe probe (bench.display().XgetName().toStdString());
+                if (! bench.prepareRuntime ("start-" + juce::String (run)))
+                    return 1;
+                FileOpens opens (bench.dataFolder());
+                const auto start = nowMicroseconds();
+                if (! bench.launchRuntime())
+                    return 1;
+                ThreadCPUTimeline messageThread (bench.pid, bench.pid);
+                if (run == 0 && ! bench.waitFor ([&] { return bench.findPage() && bench.pageOnePainted(); }, 120000))
+                {
+                    std::fprintf (stderr, "page one did not appear\n");
+                    return 1;
+                }
+                if (! bench.waitFor ([&] { return bench.pageOnePainted(); }, 120000))
+                    return 1;
+                const auto paintedAt = nowMicroseconds();
+                if (! bench.waitFor ([&] { return bench.dialOnline(); }, 120000))
+                    return 1;
+                const auto onlineAt = nowMicroseconds();
+                messageThread.finish();
+                bench.stopRuntime();
+                if (run > 0)
+                {
+                    const auto ms = [&] (juce::int64 t) { return t > 0 ? (t - start) / 1000.0 : -1.0; };
+                    const auto windowAt = probe.firstWindowCreatedAt(), drawnAt = probe.firstPaintAt();
+                    const auto panelAt = opens.openedAt ("ControlPanelConfig.xml"), readAt = opens.closedAt ("ControlPanelConfig.xml");
+                    std::printf ("  run %d: page one painted %.0f ms, controls online %.0f ms; window created %.0f, first drawn %.0f, "
+                                 "panel file opened %.0f, read %.0f\n",
+                                 run, ms (paintedAt), ms (onlineAt), ms (windowAt), ms (drawnAt), ms (panelAt), ms (readAt));
+                    painted.push_back (ms (paintedAt));
+                    online.push_back (ms (onlineAt));
+                    created.push_back (ms (windowAt));
+                    firstDrawn.push_back (ms (drawnAt));
+                    panelOpened.push_back (ms (panelAt));
+                    panelRead.push_back (ms (readAt));
+                    cpuToWindow.push_back (messageThread.cpuBetween (start, windowAt));
+                    cpuToFirstDrawing.push_back (messageThread.cpuBetween (windowAt, drawnAt));
+                    cpuToPanel.push_back (messageThread.cpuBetween (drawnAt, panelAt));
+                    cpuToPage.push_back (messageThread.cpuBetween (panelAt, paintedAt));
+                    // The framework's floor right after, under the same load.
+                    BareWindow bare (bench.root.getChildFile ("bare-start-" + juce::String (run)));
+                    if (bare.start())
+                    {
+                        bareCreated.push_back (bare.createdMs);
+                        bareDrawn.push_back (bare.drawnMs);
+                    }
+                }
             }
-            if (! bench.waitFor ([&] { return bench.pageOnePainted(); }, 120000))
-                return 1;
-            const auto paintedAt = nowMicroseconds();
-            if (! bench.waitFor ([&] { return bench.dialOnline(); }, 120000))
-                return 1;
-            const auto onlineAt = nowMicroseconds();
-            messageThread.finish();
-            bench.stopRuntime();
-            if (run > 0)
+            std::printf ("start-up, %d runs: first paint of page one median %.0f ms (min %.0f, max %.0f); controls online median %.0f ms\n",
+                         options.startups, percentile (painted, 50), percentile (painted, 0), percentile (painted, 100), percentile (online, 50));
+            std::printf ("  fixed delays of the start-up chain before the panel loads: 50 ms + 1000 ms = 1050 ms; first paint / fixed delays %.2f\n",
+                         percentile (painted, 50) / 1050.0);
+            std::printf ("  split (medians, ms from the start; the message thread's CPU ms in each stretch in brackets):\n"
+                         "    window created        %6.0f  (%5.1f: process, framework and window)\n"
+                         "    window first drawn    %6.0f  (%5.1f)\n"
+                         "    panel file opened     %6.0f  (%5.1f: the start-up events, 1050 ms of fixed delays among them)\n"
+                         "    panel file read       %6.0f\n"
+                         "    page one painted      %6.0f  (%5.1f: panel load, page build and paint)\n",
+                         percentile (created, 50), percentile (cpuToWindow, 50), percentile (firstDrawn, 50), percentile (cpuToFirstDrawing, 50),
+                         percentile (panelOpened, 50), percentile (cpuToPanel, 50), percentile (panelRead, 50), percentile (painted, 50),
+                         percentile (cpuToPage, 50));
+            if (bareDrawn.empty())
+                std::printf ("  (the framework's bare window did not show: no floor)\n");
+            else
             {
-                const auto ms = [&] (juce::int64 t) { return t > 0 ? (t - start) / 1000.0 : -1.0; };
-                const auto windowAt = probe.firstWindowCreatedAt(), drawnAt = probe.firstPaintAt();
-                const auto panelAt = opens.openedAt ("ControlPanelConfig.xml"), readAt = opens.closedAt ("ControlPanelConfig.xml");
-                std::printf ("  run %d: page one painted %.0f ms, controls online %.0f ms; window created %.0f, first drawn %.0f, "
-                             "panel file opened %.0f, read %.0f\n",
-                             run, ms (paintedAt), ms (onlineAt), ms (windowAt), ms (drawnAt), ms (panelAt), ms (readAt));
-                painted.push_back (ms (paintedAt));
-                online.push_back (ms (onlineAt));
-                created.push_back (ms (windowAt));
-                firstDrawn.push_back (ms (drawnAt));
-                panelOpened.push_back (ms (panelAt));
-                panelRead.push_back (ms (readAt));
-                cpuToWindow.push_back (messageThread.cpuBetween (start, windowAt));
-                cpuToFirstDrawing.push_back (messageThread.cpuBetween (windowAt, drawnAt));
-                cpuToPanel.push_back (messageThread.cpuBetween (drawnAt, panelAt));
-                cpuToPage.push_back (messageThread.cpuBetween (panelAt, paintedAt));
+                const auto floorDrawn = percentile (bareDrawn, 50);
+                std::printf ("  the framework's floor, its bare window over the same libraries (%d runs): window created %.0f ms, "
+                             "first drawn %.0f ms (medians)\n", (int) bareDrawn.size(), percentile (bareCreated, 50), floorDrawn);
+                std::printf ("  beyond the floor and the fixed delays: page one painted %.0f - floor %.0f - 1050 = %.0f ms; "
+                             "(page one painted - floor) / fixed delays %.2f\n", percentile (painted, 50), floorDrawn,
+                             percentile (painted, 50) - floorDrawn - 1050.0, (percentile (painted, 50) - floorDrawn) / 1050.0);
             }
-        }
-        std::printf ("start-up, %d runs: first paint of page one median %.0f ms (min %.0f, max %.0f); controls online median %.0f ms\n",
-                     options.startups, percentile (painted, 50), percentile (painted, 0), percentile (painted, 100), percentile (online, 50));
-        std::printf ("  fixed delays of the start-up chain before the panel loads: 50 ms + 1000 ms = 1050 ms; first paint / fixed delays %.2f\n",
-                     percentile (painted, 50) / 1050.0);
-        std::printf ("  split (medians, ms from the start; the message thread's CPU ms in each stretch in brackets):\n"
-                     "    window created        %6.0f  (%5.1f: process, framework and window)\n"
-                     "    window first drawn    %6.0f  (%5.1f)\n"
-                     "    panel file opened     %6.0f  (%5.1f: the start-up events, 1050 ms of fixed delays among them)\n"
-                     "    panel file read       %6.0f\n"
-                     "    page one painted      %6.0f  (%5.1f: panel load, page build and paint)\n",
-                     percentile (created, 50), percentile (cpuToWindow, 50), percentile (firstDrawn, 50), percentile (cpuToFirstDrawing, 50),
-                     percentile (panelOpened, 50), percentile (cpuToPanel, 50), percentile (panelRead, 50), percentile (painted, 50),
-                     percentile (cpuToPage, 50));
-        std::fflush (stdout);
-
-        // Device Update to repaint: the level alternates between two values far apart.
-        if (! bench.startRuntime ("updates") || ! bench.waitFor ([&] { return bench.pageOnePainted() && bench.dialOnline(); }, 120000))
-            return 1;
-        const auto meter = C_meter.reduced (4);
-        auto settled = [&] {
-            juce::Image last;
-            bench.waitFor ([&] { auto now = bench.capture (meter); const bool s = same (now, last); last = now; return s; }, 10000);
-            return last;
-        };
-        UpdateArrivals arrivals (C_level);
-        if (! arrivals.works())
-            std::printf ("  (no packet socket on veth0: the arrival is not measured)\n");
-        std::vector<double> latencies, fromArrival, wire;
-        int missed = 0;
-        for (int i = 0; i < options.updates; ++i)
-        {
-            const auto before = settled();
-            const int sentBefore = device.countInOutput ("update-sent");
-            const int arrivedBefore = arrivals.count();
-            device.send ("set " + C_level + (i % 2 == 0 ? " -100" : " -700"));
-            juce::int64 seenAt = 0;
-            if (! bench.waitFor ([&] { return ! same (bench.capture (meter), before); }, 5000))
-            {
-                ++missed;
-                continue;
-            }
-            seenAt = nowMicroseconds();
-            if (! device.waitForOutput ("update-sent", 5000, sentBefore + 1))
-            {
-                ++missed;
-                continue;
-            }
-            const auto out = device.output();
-            const auto line = out.substring (out.lastIndexOf ("update-sent ") + 12).upToFirstOccurrenceOf ("\n", false, false);
-            latencies.push_back ((seenAt - line.getLargeIntValue()) / 1000.0);
-            if (arrivals.works() && bench.waitFor ([&] { return arrivals.count() > arrivedBefore; }, 1000))
-            {
-                fromArrival.push_back ((seenAt - arrivals.last()) / 1000.0);
-                wire.push_back ((arrivals.last() - line.getLargeIntValue()) / 1000.0);
-            }
+            std::fflush (stdout);
         }
 
-        // Input to the wire: the display server's own input on the window; from the release of
-        // a click on Mute (a toggle: its Set goes at the release), and from the motion that
-        // turns the dial, to the Set arriving at the device. Each gesture well after the last
-        // (a parameter's writes are at least 100 ms apart and settle for 200 ms), the press
-        // points alternating so that no two clicks make a double click.
-        std::vector<double> clickToSet, clickMessage, clickRest, turnToSet, turnMessage, turnRest;
-        int clicksLost = 0, turnsLost = 0;
-        bool inputWorks = false;
+        if (options.runs ("latency"))
         {
-            XScreenProbe input (bench.display().XgetName().toStdString());
-            SetArrivals muteSets (C_mute), gainSets (C_gain);
-            inputWorks = input.works() && muteSets.works() && gainSets.works();
-            ThreadCPUTimeline messageThread (bench.pid, bench.pid);
-            std::mt19937 jitter (7);
-            const auto pause = [&] (int ms) { std::this_thread::sleep_for (std::chrono::milliseconds (ms + (int) (jitter() % 50))); };
-            const auto measure = [&] (SetArrivals& sets, const std::function<juce::int64()>& act, std::vector<double>& total,
-                                      std::vector<double>& message, std::vector<double>& rest, int& lost)
-            {
-                const int before = sets.count();
-                const auto sentAt = act();
-                if (! bench.waitFor ([&] { return sets.count() > before; }, 2000))
-                {
-                    ++lost;
-                    return;
-                }
-                const auto arrived = sets.last();
-                total.push_back ((arrived - sentAt) / 1000.0);
-                // The message thread's run that took the input: from the input to its end.
-                std::this_thread::sleep_for (std::chrono::milliseconds (2));
-                const auto run = messageThread.nextRun (sentAt, arrived);
-                if (run.first >= 0)
-                {
-                    message.push_back ((run.second - sentAt) / 1000.0);
-                    rest.push_back ((arrived - run.second) / 1000.0);
-                }
+            // Device Update to repaint: the level alternates between two values far apart.
+            if (! bench.startRuntime ("updates") || ! bench.waitFor ([&] { return bench.pageOnePainted() && bench.dialOnline(); }, 120000))
+                return 1;
+            const auto meter = C_meter.reduced (4);
+            auto settled = [&] {
+                juce::Image last;
+                bench.waitFor ([&] { auto now = bench.capture (meter); const bool s = same (now, last); last = now; return s; }, 10000);
+                return last;
             };
-            for (int i = 0; inputWorks && i < options.clicks; ++i)
+            UpdateArrivals arrivals (C_level);
+            if (! arrivals.works())
+                std::printf ("  (no packet socket on veth0: the arrival is not measured)\n");
+            std::vector<double> latencies, fromArrival, wire;
+            int missed = 0;
+            for (int i = 0; i < options.updates; ++i)
             {
-                const auto at = C_muteButton.getCentre() + juce::Point<int> (i % 2 == 0 ? -20 : 20, 0) + bench.origin;
-                input.moveTo (at.x, at.y);
-                input.press();
-                pause (40);
-                measure (muteSets, [&] { return input.release(); }, clickToSet, clickMessage, clickRest, clicksLost);
-                pause (400);
+                const auto before = settled();
+                const int sentBefore = device.countInOutput ("update-sent");
+                const int arrivedBefore = arrivals.count();
+                device.send ("set " + C_level + (i % 2 == 0 ? " -100" : " -700"));
+                juce::int64 seenAt = 0;
+                if (! bench.waitFor ([&] { return ! same (bench.capture (meter), before); }, 5000))
+                {
+                    ++missed;
+                    continue;
+                }
+                seenAt = nowMicroseconds();
+                if (! device.waitForOutput ("update-sent", 5000, sentBefore + 1))
+                {
+                    ++missed;
+                    continue;
+                }
+                const auto out = device.output();
+                const auto line = out.substring (out.lastIndexOf ("update-sent ") + 12).upToFirstOccurrenceOf ("\n", false, false);
+                latencies.push_back ((seenAt - line.getLargeIntValue()) / 1000.0);
+                if (arrivals.works() && bench.waitFor ([&] { return arrivals.count() > arrivedBefore; }, 1000))
+                {
+                    fromArrival.push_back ((seenAt - arrivals.last()) / 1000.0);
+                    wire.push_back ((arrivals.last() - line.getLargeIntValue()) / 1000.0);
+                }
             }
-            for (int i = 0; inputWorks && i < options.clicks; ++i)
-            {
-                const auto from = C_knobCentre + juce::Point<int> (i % 2 == 0 ? -12 : 12, 0) + bench.origin;
-                input.moveTo (from.x, from.y);
-                input.press();
-                pause (40);
-                measure (gainSets, [&] { return input.moveTo (from.x, from.y + (i % 2 == 0 ? 20 : -20)); }, turnToSet, turnMessage,
-                         turnRest, turnsLost);
-                input.release();
-                pause (400);
-            }
-            messageThread.finish();
-        }
 
-        bench.stopRuntime();
-        std::printf ("device Update to meter repainted on screen, %d Updates: median %.2f ms, p99 %.2f ms, max %.2f ms (%d not seen)\n",
-                     (int) latencies.size(), percentile (latencies, 50), percentile (latencies, 99), percentile (latencies, 100), missed);
-        if (! fromArrival.empty())
-            std::printf ("  from its arrival at the runtime's interface to the screen, %d Updates: median %.2f ms, p99 %.2f ms, max %.2f ms; "
-                         "sent to arrival: median %.3f ms, p99 %.3f ms\n",
-                         (int) fromArrival.size(), percentile (fromArrival, 50), percentile (fromArrival, 99), percentile (fromArrival, 100),
-                         percentile (wire, 50), percentile (wire, 99));
-        if (! inputWorks)
-            std::printf ("  (no synthetic input or no packet socket on the device side: input to the wire is not measured)\n");
-        else
-        {
-            std::printf ("input to the wire, as the display server's input, to the Set arriving at the device's interface:\n");
-            std::printf ("  click on Mute (release to Set), %d clicks: median %.2f ms, p99 %.2f ms, max %.2f ms (%d without a Set)\n",
-                         (int) clickToSet.size(), percentile (clickToSet, 50), percentile (clickToSet, 99), percentile (clickToSet, 100),
-                         clicksLost);
-            std::printf ("    message thread (the input to the end of its run): median %.2f ms, p99 %.2f ms; the rest (proxy's worker, "
-                         "wire): median %.2f ms, p99 %.2f ms\n",
-                         percentile (clickMessage, 50), percentile (clickMessage, 99), percentile (clickRest, 50), percentile (clickRest, 99));
-            std::printf ("  turn of the dial (motion to Set), %d turns: median %.2f ms, p99 %.2f ms, max %.2f ms (%d without a Set)\n",
-                         (int) turnToSet.size(), percentile (turnToSet, 50), percentile (turnToSet, 99), percentile (turnToSet, 100),
-                         turnsLost);
-            std::printf ("    message thread: median %.2f ms, p99 %.2f ms; the rest: median %.2f ms, p99 %.2f ms\n",
-                         percentile (turnMessage, 50), percentile (turnMessage, 99), percentile (turnRest, 50), percentile (turnRest, 99));
-            std::printf ("  goal: p99 within one frame, 16.7 ms\n");
+            // Input to the wire: the display server's own input on the window; from the release of
+            // a click on Mute (a toggle: its Set goes at the release), and from the motion that
+            // turns the dial, to the Set arriving at the device. Each gesture well after the last
+            // (a parameter's writes are at least 100 ms apart and settle for 200 ms), the press
+            // points alternating so that no two clicks make a double click.
+            std::vector<double> clickToSet, clickMessage, clickRest, turnToSet, turnMessage, turnRest;
+            int clicksLost = 0, turnsLost = 0;
+            bool inputWorks = false;
+            {
+                XScreenProbe input (bench.display().XgetName().toStdString());
+                SetArrivals muteSets (C_mute), gainSets (C_gain);
+                inputWorks = input.works() && muteSets.works() && gainSets.works();
+                ThreadCPUTimeline messageThread (bench.pid, bench.pid);
+                std::mt19937 jitter (7);
+                const auto pause = [&] (int ms) { std::this_thread::sleep_for (std::chrono::milliseconds (ms + (int) (jitter() % 50))); };
+                const auto measure = [&] (SetArrivals& sets, const std::function<juce::int64()>& act, std::vector<double>& total,
+                                          std::vector<double>& message, std::vector<double>& rest, int& lost)
+                {
+                    const int before = sets.count();
+                    const auto sentAt = act();
+                    if (! bench.waitFor ([&] { return sets.count() > before; }, 2000))
+                    {
+                        ++lost;
+                        return;
+                    }
+                    const auto arrived = sets.last();
+                    total.push_back ((arrived - sentAt) / 1000.0);
+                    // The message thread's run that took the input: from the input to its end.
+                    std::this_thread::sleep_for (std::chrono::milliseconds (2));
+                    const auto run = messageThread.nextRun (sentAt, arrived);
+                    if (run.first >= 0)
+                    {
+                        message.push_back ((run.second - sentAt) / 1000.0);
+                        rest.push_back ((arrived - run.second) / 1000.0);
+                    }
+                };
+                for (int i = 0; inputWorks && i < options.clicks; ++i)
+                {
+                    const auto at = C_muteButton.getCentre() + juce::Point<int> (i % 2 == 0 ? -20 : 20, 0) + bench.origin;
+                    input.moveTo (at.x, at.y);
+                    input.press();
+                    pause (40);
+                    measure (muteSets, [&] { return input.release(); }, clickToSet, clickMessage, clickRest, clicksLost);
+                    pause (400);
+                }
+                for (int i = 0; inputWorks && i < options.clicks; ++i)
+                {
+                    const auto from = C_knobCentre + juce::Point<int> (i % 2 == 0 ? -12 : 12, 0) + bench.origin;
+                    input.moveTo (from.x, from.y);
+                    input.press();
+                    pause (40);
+                    measure (gainSets, [&] { return input.moveTo (from.x, from.y + (i % 2 == 0 ? 20 : -20)); }, turnToSet, turnMessage,
+                             turnRest, turnsLost);
+                    input.release();
+                    pause (400);
+                }
+                messageThread.finish();
+            }
+
+            bench.stopRuntime();
+            std::printf ("device Update to meter repainted on screen, %d Updates: median %.2f ms, p99 %.2f ms, max %.2f ms (%d not seen)\n",
+                         (int) latencies.size(), percentile (latencies, 50), percentile (latencies, 99), percentile (latencies, 100), missed);
+            if (! fromArrival.empty())
+                std::printf ("  from its arrival at the runtime's interface to the screen, %d Updates: median %.2f ms, p99 %.2f ms, max %.2f ms; "
+                             "sent to arrival: median %.3f ms, p99 %.3f ms\n",
+                             (int) fromArrival.size(), percentile (fromArrival, 50), percentile (fromArrival, 99), percentile (fromArrival, 100),
+                             percentile (wire, 50), percentile (wire, 99));
+            if (! inputWorks)
+                std::printf ("  (no synthetic input or no packet socket on the device side: input to the wire is not measured)\n");
+            else
+            {
+                std::printf ("input to the wire, as the display server's input, to the Set arriving at the device's interface:\n");
+                std::printf ("  click on Mute (release to Set), %d clicks: median %.2f ms, p99 %.2f ms, max %.2f ms (%d without a Set)\n",
+                             (int) clickToSet.size(), percentile (clickToSet, 50), percentile (clickToSet, 99), percentile (clickToSet, 100),
+                             clicksLost);
+                std::printf ("    message thread (the input to the end of its run): median %.2f ms, p99 %.2f ms; the rest (proxy's worker, "
+                             "wire): median %.2f ms, p99 %.2f ms\n",
+                             percentile (clickMessage, 50), percentile (clickMessage, 99), percentile (clickRest, 50), percentile (clickRest, 99));
+                std::printf ("  turn of the dial (motion to Set), %d turns: median %.2f ms, p99 %.2f ms, max %.2f ms (%d without a Set)\n",
+                             (int) turnToSet.size(), percentile (turnToSet, 50), percentile (turnToSet, 99), percentile (turnToSet, 100),
+                             turnsLost);
+                std::printf ("    message thread: median %.2f ms, p99 %.2f ms; the rest: median %.2f ms, p99 %.2f ms\n",
+                             percentile (turnMessage, 50), percentile (turnMessage, 99), percentile (turnRest, 50), percentile (turnRest, 99));
+                std::printf ("  goal: p99 within one frame, 16.7 ms\n");
+                const auto loopback = loopbackRoundTrips (500);
+                if (! loopback.empty())
+                    std::printf ("  beside it, this machine now: loopback TCP ping-pong between two threads, %d round trips: median %.3f ms, "
+                                 "p99 %.3f ms, max %.3f ms\n", (int) loopback.size(), percentile (loopback, 50), percentile (loopback, 99),
+                                 percentile (loopback, 100));
+            }
+            std::fflush (stdout);
         }
-        std::fflush (stdout);
         device.stop();
     }
 
     // Idle with a crowded LAN: the devices' addresses on the device side, one simulator playing them.
+    if (options.runs ("idle"))
     {
         if (! addDeviceAddresses (options.devices))
         {
@@ -1135,13 +1305,20 @@ int main (int argc, char** argv)
                          threads.toRawUTF8());
             std::fflush (stdout);
         }
+        // The framework's floor measured over the same time: its bare window, drawn once and at rest.
+        BareWindow bare (bench.root.getChildFile ("bare-idle"));
+        const bool bareShown = bare.start();
+        if (bareShown)
+            juce::Thread::sleep (5000);
         const auto connected = establishedTo (bench.pid, 0), updates = establishedTo (bench.pid, 19151);
         XScreenProbe drawing (bench.display().XgetName().toStdString());
         const auto cpuBefore = cpuSeconds (bench.pid);
         const auto threadsBefore = threadUse (bench.pid);
+        const auto bareBefore = bareShown ? threadUse (bare.pid) : std::map<int, ThreadUse>();
         const auto paintsBefore = drawing.paints();
         const auto from = nowMicroseconds();
         juce::Thread::sleep (options.idleSeconds * 1000);
+        const auto bareAfter = bareShown ? threadUse (bare.pid) : std::map<int, ThreadUse>();
         const auto threadsAfter = threadUse (bench.pid);
         const auto paints = drawing.paints() - paintsBefore;
         const auto seconds = (nowMicroseconds() - from) / 1.0e6;
@@ -1159,8 +1336,26 @@ int main (int argc, char** argv)
             started += threadsBefore.count (entry.first) == 0 ? 1 : 0;
         for (const auto& entry : threadsBefore)
             ended += threadsAfter.count (entry.first) == 0 ? 1 : 0;
-        // (Per-thread times are counted in whole clock ticks: their sum only nears the total.)
         std::printf ("    threads started %d, ended %d\n", started, ended);
+        if (! bareShown)
+            std::printf ("  (the framework's bare window did not show: no floor)\n");
+        else
+        {
+            // The runtime's own share: its own threads, and its main thread's time above the floor's.
+            const auto runtime = threadShares (bench.pid, threadsBefore, threadsAfter);
+            const auto floor = threadShares (bare.pid, bareBefore, bareAfter);
+            const auto percent = [&] (double cpuSeconds) { return cpuSeconds / seconds * 100.0; };
+            std::printf ("  the framework's floor, its bare window at rest on a display of its own over the same time: main thread "
+                         "%.2f %%, JUCE Timer %.2f %%, other threads %.2f %% of one core\n",
+                         percent (floor.main), percent (floor.timer), percent (floor.others));
+            std::printf ("  the runtime: main thread %.2f %%, JUCE Timer %.2f %%, its own threads %.2f %%; raw (all but the JUCE Timer) "
+                         "%.2f %%\n", percent (runtime.main), percent (runtime.timer), percent (runtime.others),
+                         percent (runtime.main + runtime.others));
+            std::printf ("  the runtime's own share (its own threads + its main thread above the floor's): %.2f %% + %.2f %% = %.2f %% "
+                         "of one core (goal 0.5 %%)\n", percent (runtime.others), percent (runtime.main - floor.main),
+                         percent (runtime.others + runtime.main - floor.main));
+        }
+        bare.stop();
         std::fflush (stdout);
         bench.stopRuntime();
         devices.stop();

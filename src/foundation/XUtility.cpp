@@ -707,8 +707,9 @@ XUtility::XReplaceResult XUtility::XreplaceFileThroughTemporary (const juce::Fil
     juce::int64 expectedSize = -1;
     {
         juce::FileOutputStream stream (temporary, 32768);
-        // An existing file is opened at its end: start it afresh.
-        if (stream.openedOk() && stream.setPosition (0) && stream.truncate().wasOk())
+        // An existing file is opened at its end: start it afresh. A fresh one is empty already
+        // (the stream's truncation would sync it to disk once more for nothing).
+        if (stream.openedOk() && (stream.getPosition() == 0 || (stream.setPosition (0) && stream.truncate().wasOk())))
         {
             written = writer != nullptr && writer (stream);
             // Buffered writes fail only when flushed: the file counts as written only then.

@@ -1,38 +1,21 @@
 #pragma once
-#include <condition_variable>
-#include <mutex>
+#include <atomic>
 
-// Wakes a thread that sleeps until another one has something for it. The waiter is notified
-// after the lock is released, so it does not wake only to sleep again on the signaller's lock:
-// one wake-up per signal (the framework's event notifies while holding its lock).
+// Wakes a thread that sleeps until another one has something for it. A signal costs one system
+// call when the thread sleeps and none when it is awake; the woken thread returns at once, with
+// no lock to take again (a condition variable's waiter takes its mutex again on waking, and
+// its release then wakes in the system once more).
 class XWakeEvent
 {
 public:
-    void Xsignal()
-    {
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            signalled = true;
-        }
-        condition.notify_all();
-    }
+    void Xsignal();
 
     // Sleeps until signalled, at most timeoutMs (no limit when negative); true when signalled.
-    // Takes the signal.
-    bool Xwait (int timeoutMs)
-    {
-        std::unique_lock<std::mutex> lock (mutex);
-        const auto isSignalled = [this] { return signalled; };
-        if (timeoutMs < 0)
-            condition.wait (lock, isSignalled);
-        else if (! condition.wait_for (lock, std::chrono::milliseconds (timeoutMs), isSignalled))
-            return false;
-        signalled = false;
-        return true;
-    }
+    // Takes the signal: signals given while nobody waited count once.
+    bool Xwait (int timeoutMs);
 
 private:
-    std::mutex mutex;
-    std::condition_variable condition;
-    bool signalled = false;
+    // 1 while a signal waits to be taken; the word the sleeper sleeps on.
+    std::atomic<int> signalled { 0 };
+    std::atomic<int> sleepers { 0 };
 };

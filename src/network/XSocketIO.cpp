@@ -2,6 +2,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 namespace xsocketio
@@ -50,6 +52,32 @@ int XSocketIO::XreadAvailable (int handle, void* destination, int maxBytes)
         if (errno == EINTR)
             continue;
         return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : C_ended;
+    }
+}
+
+int XSocketIO::XreadDatagram (int handle, void* destination, int maxBytes, juce::String* senderAddress)
+{
+    if (handle < 0 || maxBytes <= 0)
+        return 0;
+    sockaddr_in sender {};
+    socklen_t senderSize = sizeof (sender);
+    for (;;)
+    {
+        const auto got = senderAddress != nullptr
+                             ? ::recvfrom (handle, destination, (size_t) maxBytes, MSG_DONTWAIT, reinterpret_cast<sockaddr*> (&sender), &senderSize)
+                             : ::recv (handle, destination, (size_t) maxBytes, MSG_DONTWAIT);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return 0;
+        if (senderAddress != nullptr)
+        {
+            char text[INET_ADDRSTRLEN] = {};
+            *senderAddress = sender.sin_family == AF_INET && ::inet_ntop (AF_INET, &sender.sin_addr, text, sizeof (text)) != nullptr
+                                 ? juce::String (text)
+                                 : juce::String();
+        }
+        return (int) got;
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 
-// The few system calls a message exchange needs, on a stream socket's handle: a wait that costs
-// one poll, a read that never blocks, and a write that waits only when the socket's buffer is
-// full. Results leave no doubt between "nothing yet" and "the connection has ended".
+// The few system calls a message exchange needs, on a socket's handle: a wait that costs one
+// poll, a read that never blocks, and a write that waits only when the socket's buffer is full.
+// Results leave no doubt between "nothing yet" and "the connection has ended".
 class XSocketIO
 {
 public:
@@ -16,6 +16,11 @@ public:
     // connection or it failed.
     static int XreadAvailable (int handle, void* destination, int maxBytes);
     static constexpr int C_ended = -1;
+
+    // One waiting datagram of a datagram socket, cut to maxBytes, without waiting: its size, 0
+    // when none waits (or on an error). When senderAddress is given it receives the sender's
+    // IPv4 address as dotted text (left alone when nothing was read).
+    static int XreadDatagram (int handle, void* destination, int maxBytes, juce::String* senderAddress = nullptr);
 
     // Makes reads on the handle block, each for at most timeoutMs (XreadWaiting).
     static bool XsetReadWait (int handle, int timeoutMs);

@@ -227,14 +227,11 @@ int XUDPServer::xreadAttempt (void* destination, int maxBytes, juce::String* sen
         wait (XNetworkFraming::C_readPollMs); // an error: do not spin
         return 0;
     }
-    if (ready == 0 || ! xshouldRun() || socket->getBoundPort() < 0)
+    if (ready == 0 || ! xshouldRun())
         return 0;
-    juce::String sender;
-    int senderPort = 0;
-    const int got = socket->read (destination, maxBytes, false, sender, senderPort);
-    if (senderAddress != nullptr)
-        *senderAddress = sender;
-    return got > 0 ? got : 0;
+    // Straight from the socket: one system call per datagram (no switch of the socket's
+    // blocking mode, no query of its port), the sender's text only when asked for.
+    return XSocketIO::XreadDatagram (socket->getRawSocketHandle(), destination, maxBytes, senderAddress);
 }
 
 void XUDPServer::xwakeReceiver()

@@ -52,8 +52,9 @@ void X3rdPartyService::run()
     stopFlag = false;
     try
     {
+        // Asleep until asked to stop: the loop has no work of its own.
         while (! threadShouldExit() && ! stopFlag)
-            wait (1000);
+            wait (-1);
     }
     catch (...)
     {

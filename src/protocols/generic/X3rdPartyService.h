@@ -26,7 +26,13 @@ public:
     bool XstartClient();
     // Stops and drops both clients; commands fail until XstartClient.
     void XremoveClients();
-    void XsetStopFlag (bool shouldStop) { stopFlag = shouldStop; }
+    // A stop wakes the loop at once.
+    void XsetStopFlag (bool shouldStop)
+    {
+        stopFlag = shouldStop;
+        if (shouldStop)
+            notify();
+    }
 
     // Listeners told of the reply of every successful read (null and duplicates ignored),
     // called on the reading thread, last added first.

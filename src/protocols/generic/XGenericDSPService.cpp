@@ -232,6 +232,19 @@ bool XGenericDSPService::XregisterGenericProtocolProcessing (juce::String& ipAdd
     if (description == nullptr)
         return false;
 
+    // The first lists wake the loop that sleeps while nothing is registered (after the lock is
+    // released, whichever way the registration ends).
+    struct FirstListsWake
+    {
+        ~FirstListsWake()
+        {
+            if (wasEmpty && service.XgetNumProcessingLists() > 0)
+                service.notify();
+        }
+        XGenericDSPService& service;
+        bool wasEmpty;
+    };
+    const FirstListsWake wake { *this, XgetNumProcessingLists() == 0 };
     const juce::ScopedLock sl (serviceLock);
     juce::int32 key = 0;
     juce::var localPort (0);
@@ -388,6 +401,18 @@ void XGenericDSPService::run()
     {
         while (! threadShouldExit() && ! stopFlag)
         {
+            // Nothing registered: asleep until the first registration (or a stop) wakes it; the
+            // passes then start afresh, each after a full interval.
+            bool nothingRegistered = false;
+            {
+                const juce::ScopedLock sl (serviceLock);
+                nothingRegistered = allLists.isEmpty();
+            }
+            if (nothingRegistered)
+            {
+                wait (-1);
+                continue;
+            }
             wait (passIntervalMs.load());
             if (threadShouldExit() || stopFlag)
                 break;
