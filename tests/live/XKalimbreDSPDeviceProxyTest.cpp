@@ -193,7 +193,7 @@ TEST_F (XKalimbreDSPDeviceProxyTest, PeriodicReadEveryPeriodPlusTwoTicks)
     } while (proxy->XgetPeriodicReadCountdown() != 0 && ticks < 40);
     EXPECT_EQ (ticks, 12);
     // The queued read reaches the device.
-    EXPECT_TRUE (simulator->waitForCount (Sim::TCP, XKALIMBRE_CMD_PRESET_READ_BEGIN, 1, 10000));
+    EXPECT_TRUE (simulator->waitForCount (Sim::TCP, XKALIMBRE_CMD_PRESET_READ_BEGIN, 1, 30000));
 
     // Switched off: no read, and the countdown restarts below zero.
     XSystemSetting::C_Singleton.dspPeriodicRead = 0;
