@@ -18,7 +18,31 @@
 #include "gui/controls/XGUIControlComponent.h"
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "ids/XDSPGenericParameterID.h"
+#include "ids/XDSPParameterIDVisitor.h"
 #include "localisation/XTextTables.h"
+
+namespace
+{
+    // The address a detail dialog edits, by the kind of the control's first parameter.
+    class XDetailAddress : public XDSPParameterIDVisitor
+    {
+    public:
+        void XvisitVelmar (XDSPVelmarParameterID&) override {}
+        void Xvisit3rdParty (XDSP3rdPartyParameterID& parameterID) override { thirdParty = &parameterID; }
+        void XvisitGeneric (XDSPGenericParameterID& parameterID) override { generic = &parameterID; }
+
+        XDSP3rdPartyParameterID* thirdParty = nullptr;
+        XDSPGenericParameterID* generic = nullptr;
+    };
+
+    XDetailAddress xdetailAddressOf (XControlBaseComponent* control)
+    {
+        XDetailAddress address;
+        if (auto* first = control != nullptr ? control->parameterIds.getFirst() : nullptr)
+            first->Xaccept (address);
+        return address;
+    }
+}
 
 // ---- network view ----
 
@@ -128,9 +152,7 @@ bool XApplicationDialogOpeners::XopenThirdPartyDetailDialog (XGUIControlComponen
 {
     JUCE_ASSERT_MESSAGE_THREAD
     auto* control = widget.XgetControlModel();
-    if (control == nullptr || control->parameterIds.isEmpty())
-        return false;
-    auto* parameter = dynamic_cast<XDSP3rdPartyParameterID*> (control->parameterIds.getFirst());
+    auto* parameter = xdetailAddressOf (control).thirdParty;
     if (parameter == nullptr)
         return false;
     XConsole3rdPartyDialog::XopenForControl (&widget, control, parameter, readApplies, writeApplies);
@@ -141,7 +163,7 @@ bool XApplicationDialogOpeners::XopenGenericDetailDialog (XGUIControlComponent& 
 {
     JUCE_ASSERT_MESSAGE_THREAD
     auto* control = widget.XgetControlModel();
-    auto* address = control != nullptr ? dynamic_cast<XDSPGenericParameterID*> (control->parameterIds.getFirst()) : nullptr;
+    auto* address = xdetailAddressOf (control).generic;
     if (address == nullptr)
         return false;
     XModalDialog::XaddDialogResultListener (&widget);

@@ -10,8 +10,11 @@
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "ids/XDSPGenericParameterID.h"
 #include "ids/XDSPVelmarParameterID.h"
+#include "ids/XDSPParameterIDVisitor.h"
 #include "localisation/XTextTables.h"
 #include "modules/logic/XCTLIOModuleComponent.h"
+
+#include <optional>
 
 namespace
 {
@@ -35,17 +38,51 @@ namespace
         return nullptr;
     }
 
-    // An empty address of the same kind as the given one; null for another kind.
-    std::unique_ptr<XDSPParameterID> xemptyAddressLike (const XDSPParameterID& address)
+    // The description of a control's first parameter by its own kind, given only when the
+    // control's binding is of that kind too (and, for the kinds that name a device, a project
+    // is above the control).
+    class XParameterDescriber : public XDSPParameterIDConstVisitor
     {
-        if (dynamic_cast<const XDSPVelmarParameterID*> (&address) != nullptr)
-            return std::make_unique<XDSPVelmarParameterID>();
-        if (dynamic_cast<const XDSP3rdPartyParameterID*> (&address) != nullptr)
-            return std::make_unique<XDSP3rdPartyParameterID>();
-        if (dynamic_cast<const XDSPGenericParameterID*> (&address) != nullptr)
-            return std::make_unique<XDSPGenericParameterID>();
-        return nullptr;
-    }
+    public:
+        XParameterDescriber (juce::int32 kindOfBinding, XProjectContainer* projectAbove)
+            : bindingKind (kindOfBinding), project (projectAbove)
+        {
+        }
+
+        void XvisitVelmar (const XDSPVelmarParameterID& own) override
+        {
+            if (bindingKind != XCTLControlLimits::C_ownModuleBinding || project == nullptr)
+                return;
+            const auto device = own.XgetDeviceProjectPermID();
+            const auto module = own.XgetModulePermID();
+            description = project->XgetChildComponentName (device) + "\n"
+                        + project->XgetProjectDeviceModuleName (device, module) + "\n"
+                        + "Ch: " + juce::String ((int) own.XgetDSPChannelID() + 1)
+                        + " Aux: " + juce::String ((int) own.XgetDSPAuxID() + 1)
+                        + " - " + project->XgetProjectDeviceModuleParamName (device, module, own.XgetDSPParamID());
+        }
+
+        void Xvisit3rdParty (const XDSP3rdPartyParameterID& party) override
+        {
+            if (bindingKind == XCTLControlLimits::C_3rdPartyBinding)
+                description = party.descriptionName;
+        }
+
+        void XvisitGeneric (const XDSPGenericParameterID& generic) override
+        {
+            if (bindingKind != XCTLControlLimits::C_genericBinding || project == nullptr)
+                return;
+            const auto device = generic.XgetDeviceProjectPermID();
+            const auto deviceName = device == 0 ? XLabelText::get (C_unknownLabel) : project->XgetChildComponentName (device);
+            description = deviceName + "\n" + generic.descriptionName;
+        }
+
+        std::optional<juce::String> description;   // none: the parameter is not described
+
+    private:
+        const juce::int32 bindingKind;
+        XProjectContainer* const project;
+    };
 }
 
 XControlSchematicEditor::XControlSchematicEditor (XBaseContainer* container)
@@ -126,9 +163,8 @@ XBaseObject* XControlSchematicEditor::XmakeBoundIOModule (XBaseObject* dropped)
     if (module == nullptr || ! module->XupdateDSPRange (control) || module->binding != nullptr)
         return made;
 
-    if (auto binding = xemptyAddressLike (address))
+    if (auto binding = address.XcreateCopy())
     {
-        binding->XcopyFromIDObject (&address);
         binding->XregenerateProxyKey();
         module->binding = std::move (binding);
         module->XpropagateParentModifiedState (true);
@@ -140,37 +176,11 @@ XBaseObject* XControlSchematicEditor::XmakeBoundIOModule (XBaseObject* dropped)
 juce::String XControlSchematicEditor::XdescribeControlParameter (XControlBaseComponent& control)
 {
     auto* address = control.parameterIds.getFirst();
-    auto* project = xprojectAbove (control);
-    switch (control.XgetBindingKind())
-    {
-        case XCTLControlLimits::C_ownModuleBinding:
-            if (auto* own = dynamic_cast<XDSPVelmarParameterID*> (address); own != nullptr && project != nullptr)
-            {
-                const auto device = own->XgetDeviceProjectPermID();
-                const auto module = own->XgetModulePermID();
-                return project->XgetChildComponentName (device) + "\n"
-                     + project->XgetProjectDeviceModuleName (device, module) + "\n"
-                     + "Ch: " + juce::String ((int) own->XgetDSPChannelID() + 1)
-                     + " Aux: " + juce::String ((int) own->XgetDSPAuxID() + 1)
-                     + " - " + project->XgetProjectDeviceModuleParamName (device, module, own->XgetDSPParamID());
-            }
-            break;
-        case XCTLControlLimits::C_genericBinding:
-            if (auto* generic = dynamic_cast<XDSPGenericParameterID*> (address); generic != nullptr && project != nullptr)
-            {
-                const auto device = generic->XgetDeviceProjectPermID();
-                const auto deviceName = device == 0 ? XLabelText::get (C_unknownLabel) : project->XgetChildComponentName (device);
-                return deviceName + "\n" + generic->descriptionName;
-            }
-            break;
-        case XCTLControlLimits::C_3rdPartyBinding:
-            if (auto* party = dynamic_cast<XDSP3rdPartyParameterID*> (address))
-                return party->descriptionName;
-            break;
-        default:
-            break;
-    }
-    return XLabelText::get (C_unknownLabel);
+    if (address == nullptr)
+        return XLabelText::get (C_unknownLabel);
+    XParameterDescriber describer (control.XgetBindingKind(), xprojectAbove (control));
+    address->Xaccept (describer);
+    return describer.description.value_or (XLabelText::get (C_unknownLabel));
 }
 
 // ---- gate ----

@@ -12,6 +12,7 @@
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "ids/XDSPGenericParameterID.h"
 #include "ids/XDSPVelmarParameterID.h"
+#include "ids/XDSPParameterIDVisitor.h"
 #include "localisation/XTextTables.h"
 #include "gui/surface/XPromptPaint.h"
 
@@ -34,6 +35,17 @@ namespace
     };
     // Literal row of the parameter-limit warning.
     constexpr int C_controlLiteralTooManyParameters = 358;
+
+    // The detail dialog of a parameter by its kind.
+    class XDetailDialogChooser : public XDSPParameterIDConstVisitor
+    {
+    public:
+        void XvisitVelmar (const XDSPVelmarParameterID&) override { dialogID = XGUIControlComponent::C_noDialog; }
+        void Xvisit3rdParty (const XDSP3rdPartyParameterID&) override { dialogID = XGUIControlComponent::C_dialog3rdPartyDetail; }
+        void XvisitGeneric (const XDSPGenericParameterID&) override { dialogID = XGUIControlComponent::C_dialogGenericDetail; }
+
+        int dialogID = XGUIControlComponent::C_noDialog;   // a plain address has none
+    };
 }
 
 XGUIControlComponent::XGUIControlComponent (XComponent* modelObject)
@@ -372,6 +384,14 @@ void XGUIControlComponent::xopenNativeControlStringDialog()
 
 // ---- "Detail Config" ----
 
+int XGUIControlComponent::XgetDetailDialogOf (const XDSPParameterID* parameterID)
+{
+    XDetailDialogChooser chooser;
+    if (parameterID != nullptr)
+        parameterID->Xaccept (chooser);
+    return chooser.dialogID;
+}
+
 bool XGUIControlComponent::xloadDetailConfigProperty (XPropertyDataList& list, bool editingState, bool supportDrag,
                                                       bool genericOnly)
 {
@@ -380,9 +400,9 @@ bool XGUIControlComponent::xloadDetailConfigProperty (XPropertyDataList& list, b
     auto* control = XgetControlModel();
     if (control == nullptr || control->parameterIds.isEmpty())
         return true;
-    auto* first = control->parameterIds.getFirst();
-    const bool generic = dynamic_cast<XDSPGenericParameterID*> (first) != nullptr;
-    const bool thirdParty = dynamic_cast<XDSP3rdPartyParameterID*> (first) != nullptr;
+    const auto dialogID = XgetDetailDialogOf (control->parameterIds.getFirst());
+    const bool generic = dialogID == C_dialogGenericDetail;
+    const bool thirdParty = dialogID == C_dialog3rdPartyDetail;
     const bool offer = genericOnly ? generic
                                    : (thirdParty || (generic && XSystemSetting::C_Singleton.superUser));
     if (offer)
@@ -401,12 +421,10 @@ bool XGUIControlComponent::xupdateDetailConfigProperty (VelmarPropertyID propert
     auto* control = XgetControlModel();
     if (control == nullptr || control->parameterIds.isEmpty())
         return false;
-    auto* first = control->parameterIds.getFirst();
-    if (! genericOnly && dynamic_cast<XDSP3rdPartyParameterID*> (first) != nullptr)
-        return xopenDetailConfigDialog (C_dialog3rdPartyDetail, firstOption, secondOption);
-    if (dynamic_cast<XDSPGenericParameterID*> (first) != nullptr)
-        return xopenDetailConfigDialog (C_dialogGenericDetail, firstOption, secondOption);
-    return false;
+    const auto dialogID = XgetDetailDialogOf (control->parameterIds.getFirst());
+    if (dialogID == C_noDialog || (genericOnly && dialogID != C_dialogGenericDetail))
+        return false;
+    return xopenDetailConfigDialog (dialogID, firstOption, secondOption);
 }
 
 bool XGUIControlComponent::xopenDetailConfigDialog (int dialogID, bool firstOption, bool secondOption)

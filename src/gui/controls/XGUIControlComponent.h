@@ -82,6 +82,7 @@ public:
     // Dialog IDs of the results this widget takes.
     enum
     {
+        C_noDialog = 0,
         C_dialogNewPreset = 1,
         C_dialogCreate3rdPartyName = 2,
         C_dialogChange3rdPartyName = 3,
@@ -93,6 +94,9 @@ public:
 
     // The "Detail Config" property the kinds add.
     static constexpr int C_detailConfigProperty = VELMAR_PROP_DETAIL_CONFIG;
+    // The detail dialog a parameter's own kind has: C_dialog3rdPartyDetail, C_dialogGenericDetail,
+    // or C_noDialog (also for a null parameter).
+    static int XgetDetailDialogOf (const XDSPParameterID* parameterID);
     // A control takes at most this many parameters from drops.
     static constexpr int C_maxDropParameters = 32;
     // The last-shown value while nothing is shown.

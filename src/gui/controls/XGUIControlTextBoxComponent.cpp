@@ -1,7 +1,6 @@
 #include "gui/controls/XGUIControlTextBoxComponent.h"
 #include "gui/controls/XControlTextLabel.h"
 #include "controls/XControlTextBoxComponent.h"
-#include "ids/XDSP3rdPartyParameterID.h"
 #include "gui/surface/XPromptPaint.h"
 
 XGUIControlTextBoxComponent::XGUIControlTextBoxComponent (XComponent* modelObject)
@@ -103,7 +102,7 @@ bool XGUIControlTextBoxComponent::XloadPropertyAttributes (XPropertyDataList& li
     // super user; a 3rd-party one gets none here.
     auto* box = XgetTextBoxModel();
     if (box == nullptr
-        || (! box->parameterIds.isEmpty() && dynamic_cast<XDSP3rdPartyParameterID*> (box->parameterIds.getFirst()) != nullptr))
+        || (! box->parameterIds.isEmpty() && XgetDetailDialogOf (box->parameterIds.getFirst()) == C_dialog3rdPartyDetail))
         return XGUIDragableComponent::XloadPropertyAttributes (list, editingState, supportDrag);
     return xloadDetailConfigProperty (list, editingState, supportDrag);
 }

@@ -5,8 +5,35 @@
 #include "ids/XDSP3rdPartyParameterID.h"
 #include "ids/XDSPGenericParameterID.h"
 #include "ids/XDSPVelmarParameterID.h"
+#include "ids/XDSPParameterIDVisitor.h"
 #include "live/XDSPVelmarProxy.h"
 #include "protocols/orvane/XOrvaneService.h"
+
+namespace
+{
+    // Whether a control's first parameter is read periodically: only a parameter of the kind the
+    // control is bound to (a 3rd-party or generic one) says so.
+    class XPeriodicReadCheck : public XDSPParameterIDConstVisitor
+    {
+    public:
+        explicit XPeriodicReadCheck (juce::int32 targetOfControl) : target (targetOfControl) {}
+
+        void XvisitVelmar (const XDSPVelmarParameterID&) override {}
+        void Xvisit3rdParty (const XDSP3rdPartyParameterID& parameterID) override
+        {
+            periodic = target == XPanelControlBinding::XTARGET_3RD_PARTY && parameterID.periodicRead;
+        }
+        void XvisitGeneric (const XDSPGenericParameterID& parameterID) override
+        {
+            periodic = target == XPanelControlBinding::XTARGET_GENERIC && parameterID.periodicRead != 0;
+        }
+
+        bool periodic = false;
+
+    private:
+        const juce::int32 target;
+    };
+}
 
 XControlDisplay::XControlDisplay (XBaseContainer* container)
     : XSelectableDisplay (container)
@@ -137,19 +164,10 @@ void XControlDisplay::XsynchronizeAll3rdPartyControlWithRemoteDSPValue()
         auto* control = dynamic_cast<XPanelControlPageRequests*> (child);
         if (control == nullptr || control->XgetNumParameterIDs() < 1)
             continue;
-        auto* first = control->XgetParameterID (0);
-        bool periodic = false;
-        if (control->XgetControlTargetType() == XPanelControlBinding::XTARGET_3RD_PARTY)
-        {
-            auto* id = dynamic_cast<XDSP3rdPartyParameterID*> (first);
-            periodic = id != nullptr && id->periodicRead;
-        }
-        else if (control->XgetControlTargetType() == XPanelControlBinding::XTARGET_GENERIC)
-        {
-            auto* id = dynamic_cast<XDSPGenericParameterID*> (first);
-            periodic = id != nullptr && id->periodicRead != 0;
-        }
-        if (periodic)
+        XPeriodicReadCheck check (control->XgetControlTargetType());
+        if (auto* first = control->XgetParameterID (0))
+            first->Xaccept (check);
+        if (check.periodic)
             control->XsynchronizeWithRemoteDSPValue();
     }
 }

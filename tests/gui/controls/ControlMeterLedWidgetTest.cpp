@@ -3,6 +3,8 @@
 #include "gui/controls/XGUIControlMeterComponent.h"
 #include "controls/XControlLedComponent.h"
 #include "controls/XControlMeterComponent.h"
+#include "foundation/XSystemSetting.h"
+#include "support/XTestDialogOpeners.h"
 
 namespace controlmeterledwidgettest
 {
@@ -274,6 +276,71 @@ TEST_F (ControlMeterLedWidgetTest, LedTextCarriesTheUnitOfItsParameter)
         testpictures::writeArtefact (image, "control-widgets", "led-text-" + juce::String (led == plain ? "plain" : "gain") + ".png");
         EXPECT_GT (testpictures::countWhere (image, { 25, 5, 135, 20 }, [] (juce::Colour c) { return c.getBrightness() > 0.8f; }), 5);
     }
+}
+
+// The LED's "Detail Config" entry and the dialog it opens go by the kind of its first parameter,
+// whatever kind the control itself is bound as.
+TEST_F (ControlMeterLedWidgetTest, LedDetailConfigFollowsTheKindOfItsFirstParameter)
+{
+    struct Openers : XDialogOpenerHooks
+    {
+        bool XopenThirdPartyDetailDialog (XGUIControlComponent&, bool read, bool write) override
+        {
+            opened.add ("3rd party " + juce::String ((int) read) + juce::String ((int) write));
+            return true;
+        }
+        bool XopenGenericDetailDialog (XGUIControlComponent&, bool read, bool write) override
+        {
+            opened.add ("generic " + juce::String ((int) read) + juce::String ((int) write));
+            return true;
+        }
+        juce::StringArray opened;
+    };
+    enum First { NONE, OWN, THIRD_PARTY, GENERIC, PLAIN };
+    struct Case { const char* name; First first; bool superUser; bool offered; const char* opened; };
+    const Case cases[] = {
+        { "3rd party", THIRD_PARTY, false, true, "3rd party 10" },
+        { "3rd party, super user", THIRD_PARTY, true, true, "3rd party 10" },
+        { "generic, super user", GENERIC, true, true, "generic 10" },
+        { "generic: no entry for the operator", GENERIC, false, false, "generic 10" },
+        { "own module", OWN, true, false, "" },
+        { "an address of no kind", PLAIN, true, false, "" },
+        { "no parameter", NONE, true, false, "" },
+    };
+    XInstalledDialogOpeners<Openers> openers;
+    std::vector<XControlLedComponent*> leds;
+    for (const auto& c : cases)
+    {
+        auto* led = addControl<XControlLedComponent> (C_ledModelID, 10, 10 + 30 * (int) leds.size(), 120, 25);
+        switch (c.first)
+        {
+            case OWN:         led->parameterIds.add (onlineParameter (3).release()); break;
+            case THIRD_PARTY: led->parameterIds.add (controltest::thirdPartyParameter (0, 100).release()); break;
+            case GENERIC:     led->parameterIds.add (controltest::genericParameter (0, 100).release()); break;
+            case PLAIN:       led->parameterIds.add (new XDSPParameterID()); break;
+            case NONE:        break;
+        }
+        leds.push_back (led);
+    }
+    makeDisplay();
+    for (size_t i = 0; i < leds.size(); ++i)
+    {
+        const auto& c = cases[i];
+        SCOPED_TRACE (c.name);
+        XSystemSetting::C_Singleton.superUser = c.superUser;
+        auto* widget = widgetOf<XGUIControlLedComponent> (*leds[i]);
+        ASSERT_NE (widget, nullptr);
+        XPropertyDataList list;
+        EXPECT_TRUE (widget->XloadPropertyAttributes (list, true, true));
+        EXPECT_EQ (list.slots[XGUIControlComponent::C_detailConfigProperty].present, c.offered);
+
+        openers.opened.clear();
+        juce::var press (true);
+        EXPECT_EQ (widget->XupdatePropertyAttributes ((VelmarPropertyID) XGUIControlComponent::C_detailConfigProperty, press),
+                   juce::String (c.opened).isNotEmpty());
+        EXPECT_EQ (openers.opened.joinIntoString (","), c.opened);
+    }
+    XSystemSetting::C_Singleton.superUser = false;
 }
 
 } // namespace controlmeterledwidgettest
