@@ -207,28 +207,6 @@ void XControlDeviceCommands::XProcessTCPCommandTarget (VelmarOrvaneCommandID com
             return;
         }
 
-        case VelmarOrvaneCommandCount:
-        case VelmarOrvaneCommandDeleteFile:
-        case VelmarOrvaneCommandDevInfo:
-        case VelmarOrvaneCommandDownloadFile:
-        case VelmarOrvaneCommandDownload:
-        case VelmarOrvaneCommandError:
-        case VelmarOrvaneCommandGetFileInfo:
-        case VelmarOrvaneCommandHeartBeat:
-        case VelmarOrvaneCommandKeepAlive:
-        case VelmarOrvaneCommandLock:
-        case VelmarOrvaneCommandNone:
-        case VelmarOrvaneCommandOk:
-        case VelmarOrvaneCommandProjectGroup:
-        case VelmarOrvaneCommandReset:
-        case VelmarOrvaneCommandSetEthernet:
-        case VelmarOrvaneCommandSubscribe:
-        case VelmarOrvaneCommandUnlock:
-        case VelmarOrvaneCommandUnsubscribe:
-        case VelmarOrvaneCommandUpdateStr:
-        case VelmarOrvaneCommandUpdate:
-        case VelmarOrvaneCommandUploadFile:
-        case VelmarOrvaneCommandUpload:
         default:
             return;
     }

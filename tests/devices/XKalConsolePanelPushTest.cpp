@@ -224,11 +224,6 @@ TEST_P (XKalConsolePanelPushTest, PushesThatSendNothing)
         case XKalConsoleDevice::XCONSOLE_TOUCH: orphan = std::make_unique<XKalimbreTouchPhysicalDevice> (nullptr); break;
         case XKalConsoleDevice::XCONSOLE_MINI: orphan = std::make_unique<XKalimbreMiniPhysicalDevice> (nullptr); break;
         case XKalConsoleDevice::XCONSOLE_PC: orphan = std::make_unique<XKalimbrePCPhysicalDevice> (nullptr); break;
-        case XKalConsoleDevice::XCONSOLE_DSP:
-        case XKalConsoleDevice::XCONSOLE_NONE:
-        case XKalConsoleDevice::XCONSOLE_ORVANE_CONTROL:
-        case XKalConsoleDevice::XCONSOLE_ORVANE_DSP:
-        case XKalConsoleDevice::XCONSOLE_SITE_MANAGER:
         default: orphan = std::make_unique<XOrvaneControlPhysicalDevice> (nullptr); break;
     }
     XKalimbreDeviceDefinition other;

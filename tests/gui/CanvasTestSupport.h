@@ -164,7 +164,6 @@ namespace canvastest
                 case juce::Path::Iterator::lineTo: p = { it.x1, it.y1 }; break;
                 case juce::Path::Iterator::quadraticTo: p = { it.x2, it.y2 }; break;
                 case juce::Path::Iterator::cubicTo: p = { it.x3, it.y3 }; break;
-                case juce::Path::Iterator::closePath:
                 default: continue;
             }
             if (! started)

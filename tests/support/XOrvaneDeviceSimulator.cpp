@@ -708,21 +708,6 @@ void XOrvaneDeviceSimulator::buildAnswer (const Received& r, const juce::uint8* 
             if (! r.segments.empty())
                 files.erase (r.segments.front().first);
             break;
-        case VelmarOrvaneCommandCount:
-        case VelmarOrvaneCommandError:
-        case VelmarOrvaneCommandHeartBeat:
-        case VelmarOrvaneCommandKeepAlive:
-        case VelmarOrvaneCommandLock:
-        case VelmarOrvaneCommandNone:
-        case VelmarOrvaneCommandOk:
-        case VelmarOrvaneCommandReset:
-        case VelmarOrvaneCommandRun:
-        case VelmarOrvaneCommandSetEthernet:
-        case VelmarOrvaneCommandSubscribe:
-        case VelmarOrvaneCommandUnlock:
-        case VelmarOrvaneCommandUnsubscribe:
-        case VelmarOrvaneCommandUpdateStr:
-        case VelmarOrvaneCommandUpdate:
         default:
             break;
     }
