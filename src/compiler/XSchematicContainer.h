@@ -110,11 +110,11 @@ public:
     // ---- Compile ----
     // The netlist, presets and 3rd-party configuration of the schematic for the device. On
     // failure the status is 2 and a user text is in the message.
-    bool XcompileSchematic (XSchematicDeviceIO* device, XDSPVelmarNetlist* netlist, XDSPVelmarPreset* presets,
+    bool XcompileSchematic (XSchematicDeviceIO* device, XDSPVelmarNetlist* netlist, XDSPVelmarPreset* presetImage,
                             XDSPVelmar3rdPartyControlConfig* configuration, VelmarResultStatus& status,
                             juce::String& message)
     {
-        return compiler.XcompileSchematic (device, netlist, presets, configuration, status, message);
+        return compiler.XcompileSchematic (device, netlist, presetImage, configuration, status, message);
     }
     // The compile's preparation: signal-flow order, IO buffers, numbers, cores, inter-core
     // re-mapping and, when interactive, the resource questions. Runs inside a compile or a
@@ -170,19 +170,19 @@ public:
     {
         presets.XfillSchematicPresetList (list, presetID, deviceName);
     }
-    void XsetDataValueToPreset (juce::uint16 presetID, juce::uint16 componentID, juce::uint8 moduleType, juce::uint8 channel,
+    void XsetDataValueToPreset (juce::uint16 presetID, juce::uint16 moduleID, juce::uint8 moduleType, juce::uint8 channel,
                                 juce::uint8 aux, juce::uint8 parameter, juce::var& value) override
     {
-        presets.XsetDataValueToPreset (presetID, componentID, moduleType, channel, aux, parameter, value);
+        presets.XsetDataValueToPreset (presetID, moduleID, moduleType, channel, aux, parameter, value);
     }
-    bool Xset3rdPartyControlConfig (juce::int32 key, juce::uint16 componentID, const juce::String& configName,
+    bool Xset3rdPartyControlConfig (juce::int32 key, juce::uint16 moduleID, const juce::String& configName,
                                     XUniqueName& names, juce::uint32& count)
     {
-        return presets.Xset3rdPartyControlConfig (key, componentID, configName, names, count);
+        return presets.Xset3rdPartyControlConfig (key, moduleID, configName, names, count);
     }
-    bool Xremove3rdPartyControlConfig (juce::int32 key, juce::uint16 componentID, XUniqueName& names, juce::uint32& count)
+    bool Xremove3rdPartyControlConfig (juce::int32 key, juce::uint16 moduleID, XUniqueName& names, juce::uint32& count)
     {
-        return presets.Xremove3rdPartyControlConfig (key, componentID, names, count);
+        return presets.Xremove3rdPartyControlConfig (key, moduleID, names, count);
     }
 
     // ---- IO card modules ----

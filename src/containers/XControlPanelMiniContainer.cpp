@@ -69,9 +69,9 @@ bool XControlPanelMiniContainer::XloadContainerXMLFromResource (const char* reso
     return xloadPageFromResource (resourceName, "MINI_PANEL", "XControlPanelMiniContainer");
 }
 
-bool XControlPanelMiniContainer::XallowComponentPaste (juce::uint32 pasteMask)
+bool XControlPanelMiniContainer::XallowComponentPaste (juce::uint32 mask)
 {
-    return (pasteMask & 0x20u) != 0;
+    return (mask & 0x20u) != 0;
 }
 
 bool XControlPanelMiniContainer::XloadPropertyAttributes (XPropertyDataList& list, bool first, bool second)

@@ -255,6 +255,6 @@ TEST_P (XKalConsolePanelPushTest, PushesThatSendNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P (Kinds, XKalConsolePanelPushTest, ::testing::ValuesIn (C_panelCases),
-                          [] (const ::testing::TestParamInfo<PanelCase>& info) { return juce::String (info.param.fileName).upToFirstOccurrenceOf (".", false, false).toStdString(); });
+                          [] (const ::testing::TestParamInfo<PanelCase>& paramInfo) { return juce::String (paramInfo.param.fileName).upToFirstOccurrenceOf (".", false, false).toStdString(); });
 
 } // namespace xkalconsolepanelpushtest

@@ -72,7 +72,7 @@ namespace canvastest
     class GUIBlock : public XGUIConnectivityComponent
     {
     public:
-        explicit GUIBlock (XComponent* model) : XGUIConnectivityComponent (model) {}
+        explicit GUIBlock (XComponent* block) : XGUIConnectivityComponent (block) {}
         void XobjectInitialize() override
         {
             XGUIConnectivityComponent::XobjectInitialize();
@@ -84,7 +84,7 @@ namespace canvastest
     class GUIItem : public XGUIDragableComponent
     {
     public:
-        explicit GUIItem (XComponent* model) : XGUIDragableComponent (model) {}
+        explicit GUIItem (XComponent* item) : XGUIDragableComponent (item) {}
         void xcontrolMouseDown (const juce::MouseEvent&) override { calls.add ("control down"); }
         void xcontrolMouseUp (const juce::MouseEvent&) override { calls.add ("control up"); }
         void xcontrolMouseDoubleClick (const juce::MouseEvent&) override { calls.add ("control double"); }

@@ -53,10 +53,10 @@ TEST_F (XOrvaneDeviceProxyManagerTest, ParameterProxiesFollowTheirDeviceToItsNew
     auto proxy = manager().XgetDSPProxyObject ((juce::int64) address.devicePhysicalID, &address);
     ASSERT_NE (proxy, nullptr);
 
-    auto setsOf = [&] (const XOrvaneDeviceSimulator& device)
+    auto setsOf = [&] (const XOrvaneDeviceSimulator& sim)
     {
         std::vector<std::string> values;
-        for (auto& r : device.received (Sim::CONTROL, VelmarOrvaneCommandSet))
+        for (auto& r : sim.received (Sim::CONTROL, VelmarOrvaneCommandSet))
             for (auto& segment : r.segments)
                 if (segment.first == address.controlString.toStdString())
                     values.push_back (segment.second);

@@ -27,8 +27,8 @@ namespace
     }
 }
 
-XSelectableDisplay::XSelectableDisplay (XBaseContainer* container)
-    : dataContainer (container),
+XSelectableDisplay::XSelectableDisplay (XBaseContainer* bound)
+    : dataContainer (bound),
       rubberBand (std::make_unique<XGUIRectangle>())
 {
     JUCE_ASSERT_MESSAGE_THREAD
