@@ -97,6 +97,8 @@ public:
     {
         physicalIO.XsetAvailablePhysicalIO (type, inputs, outputs);
     }
+    juce::int32 XgetAvailablePhysicalInputs (int type) const { return physicalIO.XgetAvailablePhysicalInputs (type); }
+    juce::int32 XgetAvailablePhysicalOutputs (int type) const { return physicalIO.XgetAvailablePhysicalOutputs (type); }
     void XsetIOModulePointLabel (VelmarIOType type, VelmarIOBehavior behaviour, juce::int32 index, juce::String& label)
     {
         physicalIO.XsetIOModulePointLabel (type, behaviour, index, label);
@@ -216,8 +218,6 @@ public:
     juce::String processorName;
     // The name of the unit's front panel, given by the device model.
     juce::String hardwarePanelName;
-    juce::int32 availablePhysicalInputs[C_numIOTypes] = {};
-    juce::int32 availablePhysicalOutputs[C_numIOTypes] = {};
     VelmarDSPType dspType = VELMAR_DSP_TYPE_KALIMBRE;
     // Set when the owning device gave the schematic its model's DSP type.
     bool dspTypeSet = false;
@@ -265,7 +265,7 @@ private:
     XSchematicResources resources { children, dspType, numDSPCores, samplingRate };
     XSchematicPresetActions presets { children, fixedModules };
     XSchematicCardModules cards { *this, *this, dspType, fixedModules };
-    XSchematicPhysicalIO physicalIO { children, dspType, availablePhysicalInputs, availablePhysicalOutputs };
+    XSchematicPhysicalIO physicalIO { children, dspType };
     XSchematicNetlistWriter netlistWriter { dspType, samplingRate, fixedModules };
     XSchematicCompiler compiler { *this, children, fixedModules, resources, cards, netlistWriter, dspType, numDSPCores,
                                   samplingRate };

@@ -322,8 +322,8 @@ TEST_F (XSchematicFileTest, DeviceFactsRatesAndPhysicalIO)
     EXPECT_EQ (input->XgetPhysicalInputConnection(), 0);
     EXPECT_EQ (output->XgetPhysicalInputConnection(), 7);
     EXPECT_EQ (output->XgetPhysicalOutputConnection(), 0);
-    EXPECT_EQ (design.availablePhysicalInputs[4], 6);
-    EXPECT_EQ (design.availablePhysicalOutputs[4], 7);
+    EXPECT_EQ (design.XgetAvailablePhysicalInputs (4), 6);
+    EXPECT_EQ (design.XgetAvailablePhysicalOutputs (4), 7);
 
     // Channel names on the points.
     struct Row
