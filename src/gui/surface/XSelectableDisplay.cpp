@@ -46,6 +46,8 @@ XSelectableDisplay::XSelectableDisplay (XBaseContainer* bound)
 
 XSelectableDisplay::~XSelectableDisplay()
 {
+    // A gesture that never ended leaves no group open.
+    multiObjectUndo.reset();
     if (dataContainer != nullptr)
     {
         dataContainer->XremoveContainerListener (this);
