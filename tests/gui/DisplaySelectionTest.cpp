@@ -306,8 +306,8 @@ TEST_F (SelectionFixture, AMultiObjectGestureIsOneUndoStep)
     EXPECT_TRUE (container->XisChild (items[1]));
 }
 
-// A gesture that never ends leaves no group open once its display is gone: the next change is
-// a step of its own.
+// A gesture that never ends leaves no group open once its display is gone: each later change
+// is a step of its own, so one undo takes back only the last.
 TEST_F (SelectionFixture, ADisplayGoneMidGestureLeavesNoUndoGroupOpen)
 {
     editor->XguiContainerMultiObjectUndo (true);
@@ -315,10 +315,11 @@ TEST_F (SelectionFixture, ADisplayGoneMidGestureLeavesNoUndoGroupOpen)
     editor.reset();
     EXPECT_FALSE (container->groupOpen);
 
-    const auto entries = container->undoBuffer.size();
     container->XremoveChild (items[0]);
-    ASSERT_EQ (container->undoBuffer.size(), entries + 2);
-    EXPECT_EQ (container->undoBuffer[entries]->action, VELMAR_UNDO_GROUP_START);
+    container->XremoveChild (items[1]);
+    container->XperformUndoAction();
+    EXPECT_TRUE (container->XisChild (items[1]));
+    EXPECT_FALSE (container->XisChild (items[0]));
 }
 
 // A group held open by someone else stays open across a gesture's start and end.
