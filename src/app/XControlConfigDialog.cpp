@@ -310,8 +310,8 @@ void XControlConfigDialog::xstoreSettings()
         {
             s.language = languageID - 1;
             // The new language's font is chosen now and stored with it.
-            if (auto* lookAndFeel = XLookAndFeel::XgetApplicationLookAndFeel())
-                lookAndFeel->XapplyChangedLanguage();
+            if (auto* appLookAndFeel = XLookAndFeel::XgetApplicationLookAndFeel())
+                appLookAndFeel->XapplyChangedLanguage();
         }
         const juce::String ip = screen->ipAddressBox.getText();
         if (ip != s.lastUsedIP)

@@ -80,7 +80,7 @@ void XControlDeviceCommands::XProcessTCPCommandTarget (VelmarOrvaneCommandID com
             }
             juce::String text;
             {
-                const juce::ScopedLock sl (XSystemSetting::XgetSystemDeviceLock());
+                const juce::ScopedLock deviceLock (XSystemSetting::XgetSystemDeviceLock());
                 if (auto* device = XSystemSetting::C_Singleton.systemDevice.get())
                     text = targetID == XTARGET_DEV_MODEL ? device->modelName : device->name;
             }
@@ -124,7 +124,7 @@ void XControlDeviceCommands::XProcessTCPCommandTarget (VelmarOrvaneCommandID com
                         reply->XsetResultCode (C_resultNotSettable);
                         return;
                     }
-                    const juce::ScopedLock sl (XSystemSetting::XgetSystemDeviceLock());
+                    const juce::ScopedLock deviceLock (XSystemSetting::XgetSystemDeviceLock());
                     if (auto* device = XSystemSetting::C_Singleton.systemDevice.get())
                     {
                         if (targetID == XTARGET_SYS_IP)
@@ -151,7 +151,7 @@ void XControlDeviceCommands::XProcessTCPCommandTarget (VelmarOrvaneCommandID com
 
                 case XTARGET_SYS_DHCP:
                 {
-                    const juce::ScopedLock sl (XSystemSetting::XgetSystemDeviceLock());
+                    const juce::ScopedLock deviceLock (XSystemSetting::XgetSystemDeviceLock());
                     if (auto* device = XSystemSetting::C_Singleton.systemDevice.get())
                         device->dhcp = text == "1" ? 1 : 0;
                     reply->XsetResultCode (C_resultDone);
@@ -185,7 +185,7 @@ void XControlDeviceCommands::XProcessTCPCommandTarget (VelmarOrvaneCommandID com
             {
                 reply->XsetResultCode (C_resultDone);
                 {
-                    const juce::ScopedLock sl (XControlFileRequests::XgetLock());
+                    const juce::ScopedLock filesLock (XControlFileRequests::XgetLock());
                     XSystemSetting::XguardInitialized();
                     const auto& folder = XSystemSetting::C_Singleton.dataFolder;
                     if (folder.isNotEmpty())
@@ -207,28 +207,6 @@ void XControlDeviceCommands::XProcessTCPCommandTarget (VelmarOrvaneCommandID com
             return;
         }
 
-        case VelmarOrvaneCommandCount:
-        case VelmarOrvaneCommandDeleteFile:
-        case VelmarOrvaneCommandDevInfo:
-        case VelmarOrvaneCommandDownloadFile:
-        case VelmarOrvaneCommandDownload:
-        case VelmarOrvaneCommandError:
-        case VelmarOrvaneCommandGetFileInfo:
-        case VelmarOrvaneCommandHeartBeat:
-        case VelmarOrvaneCommandKeepAlive:
-        case VelmarOrvaneCommandLock:
-        case VelmarOrvaneCommandNone:
-        case VelmarOrvaneCommandOk:
-        case VelmarOrvaneCommandProjectGroup:
-        case VelmarOrvaneCommandReset:
-        case VelmarOrvaneCommandSetEthernet:
-        case VelmarOrvaneCommandSubscribe:
-        case VelmarOrvaneCommandUnlock:
-        case VelmarOrvaneCommandUnsubscribe:
-        case VelmarOrvaneCommandUpdateStr:
-        case VelmarOrvaneCommandUpdate:
-        case VelmarOrvaneCommandUploadFile:
-        case VelmarOrvaneCommandUpload:
         default:
             return;
     }

@@ -166,16 +166,16 @@ XBaseObject* XSchematicContainer::XcreateObjectEditorForChild (XBaseObject* owne
     return XBaseObject::XcreateObject (C_schematicEditorID, owner, static_cast<XBaseContainer*> (this));
 }
 
-bool XSchematicContainer::XallowComponentPaste (juce::uint32 pasteMask)
+bool XSchematicContainer::XallowComponentPaste (juce::uint32 mask)
 {
-    return (pasteMask & 0x2u) != 0;
+    return (mask & 0x2u) != 0;
 }
 
-XBaseObject* XSchematicContainer::XgetChildComponent (juce::uint16 componentID)
+XBaseObject* XSchematicContainer::XgetChildComponent (juce::uint16 childID)
 {
-    if (auto* child = XBaseContainer::XgetChildComponent (componentID))
+    if (auto* child = XBaseContainer::XgetChildComponent (childID))
         return child;
-    switch (componentID)
+    switch (childID)
     {
         case 1: return fixedModules.cpu.get();
         case 2: return fixedModules.hardware.get();
@@ -185,9 +185,9 @@ XBaseObject* XSchematicContainer::XgetChildComponent (juce::uint16 componentID)
     }
 }
 
-const juce::String& XSchematicContainer::XgetChildComponentName (juce::uint16 componentID)
+const juce::String& XSchematicContainer::XgetChildComponentName (juce::uint16 childID)
 {
-    auto* object = XgetChildComponent (componentID);
+    auto* object = XgetChildComponent (childID);
     if (auto* named = dynamic_cast<XNamedComponent*> (object))
         return named->name;
     return XUtility::C_stringEmpty;
@@ -237,7 +237,7 @@ bool XSchematicContainer::XloadXMLAttribute (juce::XmlElement* element)
 {
     if (! XDocumentContainer::XloadXMLAttribute (element))
         return false;
-    auto readInt = [element] (const char* name) { return XUtility::XparseLeadingInt (element->getStringAttribute (name)); };
+    auto readInt = [element] (const char* attribute) { return XUtility::XparseLeadingInt (element->getStringAttribute (attribute)); };
     dspType = (VelmarDSPType) readInt ("DSP_TYPE");
     numDSPCores = element->hasAttribute ("NUM_DSP_CORE") ? (juce::uint32) readInt ("NUM_DSP_CORE") : 1;
     samplingRate = readInt ("SAMPLING_RATE");
@@ -250,11 +250,11 @@ bool XSchematicContainer::XloadXMLAttribute (juce::XmlElement* element)
     }
     for (int k = 0; k < C_numMemoryKinds; ++k)
     {
-        const juce::String name ("Memory" + juce::String (k + 1));
-        if (element->hasAttribute (name))
+        const juce::String memoryName ("Memory" + juce::String (k + 1));
+        if (element->hasAttribute (memoryName))
         {
             double first = resources.XgetMemoryUse (0, k), second = resources.XgetMemoryUse (1, k);
-            xreadCoreFigures (element->getStringAttribute (name), first, second);
+            xreadCoreFigures (element->getStringAttribute (memoryName), first, second);
             resources.XsetMemoryUse (0, k, first);
             resources.XsetMemoryUse (1, k, second);
         }

@@ -97,6 +97,8 @@ public:
     {
         physicalIO.XsetAvailablePhysicalIO (type, inputs, outputs);
     }
+    juce::int32 XgetAvailablePhysicalInputs (int type) const { return physicalIO.XgetAvailablePhysicalInputs (type); }
+    juce::int32 XgetAvailablePhysicalOutputs (int type) const { return physicalIO.XgetAvailablePhysicalOutputs (type); }
     void XsetIOModulePointLabel (VelmarIOType type, VelmarIOBehavior behaviour, juce::int32 index, juce::String& label)
     {
         physicalIO.XsetIOModulePointLabel (type, behaviour, index, label);
@@ -110,11 +112,11 @@ public:
     // ---- Compile ----
     // The netlist, presets and 3rd-party configuration of the schematic for the device. On
     // failure the status is 2 and a user text is in the message.
-    bool XcompileSchematic (XSchematicDeviceIO* device, XDSPVelmarNetlist* netlist, XDSPVelmarPreset* presets,
+    bool XcompileSchematic (XSchematicDeviceIO* device, XDSPVelmarNetlist* netlist, XDSPVelmarPreset* presetImage,
                             XDSPVelmar3rdPartyControlConfig* configuration, VelmarResultStatus& status,
                             juce::String& message)
     {
-        return compiler.XcompileSchematic (device, netlist, presets, configuration, status, message);
+        return compiler.XcompileSchematic (device, netlist, presetImage, configuration, status, message);
     }
     // The compile's preparation: signal-flow order, IO buffers, numbers, cores, inter-core
     // re-mapping and, when interactive, the resource questions. Runs inside a compile or a
@@ -170,19 +172,19 @@ public:
     {
         presets.XfillSchematicPresetList (list, presetID, deviceName);
     }
-    void XsetDataValueToPreset (juce::uint16 presetID, juce::uint16 componentID, juce::uint8 moduleType, juce::uint8 channel,
+    void XsetDataValueToPreset (juce::uint16 presetID, juce::uint16 moduleID, juce::uint8 moduleType, juce::uint8 channel,
                                 juce::uint8 aux, juce::uint8 parameter, juce::var& value) override
     {
-        presets.XsetDataValueToPreset (presetID, componentID, moduleType, channel, aux, parameter, value);
+        presets.XsetDataValueToPreset (presetID, moduleID, moduleType, channel, aux, parameter, value);
     }
-    bool Xset3rdPartyControlConfig (juce::int32 key, juce::uint16 componentID, const juce::String& configName,
+    bool Xset3rdPartyControlConfig (juce::int32 key, juce::uint16 moduleID, const juce::String& configName,
                                     XUniqueName& names, juce::uint32& count)
     {
-        return presets.Xset3rdPartyControlConfig (key, componentID, configName, names, count);
+        return presets.Xset3rdPartyControlConfig (key, moduleID, configName, names, count);
     }
-    bool Xremove3rdPartyControlConfig (juce::int32 key, juce::uint16 componentID, XUniqueName& names, juce::uint32& count)
+    bool Xremove3rdPartyControlConfig (juce::int32 key, juce::uint16 moduleID, XUniqueName& names, juce::uint32& count)
     {
-        return presets.Xremove3rdPartyControlConfig (key, componentID, names, count);
+        return presets.Xremove3rdPartyControlConfig (key, moduleID, names, count);
     }
 
     // ---- IO card modules ----
@@ -216,8 +218,6 @@ public:
     juce::String processorName;
     // The name of the unit's front panel, given by the device model.
     juce::String hardwarePanelName;
-    juce::int32 availablePhysicalInputs[C_numIOTypes] = {};
-    juce::int32 availablePhysicalOutputs[C_numIOTypes] = {};
     VelmarDSPType dspType = VELMAR_DSP_TYPE_KALIMBRE;
     // Set when the owning device gave the schematic its model's DSP type.
     bool dspTypeSet = false;
@@ -265,7 +265,7 @@ private:
     XSchematicResources resources { children, dspType, numDSPCores, samplingRate };
     XSchematicPresetActions presets { children, fixedModules };
     XSchematicCardModules cards { *this, *this, dspType, fixedModules };
-    XSchematicPhysicalIO physicalIO { children, dspType, availablePhysicalInputs, availablePhysicalOutputs };
+    XSchematicPhysicalIO physicalIO { children, dspType };
     XSchematicNetlistWriter netlistWriter { dspType, samplingRate, fixedModules };
     XSchematicCompiler compiler { *this, children, fixedModules, resources, cards, netlistWriter, dspType, numDSPCores,
                                   samplingRate };

@@ -2,10 +2,19 @@
 #include "modules/dsp/XDSPIOModuleComponent.h"
 #include "foundation/XLogger.h"
 
-XSchematicPhysicalIO::XSchematicPhysicalIO (const juce::OwnedArray<XBaseObject>& childList, const VelmarDSPType& type,
-                                            juce::int32 (&inputs)[C_numIOTypes], juce::int32 (&outputs)[C_numIOTypes])
-    : children (childList), dspType (type), availablePhysicalInputs (inputs), availablePhysicalOutputs (outputs)
+XSchematicPhysicalIO::XSchematicPhysicalIO (const juce::OwnedArray<XBaseObject>& childList, const VelmarDSPType& type)
+    : children (childList), dspType (type)
 {
+}
+
+juce::int32 XSchematicPhysicalIO::XgetAvailablePhysicalInputs (int type) const
+{
+    return type >= 0 && type < C_numIOTypes ? availablePhysicalInputs[type] : 0;
+}
+
+juce::int32 XSchematicPhysicalIO::XgetAvailablePhysicalOutputs (int type) const
+{
+    return type >= 0 && type < C_numIOTypes ? availablePhysicalOutputs[type] : 0;
 }
 
 void XSchematicPhysicalIO::XsetAvailablePhysicalIO (VelmarIOType type, juce::int32 inputs, juce::int32 outputs)

@@ -10,17 +10,19 @@ class XSchematicPhysicalIO
 public:
     static constexpr int C_numIOTypes = 20;
 
-    XSchematicPhysicalIO (const juce::OwnedArray<XBaseObject>& children, const VelmarDSPType& dspType,
-                          juce::int32 (&availableInputs)[C_numIOTypes], juce::int32 (&availableOutputs)[C_numIOTypes]);
+    XSchematicPhysicalIO (const juce::OwnedArray<XBaseObject>& children, const VelmarDSPType& dspType);
 
     void XsetAvailablePhysicalIO (VelmarIOType type, juce::int32 inputs, juce::int32 outputs);
+    // The device's channels of the IO type as last set (0 for none set or a type out of range).
+    juce::int32 XgetAvailablePhysicalInputs (int type) const;
+    juce::int32 XgetAvailablePhysicalOutputs (int type) const;
     void XsetIOModulePointLabel (VelmarIOType type, VelmarIOBehavior behaviour, juce::int32 index, juce::String& label);
 
 private:
     const juce::OwnedArray<XBaseObject>& children;
     const VelmarDSPType& dspType;
-    juce::int32 (&availablePhysicalInputs)[C_numIOTypes];
-    juce::int32 (&availablePhysicalOutputs)[C_numIOTypes];
+    juce::int32 availablePhysicalInputs[C_numIOTypes] = {};
+    juce::int32 availablePhysicalOutputs[C_numIOTypes] = {};
 
     JUCE_DECLARE_NON_COPYABLE (XSchematicPhysicalIO)
 };

@@ -17,9 +17,9 @@ bool XControlPanelCANContainer::XloadContainerXMLFromResource (const char* resou
     return xloadPageFromResource (resourceName, "CAN_PANEL", "XControlPanelCANContainer");
 }
 
-bool XControlPanelCANContainer::XallowComponentPaste (juce::uint32 pasteMask)
+bool XControlPanelCANContainer::XallowComponentPaste (juce::uint32 mask)
 {
-    return (pasteMask & 0x20u) != 0;
+    return (mask & 0x20u) != 0;
 }
 
 bool XControlPanelCANContainer::XloadXMLAttribute (juce::XmlElement* element)

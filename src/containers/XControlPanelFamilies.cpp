@@ -22,9 +22,9 @@ bool XOrvaneControlPanelContainer::XupdateXML (juce::FileOutputStream* stream, b
     return xupdateContainerElement (stream, "ORVANE_PANEL", first, second, third);
 }
 
-bool XOrvaneControlPanelContainer::XallowComponentPaste (juce::uint32 pasteMask)
+bool XOrvaneControlPanelContainer::XallowComponentPaste (juce::uint32 mask)
 {
-    return (pasteMask & 0x80u) != 0;
+    return (mask & 0x80u) != 0;
 }
 
 bool XOrvaneControlPanelContainer::XloadPropertyAttributes (XPropertyDataList& list, bool first, bool second)
@@ -89,9 +89,9 @@ bool XTolvaPanelContainer::XloadContainerXMLFromResource (const char* resourceNa
     return xloadPageFromResource (resourceName, "TOLVA_PANEL", "XTolvaPanelContainer");
 }
 
-bool XTolvaPanelContainer::XallowComponentPaste (juce::uint32 pasteMask)
+bool XTolvaPanelContainer::XallowComponentPaste (juce::uint32 mask)
 {
-    return (pasteMask & 0x200u) != 0;
+    return (mask & 0x200u) != 0;
 }
 
 bool XTolvaPanelContainer::XloadPropertyAttributes (XPropertyDataList& list, bool first, bool second)
@@ -121,9 +121,9 @@ bool XControlPanelPCContainer::XupdateXML (juce::FileOutputStream* stream, bool 
     return xupdateContainerElement (stream, "PC_PANEL", first, second, third);
 }
 
-bool XControlPanelPCContainer::XallowComponentPaste (juce::uint32 pasteMask)
+bool XControlPanelPCContainer::XallowComponentPaste (juce::uint32 mask)
 {
-    return (pasteMask & 0x10u) != 0;
+    return (mask & 0x10u) != 0;
 }
 
 // ---- touch page ----
@@ -142,7 +142,7 @@ bool XControlPanelTouchContainer::XupdateXML (juce::FileOutputStream* stream, bo
     return xupdateContainerElement (stream, "TOUCH_PANEL", first, second, third);
 }
 
-bool XControlPanelTouchContainer::XallowComponentPaste (juce::uint32 pasteMask)
+bool XControlPanelTouchContainer::XallowComponentPaste (juce::uint32 mask)
 {
-    return (pasteMask & 0x08u) != 0;
+    return (mask & 0x08u) != 0;
 }

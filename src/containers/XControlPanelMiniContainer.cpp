@@ -9,7 +9,6 @@ const juce::String XControlPanelMiniContainer::C_allowedXMLNode[1] = { "COMPONEN
 namespace
 {
     constexpr int LITERAL_INTERNAL_ERROR = 71;
-    constexpr juce::int32 C_unsetStep = 2147483647;
 
     void xputBigEndian (juce::uint8* at, juce::uint64 value, int bytes)
     {
@@ -42,7 +41,7 @@ namespace
         {
             maximum = juce::jmin (maximum, (juce::int32) definition->dataMax);
             minimum = juce::jmax (minimum, (juce::int32) definition->dataMin);
-            step = step == C_unsetStep ? (juce::int32) definition->dataStep : juce::jmax (step, (juce::int32) definition->dataStep);
+            step = step == XParameterDefinition::C_unsetStep ? (juce::int32) definition->dataStep : juce::jmax (step, (juce::int32) definition->dataStep);
         }
         xputBigEndian (record + 22, (juce::uint32) maximum, 4);
         xputBigEndian (record + 26, (juce::uint32) minimum, 4);
@@ -69,9 +68,9 @@ bool XControlPanelMiniContainer::XloadContainerXMLFromResource (const char* reso
     return xloadPageFromResource (resourceName, "MINI_PANEL", "XControlPanelMiniContainer");
 }
 
-bool XControlPanelMiniContainer::XallowComponentPaste (juce::uint32 pasteMask)
+bool XControlPanelMiniContainer::XallowComponentPaste (juce::uint32 mask)
 {
-    return (pasteMask & 0x20u) != 0;
+    return (mask & 0x20u) != 0;
 }
 
 bool XControlPanelMiniContainer::XloadPropertyAttributes (XPropertyDataList& list, bool first, bool second)

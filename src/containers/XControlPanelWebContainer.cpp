@@ -60,9 +60,9 @@ namespace
     };
 }
 
-bool XControlPanelWebContainer::XallowComponentPaste (juce::uint32 pasteMask)
+bool XControlPanelWebContainer::XallowComponentPaste (juce::uint32 mask)
 {
-    return (pasteMask & 0x40u) != 0;
+    return (mask & 0x40u) != 0;
 }
 
 bool XControlPanelWebContainer::XupdateXML (juce::FileOutputStream* stream, bool first, bool second, bool third)

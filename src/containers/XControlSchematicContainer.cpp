@@ -35,9 +35,9 @@ bool XControlSchematicContainer::XcreateObjectEditor (XBaseObject* owner, Velmar
     return true;
 }
 
-bool XControlSchematicContainer::XallowComponentPaste (juce::uint32 pasteMask)
+bool XControlSchematicContainer::XallowComponentPaste (juce::uint32 mask)
 {
-    return (pasteMask & 0x100u) != 0;
+    return (mask & 0x100u) != 0;
 }
 
 bool XControlSchematicContainer::XloadXMLAttribute (juce::XmlElement* element)

@@ -43,9 +43,9 @@ void XDocumentContainer::XresizeDocumentContainerBasedOnChild()
         }
     }
     constexpr auto largest = (juce::int64) std::numeric_limits<juce::int32>::max();
-    const auto width = juce::jlimit ((juce::int64) minimumWidth, largest, right + C_rightMargin);
-    const auto height = juce::jlimit ((juce::int64) minimumHeight, largest, bottom + C_bottomMargin);
-    XsetContainerSize ((juce::int32) width, (juce::int32) height);
+    const auto newWidth = juce::jlimit ((juce::int64) minimumWidth, largest, right + C_rightMargin);
+    const auto newHeight = juce::jlimit ((juce::int64) minimumHeight, largest, bottom + C_bottomMargin);
+    XsetContainerSize ((juce::int32) newWidth, (juce::int32) newHeight);
 }
 
 bool XDocumentContainer::XloadXMLAttribute (juce::XmlElement* element)
@@ -123,8 +123,8 @@ bool XDocumentContainer::XprintDXFAttribute (juce::FileOutputStream* stream, juc
 
     XDxfDocWriter::XwriteRectangle (stream, handle, { origin->x, y0 + h }, w, h, 0, C_black);
     XDxfDocWriter::XwriteRectangle (stream, handle, { right - 300, y0 + 200 }, 300, 200, 0, C_black);
-    for (int y : { 80, 60, 40, 20 })
-        XDxfDocWriter::XwriteLine (stream, handle, { right - 300, y0 + y }, { right, y0 + y }, C_black);
+    for (int rowY : { 80, 60, 40, 20 })
+        XDxfDocWriter::XwriteLine (stream, handle, { right - 300, y0 + rowY }, { right, y0 + rowY }, C_black);
 
     const std::pair<int, int> labels[] = { { 396, 80 }, { 397, 60 }, { 401, 40 }, { 398, 20 } };
     for (const auto& label : labels)

@@ -14,8 +14,8 @@ namespace
     constexpr VelmarObjectID C_webPageID = 130015;
 }
 
-XPageGroupContainer::XPageGroupContainer (const juce::String& element, VelmarObjectID editorID, const char* name)
-    : elementName (element), pageEditorID (editorID), ownClassName (name)
+XPageGroupContainer::XPageGroupContainer (const juce::String& element, VelmarObjectID editorID, const char* className)
+    : elementName (element), pageEditorID (editorID), ownClassName (className)
 {
 }
 

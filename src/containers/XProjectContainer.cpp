@@ -72,9 +72,9 @@ XBaseObject* XProjectContainer::XcreateObjectEditorForChild (XBaseObject* owner,
     return XBaseObject::XcreateObject (C_projectEditorID, owner, static_cast<XBaseContainer*> (this));
 }
 
-bool XProjectContainer::XallowComponentPaste (juce::uint32 pasteMask)
+bool XProjectContainer::XallowComponentPaste (juce::uint32 mask)
 {
-    return (pasteMask & 0x1u) != 0;
+    return (mask & 0x1u) != 0;
 }
 
 bool XProjectContainer::XpropagateChildModifiedState (bool newState)

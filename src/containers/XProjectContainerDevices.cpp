@@ -31,9 +31,6 @@ namespace
             case VELMAR_PROJECT_DEVICE_ORVANE_DSP:
             case VELMAR_PROJECT_DEVICE_KAL_CONSOLE:
                 return dynamic_cast<XProjectDSPDevice*> (object);
-            case VELMAR_PROJECT_DEVICE_KALIMBRE_SM:
-            case VELMAR_PROJECT_DEVICE_ORVANE_CONTROL:
-            case VELMAR_PROJECT_DEVICE_OTHER:
             default:
                 return nullptr;
         }
@@ -105,9 +102,6 @@ void XProjectContainer::xdecideDeviceRoles (XBaseObject* device, XProjectRoleDev
             case VELMAR_PROJECT_DEVICE_KALIMBRE_SM:
                 schedulerFree = false;
                 break;
-            case VELMAR_PROJECT_DEVICE_KALIMBRE_DSP:
-            case VELMAR_PROJECT_DEVICE_ORVANE_CONTROL:
-            case VELMAR_PROJECT_DEVICE_OTHER:
             default:
                 break;
         }

@@ -82,9 +82,9 @@ void XProjectPresetContainer::XremoveChild (XBaseObject* child)
     XNamedContainer::XremoveChild (child);
 }
 
-bool XProjectPresetContainer::XallowComponentPaste (juce::uint32 pasteMask)
+bool XProjectPresetContainer::XallowComponentPaste (juce::uint32 mask)
 {
-    return (pasteMask & 0x4u) != 0;
+    return (mask & 0x4u) != 0;
 }
 
 const juce::String& XProjectPresetContainer::XgetLastPowerOffName()

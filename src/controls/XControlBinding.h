@@ -1,8 +1,8 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "definitions/XParameterDefinition.h"
 #include <memory>
 
-class XParameterDefinition;
 class XDSPVelmarParameterID;
 class XDSP3rdPartyParameterID;
 class XDSPGenericParameterID;
@@ -62,7 +62,7 @@ class XControlBinding
 public:
     virtual ~XControlBinding() = default;
 
-    static constexpr juce::int32 C_unsetStep = 2147483647;
+    static constexpr juce::int32 C_unsetStep = XParameterDefinition::C_unsetStep;
 
     // A binding of a kind number as the panel file stores it (1, 2 or 3; an unknown one converts
     // as an own-module binding and keeps its number), not yet resolved.

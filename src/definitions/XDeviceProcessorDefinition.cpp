@@ -15,7 +15,7 @@ juce::uint32 XDeviceProcessorDefinition::XloadXML (juce::XmlElement* element)
     for (int k = 0; k < C_numMemoryKinds && k < memory.size(); ++k)
         maxMemory[k] = R::XparseInt (memory[k]);
 
-    auto u16 = [element] (const char* name) { return (juce::uint16) R::XreadInt (element, name); };
+    auto u16 = [element] (const char* attribute) { return (juce::uint16) R::XreadInt (element, attribute); };
     maxAudioIO = u16 ("MAX_AUDIO_IO");
     maxNetworkIO = u16 ("MAX_NETWORK_IO");
     maxReservedIO = u16 ("MAX_RESERVED_IO");

@@ -16,7 +16,7 @@ juce::uint32 XKalimbreDeviceDefinition::XloadXML (juce::XmlElement* element)
     if (result == 0)
         return 0;
 
-    auto u16 = [element] (const char* name) { return (juce::uint16) R::XreadInt (element, name); };
+    auto u16 = [element] (const char* attribute) { return (juce::uint16) R::XreadInt (element, attribute); };
 
     processorName = R::XreadText (element, "PROCESSOR", C_noProcessorString);
     physicalModel = R::XreadText (element, "PHYSICAL_MODEL");

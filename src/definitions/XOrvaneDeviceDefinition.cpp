@@ -50,8 +50,8 @@ juce::uint32 XOrvaneDeviceDefinition::XloadXML (juce::XmlElement* element)
 
     xloadIOCards (element);
 
-    auto u16 = [element] (const char* name) { return (juce::uint16) R::XreadInt (element, name); };
-    auto flag = [element] (const char* name) { return R::XreadBool (element, name); };
+    auto u16 = [element] (const char* attribute) { return (juce::uint16) R::XreadInt (element, attribute); };
+    auto flag = [element] (const char* attribute) { return R::XreadBool (element, attribute); };
 
     physicalModel = R::XreadText (element, "PHYSICAL_MODEL");
     bootID = (juce::uint16) R::XparseHex (R::XreadText (element, "BOOT_ID"));

@@ -20,6 +20,8 @@ public:
     static const juce::StringArray C_stringMapName;
     // "NONE", "MODULE", "CHANNEL", "AUX", "AUX_CHNL0", "CHANNEL_AUX"
     static const juce::StringArray C_policyString;
+    // A control's STEP that is not set: the parameter's dataStep applies.
+    static constexpr juce::int32 C_unsetStep = 2147483647;
 
     int valueType = 0;                     // VT: 0 int, 1 bool, 2 double, 3 string, 4 binary
     juce::var defaultValue { 0 };          // DEFAULT, converted by VT

@@ -83,12 +83,12 @@ public:
     }
 
     // The component's propagation, then every child component's.
-    bool XpropagateChildModifiedState (bool modified) override
+    bool XpropagateChildModifiedState (bool childModified) override
     {
-        Component::XpropagateChildModifiedState (modified);
+        Component::XpropagateChildModifiedState (childModified);
         for (auto* child : this->XgetChildrenSnapshot())
             if (auto* component = dynamic_cast<XComponent*> (child))
-                component->XpropagateChildModifiedState (modified);
+                component->XpropagateChildModifiedState (childModified);
         return true;
     }
 
@@ -108,12 +108,12 @@ public:
     // Refuses an empty label or a duplicate among this device's Dante outputs for a Dante
     // output point; otherwise the component decides.
     bool XtriggerConnectivityComponentCheckLabelName (bool propagate, XComponent* origin, XComponent* source,
-                                                      juce::String& name, juce::String& refusal) override
+                                                      juce::String& label, juce::String& refusal) override
     {
         auto* point = dynamic_cast<XIO*> (origin);
         if (point != nullptr && point->pointType == XNetworkAudioPoint::C_ioType && point->ioBehavior == VELMAR_IO_OUTPUT)
         {
-            if (name.isEmpty())
+            if (label.isEmpty())
             {
                 refusal = XLiteral::get (C_literalEmptyDanteLabel);
                 return false;
@@ -124,14 +124,14 @@ public:
                 auto* other = outputs.getUnchecked (i);
                 if (other == nullptr || other == point || other->pointType != XNetworkAudioPoint::C_ioType)
                     continue;
-                if (xshownLabel (*other) == name)
+                if (xshownLabel (*other) == label)
                 {
-                    refusal = XLiteral::get (C_literalDuplicateDanteLabel) + name;
+                    refusal = XLiteral::get (C_literalDuplicateDanteLabel) + label;
                     return false;
                 }
             }
         }
-        return Component::XtriggerConnectivityComponentCheckLabelName (propagate, origin, source, name, refusal);
+        return Component::XtriggerConnectivityComponentCheckLabelName (propagate, origin, source, label, refusal);
     }
 
     juce::uint16 XgetAssociatedDeviceProjectID() override { return this->componentID; }

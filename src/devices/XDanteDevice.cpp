@@ -178,11 +178,11 @@ const juce::String& XDanteDevice::XgetDeviceVendor()
 
 XGenericProtocolDefinition* XDanteDevice::xgenericProtocol() const
 {
-    auto* definition = XgetDeviceDefinition();
-    if (definition == nullptr || definition->controlProtocol == C_noProtocol || definition->controlProtocol <= 0)
+    auto* deviceDefinition = XgetDeviceDefinition();
+    if (deviceDefinition == nullptr || deviceDefinition->controlProtocol == C_noProtocol || deviceDefinition->controlProtocol <= 0)
         return nullptr;
     return dynamic_cast<XGenericProtocolDefinition*> (
-        XDefinitionLibraryManager::C_Singleton.XgetDefinition ((juce::uint32) definition->controlProtocol));
+        XDefinitionLibraryManager::C_Singleton.XgetDefinition ((juce::uint32) deviceDefinition->controlProtocol));
 }
 
 XDeviceGenericParameterID* XDanteDevice::XgetGenericControlDeviceParameter()

@@ -219,9 +219,9 @@ XBaseObject* XKalConsoleDevice::XcreateDefaultChild()
     auto fromTemplate = [&] (VelmarObjectID id, const char* failure) -> XBaseObject*
     {
         std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (id, this, nullptr));
-        auto* container = dynamic_cast<XBaseContainer*> (object.get());
-        if (container == nullptr || model->childResource.isEmpty()
-            || ! container->XloadContainerXMLFromResource (model->childResource.toRawUTF8()) || ! XaddChild (object.get()))
+        auto* childContainer = dynamic_cast<XBaseContainer*> (object.get());
+        if (childContainer == nullptr || model->childResource.isEmpty()
+            || ! childContainer->XloadContainerXMLFromResource (model->childResource.toRawUTF8()) || ! XaddChild (object.get()))
         {
             XLogger::Xlog (XLOG_ERROR, failure);
             return nullptr;

@@ -93,7 +93,7 @@ bool XKalConsoleDevice::XvalidateDeviceForSave (VelmarResultStatus& status, juce
 
 bool XKalConsoleDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& allDeviceMap, XGenericParameterMap& genericMap,
                                         XDSPTypeMap& typeMap, bool& mapped, juce::String& physicalDeviceName, bool& online,
-                                        VelmarDSPNetlistModifiedType& modified, juce::String& message,
+                                        VelmarDSPNetlistModifiedType& netlistModified, juce::String& message,
                                         VelmarResultStatus& status)
 {
     if (mappedDeviceID == 0 || mappedPhysicalDevice == nullptr)
@@ -119,7 +119,7 @@ bool XKalConsoleDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& a
     switch (kind)
     {
         case XCONSOLE_DSP:
-            return xcompileDSP (message, status, online, modified);
+            return xcompileDSP (message, status, online, netlistModified);
 
         case XCONSOLE_TOUCH:
         case XCONSOLE_PC:
@@ -192,7 +192,7 @@ bool XKalConsoleDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& a
 }
 
 bool XKalConsoleDevice::xcompileDSP (juce::String& message, VelmarResultStatus& status, bool& online,
-                                     VelmarDSPNetlistModifiedType& modified)
+                                     VelmarDSPNetlistModifiedType& netlistModified)
 {
     auto* unit = dynamic_cast<XKalimbreDSPPhysicalDevice*> (mappedPhysicalDevice);
     auto* project = XgetProject();
@@ -226,7 +226,7 @@ bool XKalConsoleDevice::xcompileDSP (juce::String& message, VelmarResultStatus& 
     {
         online = true;
         // Only the netlist and the schematic are compared for a console.
-        modified = XKalimbreDSPDevice::XcompareWithUnit (*unit, *netlistImage, *schematicImage, *presetImage, false);
+        netlistModified = XKalimbreDSPDevice::XcompareWithUnit (*unit, *netlistImage, *schematicImage, *presetImage, false);
     }
     return true;
 }

@@ -25,8 +25,8 @@ juce::String XKalConsoleDevice::XgetDSPModuleName (juce::uint16 moduleID)
 juce::String XKalConsoleDevice::XgetDSPModuleParamName (juce::uint16 moduleID, juce::uint8 parameter)
 {
     auto* module = XisDSPDevice() ? xconsoleModuleOf (XgetSchematic(), moduleID) : nullptr;
-    auto* definition = module != nullptr ? module->XgetDSPModuleDefinition() : nullptr;
-    auto* parameterDefinition = definition != nullptr ? definition->XgetParameterDefinition ((int) parameter) : nullptr;
+    auto* moduleDefinition = module != nullptr ? module->XgetDSPModuleDefinition() : nullptr;
+    auto* parameterDefinition = moduleDefinition != nullptr ? moduleDefinition->XgetParameterDefinition ((int) parameter) : nullptr;
     return parameterDefinition != nullptr ? parameterDefinition->name : juce::String();
 }
 
@@ -34,8 +34,8 @@ void XKalConsoleDevice::XgetDSPModuleParameterRange (juce::uint16 moduleID, juce
                                                     double& maximum, int& rawMinimum, int& rawMaximum, juce::String& unit)
 {
     auto* module = XisDSPDevice() ? xconsoleModuleOf (XgetSchematic(), moduleID) : nullptr;
-    if (auto* definition = module != nullptr ? module->XgetDSPModuleDefinition() : nullptr)
-        definition->XgetModuleParameterRange ((int) parameter, maximum, minimum, rawMaximum, rawMinimum, unit);
+    if (auto* moduleDefinition = module != nullptr ? module->XgetDSPModuleDefinition() : nullptr)
+        moduleDefinition->XgetModuleParameterRange ((int) parameter, maximum, minimum, rawMaximum, rawMinimum, unit);
 }
 
 bool XKalConsoleDevice::XactivateDevicePreset (bool online, juce::uint16 presetID)

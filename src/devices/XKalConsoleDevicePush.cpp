@@ -158,10 +158,6 @@ bool XKalConsoleDevice::xpushPanel (XConsoleKind kind, juce::Array<XPhysicalDevi
         case XCONSOLE_ORVANE_CONTROL:
             return XOrvaneControlDevice::XgenericPushProjectToPhysicalDevice (name, mappedPhysicalDevice, panel.get(),
                                                                               devices, message);
-        case XCONSOLE_DSP:
-        case XCONSOLE_NONE:
-        case XCONSOLE_ORVANE_DSP:
-        case XCONSOLE_SITE_MANAGER:
         default:
             return false;
     }

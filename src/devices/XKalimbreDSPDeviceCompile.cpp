@@ -41,7 +41,7 @@ namespace
 
 bool XKalimbreDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XGenericParameterMap&, XDSPTypeMap&, bool& mapped,
                                          juce::String& physicalDeviceName, bool& online,
-                                         VelmarDSPNetlistModifiedType& modified, juce::String& message,
+                                         VelmarDSPNetlistModifiedType& netlistModified, juce::String& message,
                                          VelmarResultStatus& status)
 {
     const auto deviceName = name;
@@ -79,7 +79,7 @@ bool XKalimbreDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XGenericP
     if (! xisUnitOnline (*unit))
         return true;
     online = true;
-    modified = XcompareWithUnit (*unit, *netlistImage, *schematicImage, *presetImage);
+    netlistModified = XcompareWithUnit (*unit, *netlistImage, *schematicImage, *presetImage);
     return true;
 }
 

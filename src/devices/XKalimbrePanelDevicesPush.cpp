@@ -61,7 +61,7 @@ namespace
 
 bool XKalimbreMiniDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& allDeviceMap, XGenericParameterMap& genericMap,
                                           XDSPTypeMap& typeMap, bool& mapped, juce::String& physicalDeviceName, bool& online,
-                                          VelmarDSPNetlistModifiedType& modified, juce::String& message,
+                                          VelmarDSPNetlistModifiedType& netlistModified, juce::String& message,
                                           VelmarResultStatus& status)
 {
     auto* unit = mappedDeviceID != 0 ? dynamic_cast<XKalimbreMiniPhysicalDevice*> (mappedPhysicalDevice) : nullptr;
@@ -79,7 +79,7 @@ bool XKalimbreMiniDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap&
     schematicImage = new XDSPVelmarSchematic();
     schematicImage->XsetDeviceID ((juce::uint64) mappedDeviceID);
     schematicImage->powerOnPreset = 1000;
-    modified = VELMAR_NETLIST_NOT_COMPARED;
+    netlistModified = VELMAR_NETLIST_NOT_COMPARED;
 
     if (! XgenericCompileMiniDevice (deviceMap, allDeviceMap, genericMap, typeMap, XgetChildrenSnapshot(), name, unit,
                                      miniPanelImage.get(), status, message))
@@ -207,7 +207,7 @@ bool XKalimbreMiniDevice::XgenericPushProjectToPhysicalDevice (const juce::Strin
 bool XKalimbrePagePanelDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& allDeviceMap,
                                                XGenericParameterMap& genericMap, XDSPTypeMap& typeMap, bool& mapped,
                                                juce::String& physicalDeviceName, bool& online,
-                                               VelmarDSPNetlistModifiedType& modified, juce::String& message,
+                                               VelmarDSPNetlistModifiedType& netlistModified, juce::String& message,
                                                VelmarResultStatus& status)
 {
     auto* unit = mappedDeviceID != 0 && XisOwnUnit (mappedPhysicalDevice) ? mappedPhysicalDevice : nullptr;
@@ -223,15 +223,15 @@ bool XKalimbrePagePanelDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceI
     // The configuration is made by the push; the list stays empty for the PC panel.
     panelImageList = new XKalimbrePanelImageConfig();
     panelImageList->XsetDeviceID ((juce::uint64) mappedDeviceID);
-    modified = VELMAR_NETLIST_NOT_COMPARED;
+    netlistModified = VELMAR_NETLIST_NOT_COMPARED;
 
-    const auto children = XgetChildrenSnapshot();
-    for (auto* child : children)
+    const auto snapshot = XgetChildrenSnapshot();
+    for (auto* child : snapshot)
         if (auto* page = dynamic_cast<XControlPanelContainer*> (child))
             if (! page->XcompilePanel (deviceMap, allDeviceMap, genericMap, typeMap, status, message))
                 return false;
     if (panelKind.listsPictures)
-        for (auto* child : children)
+        for (auto* child : snapshot)
             if (auto* page = dynamic_cast<XControlPanelContainer*> (child))
                 page->XgenerateImageList (panelImageList.get(), status, message);
 

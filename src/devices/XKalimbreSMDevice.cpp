@@ -112,12 +112,12 @@ bool XKalimbreSMDevice::XcreateObjectEditor (XBaseObject* owner, VelmarEditingPa
         server->XcreateObjectEditor (owner, kind, editors);
 
     // Of the schedule and the 3rd-party table only the first editor counts.
-    auto addFirstEditor = [&] (XBaseContainer* container)
+    auto addFirstEditor = [&] (XBaseContainer* editorContainer)
     {
-        if (container == nullptr)
+        if (editorContainer == nullptr)
             return;
         juce::Array<XBaseObject*> own;
-        container->XcreateObjectEditor (owner, kind, own);
+        editorContainer->XcreateObjectEditor (owner, kind, own);
         if (own.isEmpty())
             return;
         editors.add (own.getFirst());
@@ -145,7 +145,7 @@ bool XKalimbreSMDevice::XvalidateDeviceForSave (VelmarResultStatus& status, juce
 
 bool XKalimbreSMDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& allDeviceMap, XGenericParameterMap& genericMap,
                                         XDSPTypeMap& typeMap, bool& mapped, juce::String& physicalDeviceName, bool& online,
-                                        VelmarDSPNetlistModifiedType& modified, juce::String& message, VelmarResultStatus& status)
+                                        VelmarDSPNetlistModifiedType& netlistModified, juce::String& message, VelmarResultStatus& status)
 {
     auto* unit = mappedDeviceID != 0 ? xsiteMasterUnit (mappedPhysicalDevice) : nullptr;
     if (! XDevicePushSteps::XtakeCompileMapping (unit, mapped, physicalDeviceName, status))
@@ -165,7 +165,7 @@ bool XKalimbreSMDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& a
     webFileList->XclearArrays();
     panelImageList = new XKalimbrePanelImageConfig();
     panelImageList->XsetDeviceID ((juce::uint64) mappedDeviceID);
-    modified = VELMAR_NETLIST_NOT_COMPARED;
+    netlistModified = VELMAR_NETLIST_NOT_COMPARED;
 
     // A failed compile leaves nothing a push could send.
     auto fail = [this]

@@ -57,13 +57,13 @@ void XOrvaneBaseDevice::XfillBOMList (XBOMData* row, bool add, bool& added, juce
     if (device->ioCardConfigurable)
         for (int slot = 0; slot < juce::jmin (device->ioCardMax, (int) C_numSlots); ++slot)
         {
-            const auto name = cardName (slotCards[slot].get());
-            if (name.isEmpty())
+            const auto card = cardName (slotCards[slot].get());
+            if (card.isEmpty())
                 continue;
-            const int at = names.indexOf (name);
+            const int at = names.indexOf (card);
             if (at < 0)
             {
-                names.add (name);
+                names.add (card);
                 counts.add (1);
             }
             else
@@ -220,7 +220,7 @@ juce::uint16 XOrvaneBaseDevice::XgetDeviceMaxCPUChannel()
 
 bool XOrvaneBaseDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XGenericParameterMap&, XDSPTypeMap&, bool& mapped,
                                         juce::String& physicalDeviceName, bool& online,
-                                        VelmarDSPNetlistModifiedType& modified, juce::String&, VelmarResultStatus& status)
+                                        VelmarDSPNetlistModifiedType& netlistModified, juce::String&, VelmarResultStatus& status)
 {
     const bool configMapping = XisSupportConfigMapping();
     if (configMapping && (mappedDeviceID == 0 || mappedPhysicalDevice == nullptr))
@@ -232,14 +232,14 @@ bool XOrvaneBaseDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XGenericPa
     if (XisSupportControlMapping() && controlDeviceID == 0)
     {
         mapped = false;
-        modified = VELMAR_NETLIST_CONTROL_ADDRESS;
+        netlistModified = VELMAR_NETLIST_CONTROL_ADDRESS;
         status = VELMAR_RESULT_WARNING;
         return true;
     }
     mapped = true;
     if (configMapping && mappedPhysicalDevice != nullptr)
     {
-        modified = VELMAR_NETLIST_NOT_COMPARED;
+        netlistModified = VELMAR_NETLIST_NOT_COMPARED;
         auto* proxy = mappedPhysicalDevice->XgetDeviceProxy();
         online = proxy != nullptr ? proxy->XgetProxyOnlineStatus() : mappedPhysicalDevice->XgetOnlineStatus();
         physicalDeviceName = proxy != nullptr ? proxy->XgetDeviceName() : juce::String();
@@ -247,7 +247,7 @@ bool XOrvaneBaseDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XGenericPa
     }
     if (controlDeviceID == 0)
         return true;
-    modified = VELMAR_NETLIST_CONTROL_ADDRESS;
+    netlistModified = VELMAR_NETLIST_CONTROL_ADDRESS;
     online = false;
     physicalDeviceName = controlIPText;
     return true;

@@ -37,7 +37,7 @@ namespace
 
 bool XOrvaneControlDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& allDeviceMap, XGenericParameterMap& genericMap,
                                            XDSPTypeMap& typeMap, bool& mapped, juce::String& physicalDeviceName, bool& online,
-                                           VelmarDSPNetlistModifiedType& modified, juce::String& message,
+                                           VelmarDSPNetlistModifiedType& netlistModified, juce::String& message,
                                            VelmarResultStatus& status)
 {
     auto* unit = mappedDeviceID != 0 ? mappedPhysicalDevice : nullptr;
@@ -52,7 +52,7 @@ bool XOrvaneControlDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap
         mapped = false;
         status = VELMAR_RESULT_WARNING;
     }
-    modified = VELMAR_NETLIST_NOT_COMPARED;
+    netlistModified = VELMAR_NETLIST_NOT_COMPARED;
 
     for (auto* page : xpanelPages (XgetChildrenSnapshot()))
         if (! page->XcompilePanel (deviceMap, allDeviceMap, genericMap, typeMap, status, message))

@@ -67,10 +67,6 @@ namespace
                 auto* model = component != nullptr ? dynamic_cast<XKalimbreDeviceDefinition*> (component->definition) : nullptr;
                 return model != nullptr && model->compileType == C_dspSiteManagerCompileType;
             }
-            case VELMAR_PROJECT_DEVICE_KALIMBRE_DSP:
-            case VELMAR_PROJECT_DEVICE_ORVANE_CONTROL:
-            case VELMAR_PROJECT_DEVICE_ORVANE_DSP:
-            case VELMAR_PROJECT_DEVICE_OTHER:
             default:
                 return false;
         }

@@ -16,8 +16,8 @@ void XOrvaneDSPDevice::xaddDefaultControlDeviceToAssociateList()
 
 void XOrvaneDSPDevice::XreGenerateAssociatedControlDeviceObject()
 {
-    auto* container = dynamic_cast<XBaseContainer*> (const_cast<XBaseObject*> (parent));
-    if (container == nullptr)
+    auto* parentContainer = dynamic_cast<XBaseContainer*> (const_cast<XBaseObject*> (parent));
+    if (parentContainer == nullptr)
         return;
     associatedDevices.clear();
     for (auto id : associatedDeviceIDs)
@@ -25,7 +25,7 @@ void XOrvaneDSPDevice::XreGenerateAssociatedControlDeviceObject()
         if (id == C_ownControlDeviceID)
             associatedDevices.add (ownControlDevice.get());
         else
-            associatedDevices.add (dynamic_cast<XBaseDevice*> (container->XgetChildComponent (id)));
+            associatedDevices.add (dynamic_cast<XBaseDevice*> (parentContainer->XgetChildComponent (id)));
     }
 }
 

@@ -88,7 +88,7 @@ void XOrvaneDSPDevice::XreleaseCompiledImages()
 
 bool XOrvaneDSPDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& allDeviceMap, XGenericParameterMap& genericMap,
                                        XDSPTypeMap& typeMap, bool& mapped, juce::String& physicalDeviceName, bool& online,
-                                       VelmarDSPNetlistModifiedType& modified, juce::String& message, VelmarResultStatus& status)
+                                       VelmarDSPNetlistModifiedType& netlistModified, juce::String& message, VelmarResultStatus& status)
 {
     juce::ignoreUnused (deviceMap, genericMap, typeMap);
 
@@ -176,7 +176,7 @@ bool XOrvaneDSPDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& al
     const auto reported = xreportedDesign (proxy);
     if ((schematic != nullptr ? schematic->samplingRate : 0) != reported.samplingRate)
     {
-        modified = VELMAR_NETLIST_OTHER_RATE;
+        netlistModified = VELMAR_NETLIST_OTHER_RATE;
         return true;
     }
 
@@ -191,7 +191,7 @@ bool XOrvaneDSPDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& al
         for (juce::uint16 n = 0; n < C_numPresetSlots && same; ++n)
             same = presetImage->XgetHash (n) == reported.presetHashes[n];
     }
-    modified = same ? VELMAR_NETLIST_SAME : VELMAR_NETLIST_MODIFIED;
+    netlistModified = same ? VELMAR_NETLIST_SAME : VELMAR_NETLIST_MODIFIED;
     return true;
 }
 

@@ -24,8 +24,8 @@ juce::String XSchematicDSPDevice::XgetDSPModuleName (juce::uint16 moduleID)
 juce::String XSchematicDSPDevice::XgetDSPModuleParamName (juce::uint16 moduleID, juce::uint8 parameter)
 {
     auto* module = xsdspModuleOf (XgetSchematic(), moduleID);
-    auto* definition = module != nullptr ? module->XgetDSPModuleDefinition() : nullptr;
-    auto* parameterDefinition = definition != nullptr ? definition->XgetParameterDefinition ((int) parameter) : nullptr;
+    auto* moduleDefinition = module != nullptr ? module->XgetDSPModuleDefinition() : nullptr;
+    auto* parameterDefinition = moduleDefinition != nullptr ? moduleDefinition->XgetParameterDefinition ((int) parameter) : nullptr;
     return parameterDefinition != nullptr ? parameterDefinition->name : juce::String();
 }
 
@@ -33,8 +33,8 @@ void XSchematicDSPDevice::XgetDSPModuleParameterRange (juce::uint16 moduleID, ju
                                                      double& maximum, int& rawMinimum, int& rawMaximum, juce::String& unit)
 {
     auto* module = xsdspModuleOf (XgetSchematic(), moduleID);
-    if (auto* definition = module != nullptr ? module->XgetDSPModuleDefinition() : nullptr)
-        definition->XgetModuleParameterRange ((int) parameter, maximum, minimum, rawMaximum, rawMinimum, unit);
+    if (auto* moduleDefinition = module != nullptr ? module->XgetDSPModuleDefinition() : nullptr)
+        moduleDefinition->XgetModuleParameterRange ((int) parameter, maximum, minimum, rawMaximum, rawMinimum, unit);
 }
 
 bool XSchematicDSPDevice::XactivateDevicePreset (bool online, juce::uint16 presetID)
@@ -94,9 +94,9 @@ bool XSchematicDSPDevice::XremovePresetValues (juce::uint16 presetID)
     return true;
 }
 
-bool XSchematicDSPDevice::Xcheck3rdPartyControlConfigName (juce::String& name)
+bool XSchematicDSPDevice::Xcheck3rdPartyControlConfigName (juce::String& configName)
 {
-    return ! thirdPartyNames.names.contains (XUniqueName::XgenerateNameKey (name));
+    return ! thirdPartyNames.names.contains (XUniqueName::XgenerateNameKey (configName));
 }
 
 void XSchematicDSPDevice::Xcheck3rdPartyControlConfigCount (juce::uint32& count)

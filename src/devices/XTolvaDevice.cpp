@@ -128,13 +128,13 @@ bool XTolvaDevice::XvalidateDeviceForSave (VelmarResultStatus& status, juce::Str
 
 bool XTolvaDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& allDeviceMap, XGenericParameterMap& genericMap,
                                    XDSPTypeMap& typeMap, bool& mapped, juce::String& physicalDeviceName, bool& online,
-                                   VelmarDSPNetlistModifiedType& modified, juce::String& message, VelmarResultStatus& status)
+                                   VelmarDSPNetlistModifiedType& netlistModified, juce::String& message, VelmarResultStatus& status)
 {
     auto* unit = mappedDeviceID != 0 ? dynamic_cast<XTolvaPhysicalDevice*> (mappedPhysicalDevice) : nullptr;
     if (! XDevicePushSteps::XtakeCompileMapping (unit, mapped, physicalDeviceName, status))
         return true;
     auto* proxy = unit->XgetDeviceProxy();
-    modified = VELMAR_NETLIST_NOT_COMPARED;
+    netlistModified = VELMAR_NETLIST_NOT_COMPARED;
 
     for (auto* page : xwallPages (XgetChildrenSnapshot()))
         page->XcompilePanel (deviceMap, allDeviceMap, genericMap, typeMap, status, message);
@@ -227,9 +227,9 @@ XBaseObject* XTolvaDevice::XcreateDefaultChild()
 {
     auto* object = XBaseObject::XcreateObject (C_pageObjectID, this, nullptr);
     auto* page = dynamic_cast<XTolvaPanelContainer*> (object);
-    auto* definition = XgetDeviceDefinition();
-    if (page != nullptr && definition != nullptr && definition->childResource.isNotEmpty()
-        && page->XloadContainerXMLFromResource (definition->childResource.toRawUTF8()) && XaddChild (page))
+    auto* deviceDefinition = XgetDeviceDefinition();
+    if (page != nullptr && deviceDefinition != nullptr && deviceDefinition->childResource.isNotEmpty()
+        && page->XloadContainerXMLFromResource (deviceDefinition->childResource.toRawUTF8()) && XaddChild (page))
         return page;
     delete object;
     XLogger::Xlog (XLOG_ERROR, "XTolvaDevice::XcreateDefaultChild: Error creating child Tolva panel");

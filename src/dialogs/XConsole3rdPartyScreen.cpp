@@ -395,7 +395,6 @@ void XConsole3rdPartyScreen::xreconstructComboBox()
                 case VELMAR_3RD_PARTY_VALUE_UINT16:       xfillPositions (lengthBox, 2, 2); break;
                 case VELMAR_3RD_PARTY_VALUE_INT8:         xfillPositions (lengthBox, 1, 1); break;
                 case VELMAR_3RD_PARTY_VALUE_BASE96:       xfillPositions (lengthBox, 3, 3); break;
-                case VELMAR_3RD_PARTY_VALUE_NONE:
                 default: break;
             }
         }
@@ -724,8 +723,6 @@ void XConsole3rdPartyScreen::comboBoxChanged (juce::ComboBox* box)
                 case VELMAR_3RD_PARTY_VALUE_UINT16: length = 2; break;
                 case VELMAR_3RD_PARTY_VALUE_INT8:   length = 1; break;
                 case VELMAR_3RD_PARTY_VALUE_BASE96: length = 3; break;
-                case VELMAR_3RD_PARTY_VALUE_DECIMAL_TEXT:
-                case VELMAR_3RD_PARTY_VALUE_NONE:
                 default: break;
             }
             for (auto* valueLength : { &p.writeValueLength, &p.readResultValueLength })

@@ -211,16 +211,6 @@ void XDanteDeviceSetupChannelScreen::XdanteConnectionOutputModifiedHandler (Velm
         case VELMAR_DANTE_TX_MUTE_2:
             xsetMuteText (channel, physical == nullptr || physical->XgetDanteTransmitChannelMuteState (channel));
             break;
-        case VELMAR_DANTE_RX_CONNECTION_2:
-        case VELMAR_DANTE_RX_CONNECTION:
-        case VELMAR_DANTE_RX_MUTE_2:
-        case VELMAR_DANTE_RX_MUTE:
-        case VELMAR_DANTE_RX_NAME_2:
-        case VELMAR_DANTE_RX_NAME:
-        case VELMAR_DANTE_RX_SAMPLING:
-        case VELMAR_DANTE_TX_ENABLED_2:
-        case VELMAR_DANTE_TX_ENABLED:
-        case VELMAR_DANTE_TX_SAMPLING:
         default:
             break;
     }

@@ -87,8 +87,8 @@ namespace
     }
 }
 
-XBaseEditor::XBaseEditor (XBaseContainer* container)
-    : XSelectableDisplay (container)
+XBaseEditor::XBaseEditor (XBaseContainer* edited)
+    : XSelectableDisplay (edited)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     editorTiles = true;
@@ -96,7 +96,7 @@ XBaseEditor::XBaseEditor (XBaseContainer* container)
     backgroundColour = XGUIConstant::C_editorColour;
     dragEnabled = editingState && supportDragAndDrop;
     setWantsKeyboardFocus (true);
-    projectContainer = xfindProject (dynamic_cast<XComponent*> (container));
+    projectContainer = xfindProject (dynamic_cast<XComponent*> (edited));
 }
 
 XBaseEditor::~XBaseEditor()
@@ -326,12 +326,12 @@ void XBaseEditor::XguiComponentDoubleClickRequestHandler (XBaseObject* object)
     const auto guiID = gui->XBaseObject::componentID;
     const auto modelID = model->componentID;
 
-    if (auto* container = dynamic_cast<XBaseContainer*> (model))
+    if (auto* childContainer = dynamic_cast<XBaseContainer*> (model))
     {
         if (auto* device = xdeviceContainer (model))
             xcallHostListeners ([guiID, device] (XEditorHostListener& l) { l.XopenDeviceEditorRequest (guiID, device); });
         else
-            xcallHostListeners ([guiID, container] (XEditorHostListener& l) { l.XopenObjectEditorRequest (guiID, 0, container, false); });
+            xcallHostListeners ([guiID, childContainer] (XEditorHostListener& l) { l.XopenObjectEditorRequest (guiID, 0, childContainer, false); });
         return;
     }
 
@@ -355,10 +355,10 @@ void XBaseEditor::XguiComponentDoubleClickRequestHandler (XBaseObject* object)
 
 void XBaseEditor::XguiComponentSpecialActionRequestHandler (XBaseObject* object, VelmarGUIAction action)
 {
-    auto open = [this] (juce::uint16 id, int kind, XBaseContainer* container, bool flag)
+    auto open = [this] (juce::uint16 id, int kind, XBaseContainer* target, bool flag)
     {
-        if (container != nullptr)
-            xcallHostListeners ([=] (XEditorHostListener& l) { l.XopenObjectEditorRequest (id, kind, container, flag); });
+        if (target != nullptr)
+            xcallHostListeners ([=] (XEditorHostListener& l) { l.XopenObjectEditorRequest (id, kind, target, flag); });
     };
 
     if (action == 3 || action == 4)
@@ -401,12 +401,12 @@ void XBaseEditor::XguiComponentDestroyChildEditorRequestHandler (XBaseObject* ob
         return;
     auto* model = gui->model;
     const auto guiID = gui->XBaseObject::componentID;
-    if (auto* container = dynamic_cast<XBaseContainer*> (model))
+    if (auto* childContainer = dynamic_cast<XBaseContainer*> (model))
     {
         if (auto* device = xdeviceContainer (model))
             xcallHostListeners ([guiID, device] (XEditorHostListener& l) { l.XcloseDeviceEditorRequest (guiID, device); });
         else
-            xcallHostListeners ([guiID, container] (XEditorHostListener& l) { l.XcloseContainerEditorRequest (guiID, container); });
+            xcallHostListeners ([guiID, childContainer] (XEditorHostListener& l) { l.XcloseContainerEditorRequest (guiID, childContainer); });
     }
     else if (auto* module = dynamic_cast<XDSPModuleComponent*> (model))
     {

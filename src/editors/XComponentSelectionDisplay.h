@@ -15,8 +15,8 @@ class XProjectPresetContainer;
 class XProjectPresetLeafItem : public XTreeLeafItem
 {
 public:
-    XProjectPresetLeafItem (XProjectPresetContainer* presetList, juce::uint16 presetID, const XProjectPreset* preset)
-        : presetList (presetList), presetID (presetID), preset (preset) {}
+    XProjectPresetLeafItem (XProjectPresetContainer* list, juce::uint16 entryID, const XProjectPreset* entry)
+        : presetList (list), presetID (entryID), preset (entry) {}
 
     // The preset while it is still the list's first preset of its ID, else null.
     XProjectPreset* XgetPreset() const;

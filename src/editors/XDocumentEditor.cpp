@@ -13,8 +13,8 @@ namespace
     constexpr std::pair<int, int> C_captions[] = { { 396, 80 }, { 397, 60 }, { 401, 40 }, { 398, 20 } };
 }
 
-XDocumentEditor::XDocumentEditor (XBaseContainer* container)
-    : XBaseEditor (container)
+XDocumentEditor::XDocumentEditor (XBaseContainer* edited)
+    : XBaseEditor (edited)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 }

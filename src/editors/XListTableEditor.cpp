@@ -4,9 +4,9 @@
 #include "gui/look/XGUIConstant.h"
 #include "model/XExpandableComponent.h"
 
-XListTableEditorBase::XListTableEditorBase (XBaseContainer* container, XDragAndDropType acceptedDragType, int tableWidth,
+XListTableEditorBase::XListTableEditorBase (XBaseContainer* edited, XDragAndDropType acceptedDragType, int tableWidth,
                                             const char* editorClassName)
-    : XBaseEditor (container), dragType (acceptedDragType), width (tableWidth), className (editorClassName)
+    : XBaseEditor (edited), dragType (acceptedDragType), width (tableWidth), className (editorClassName)
 {
     editorTiles = false;
     hasBackgroundColour = true;

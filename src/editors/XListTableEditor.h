@@ -53,8 +53,8 @@ public:
     Table table;
 
 protected:
-    XListTableEditor (XBaseContainer* container, XDragAndDropType acceptedDragType, const char* editorClassName)
-        : XListTableEditorBase (container, acceptedDragType, Table::C_width, editorClassName)
+    XListTableEditor (XBaseContainer* edited, XDragAndDropType acceptedDragType, const char* editorClassName)
+        : XListTableEditorBase (edited, acceptedDragType, Table::C_width, editorClassName)
     {
         if (auto* list = xlist(); list != nullptr && projectContainer != nullptr)
         {

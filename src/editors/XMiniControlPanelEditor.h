@@ -6,7 +6,7 @@
 class XMiniControlPanelEditor : public XBaseEditor
 {
 public:
-    explicit XMiniControlPanelEditor (XBaseContainer* container) : XBaseEditor (container) {}
+    explicit XMiniControlPanelEditor (XBaseContainer* edited) : XBaseEditor (edited) {}
     ~XMiniControlPanelEditor() override = default;
 
 private:

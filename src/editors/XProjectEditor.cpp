@@ -27,8 +27,8 @@ namespace
     }
 }
 
-XProjectEditor::XProjectEditor (XBaseContainer* container)
-    : XDocumentEditor (container)
+XProjectEditor::XProjectEditor (XBaseContainer* edited)
+    : XDocumentEditor (edited)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     titleBlock = true;
@@ -95,20 +95,20 @@ void XProjectEditor::itemDropped (const SourceDetails& details)
     auto* drag = XDragAndDropData::XfromDescription (details.description);
     if (! editingState || ! supportDragAndDrop || drag == nullptr || drag->data == nullptr)
         return;
-    auto* definition = static_cast<XObjectDefinition*> (drag->data);
+    auto* dropped = static_cast<XObjectDefinition*> (drag->data);
     auto* parentObject = dataContainer != nullptr ? dataContainer->XgetContainerObject() : nullptr;
 
     bool optionDialogWanted = false;
     if (drag->type == C_deviceDragType)
     {
-        auto* device = dynamic_cast<XOrvaneDeviceDefinition*> (definition);
+        auto* device = dynamic_cast<XOrvaneDeviceDefinition*> (dropped);
         if (device == nullptr)
             return;
         optionDialogWanted = device->ioCardConfigurable;
     }
     else if (drag->type == C_systemComponentDragType)
     {
-        if (dynamic_cast<XSystemComponentDefinition*> (definition) == nullptr)
+        if (dynamic_cast<XSystemComponentDefinition*> (dropped) == nullptr)
             return;
     }
     else
@@ -116,7 +116,7 @@ void XProjectEditor::itemDropped (const SourceDetails& details)
         return;
     }
 
-    auto* object = XBaseObject::XcreateObject ((VelmarObjectID) definition->definitionID, parentObject, nullptr);
+    auto* object = XBaseObject::XcreateObject ((VelmarObjectID) dropped->definitionID, parentObject, nullptr);
     if (object == nullptr)
         return;
     auto* placed = dynamic_cast<XSizableComponent*> (object);
@@ -131,7 +131,7 @@ void XProjectEditor::itemDropped (const SourceDetails& details)
     xdeSelectAll();
     autoSelectNewObjects = true;
     if (auto* named = dynamic_cast<XNamedComponent*> (object))
-        named->name = definition->description;
+        named->name = dropped->description;
     placed->x = (juce::int32) xsnap (details.localPosition.x);
     placed->y = (juce::int32) xsnap (details.localPosition.y);
     const bool added = XdropOrPasteComponentToContainer (placed);

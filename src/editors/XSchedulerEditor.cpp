@@ -9,8 +9,8 @@ namespace
     constexpr VelmarObjectID C_scheduleEntryID = 78103;
 }
 
-XSchedulerEditor::XSchedulerEditor (XBaseContainer* container)
-    : XListTableEditor (container, XDragAndDropData::C_projectPresetType, "XSchedulerEditor")
+XSchedulerEditor::XSchedulerEditor (XBaseContainer* edited)
+    : XListTableEditor (edited, XDragAndDropData::C_projectPresetType, "XSchedulerEditor")
 {
     // The table's own surface lets clicks through to the editor; its widgets take theirs.
     table.setInterceptsMouseClicks (false, true);

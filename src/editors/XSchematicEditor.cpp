@@ -55,8 +55,8 @@ namespace
     }
 }
 
-XSchematicEditor::XSchematicEditor (XBaseContainer* container)
-    : XDocumentEditor (container)
+XSchematicEditor::XSchematicEditor (XBaseContainer* edited)
+    : XDocumentEditor (edited)
 {
     titleBlock = true;
     if (auto* schematic = xschematic())
@@ -120,17 +120,17 @@ void XSchematicEditor::itemDropped (const SourceDetails& details)
     auto* drag = XDragAndDropData::XfromDescription (details.description);
     if (! editingState || ! supportDragAndDrop || drag == nullptr || drag->data == nullptr)
         return;
-    auto* definition = static_cast<XObjectDefinition*> (drag->data);
-    const bool module = drag->type == C_moduleDrag && dynamic_cast<XDSPModuleDefinition*> (definition) != nullptr;
-    const bool drawing = drag->type == C_systemComponentDrag && dynamic_cast<XSystemComponentDefinition*> (definition) != nullptr;
+    auto* dropped = static_cast<XObjectDefinition*> (drag->data);
+    const bool module = drag->type == C_moduleDrag && dynamic_cast<XDSPModuleDefinition*> (dropped) != nullptr;
+    const bool drawing = drag->type == C_systemComponentDrag && dynamic_cast<XSystemComponentDefinition*> (dropped) != nullptr;
     if (! module && ! drawing)
         return;
 
     auto* parentObject = dataContainer != nullptr ? dataContainer->XgetContainerObject() : nullptr;
-    auto* made = XBaseObject::XcreateObject ((VelmarObjectID) definition->definitionID, parentObject, nullptr);
+    auto* made = XBaseObject::XcreateObject ((VelmarObjectID) dropped->definitionID, parentObject, nullptr);
     if (made == nullptr)
         return;
-    XSchematicDropPlacement::XplaceNewObject (*this, made, definition->description, details.localPosition);
+    XSchematicDropPlacement::XplaceNewObject (*this, made, dropped->description, details.localPosition);
 }
 
 // ---- gate ----
@@ -143,52 +143,52 @@ bool XSchematicEditor::xacceptModule (XDSPModuleComponent& module, XSchematicCon
         return false;
     }
     module.XreConstructIOPointsFromDefinition();
-    auto* definition = dynamic_cast<XDSPModuleDefinition*> (module.definition);
-    if (definition == nullptr)
+    auto* moduleDefinition = dynamic_cast<XDSPModuleDefinition*> (module.definition);
+    if (moduleDefinition == nullptr)
         return true;
 
-    if (! definition->XisModuleSupportByProcessor (processorName))
+    if (! moduleDefinition->XisModuleSupportByProcessor (processorName))
     {
-        xnotify (xmoduleHead (*definition) + XLiteral::get (C_notSupportedByModelText) + "\"" + deviceModelName + "\""
+        xnotify (xmoduleHead (*moduleDefinition) + XLiteral::get (C_notSupportedByModelText) + "\"" + deviceModelName + "\""
                  + XLiteral::get (C_stillPlacedText));
         module.XsetModuleValid (false);
     }
-    else if (! definition->XisModuleSupportSamplingRate (schematic.samplingRate))
+    else if (! moduleDefinition->XisModuleSupportSamplingRate (schematic.samplingRate))
     {
         const auto rate = schematic.samplingRate;
         const auto rateName = rate >= 0 && rate < (int) std::size (XSystemSetting::C_samplingRateName)
                                   ? XSystemSetting::C_samplingRateName[rate] : juce::String();
-        xnotify (xmoduleHead (*definition) + XLiteral::get (C_notSupportedRateText) + rateName + XLiteral::get (C_stillPlacedText));
+        xnotify (xmoduleHead (*moduleDefinition) + XLiteral::get (C_notSupportedRateText) + rateName + XLiteral::get (C_stillPlacedText));
         module.XsetModuleValid (false);
     }
 
-    if (definition->limited)
+    if (moduleDefinition->limited)
     {
         const int family = schematic.dspType == VELMAR_DSP_TYPE_KALIMBRE ? 0 : (schematic.dspType == VELMAR_DSP_TYPE_ORVANE ? 1 : -1);
-        const auto perCore = family >= 0 ? (juce::uint32) definition->resources[family].perCoreLimit : 0u;
-        const auto limit = XinstanceLimit ((juce::uint32) definition->totalLimit, schematic.numDSPCores, perCore);
+        const auto perCore = family >= 0 ? (juce::uint32) moduleDefinition->resources[family].perCoreLimit : 0u;
+        const auto limit = XinstanceLimit ((juce::uint32) moduleDefinition->totalLimit, schematic.numDSPCores, perCore);
         juce::uint64 count = 0;
         for (auto* child : schematic.children)
             if (auto* placed = dynamic_cast<XDSPModuleComponent*> (child))
-                if (placed->definition != nullptr && placed->definition->definitionID == definition->definitionID)
+                if (placed->definition != nullptr && placed->definition->definitionID == moduleDefinition->definitionID)
                     ++count;
         if (count >= limit)
         {
-            xnotify (xmoduleHead (*definition) + XLiteral::get (C_reachedMaximumText) + juce::String (limit)
+            xnotify (xmoduleHead (*moduleDefinition) + XLiteral::get (C_reachedMaximumText) + juce::String (limit)
                      + XLiteral::get (C_forThisDesignText));
             return false;
         }
     }
 
-    if (! definition->exclusiveModuleIDs.isEmpty())
+    if (! moduleDefinition->exclusiveModuleIDs.isEmpty())
     {
         for (auto* child : schematic.children)
         {
             auto* placed = dynamic_cast<XDSPModuleComponent*> (child);
             if (placed == nullptr || placed->definition == nullptr
-                || ! definition->exclusiveModuleIDs.contains ((int) placed->definition->definitionID))
+                || ! moduleDefinition->exclusiveModuleIDs.contains ((int) placed->definition->definitionID))
                 continue;
-            xnotify (xmoduleHead (*definition) + " cannot co-exists with module type \"" + placed->definition->description
+            xnotify (xmoduleHead (*moduleDefinition) + " cannot co-exists with module type \"" + placed->definition->description
                      + "\"" + XLiteral::get (C_forThisDesignText));
             return false;
         }
@@ -284,12 +284,12 @@ bool XSchematicEditor::XupdatePropertyAttributes (VelmarPropertyID property, juc
         }
     }
 
-    const bool applied = XDocumentEditor::XupdatePropertyAttributes (property, value);
-    if (property == C_samplingRateProperty && applied && schematic != nullptr)
+    const bool accepted = XDocumentEditor::XupdatePropertyAttributes (property, value);
+    if (property == C_samplingRateProperty && accepted && schematic != nullptr)
     {
         juce::String message;
         if (! schematic->XreValidateDSPModule (processorName, message))
             XTableScreenLayout::XshowWarning (message);
     }
-    return applied;
+    return accepted;
 }

@@ -6,7 +6,7 @@
 class XTolvaControlPanelEditor : public XBaseEditor
 {
 public:
-    explicit XTolvaControlPanelEditor (XBaseContainer* container) : XBaseEditor (container) {}
+    explicit XTolvaControlPanelEditor (XBaseContainer* edited) : XBaseEditor (edited) {}
     ~XTolvaControlPanelEditor() override = default;
 
 private:

@@ -10,7 +10,6 @@ namespace
         {
             case XUserPrompt::XICON_WARNING:  return juce::MessageBoxIconType::WarningIcon;
             case XUserPrompt::XICON_QUESTION: return juce::MessageBoxIconType::QuestionIcon;
-            case XUserPrompt::XICON_INFO:
             default:                          return juce::MessageBoxIconType::InfoIcon;
         }
     }

@@ -116,8 +116,8 @@ bool XDSP3rdPartyProxy::xDSPWrite()
 {
     xwaitForWriteSpacing();
     // Taken before the check, so that a write that cannot be sent does not stay pending.
-    juce::var value;
-    if (! xtakePendingValue (value))
+    juce::var pending;
+    if (! xtakePendingValue (pending))
         return true;
     auto* address = X3rdPartyParameterID();
     if (address == nullptr)
@@ -125,7 +125,7 @@ bool XDSP3rdPartyProxy::xDSPWrite()
         XLogger::Xlog (XLOG_ERROR, "XDSP3rdPartyProxy->xDSPWrite: Null parameter ID.");
         return false;
     }
-    const auto v = (juce::int32) (int) value;
+    const auto v = (juce::int32) (int) pending;
 
     juce::MemoryBlock command (address->writeBinary);
     bool keepPreparedChecksum = false;
@@ -170,7 +170,7 @@ bool XDSP3rdPartyProxy::xDSPRead()
     }
     if (! read)
         return false;
-    juce::var value (number);
-    xapplyReadValue (value, false);
+    juce::var written (number);
+    xapplyReadValue (written, false);
     return true;
 }

@@ -142,8 +142,8 @@ juce::Array<juce::var> XDSPGenericProxy::XgetDynamicValues() const
     juce::Array<juce::var> values;
     const juce::ScopedReadLock bl (bindingLock);
     const juce::ScopedLock sl (sendLock);
-    for (auto* value : dynamicValues)
-        values.add (*value);
+    for (auto* dynamicValue : dynamicValues)
+        values.add (*dynamicValue);
     return values;
 }
 
@@ -157,8 +157,8 @@ bool XDSPGenericProxy::xDSPWrite()
 
     // The value is taken before the checks: a write that cannot be sent ends as a failed send,
     // so a later write starts a worker again.
-    juce::var value;
-    if (! xtakePendingValue (value))
+    juce::var pending;
+    if (! xtakePendingValue (pending))
         return true;
     auto* address = XgetGenericParameterID();
     if (address == nullptr)
@@ -198,13 +198,13 @@ bool XDSPGenericProxy::xDSPWrite()
         auto& service = XGenericDSPService::C_Singleton;
         if (protocolDescription->transport == 1)
         {
-            sent = service.XsendDSPUDPCommand (protocolDescription, writeMessage, address, &dynamicValues, value);
+            sent = service.XsendDSPUDPCommand (protocolDescription, writeMessage, address, &dynamicValues, pending);
             if (! sent)
                 XLogger::Xlog (XLOG_ERROR, "XDSPGenericProxy->xDSPWrite: Error sending Generic DSP UDP write command");
         }
         else if (protocolDescription->transport == 0)
         {
-            sent = service.XsendDSPTCPCommand (protocolDescription, writeMessage, writeReplyMessage, address, &dynamicValues, value);
+            sent = service.XsendDSPTCPCommand (protocolDescription, writeMessage, writeReplyMessage, address, &dynamicValues, pending);
             if (! sent)
                 XLogger::Xlog (XLOG_ERROR, "XDSPGenericProxy->xDSPWrite: Error sending Generic DSP TCP write command");
         }

@@ -105,9 +105,9 @@ XDSPVelmarFamilyChannel* XDSPVelmarProxy::xprepareRequest (XRequest request, XDS
 bool XDSPVelmarProxy::xDSPWrite()
 {
     xwaitForWriteSpacing();
-    juce::var value;
+    juce::var pending;
     juce::uint32 sendNumber = 0;
-    if (! xtakePendingValue (value, sendNumber))
+    if (! xtakePendingValue (pending, sendNumber))
         return true;
 
     XDSPVelmarParameterID* address = nullptr;
@@ -122,14 +122,14 @@ bool XDSPVelmarProxy::xDSPWrite()
     bool sent = false;
     {
         const juce::ScopedLock sl (sendLock);
-        sent = channel->XsendWrite (*identity, *address, value, valueDataType);
+        sent = channel->XsendWrite (*identity, *address, pending, valueDataType);
     }
     if (! sent)
     {
         xwriteFailed (sendNumber);
         return false;
     }
-    xrecordSentValue (value);
+    xrecordSentValue (pending);
     xsettleAfterWrite();
     return true;
 }
@@ -143,22 +143,22 @@ bool XDSPVelmarProxy::xDSPRead()
         return false;
 
     bool read = false;
-    juce::var value;
+    juce::var answer;
     {
         const juce::ScopedLock sl (sendLock);
-        read = channel->XsendRead (*identity, *address, valueDataType, value);
+        read = channel->XsendRead (*identity, *address, valueDataType, answer);
     }
     if (! read)
         return false;
-    xapplyReadValue (value, true);
+    xapplyReadValue (answer, true);
     return true;
 }
 
 // ---- Command texts ----
 
-void XDSPVelmarProxy::XobtainDSPWriteCommandString (juce::var value, juce::String& text)
+void XDSPVelmarProxy::XobtainDSPWriteCommandString (juce::var toWrite, juce::String& text)
 {
-    const int number = (int) value;
+    const int number = (int) toWrite;
     auto* address = XgetVelmarParameterID();
     auto identity = address != nullptr ? XgetDeviceIDCache() : nullptr;
     if (address == nullptr || identity == nullptr)

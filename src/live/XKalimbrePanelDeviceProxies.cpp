@@ -201,9 +201,9 @@ bool XKalimbreMiniDeviceProxy::xcheckMiniDeviceOnlineAction()
 
 // ---- Touch and PC panels ----
 
-XKalimbrePanelFileDeviceProxy::XKalimbrePanelFileDeviceProxy (XDeviceID* identity, const char* name, const char* fileName,
+XKalimbrePanelFileDeviceProxy::XKalimbrePanelFileDeviceProxy (XDeviceID* deviceIdentity, const char* name, const char* fileName,
                                                               const char* cacheText)
-    : XKalimbreDeviceProxy (identity), className (name), deviceFileName (fileName), cacheFailure (cacheText)
+    : XKalimbreDeviceProxy (deviceIdentity), className (name), deviceFileName (fileName), cacheFailure (cacheText)
 {
 }
 

@@ -13,7 +13,7 @@ class XKalimbreWebFileListConfig;
 class XKalimbreMiniDeviceProxy : public XKalimbreDeviceProxy
 {
 public:
-    explicit XKalimbreMiniDeviceProxy (XDeviceID* identity) : XKalimbreDeviceProxy (identity) {}
+    explicit XKalimbreMiniDeviceProxy (XDeviceID* deviceIdentity) : XKalimbreDeviceProxy (deviceIdentity) {}
 
     bool XperformRemoteCommand (XProxyCommandType command) override;
     bool XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2, juce::var a3, juce::var a4) override;
@@ -50,15 +50,15 @@ private:
 class XKalimbreTouchDeviceProxy : public XKalimbrePanelFileDeviceProxy
 {
 public:
-    explicit XKalimbreTouchDeviceProxy (XDeviceID* identity)
-        : XKalimbrePanelFileDeviceProxy (identity, "XKalimbreTouchDeviceProxy", "TouchPanel.xml", "error writing Panel Schematic to cache file!") {}
+    explicit XKalimbreTouchDeviceProxy (XDeviceID* deviceIdentity)
+        : XKalimbrePanelFileDeviceProxy (deviceIdentity, "XKalimbreTouchDeviceProxy", "TouchPanel.xml", "error writing Panel Schematic to cache file!") {}
 };
 
 class XKalimbrePCDeviceProxy : public XKalimbrePanelFileDeviceProxy
 {
 public:
-    explicit XKalimbrePCDeviceProxy (XDeviceID* identity)
-        : XKalimbrePanelFileDeviceProxy (identity, "XKalimbrePCDeviceProxy", "PCPanel.xml", "error writing Schematic to cache file!") {}
+    explicit XKalimbrePCDeviceProxy (XDeviceID* deviceIdentity)
+        : XKalimbrePanelFileDeviceProxy (deviceIdentity, "XKalimbrePCDeviceProxy", "PCPanel.xml", "error writing Schematic to cache file!") {}
 };
 
 // The site master: checks the device clock when it comes online; command 20 sends its web
@@ -66,7 +66,7 @@ public:
 class XKalimbreSMDeviceProxy : public XKalimbreDeviceProxy
 {
 public:
-    explicit XKalimbreSMDeviceProxy (XDeviceID* identity) : XKalimbreDeviceProxy (identity) {}
+    explicit XKalimbreSMDeviceProxy (XDeviceID* deviceIdentity) : XKalimbreDeviceProxy (deviceIdentity) {}
 
     bool XperformRemoteCommand (XProxyCommandType command) override;
     bool XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2, juce::var a3) override;

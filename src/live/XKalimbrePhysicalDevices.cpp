@@ -39,8 +39,8 @@ XKalimbreDeviceProxy* XKalimbrePhysicalDevice::xkalimbreProxy() const
 juce::uint16 XKalimbrePhysicalDevice::xbootID() const
 {
     auto* proxy = xkalimbreProxy();
-    const auto* definition = proxy != nullptr ? proxy->XgetDeviceDefinitionCache() : nullptr;
-    return definition != nullptr ? definition->bootID : (juce::uint16) 0;
+    const auto* deviceDefinition = proxy != nullptr ? proxy->XgetDeviceDefinitionCache() : nullptr;
+    return deviceDefinition != nullptr ? deviceDefinition->bootID : (juce::uint16) 0;
 }
 
 // ---- Device information ----
@@ -48,8 +48,8 @@ juce::uint16 XKalimbrePhysicalDevice::xbootID() const
 juce::String XKalimbrePhysicalDevice::XgetDeviceVendor()
 {
     auto* proxy = xkalimbreProxy();
-    if (const auto* definition = proxy != nullptr ? proxy->XgetDeviceDefinitionCache() : nullptr)
-        return definition->manufacturer;
+    if (const auto* deviceDefinition = proxy != nullptr ? proxy->XgetDeviceDefinitionCache() : nullptr)
+        return deviceDefinition->manufacturer;
     return C_velmarVendorName;
 }
 

@@ -106,36 +106,6 @@ bool XOrvaneDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
             xsendAction (C_actionStatusFlags);
             return true;
         }
-        case XPROXY_CMD_CLEAR_UDP_TEST:
-        case XPROXY_CMD_CLEAR_USER_DATA:
-        case XPROXY_CMD_FLASH:
-        case XPROXY_CMD_LOAD_FIRMWARE:
-        case XPROXY_CMD_LOAD_USB_FIRMWARE:
-        case XPROXY_CMD_MUTE:
-        case XPROXY_CMD_PUSH_CONTROL_PROJECT:
-        case XPROXY_CMD_PUSH_MINI_PANEL_PROJECT:
-        case XPROXY_CMD_PUSH_PANEL_PROJECT:
-        case XPROXY_CMD_PUSH_PROJECT_FULL:
-        case XPROXY_CMD_PUSH_PROJECT:
-        case XPROXY_CMD_PUSH_SITE_MASTER_PROJECT:
-        case XPROXY_CMD_READ_DIAGNOSTIC_FILE:
-        case XPROXY_CMD_READ_PARAMETER:
-        case XPROXY_CMD_READ_PROJECT_BACKUP:
-        case XPROXY_CMD_READ_TOUCH_PANEL_FILE:
-        case XPROXY_CMD_RECALL_PRESET:
-        case XPROXY_CMD_REMOTE_RESET:
-        case XPROXY_CMD_SEND_BRIDGE_CONFIG:
-        case XPROXY_CMD_SET_CLOCK:
-        case XPROXY_CMD_SET_DNS:
-        case XPROXY_CMD_SET_ETHERNET:
-        case XPROXY_CMD_SET_NAME:
-        case XPROXY_CMD_SET_PASSWORD:
-        case XPROXY_CMD_SET_SAMPLING_RATE:
-        case XPROXY_CMD_SET_TIME_ZONE:
-        case XPROXY_CMD_TCP_TEST:
-        case XPROXY_CMD_UDP_TEST_ON_INTERFACE:
-        case XPROXY_CMD_UDP_TEST:
-        case XPROXY_CMD_WRITE_PARAMETER:
         default:
             return XOrvaneDeviceProxy::XperformRemoteCommand (command);
     }
@@ -164,35 +134,6 @@ bool XOrvaneDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, ju
             auto id = XcopyDeviceID();
             return xorvaneService().XsendDeviceSamplingRateSetRequest (id.get(), (VelmarDSPSamplingRate) (int) a1);
         }
-        case XPROXY_CMD_CLEAR_UDP_TEST:
-        case XPROXY_CMD_CLEAR_USER_DATA:
-        case XPROXY_CMD_DEVICE_OFFLINE:
-        case XPROXY_CMD_DEVICE_ONLINE:
-        case XPROXY_CMD_FLASH:
-        case XPROXY_CMD_LOAD_FIRMWARE:
-        case XPROXY_CMD_LOAD_USB_FIRMWARE:
-        case XPROXY_CMD_MUTE:
-        case XPROXY_CMD_PUSH_CONTROL_PROJECT:
-        case XPROXY_CMD_PUSH_MINI_PANEL_PROJECT:
-        case XPROXY_CMD_PUSH_PANEL_PROJECT:
-        case XPROXY_CMD_PUSH_PROJECT_FULL:
-        case XPROXY_CMD_PUSH_PROJECT:
-        case XPROXY_CMD_PUSH_SITE_MASTER_PROJECT:
-        case XPROXY_CMD_READ_DEVICE_AGAIN:
-        case XPROXY_CMD_READ_PARAMETER:
-        case XPROXY_CMD_READ_RESOURCE_INFO:
-        case XPROXY_CMD_REMOTE_RESET:
-        case XPROXY_CMD_SEND_BRIDGE_CONFIG:
-        case XPROXY_CMD_SET_CLOCK:
-        case XPROXY_CMD_SET_DNS:
-        case XPROXY_CMD_SET_ETHERNET:
-        case XPROXY_CMD_SET_NAME:
-        case XPROXY_CMD_SET_PASSWORD:
-        case XPROXY_CMD_SET_TIME_ZONE:
-        case XPROXY_CMD_TCP_TEST:
-        case XPROXY_CMD_UDP_TEST_ON_INTERFACE:
-        case XPROXY_CMD_UDP_TEST:
-        case XPROXY_CMD_WRITE_PARAMETER:
         default:
             return XOrvaneDeviceProxy::XperformRemoteCommand (command, a1);
     }

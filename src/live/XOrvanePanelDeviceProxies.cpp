@@ -11,8 +11,8 @@ const juce::String XOrvanePanelFileDeviceProxy::C_panelConfigFileName ("/./Contr
 
 // ---- Wall controller and touch panel ----
 
-XOrvanePanelFileDeviceProxy::XOrvanePanelFileDeviceProxy (XDeviceID* identity, const char* name, const char* protocolFile)
-    : XOrvaneDeviceProxy (identity), className (name), protocolFileName (protocolFile)
+XOrvanePanelFileDeviceProxy::XOrvanePanelFileDeviceProxy (XDeviceID* deviceIdentity, const char* name, const char* protocolFile)
+    : XOrvaneDeviceProxy (deviceIdentity), className (name), protocolFileName (protocolFile)
 {
 }
 

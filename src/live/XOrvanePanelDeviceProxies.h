@@ -26,15 +26,15 @@ private:
 class XTolvaDeviceProxy : public XOrvanePanelFileDeviceProxy
 {
 public:
-    explicit XTolvaDeviceProxy (XDeviceID* identity)
-        : XOrvanePanelFileDeviceProxy (identity, "XTolvaDeviceProxy", "/root/data/CustomGenericProtocolConf.xml") {}
+    explicit XTolvaDeviceProxy (XDeviceID* deviceIdentity)
+        : XOrvanePanelFileDeviceProxy (deviceIdentity, "XTolvaDeviceProxy", "/root/data/CustomGenericProtocolConf.xml") {}
 };
 
 class XGlintaDeviceProxy : public XOrvanePanelFileDeviceProxy
 {
 public:
-    explicit XGlintaDeviceProxy (XDeviceID* identity)
-        : XOrvanePanelFileDeviceProxy (identity, "XGlintaDeviceProxy", "/./ConfigXML/CustomGenericProtocolConf.xml") {}
+    explicit XGlintaDeviceProxy (XDeviceID* deviceIdentity)
+        : XOrvanePanelFileDeviceProxy (deviceIdentity, "XGlintaDeviceProxy", "/./ConfigXML/CustomGenericProtocolConf.xml") {}
 };
 
 // The newer-family control device, which speaks the older protocol: command 19 loads the panel
@@ -42,7 +42,7 @@ public:
 class XOrvaneControlDeviceProxy : public XKalimbreDeviceProxy
 {
 public:
-    explicit XOrvaneControlDeviceProxy (XDeviceID* identity) : XKalimbreDeviceProxy (identity) {}
+    explicit XOrvaneControlDeviceProxy (XDeviceID* deviceIdentity) : XKalimbreDeviceProxy (deviceIdentity) {}
 
     bool XperformRemoteCommand (XProxyCommandType command) override;
     bool XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2) override;

@@ -404,9 +404,9 @@ bool XCardConnectivityComponent::XupdateXMLAttribute (juce::FileOutputStream* st
 {
     if (! XConnectivityComponent::XupdateXMLAttribute (stream, second, third))
         return false;
-    auto attribute = [stream] (const juce::String& name, const juce::String& value)
+    auto attribute = [stream] (const juce::String& attributeName, const juce::String& value)
     {
-        return XXMLUtility::XappendText (stream, " " + name + "=\"" + XXMLUtility::XconvertTextForXML (value) + "\"");
+        return XXMLUtility::XappendText (stream, " " + attributeName + "=\"" + XXMLUtility::XconvertTextForXML (value) + "\"");
     };
     if (auto* device = XgetDeviceDefinition())
     {

@@ -54,7 +54,7 @@ void XGUISystemIO::xpaintShape (juce::Graphics& g, const juce::Path* input, cons
     g.fillPath (*shape);
 }
 
-void XGUISystemIO::xpaintIcon (juce::Graphics& g, const juce::Image& icon, int iconWidth, int iconHeight,
+void XGUISystemIO::xpaintIcon (juce::Graphics& g, const juce::Image& image, int imageWidth, int imageHeight,
                                juce::Colour unconnected, juce::Colour connected) const
 {
     if (auto* point = XgetIOModel())
@@ -62,8 +62,8 @@ void XGUISystemIO::xpaintIcon (juce::Graphics& g, const juce::Image& icon, int i
         g.setColour (XgetFillColour (*point, unconnected, connected));
         g.fillRoundedRectangle (0.0f, 0.0f, (float) width, (float) height, 2.0f);
     }
-    if (icon.isValid())
-        g.drawImage (icon, 2, 0, iconWidth, iconHeight, 0, 0, icon.getWidth(), icon.getHeight());
+    if (image.isValid())
+        g.drawImage (image, 2, 0, imageWidth, imageHeight, 0, 0, image.getWidth(), image.getHeight());
 }
 
 void XGUISystemIO::paint (juce::Graphics& g)

@@ -108,17 +108,17 @@ TEST_F (ControlPanelLoad, TheExampleBecomesThreePagesWithTheFirstShown)
     for (const auto& c : controls)
     {
         SCOPED_TRACE (c.id);
-        XControlBaseComponent* control = nullptr;
+        XControlBaseComponent* firstControl = nullptr;
         for (auto* gui : guis)
             if (auto* model = dynamic_cast<XControlBaseComponent*> (gui->model); model != nullptr && model->objectID == c.id)
-                control = model;
-        ASSERT_NE (control, nullptr);
-        ASSERT_EQ (control->parameterIds.size(), 1);
-        auto* binding = dynamic_cast<XDSPVelmarParameterID*> (control->parameterIds[0]);
+                firstControl = model;
+        ASSERT_NE (firstControl, nullptr);
+        ASSERT_EQ (firstControl->parameterIds.size(), 1);
+        auto* binding = dynamic_cast<XDSPVelmarParameterID*> (firstControl->parameterIds[0]);
         ASSERT_NE (binding, nullptr);
         EXPECT_EQ (binding->devicePhysicalID, 0x02000A4D0002ull);
         EXPECT_EQ (binding->controlString, c.target);
-        EXPECT_EQ (control->XgetAttachedProxies().size(), c.proxies);
+        EXPECT_EQ (firstControl->XgetAttachedProxies().size(), c.proxies);
     }
 
     // A second load replaces everything: new device, new displays, the first page again.

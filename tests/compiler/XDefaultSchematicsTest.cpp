@@ -60,19 +60,19 @@ TEST_F (XDefaultSchematicsTest, EveryDSPDeviceKindNamesAnEmbeddedSchematicThatLo
         EXPECT_TRUE (xmllintAccepts (copy));
         EXPECT_TRUE (copy.loadFileAsString().contains ("First 10 module ID are allocated for special use"));
 
-        std::unique_ptr<XSchematicContainer> schematic (dynamic_cast<XSchematicContainer*> (XBaseObject::XcreateObject (130005, nullptr, nullptr)));
-        ASSERT_TRUE (schematic->XloadContainerXMLFromResource (kind.child.toRawUTF8()));
-        ASSERT_TRUE (schematic->XreConnectChildComponentLinks());
-        EXPECT_EQ ((int) schematic->dspType, kind.dspType);
-        ASSERT_NE (schematic->XgetCPUModule(), nullptr);
-        ASSERT_NE (schematic->XgetHardwareModule(), nullptr);
-        ASSERT_NE (schematic->XgetSystemModule(), nullptr);
-        EXPECT_EQ (schematic->XgetCPUModule()->componentID, 1);
-        EXPECT_EQ (schematic->XgetHardwareModule()->componentID, 2);
-        EXPECT_EQ (schematic->XgetSystemModule()->componentID, 3);
-        EXPECT_EQ (schematic->XgetCPUModule()->objectID, kind.dspType == 1 ? 65517 : 65529);
+        std::unique_ptr<XSchematicContainer> design (dynamic_cast<XSchematicContainer*> (XBaseObject::XcreateObject (130005, nullptr, nullptr)));
+        ASSERT_TRUE (design->XloadContainerXMLFromResource (kind.child.toRawUTF8()));
+        ASSERT_TRUE (design->XreConnectChildComponentLinks());
+        EXPECT_EQ ((int) design->dspType, kind.dspType);
+        ASSERT_NE (design->XgetCPUModule(), nullptr);
+        ASSERT_NE (design->XgetHardwareModule(), nullptr);
+        ASSERT_NE (design->XgetSystemModule(), nullptr);
+        EXPECT_EQ (design->XgetCPUModule()->componentID, 1);
+        EXPECT_EQ (design->XgetHardwareModule()->componentID, 2);
+        EXPECT_EQ (design->XgetSystemModule()->componentID, 3);
+        EXPECT_EQ (design->XgetCPUModule()->objectID, kind.dspType == 1 ? 65517 : 65529);
         bool processing = false;
-        for (auto* child : schematic->children)
+        for (auto* child : design->children)
         {
             auto* module = dynamic_cast<XDSPCompilableComponent*> (child);
             ASSERT_NE (module, nullptr);
@@ -84,13 +84,13 @@ TEST_F (XDefaultSchematicsTest, EveryDSPDeviceKindNamesAnEmbeddedSchematicThatLo
 
         // It compiles for a device with room for it.
         const juce::uint32 memory[7] = { 100000, 100000, 100000, 100000, 100000, 100000, 1000000 };
-        schematic->XsetDeviceResource (200000, memory, 0, 0, {});
-        XSchematicFixture images ((VelmarDSPType) kind.dspType, schematic->numDSPCores);
+        design->XsetDeviceResource (200000, memory, 0, 0, {});
+        XSchematicFixture images ((VelmarDSPType) kind.dspType, design->numDSPCores);
         auto compiled = images.XmakeImages();
         XSchematicTestDevice device;
         device.audio = 16;
         device.network = 32;
-        ASSERT_TRUE (schematic->XcompileSchematic (&device, compiled.netlist.get(), compiled.presets.get(),
+        ASSERT_TRUE (design->XcompileSchematic (&device, compiled.netlist.get(), compiled.presets.get(),
                                                    compiled.configuration.get(), compiled.status, compiled.message))
             << compiled.message << logLines().joinIntoString ("\n");
         EXPECT_TRUE (prompt.shown.empty());
@@ -101,21 +101,21 @@ TEST_F (XDefaultSchematicsTest, EveryDSPDeviceKindNamesAnEmbeddedSchematicThatLo
 
 TEST_F (XDefaultSchematicsTest, TheExampleDesignRunsFromInputToOutput)
 {
-    std::unique_ptr<XSchematicContainer> schematic (dynamic_cast<XSchematicContainer*> (XBaseObject::XcreateObject (130005, nullptr, nullptr)));
-    ASSERT_TRUE (schematic->XloadContainerXMLFromResource ("OrvaneDSP16Schematic_xml"));
-    ASSERT_TRUE (schematic->XreConnectChildComponentLinks());
+    std::unique_ptr<XSchematicContainer> design (dynamic_cast<XSchematicContainer*> (XBaseObject::XcreateObject (130005, nullptr, nullptr)));
+    ASSERT_TRUE (design->XloadContainerXMLFromResource ("OrvaneDSP16Schematic_xml"));
+    ASSERT_TRUE (design->XreConnectChildComponentLinks());
     XSchematicTestDevice device;
     VelmarResultStatus status = VELMAR_RESULT_OK;
     juce::String message;
-    ASSERT_TRUE (schematic->XvalidateSchematic (&device, status, message)) << message;
+    ASSERT_TRUE (design->XvalidateSchematic (&device, status, message)) << message;
     // Input, gain, equaliser, matrix; the outputs last.
     const std::pair<int, int> levels[] = { { 11, 1 }, { 15, 2 }, { 16, 3 }, { 17, 4 } };
     for (const auto& level : levels)
-        EXPECT_EQ (dynamic_cast<XDSPCompilableComponent*> (schematic->XgetChildComponent ((juce::uint16) level.first))->hopLevel,
+        EXPECT_EQ (dynamic_cast<XDSPCompilableComponent*> (design->XgetChildComponent ((juce::uint16) level.first))->hopLevel,
                    level.second) << level.first;
-    const int count = schematic->children.size();
-    EXPECT_EQ (dynamic_cast<XDSPCompilableComponent*> (schematic->XgetChildComponent (12))->hopLevel, count);
-    EXPECT_EQ (dynamic_cast<XDSPCompilableComponent*> (schematic->XgetChildComponent (18))->hopLevel, count);
+    const int count = design->children.size();
+    EXPECT_EQ (dynamic_cast<XDSPCompilableComponent*> (design->XgetChildComponent (12))->hopLevel, count);
+    EXPECT_EQ (dynamic_cast<XDSPCompilableComponent*> (design->XgetChildComponent (18))->hopLevel, count);
 }
 
 } // namespace xdefaultschematicstest

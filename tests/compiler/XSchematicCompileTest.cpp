@@ -162,28 +162,28 @@ TEST_F (XSchematicCompileTest, FixturesOfIncreasingSizeGiveTheirOrderCoresNumber
         EXPECT_TRUE (sequencePointersAreNull());
         EXPECT_TRUE (prompt.shown.empty());
 
-        auto& schematic = *fixture.schematic;
+        auto& design = *fixture.schematic;
         const auto expected = row.expected();
         std::vector<std::vector<XDSPCompilableComponent*>> perCore (row.cores);
         for (const auto& place : expected)
         {
-            auto* module = dynamic_cast<XDSPCompilableComponent*> (schematic.XgetChildComponent (place.id));
+            auto* module = dynamic_cast<XDSPCompilableComponent*> (design.XgetChildComponent (place.id));
             ASSERT_NE (module, nullptr) << place.id;
             EXPECT_EQ (module->hopLevel, place.level) << place.id;
             EXPECT_EQ ((int) module->coreNumber, place.core) << place.id;
             EXPECT_EQ ((int) module->XgetDynamicModuleNumber(), place.number) << place.id;
             perCore[(size_t) place.core].push_back (module);
         }
-        ASSERT_EQ ((int) expected.size(), schematic.children.size());
+        ASSERT_EQ ((int) expected.size(), design.children.size());
 
         // The fixed modules' numbers.
         const bool older = row.family == K;
-        EXPECT_EQ (schematic.XgetHardwareModule()->XgetDynamicModuleNumber(), older ? 0x201 : 0x401);
-        EXPECT_EQ (schematic.XgetSystemModule()->XgetDynamicModuleNumber(), older ? 0x1FF : 0x3FF);
-        EXPECT_EQ (schematic.XgetCPUModule()->XgetDynamicModuleNumber(), older ? 0x202 : 0x402);
+        EXPECT_EQ (design.XgetHardwareModule()->XgetDynamicModuleNumber(), older ? 0x201 : 0x401);
+        EXPECT_EQ (design.XgetSystemModule()->XgetDynamicModuleNumber(), older ? 0x1FF : 0x3FF);
+        EXPECT_EQ (design.XgetCPUModule()->XgetDynamicModuleNumber(), older ? 0x202 : 0x402);
         if (! older)
         {
-            EXPECT_EQ (schematic.XgetSystemCore2Module()->XgetDynamicModuleNumber(), 0x13FF);
+            EXPECT_EQ (design.XgetSystemCore2Module()->XgetDynamicModuleNumber(), 0x13FF);
         }
 
         // The core blocks read back by the independent reader.
@@ -203,10 +203,10 @@ TEST_F (XSchematicCompileTest, FixturesOfIncreasingSizeGiveTheirOrderCoresNumber
             for (auto* module : modules)
                 pins += pinsOf (*module);
             EXPECT_EQ ((int) header["modules"], (int) modules.size());
-            EXPECT_EQ ((int) header["audio_buffers"], schematic.XgetCompiler().XgetAudioIOBuffers());
-            EXPECT_EQ ((int) header["logic_buffers"], schematic.XgetCompiler().XgetLogicIOBuffers());
+            EXPECT_EQ ((int) header["audio_buffers"], design.XgetCompiler().XgetAudioIOBuffers());
+            EXPECT_EQ ((int) header["logic_buffers"], design.XgetCompiler().XgetLogicIOBuffers());
             EXPECT_EQ ((int) header["pins"], pins);
-            EXPECT_EQ ((int) header["inter_core"], row.interCoreField >= 0 ? row.interCoreField : schematic.XgetCompiler().XgetAudioIOBuffers());
+            EXPECT_EQ ((int) header["inter_core"], row.interCoreField >= 0 ? row.interCoreField : design.XgetCompiler().XgetAudioIOBuffers());
             EXPECT_EQ ((int) header["eq"] + (int) header["bands"] + (int) header["iir"] + (int) header["fir"], 0);
             EXPECT_EQ ((int) header["sampling_rate"], 0);
             EXPECT_EQ ((int) core["used"], (int) netlist.XgetNetlistPos (c));

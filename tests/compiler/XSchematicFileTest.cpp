@@ -128,27 +128,27 @@ TEST_F (XSchematicFileTest, AttributesAsTheReaderTakesThem)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.attributes);
-        auto schematic = freshSchematic();
-        schematic->XgetResources().XsetMIPSUse (0, 5);
-        schematic->XgetResources().XsetMIPSUse (1, 5);
-        schematic->XgetResources().XsetMemoryUse (0, 2, 6);
-        schematic->XgetResources().XsetMemoryUse (1, 2, 6);
-        ASSERT_TRUE (loadText (*schematic, "<VELMAR><SCHEMATIC DEF_ID=\"130005\"" + juce::String (row.attributes) + "/></VELMAR>"));
-        EXPECT_EQ ((int) schematic->dspType, row.dspType);
-        EXPECT_EQ (schematic->numDSPCores, row.cores);
-        EXPECT_EQ (schematic->samplingRate, row.rate);
-        EXPECT_EQ (schematic->XgetCompiler().XgetAudioIOBuffers(), row.audio);
-        EXPECT_EQ (schematic->XgetCompiler().XgetLogicIOBuffers(), row.logic);
-        EXPECT_EQ (schematic->XgetResources().XgetMIPSUse (0), row.mips1);
-        EXPECT_EQ (schematic->XgetResources().XgetMIPSUse (1), row.mips2);
-        EXPECT_EQ (schematic->XgetResources().XgetMemoryUse (0, 2), row.memory3);
+        auto design = freshSchematic();
+        design->XgetResources().XsetMIPSUse (0, 5);
+        design->XgetResources().XsetMIPSUse (1, 5);
+        design->XgetResources().XsetMemoryUse (0, 2, 6);
+        design->XgetResources().XsetMemoryUse (1, 2, 6);
+        ASSERT_TRUE (loadText (*design, "<VELMAR><SCHEMATIC DEF_ID=\"130005\"" + juce::String (row.attributes) + "/></VELMAR>"));
+        EXPECT_EQ ((int) design->dspType, row.dspType);
+        EXPECT_EQ (design->numDSPCores, row.cores);
+        EXPECT_EQ (design->samplingRate, row.rate);
+        EXPECT_EQ (design->XgetCompiler().XgetAudioIOBuffers(), row.audio);
+        EXPECT_EQ (design->XgetCompiler().XgetLogicIOBuffers(), row.logic);
+        EXPECT_EQ (design->XgetResources().XgetMIPSUse (0), row.mips1);
+        EXPECT_EQ (design->XgetResources().XgetMIPSUse (1), row.mips2);
+        EXPECT_EQ (design->XgetResources().XgetMemoryUse (0, 2), row.memory3);
     }
 
     // The next save drops the older attributes; no core writes empty figures.
-    auto schematic = freshSchematic();
-    ASSERT_TRUE (loadText (*schematic, "<VELMAR><SCHEMATIC IO_BUFFER=\"7\" READ_ONLY=\"TRUE\" NUM_DSP_CORE=\"0\"/></VELMAR>"));
+    auto design = freshSchematic();
+    ASSERT_TRUE (loadText (*design, "<VELMAR><SCHEMATIC IO_BUFFER=\"7\" READ_ONLY=\"TRUE\" NUM_DSP_CORE=\"0\"/></VELMAR>"));
     const auto saved = file ("older.xml");
-    ASSERT_TRUE (schematic->XsaveSchematicXML (saved, false));
+    ASSERT_TRUE (design->XsaveSchematicXML (saved, false));
     const auto text = saved.loadFileAsString();
     EXPECT_FALSE (text.contains ("IO_BUFFER=\"7\""));
     EXPECT_FALSE (text.contains ("READ_ONLY"));
@@ -177,12 +177,12 @@ TEST_F (XSchematicFileTest, FixedModuleElementsInAnyCaseAndTheirFailures)
     {
         SCOPED_TRACE (row.element);
         LogCapture rowLog;
-        auto schematic = freshSchematic();
+        auto design = freshSchematic();
         const juce::String text ("<VELMAR><SCHEMATIC DSP_TYPE=\"1\"><" + juce::String (row.element) + ">" + row.component + "</"
                                  + row.element + "></SCHEMATIC></VELMAR>");
-        EXPECT_EQ (loadText (*schematic, text), row.loads);
+        EXPECT_EQ (loadText (*design, text), row.loads);
         if (row.loads)
-            EXPECT_NE (schematic->XgetChildComponent ((juce::uint16) (juce::String (row.element).startsWithIgnoreCase ("cpu") ? 1 : 2)),
+            EXPECT_NE (design->XgetChildComponent ((juce::uint16) (juce::String (row.element).startsWithIgnoreCase ("cpu") ? 1 : 2)),
                        nullptr);
         else
             EXPECT_TRUE (rowLog.lines().contains (row.logLine)) << rowLog.lines().joinIntoString ("\n");
@@ -215,8 +215,8 @@ TEST_F (XSchematicFileTest, LoadRefusalsAndWhereTheElementMayStand)
         const auto target = folder.getChildFile (row.name);
         if (row.content != "-")
             target.replaceWithText (row.content);
-        auto schematic = freshSchematic();
-        EXPECT_EQ (schematic->XloadSchematicXML (target), row.loads);
+        auto design = freshSchematic();
+        EXPECT_EQ (design->XloadSchematicXML (target), row.loads);
         if (! row.loads)
         {
             EXPECT_EQ (toLines (rowLog.lines()), Lines { row.logLine });
@@ -229,13 +229,13 @@ TEST_F (XSchematicFileTest, LoadRefusalsAndWhereTheElementMayStand)
 
     // Buffers and embedded files.
     LogCapture bufferLog;
-    auto schematic = freshSchematic();
-    EXPECT_FALSE (schematic->XloadContainerXMLFromDataBuffer (nullptr, 10));
+    auto design = freshSchematic();
+    EXPECT_FALSE (design->XloadContainerXMLFromDataBuffer (nullptr, 10));
     const juce::uint8 byte = '<';
-    EXPECT_FALSE (schematic->XloadContainerXMLFromDataBuffer (&byte, 0));
-    EXPECT_FALSE (loadText (*schematic, "<<<<<"));
-    EXPECT_FALSE (loadText (*schematic, "<VELMAR><PANEL/></VELMAR>"));
-    EXPECT_FALSE (schematic->XloadContainerXMLFromResource ("NoSuchSchematic_xml"));
+    EXPECT_FALSE (design->XloadContainerXMLFromDataBuffer (&byte, 0));
+    EXPECT_FALSE (loadText (*design, "<<<<<"));
+    EXPECT_FALSE (loadText (*design, "<VELMAR><PANEL/></VELMAR>"));
+    EXPECT_FALSE (design->XloadContainerXMLFromResource ("NoSuchSchematic_xml"));
     const auto lines = bufferLog.lines();
     ASSERT_EQ (lines.size(), 5);
     EXPECT_TEXT (lines[0], "XSchematicContainer->XloadContainerXMLFromDataBuffer: No data.");
@@ -245,7 +245,7 @@ TEST_F (XSchematicFileTest, LoadRefusalsAndWhereTheElementMayStand)
     EXPECT_TEXT (lines[3], "XSchematicContainer->XloadContainerXMLFromDataBuffer: Node NOT found:");
     EXPECT_TRUE (lines[4].startsWith ("XSchematicContainer->XloadContainerXMLFromResource: Cannot Parse XML from resource:NoSuchSchematic_xml *** Error : "))
         << lines[4];
-    EXPECT_EQ (schematic->children.size(), 0);
+    EXPECT_EQ (design->children.size(), 0);
 }
 
 TEST_F (XSchematicFileTest, AFailedSaveKeepsTheTargetAndLeavesNoTemporary)
@@ -295,35 +295,35 @@ TEST_F (XSchematicFileTest, AFailedSaveKeepsTheTargetAndLeavesNoTemporary)
 TEST_F (XSchematicFileTest, DeviceFactsRatesAndPhysicalIO)
 {
     XSchematicFixture fixture (K);
-    auto& schematic = *fixture.schematic;
-    schematic.samplingRate = 2;
+    auto& design = *fixture.schematic;
+    design.samplingRate = 2;
     const juce::uint32 memory[7] = { 1, 2, 3, 4, 5, 6, 7 };
-    schematic.XsetDeviceResource (5000, memory, 16, 32, { 0, 1 });
-    EXPECT_EQ (schematic.samplingRate, 0);
-    EXPECT_EQ (schematic.XgetResources().XgetMIPSCapacity(), 5000u);
-    EXPECT_EQ (schematic.XgetResources().XgetMemoryCapacities()[6], 7u);
-    EXPECT_EQ (schematic.XgetResources().XgetDeviceIOBuffers(), 16u);
-    EXPECT_EQ (schematic.XgetResources().XgetDeviceNetworkIOBuffers(), 32u);
-    EXPECT_FALSE (schematic.XgetResources().XisStale());
+    design.XsetDeviceResource (5000, memory, 16, 32, { 0, 1 });
+    EXPECT_EQ (design.samplingRate, 0);
+    EXPECT_EQ (design.XgetResources().XgetMIPSCapacity(), 5000u);
+    EXPECT_EQ (design.XgetResources().XgetMemoryCapacities()[6], 7u);
+    EXPECT_EQ (design.XgetResources().XgetDeviceIOBuffers(), 16u);
+    EXPECT_EQ (design.XgetResources().XgetDeviceNetworkIOBuffers(), 32u);
+    EXPECT_FALSE (design.XgetResources().XisStale());
     // 5000 x 0.13: the reserve alone.
-    EXPECT_DOUBLE_EQ (schematic.XgetResources().XgetMIPSUse (0), 649.0 * 100.0 / 5000.0);
+    EXPECT_DOUBLE_EQ (design.XgetResources().XgetMIPSUse (0), 649.0 * 100.0 / 5000.0);
     // Without a processor every capacity is 0 and the rates are empty.
-    schematic.XsetDeviceResource (0, nullptr, 0, 0, {});
-    EXPECT_TRUE (schematic.supportedSamplingRates.isEmpty());
+    design.XsetDeviceResource (0, nullptr, 0, 0, {});
+    EXPECT_TRUE (design.supportedSamplingRates.isEmpty());
 
     auto* input = dynamic_cast<XDSPIOModuleComponent*> (fixture.Xadd (3, 11, 2));
     auto* output = dynamic_cast<XDSPIOModuleComponent*> (fixture.Xadd (4, 12, 2));
     ASSERT_NE (input, nullptr);
     ASSERT_NE (output, nullptr);
-    schematic.XsetAvailablePhysicalIO (4, 6, 7);
+    design.XsetAvailablePhysicalIO (4, 6, 7);
     // The device's inputs feed the input module's output points; its outputs are fed by the
     // output module's input points.
     EXPECT_EQ (input->XgetPhysicalOutputConnection(), 6);
     EXPECT_EQ (input->XgetPhysicalInputConnection(), 0);
     EXPECT_EQ (output->XgetPhysicalInputConnection(), 7);
     EXPECT_EQ (output->XgetPhysicalOutputConnection(), 0);
-    EXPECT_EQ (schematic.availablePhysicalInputs[4], 6);
-    EXPECT_EQ (schematic.availablePhysicalOutputs[4], 7);
+    EXPECT_EQ (design.XgetAvailablePhysicalInputs (4), 6);
+    EXPECT_EQ (design.XgetAvailablePhysicalOutputs (4), 7);
 
     // Channel names on the points.
     struct Row
@@ -345,12 +345,12 @@ TEST_F (XSchematicFileTest, DeviceFactsRatesAndPhysicalIO)
     for (const auto& row : rows)
     {
         auto label = row.label;
-        schematic.XsetIOModulePointLabel (4, row.behaviour, row.index, label);
+        design.XsetIOModulePointLabel (4, row.behaviour, row.index, label);
         EXPECT_TEXT (row.point->label, row.expected) << row.label;
     }
-    schematic.dspType = O;
+    design.dspType = O;
     juce::String label ("x");
-    schematic.XsetIOModulePointLabel (4, VELMAR_IO_INPUT, 0, label);
+    design.XsetIOModulePointLabel (4, VELMAR_IO_INPUT, 0, label);
     EXPECT_TEXT (input->outputPoints[0]->label, "");
     EXPECT_TRUE (logLines().contains ("XSchematicContainer::XsetIOModulePointLabel: Invalid Schematic type"));
 }
@@ -359,48 +359,48 @@ TEST_F (XSchematicFileTest, ChildrenFixedModulesClonePasteAndProperties)
 {
     XSchematicFixture fixture (O, 2);
     fixture.XaddFixedModules();
-    auto& schematic = *fixture.schematic;
-    schematic.XreplaceCardModuleToSchematic (65527, 1, 4);
-    ASSERT_EQ (schematic.children.size(), 1);
-    auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (schematic.children[0]);
+    auto& design = *fixture.schematic;
+    design.XreplaceCardModuleToSchematic (65527, 1, 4);
+    ASSERT_EQ (design.children.size(), 1);
+    auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (design.children[0]);
     ASSERT_NE (card, nullptr);
     const auto cardID = card->componentID;
 
     // IDs 1 to 4 reach the fixed modules unless a child carries the ID.
-    EXPECT_EQ (schematic.XgetChildComponent (2), schematic.XgetHardwareModule());
-    EXPECT_EQ (schematic.XgetChildComponent (4), schematic.XgetSystemCore2Module());
-    EXPECT_EQ (schematic.XgetChildComponent (5), nullptr);
+    EXPECT_EQ (design.XgetChildComponent (2), design.XgetHardwareModule());
+    EXPECT_EQ (design.XgetChildComponent (4), design.XgetSystemCore2Module());
+    EXPECT_EQ (design.XgetChildComponent (5), nullptr);
     auto* child = fixture.Xadd (C_source, 3);
-    EXPECT_EQ (schematic.XgetChildComponent (3), child);
-    EXPECT_TEXT (schematic.XgetChildComponentName (3), "M3");
-    EXPECT_EQ (schematic.children.size(), 2);
+    EXPECT_EQ (design.XgetChildComponent (3), child);
+    EXPECT_TEXT (design.XgetChildComponentName (3), "M3");
+    EXPECT_EQ (design.children.size(), 2);
 
-    EXPECT_TRUE (schematic.XallowComponentPaste (2));
-    EXPECT_FALSE (schematic.XallowComponentPaste (256));
-    EXPECT_EQ (schematic.XcreateObjectEditorForChild (nullptr, schematic.XgetCPUModule()), nullptr);
+    EXPECT_TRUE (design.XallowComponentPaste (2));
+    EXPECT_FALSE (design.XallowComponentPaste (256));
+    EXPECT_EQ (design.XcreateObjectEditorForChild (nullptr, design.XgetCPUModule()), nullptr);
     EXPECT_TRUE (logLines().contains ("XSchematicContainer->XcreateObjectEditorForChild: Child not found!"));
 
     // A clone has its own fixed modules, and its cards refer to them.
     auto copy = freshSchematic();
-    schematic.XcontainerClone (copy.get());
+    design.XcontainerClone (copy.get());
     EXPECT_EQ (copy->dspType, O);
     ASSERT_NE (copy->XgetHardwareModule(), nullptr);
-    EXPECT_NE (copy->XgetHardwareModule(), schematic.XgetHardwareModule());
+    EXPECT_NE (copy->XgetHardwareModule(), design.XgetHardwareModule());
     EXPECT_EQ (copy->XgetSystemCore2Module()->objectID, 65516);
     auto* copiedCard = dynamic_cast<XDSPPhysicalIOCardComponent*> (copy->XgetChildComponent (cardID));
     ASSERT_NE (copiedCard, nullptr);
     EXPECT_EQ (copiedCard->hardwareComponent, copy->XgetHardwareModule());
-    EXPECT_EQ (card->hardwareComponent, schematic.XgetHardwareModule());
+    EXPECT_EQ (card->hardwareComponent, design.XgetHardwareModule());
     EXPECT_EQ (copy->numDSPCores, 1u);
 
     // The modified state reaches the fixed modules.
-    schematic.XpropagateChildModifiedState (true);
-    EXPECT_TRUE (schematic.XgetCPUModule()->modified);
+    design.XpropagateChildModifiedState (true);
+    EXPECT_TRUE (design.XgetCPUModule()->modified);
 
     // Properties: figures of two cores and the sampling rates offered.
-    schematic.XsetDeviceResource (100000, schematic.XgetResources().XgetMemoryCapacities(), 0, 0, { 0, 2 });
+    design.XsetDeviceResource (100000, design.XgetResources().XgetMemoryCapacities(), 0, 0, { 0, 2 });
     XPropertyDataList list;
-    ASSERT_TRUE (schematic.XloadPropertyAttributes (list, true, true));
+    ASSERT_TRUE (design.XloadPropertyAttributes (list, true, true));
     for (int id = 44; id <= 59; ++id)
         EXPECT_TRUE (list.slots[id].present) << id;
     EXPECT_TRUE (list.slots[43].present);
@@ -410,18 +410,18 @@ TEST_F (XSchematicFileTest, ChildrenFixedModulesClonePasteAndProperties)
     // Editable only with both flags (the rule of every component).
     EXPECT_FALSE (list.slots[44].readOnly);
     XPropertyDataList shown;
-    ASSERT_TRUE (schematic.XloadPropertyAttributes (shown, true, false));
+    ASSERT_TRUE (design.XloadPropertyAttributes (shown, true, false));
     EXPECT_TRUE (shown.slots[44].readOnly);
     EXPECT_TRUE (shown.slots[43].readOnly);
 
-    schematic.XpropagateChildModifiedState (false);
+    design.XpropagateChildModifiedState (false);
     juce::var same (1), other (3);
-    EXPECT_FALSE (schematic.XupdatePropertyAttributes (VELMAR_PROP_SAMPLING_RATE, same));
-    EXPECT_FALSE (schematic.modified);
-    EXPECT_TRUE (schematic.XupdatePropertyAttributes (VELMAR_PROP_SAMPLING_RATE, other));
-    EXPECT_EQ (schematic.samplingRate, 2);
-    EXPECT_TRUE (schematic.modified);
-    EXPECT_FALSE (schematic.XgetResources().XisStale());
+    EXPECT_FALSE (design.XupdatePropertyAttributes (VELMAR_PROP_SAMPLING_RATE, same));
+    EXPECT_FALSE (design.modified);
+    EXPECT_TRUE (design.XupdatePropertyAttributes (VELMAR_PROP_SAMPLING_RATE, other));
+    EXPECT_EQ (design.samplingRate, 2);
+    EXPECT_TRUE (design.modified);
+    EXPECT_FALSE (design.XgetResources().XisStale());
 }
 
 } // namespace xschematicfiletest

@@ -56,19 +56,19 @@ TEST_F (XSchematicFuzzTest, MutatedSchematicsLoadSaveAndValidateWithoutHarm)
         if (random.nextInt (8) == 0 && bytes.getSize() > 0)
             static_cast<juce::uint8*> (bytes.getData())[random.nextInt ((int) bytes.getSize())] = (juce::uint8) (0x80 + random.nextInt (128));
 
-        std::unique_ptr<XSchematicContainer> schematic (dynamic_cast<XSchematicContainer*> (XBaseObject::XcreateObject (130005, nullptr, nullptr)));
-        const bool ok = schematic->XloadContainerXMLFromDataBuffer ((const juce::uint8*) bytes.getData(), (juce::uint32) bytes.getSize());
+        std::unique_ptr<XSchematicContainer> design (dynamic_cast<XSchematicContainer*> (XBaseObject::XcreateObject (130005, nullptr, nullptr)));
+        const bool ok = design->XloadContainerXMLFromDataBuffer ((const juce::uint8*) bytes.getData(), (juce::uint32) bytes.getSize());
         if (! ok)
         {
             ++refused;
             continue;
         }
         ++loaded;
-        schematic->XreConnectChildComponentLinks();
-        EXPECT_TRUE (schematic->XsaveSchematicXML (file ("again.xml"), false));
+        design->XreConnectChildComponentLinks();
+        EXPECT_TRUE (design->XsaveSchematicXML (file ("again.xml"), false));
         VelmarResultStatus status = VELMAR_RESULT_OK;
         juce::String message;
-        schematic->XvalidateSchematic (&device, status, message);
+        design->XvalidateSchematic (&device, status, message);
         EXPECT_TRUE (sequencePointersAreNull());
     }
     EXPECT_GT (loaded, 50);

@@ -22,18 +22,18 @@ TEST_F (XSchematicModuleSupportTest, UnsupportedModulesAreFlaggedAndListed)
                              " EXCLUDED_SAMPLING_RATE=\"2\"><IO G_1_T_0_IN=\"1\" IN_1=\"TRUE\" /></DEFINITION>"),
                nullptr);
     XSchematicFixture fixture (VELMAR_DSP_TYPE_ORVANE);
-    auto& schematic = *fixture.schematic;
+    auto& design = *fixture.schematic;
     auto* delay = fixture.Xadd (6, 11);      // not at 192 kHz
     auto* serial = fixture.Xadd (10, 12);    // newer processors only
     auto* narrow = fixture.Xadd (31, 13);
     auto* plain = fixture.Xadd (C_process, 14);
     // A module whose kind has no definition.
-    std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (36, &schematic, nullptr));
+    std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (36, &design, nullptr));
     auto* orphan = dynamic_cast<XDSPCompilableComponent*> (object.get());
     ASSERT_NE (orphan, nullptr);
     orphan->componentID = 15;
     orphan->name = "Orphan";
-    ASSERT_TRUE (schematic.XaddChild (object.release()));
+    ASSERT_TRUE (design.XaddChild (object.release()));
     delay->name = "Delay 1";
     serial->name = "Serial";
     narrow->name = "Narrow";
@@ -63,9 +63,9 @@ TEST_F (XSchematicModuleSupportTest, UnsupportedModulesAreFlaggedAndListed)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.processor);
-        schematic.samplingRate = row.rate;
+        design.samplingRate = row.rate;
         juce::String message ("kept\n");
-        EXPECT_FALSE (schematic.XreValidateDSPModule (row.processor, message));
+        EXPECT_FALSE (design.XreValidateDSPModule (row.processor, message));
         EXPECT_TEXT (message, "kept\n" + row.message);
         EXPECT_EQ (delay->XisModuleValid(), row.delayValid);
         EXPECT_EQ (serial->XisModuleValid(), row.serialValid);
@@ -76,11 +76,11 @@ TEST_F (XSchematicModuleSupportTest, UnsupportedModulesAreFlaggedAndListed)
     }
 
     // Every module supported again: true, and the message is left as it was.
-    schematic.XremoveChild (orphan);
-    schematic.XremoveChild (serial);
-    schematic.samplingRate = 0;
+    design.XremoveChild (orphan);
+    design.XremoveChild (serial);
+    design.samplingRate = 0;
     juce::String message ("kept");
-    EXPECT_TRUE (schematic.XreValidateDSPModule ("P1", message));
+    EXPECT_TRUE (design.XreValidateDSPModule ("P1", message));
     EXPECT_TEXT (message, "kept");
     EXPECT_TRUE (narrow->XisModuleValid());
 }

@@ -52,25 +52,25 @@ TEST_F (XSchematicResourceTest, FiguresOfTheEdgeCases)
         juce::uint16 id = 11;
         for (auto kind : row.kinds)
             fixture.Xadd (kind, id++);
-        auto& schematic = *fixture.schematic;
+        auto& design = *fixture.schematic;
         // The device facts computed them once already.
-        schematic.XgetResources().XmarkStale();
+        design.XgetResources().XmarkStale();
         XSchematicContainer::XResourceTotals totals;
-        ASSERT_TRUE (schematic.xreGenerateSchematicResource (true, row.audioBuffers, row.logicBuffers, totals));
+        ASSERT_TRUE (design.xreGenerateSchematicResource (true, row.audioBuffers, row.logicBuffers, totals));
         EXPECT_EQ (totals.mips, row.totalMips);
         EXPECT_EQ (totals.memory[0], row.dataMemoryA);
         EXPECT_EQ (totals.memory[1], row.dataMemoryB);
         for (int c = 0; c < (int) row.cores; ++c)
         {
-            EXPECT_NEAR (schematic.XgetResources().XgetMIPSUse (c), row.mipsUse, 1e-9) << c;
-            EXPECT_NEAR (schematic.XgetResources().XgetMemoryUse (c, 0), row.dataMemoryAUse, 1e-9) << c;
-            EXPECT_TRUE (std::isfinite (schematic.XgetResources().XgetMemoryUse (c, 0)));
-            EXPECT_NEAR (schematic.XgetResources().XgetMemoryUse (c, 1), (double) row.dataMemoryB * 100.0 / row.cores / 100000.0, 1e-9);
+            EXPECT_NEAR (design.XgetResources().XgetMIPSUse (c), row.mipsUse, 1e-9) << c;
+            EXPECT_NEAR (design.XgetResources().XgetMemoryUse (c, 0), row.dataMemoryAUse, 1e-9) << c;
+            EXPECT_TRUE (std::isfinite (design.XgetResources().XgetMemoryUse (c, 0)));
+            EXPECT_NEAR (design.XgetResources().XgetMemoryUse (c, 1), (double) row.dataMemoryB * 100.0 / row.cores / 100000.0, 1e-9);
         }
         // Every module was counted on core 0.
-        for (auto* child : schematic.children)
+        for (auto* child : design.children)
             EXPECT_EQ (dynamic_cast<XDSPCompilableComponent*> (child)->coreNumber, 0u);
-        EXPECT_FALSE (schematic.XgetResources().XisStale());
+        EXPECT_FALSE (design.XgetResources().XisStale());
     }
 }
 
@@ -78,30 +78,30 @@ TEST_F (XSchematicResourceTest, AComputationRunsOnlyWhenTheFiguresAreStale)
 {
     XSchematicFixture fixture (O, 1, 1000);
     auto* module = fixture.Xadd (C_ownMips, 11);
-    auto& schematic = *fixture.schematic;
+    auto& design = *fixture.schematic;
     XSchematicContainer::XResourceTotals totals;
-    EXPECT_TRUE (schematic.xreGenerateSchematicResource (false, 0, 0, totals));
+    EXPECT_TRUE (design.xreGenerateSchematicResource (false, 0, 0, totals));
     XSchematicContainer::XResourceTotals untouched;
     untouched.mips = 7;
-    EXPECT_FALSE (schematic.xreGenerateSchematicResource (false, 0, 0, untouched));
+    EXPECT_FALSE (design.xreGenerateSchematicResource (false, 0, 0, untouched));
     EXPECT_EQ (untouched.mips, 7u);
 
     // A module's request, an add and a remove make them stale again.
-    schematic.XmoduleResourceUpdateRequestHandler (module);
-    EXPECT_TRUE (schematic.XgetResources().XisStale());
-    EXPECT_TRUE (schematic.xreGenerateSchematicResource (false, 0, 0, totals));
+    design.XmoduleResourceUpdateRequestHandler (module);
+    EXPECT_TRUE (design.XgetResources().XisStale());
+    EXPECT_TRUE (design.xreGenerateSchematicResource (false, 0, 0, totals));
     auto* second = fixture.Xadd (C_ownMips, 12);
-    EXPECT_TRUE (schematic.XgetResources().XisStale());
-    EXPECT_TRUE (schematic.xreGenerateSchematicResource (false, 0, 0, totals));
+    EXPECT_TRUE (design.XgetResources().XisStale());
+    EXPECT_TRUE (design.xreGenerateSchematicResource (false, 0, 0, totals));
     EXPECT_EQ (totals.mips, 150u + 600u);
-    schematic.XremoveChild (second);
-    EXPECT_TRUE (schematic.XgetResources().XisStale());
+    design.XremoveChild (second);
+    EXPECT_TRUE (design.XgetResources().XisStale());
 
     // The value and band notices change nothing.
-    EXPECT_TRUE (schematic.xreGenerateSchematicResource (false, 0, 0, totals));
-    schematic.XcurrentValueUpdatedHandler (0, true);
-    schematic.XnumOfFrequencyBandUpdatedHandler (4);
-    EXPECT_FALSE (schematic.XgetResources().XisStale());
+    EXPECT_TRUE (design.xreGenerateSchematicResource (false, 0, 0, totals));
+    design.XcurrentValueUpdatedHandler (0, true);
+    design.XnumOfFrequencyBandUpdatedHandler (4);
+    EXPECT_FALSE (design.XgetResources().XisStale());
 }
 
 TEST_F (XSchematicResourceTest, IOBuffersFillingDataMemoryAAreRefusedByTheCompile)

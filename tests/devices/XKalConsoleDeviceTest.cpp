@@ -310,12 +310,12 @@ TEST_F (XKalConsoleDeviceTest, TheSchematicTakesTheModelsTypeAndTheHardwareStart
             {
                 EXPECT_EQ (module->dspType, VELMAR_DSP_TYPE_KALIMBRE) << module->name;
             }
-        EXPECT_EQ (schematic->availablePhysicalInputs[4], 6);
-        EXPECT_EQ (schematic->availablePhysicalOutputs[4], 7);
-        EXPECT_EQ (schematic->availablePhysicalInputs[2], 9);
-        EXPECT_EQ (schematic->availablePhysicalOutputs[2], 10);
-        EXPECT_EQ (schematic->availablePhysicalInputs[5], 11);
-        EXPECT_EQ (schematic->availablePhysicalOutputs[5], 12);
+        EXPECT_EQ (schematic->XgetAvailablePhysicalInputs (4), 6);
+        EXPECT_EQ (schematic->XgetAvailablePhysicalOutputs (4), 7);
+        EXPECT_EQ (schematic->XgetAvailablePhysicalInputs (2), 9);
+        EXPECT_EQ (schematic->XgetAvailablePhysicalOutputs (2), 10);
+        EXPECT_EQ (schematic->XgetAvailablePhysicalInputs (5), 11);
+        EXPECT_EQ (schematic->XgetAvailablePhysicalOutputs (5), 12);
         EXPECT_EQ (schematic->XgetResources().XgetMIPSCapacity(), 1201u);
         for (int k = 0; k < XKalimbreDeviceDefinition::C_numMemoryKinds; ++k)
             EXPECT_EQ (schematic->XgetResources().XgetMemoryCapacities()[k], memory[k]) << k;

@@ -224,11 +224,6 @@ TEST_P (XKalConsolePanelPushTest, PushesThatSendNothing)
         case XKalConsoleDevice::XCONSOLE_TOUCH: orphan = std::make_unique<XKalimbreTouchPhysicalDevice> (nullptr); break;
         case XKalConsoleDevice::XCONSOLE_MINI: orphan = std::make_unique<XKalimbreMiniPhysicalDevice> (nullptr); break;
         case XKalConsoleDevice::XCONSOLE_PC: orphan = std::make_unique<XKalimbrePCPhysicalDevice> (nullptr); break;
-        case XKalConsoleDevice::XCONSOLE_DSP:
-        case XKalConsoleDevice::XCONSOLE_NONE:
-        case XKalConsoleDevice::XCONSOLE_ORVANE_CONTROL:
-        case XKalConsoleDevice::XCONSOLE_ORVANE_DSP:
-        case XKalConsoleDevice::XCONSOLE_SITE_MANAGER:
         default: orphan = std::make_unique<XOrvaneControlPhysicalDevice> (nullptr); break;
     }
     XKalimbreDeviceDefinition other;
@@ -260,6 +255,6 @@ TEST_P (XKalConsolePanelPushTest, PushesThatSendNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P (Kinds, XKalConsolePanelPushTest, ::testing::ValuesIn (C_panelCases),
-                          [] (const ::testing::TestParamInfo<PanelCase>& info) { return juce::String (info.param.fileName).upToFirstOccurrenceOf (".", false, false).toStdString(); });
+                          [] (const ::testing::TestParamInfo<PanelCase>& paramInfo) { return juce::String (paramInfo.param.fileName).upToFirstOccurrenceOf (".", false, false).toStdString(); });
 
 } // namespace xkalconsolepanelpushtest

@@ -166,8 +166,8 @@ TEST_F (XKalimbreDSPDeviceTest, TheSchematicFollowsTheModel)
             }
         const std::pair<int, int> expected[] = { { 4, c.availableIO ? 6 : 0 }, { 2, c.availableIO ? 4 : 0 }, { 5, c.availableIO ? 2 : 0 } };
         for (const auto& e : expected)
-            EXPECT_EQ (schematic->availablePhysicalInputs[e.first], e.second) << e.first;
-        EXPECT_EQ (schematic->availablePhysicalOutputs[4], c.availableIO ? 5 : 0);
+            EXPECT_EQ (schematic->XgetAvailablePhysicalInputs (e.first), e.second) << e.first;
+        EXPECT_EQ (schematic->XgetAvailablePhysicalOutputs (4), c.availableIO ? 5 : 0);
         device.definition = nullptr;
     }
 

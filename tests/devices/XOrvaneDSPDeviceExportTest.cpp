@@ -124,13 +124,13 @@ protected:
         fixture.XaddFixedModules();
         fixture.Xadd (schematictest::C_process, 11, 1, 1);
         fixture.Xadd (schematictest::C_process, 12, 1, 1);
-        auto* schematic = fixture.schematic.release();
-        schematic->parent = device.get();
-        schematic->samplingRate = rate;
-        EXPECT_TRUE (device->XaddChild (schematic));
+        auto* design = fixture.schematic.release();
+        design->parent = device.get();
+        design->samplingRate = rate;
+        EXPECT_TRUE (device->XaddChild (design));
         device->xupdateSchematicPhysicalIO();
         for (auto [module, slot] : cards)
-            schematic->XreplaceCardModuleToSchematic ((VelmarObjectID) module, (juce::uint32) slot, 4);
+            design->XreplaceCardModuleToSchematic ((VelmarObjectID) module, (juce::uint32) slot, 4);
         if (ownDevice != nullptr)
         {
             auto element = juce::parseXML ("<ORVANE_DSP_DEVICE>" + ownControlDevice (ownDevice) + "</ORVANE_DSP_DEVICE>");
@@ -219,7 +219,7 @@ TEST_F (XOrvaneDSPDeviceExportTest, UnsuitableFilesLeaveTheDeviceAsItWas)
 {
     defineModel (701016);
     auto device = makeDesign (701016, 0, { { C_audioInModule, 1 } }, "Kept");
-    auto* schematic = device->XgetSchematic();
+    auto* design = device->XgetSchematic();
 
     // A design of the older family.
     auto older = makeDesign (701016, 0, {}, nullptr);
@@ -250,9 +250,9 @@ TEST_F (XOrvaneDSPDeviceExportTest, UnsuitableFilesLeaveTheDeviceAsItWas)
         juce::String message ("replaced");
         EXPECT_FALSE (device->XimportSchematic (c.file, message));
         EXPECT_EQ (message, XLiteral::get (c.row));
-        EXPECT_EQ (device->XgetSchematic(), schematic);
+        EXPECT_EQ (device->XgetSchematic(), design);
         EXPECT_EQ (device->children.size(), 1);
-        EXPECT_EQ (cardModules (*schematic), "1:4");
+        EXPECT_EQ (cardModules (*design), "1:4");
         ASSERT_NE (device->ownControlDevice, nullptr);
         EXPECT_EQ (device->ownControlDevice->name, "Kept");
     }
@@ -372,12 +372,12 @@ TEST_F (XOrvaneDSPDeviceExportTest, AFailedExportKeepsTheTarget)
     auto device = makeDesign (701016, 0, {}, "Own");
     const auto target = homeFile ("kept.xml");
     ASSERT_TRUE (target.replaceWithText ("old design"));
-    LogCapture log;
+    LogCapture capture;
 
     // The temporary file cannot be made.
     ASSERT_TRUE (dataFile ("temp_Schematic.xml").createDirectory().wasOk());
     EXPECT_FALSE (device->XexportSchematic (target));
-    EXPECT_TRUE (log.lines().contains ("XOrvaneDSPDevice::XexportSchematic: Error creating temp file"));
+    EXPECT_TRUE (capture.lines().contains ("XOrvaneDSPDevice::XexportSchematic: Error creating temp file"));
     EXPECT_EQ (target.loadFileAsString(), "old design");
     ASSERT_TRUE (dataFile ("temp_Schematic.xml").deleteRecursively());
 
@@ -396,7 +396,7 @@ TEST_F (XOrvaneDSPDeviceExportTest, AFailedExportKeepsTheTarget)
         ::setrlimit (RLIMIT_FSIZE, &previous);
         EXPECT_FALSE (exportedAnyway);
     }
-    EXPECT_TRUE (log.lines().contains ("XOrvaneDSPDevice::XexportSchematic: Error writing schematic XML"));
+    EXPECT_TRUE (capture.lines().contains ("XOrvaneDSPDevice::XexportSchematic: Error writing schematic XML"));
     EXPECT_EQ (target.loadFileAsString(), "old design");
     EXPECT_FALSE (dataFile ("temp_Schematic.xml").exists());
 
@@ -404,7 +404,7 @@ TEST_F (XOrvaneDSPDeviceExportTest, AFailedExportKeepsTheTarget)
     const auto folder = homeFile ("folder.xml");
     ASSERT_TRUE (folder.getChildFile ("inside").create().wasOk());
     EXPECT_FALSE (device->XexportSchematic (folder));
-    EXPECT_TRUE (log.lines().contains ("XOrvaneDSPDevice::XexportSchematic: Error copying temp file"));
+    EXPECT_TRUE (capture.lines().contains ("XOrvaneDSPDevice::XexportSchematic: Error copying temp file"));
     EXPECT_TRUE (folder.getChildFile ("inside").existsAsFile());
 
     // A target on another file system is replaced all the same, with no temporary left.

@@ -635,9 +635,9 @@ namespace
             XSchematicFixture fixture (VELMAR_DSP_TYPE_ORVANE);
             fixture.XaddFixedModules();
             fixture.XbuildChains (3, 3);
-            auto* schematic = fixture.schematic.release();
-            schematic->parent = device;
-            ASSERT_TRUE (device->XaddChild (schematic));
+            auto* design = fixture.schematic.release();
+            design->parent = device;
+            ASSERT_TRUE (device->XaddChild (design));
             ASSERT_TRUE (device->XmapPhysicalDevice ((juce::int64) simulator->deviceID()));
         }
 

@@ -23,9 +23,9 @@ namespace
     // A schematic whose template reads as a schematic at the rate the test gives.
     struct RatedSchematic : XSchematicContainer
     {
-        bool XloadContainerXMLFromResource (const char* name) override
+        bool XloadContainerXMLFromResource (const char* resourceName) override
         {
-            const bool loaded = XSchematicContainer::XloadContainerXMLFromResource (name);
+            const bool loaded = XSchematicContainer::XloadContainerXMLFromResource (resourceName);
             samplingRate = rate;
             return loaded;
         }
@@ -86,14 +86,14 @@ TEST_F (XOrvaneDSPDeviceSchematicTest, PointLabelsReachTheCardModules)
     conntest::defineDevice ((juce::uint32) C_bareModel, [] (XOrvaneDeviceDefinition&) {});
     auto device = makeDevice (C_bareModel);
     XSchematicFixture fixture { O };
-    auto* schematic = attach (*device, fixture);
+    auto* design = attach (*device, fixture);
     // Two 4-point audio input cards, one audio output card and the Dante card pair.
-    schematic->XreplaceCardModuleToSchematic (65527, 1, 4);
-    schematic->XreplaceCardModuleToSchematic (65527, 2, 4);
-    schematic->XreplaceCardModuleToSchematic (65526, 3, 4);
-    schematic->XreplaceNetworkCardModuleToSchematic (65525, 31, 4);
-    ASSERT_NE (cardIn (*schematic, 1, true), nullptr);
-    ASSERT_NE (cardIn (*schematic, 31, false), nullptr);
+    design->XreplaceCardModuleToSchematic (65527, 1, 4);
+    design->XreplaceCardModuleToSchematic (65527, 2, 4);
+    design->XreplaceCardModuleToSchematic (65526, 3, 4);
+    design->XreplaceNetworkCardModuleToSchematic (65525, 31, 4);
+    ASSERT_NE (cardIn (*design, 1, true), nullptr);
+    ASSERT_NE (cardIn (*design, 31, false), nullptr);
 
     // Audio and Dante inputs interleaved: the ordinal counts points of the same type only.
     const VelmarIOType inputs[] = { 4, 4, 4, 4, 2, 2, 4, 4, 4, 4, 2, 2 };
@@ -131,7 +131,7 @@ TEST_F (XOrvaneDSPDeviceSchematicTest, PointLabelsReachTheCardModules)
         EXPECT_TRUE (device->XtriggerConnectivityComponentLabelChange (false, point, nullptr, false, label));
         EXPECT_EQ (point->label, juce::String (c.label).trim().isEmpty() ? juce::String() : juce::String (c.label));
         EXPECT_TRUE (device->XtriggerConnectivityComponentPostLabelChangeProcessing (false, point, nullptr, label));
-        auto* card = cardIn (*schematic, c.slot, input);
+        auto* card = cardIn (*design, c.slot, input);
         ASSERT_NE (card, nullptr);
         const auto& cardPoints = input ? card->outputPoints : card->inputPoints;
         ASSERT_GT (cardPoints.size(), c.cardPoint);
@@ -153,12 +153,12 @@ TEST_F (XOrvaneDSPDeviceSchematicTest, PointLabelsReachTheCardModules)
     EXPECT_FALSE (device->XtriggerConnectivityComponentLabelChange (false, probe, nullptr, false, label));
 
     // A schematic of the older type is refused with a log line; the card keeps its label.
-    schematic->dspType = VELMAR_DSP_TYPE_KALIMBRE;
-    LogCapture log;
+    design->dspType = VELMAR_DSP_TYPE_KALIMBRE;
+    LogCapture capture;
     juce::String other ("Other");
     EXPECT_TRUE (device->XtriggerConnectivityComponentPostLabelChangeProcessing (false, device->inputPoints[0], nullptr, other));
-    EXPECT_TRUE (log.lines().contains ("XSchematicContainer::XsetPhysicalIOCardModulePointLabel: Invalid Schematic type"));
-    EXPECT_TRUE (cardIn (*schematic, 1, true)->outputPoints[0]->label.isEmpty());
+    EXPECT_TRUE (capture.lines().contains ("XSchematicContainer::XsetPhysicalIOCardModulePointLabel: Invalid Schematic type"));
+    EXPECT_TRUE (cardIn (*design, 1, true)->outputPoints[0]->label.isEmpty());
 }
 
 TEST_F (XOrvaneDSPDeviceSchematicTest, DefaultSchematicPlacesTheModelsCards)
@@ -218,21 +218,21 @@ TEST_F (XOrvaneDSPDeviceSchematicTest, DefaultSchematicPlacesTheModelsCards)
         });
         ASSERT_NE (definition, nullptr);
         auto device = makeDevice (model);
-        auto* schematic = dynamic_cast<XSchematicContainer*> (device->XcreateDefaultChild());
-        ASSERT_NE (schematic, nullptr);
-        EXPECT_EQ (device->XgetSchematic(), schematic);
+        auto* design = dynamic_cast<XSchematicContainer*> (device->XcreateDefaultChild());
+        ASSERT_NE (design, nullptr);
+        EXPECT_EQ (device->XgetSchematic(), design);
         EXPECT_EQ (device->XgetComponentSamplingRate(), c.rate);
-        EXPECT_EQ (optionCards (*schematic), juce::String (c.cards));
+        EXPECT_EQ (optionCards (*design), juce::String (c.cards));
         EXPECT_EQ (device->danteNumPoints, c.dante);
         // The fixed components follow the model.
-        EXPECT_EQ (schematic->hardwarePanelName, "PANEL_16");
-        ASSERT_NE (schematic->XgetHardwareModule(), nullptr);
-        EXPECT_EQ (schematic->XgetHardwareModule()->numInputGroups, 6);
-        EXPECT_EQ (schematic->XgetHardwareModule()->XgetHardwareMicPreChannelCount(), 4);
-        EXPECT_EQ (schematic->XgetHardwareModule()->XgetHardwareLogicOutChannelCount(), 2);
-        EXPECT_EQ (schematic->numDSPCores, 1u);
+        EXPECT_EQ (design->hardwarePanelName, "PANEL_16");
+        ASSERT_NE (design->XgetHardwareModule(), nullptr);
+        EXPECT_EQ (design->XgetHardwareModule()->numInputGroups, 6);
+        EXPECT_EQ (design->XgetHardwareModule()->XgetHardwareMicPreChannelCount(), 4);
+        EXPECT_EQ (design->XgetHardwareModule()->XgetHardwareLogicOutChannelCount(), 2);
+        EXPECT_EQ (design->numDSPCores, 1u);
         // The device gave the schematic its type, as the older family's console does.
-        EXPECT_TRUE (schematic->dspTypeSet);
+        EXPECT_TRUE (design->dspTypeSet);
     }
 }
 
@@ -242,11 +242,11 @@ TEST_F (XOrvaneDSPDeviceSchematicTest, NoDefaultSchematicWithoutATemplate)
     conntest::defineDevice (701017, [] (XOrvaneDeviceDefinition& d) { d.childResource = "NoSuchSchematic_xml"; });
     for (VelmarObjectID model : { 701016, 701017 })
     {
-        LogCapture log;
+        LogCapture capture;
         auto device = makeDevice (model);
         EXPECT_EQ (device->XcreateDefaultChild(), nullptr);
         EXPECT_TRUE (device->children.isEmpty());
-        EXPECT_TRUE (log.lines().contains ("XKalimbreDSPDevice::XcreateDefaultChild: Error creating child schematic"));
+        EXPECT_TRUE (capture.lines().contains ("XKalimbreDSPDevice::XcreateDefaultChild: Error creating child schematic"));
     }
 }
 
@@ -377,13 +377,13 @@ TEST_F (XOrvaneDSPDeviceSchematicTest, CardSlotChoicesPlaceCardModules)
         });
         auto device = makeDevice (c.model);
         XSchematicFixture fixture { O };
-        auto* schematic = attach (*device, fixture);
+        auto* design = attach (*device, fixture);
 
         juce::var slotChoice ("Audio in 4"), danteChoice ("Dante A");
         EXPECT_TRUE (device->XupdatePropertyAttributes (VELMAR_PROP_CARD_SLOT_1, slotChoice));
         EXPECT_TRUE (device->XupdatePropertyAttributes (VELMAR_PROP_DANTE_OPTION_CARD, danteChoice));
         juce::StringArray slots;
-        for (auto* child : schematic->children)
+        for (auto* child : design->children)
             if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child); card != nullptr && card->inputCard)
                 slots.add (juce::String (card->slotNumber) + ":" + juce::String (card->pointsPerCard));
         EXPECT_EQ (slots.joinIntoString (" "), juce::String (c.slots));

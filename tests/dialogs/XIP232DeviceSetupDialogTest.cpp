@@ -27,8 +27,8 @@ namespace
     class WatchedBridge : public XIP232PhysicalDevice
     {
     public:
-        explicit WatchedBridge (const juce::String& name = "Bridge")
-            : XIP232PhysicalDevice (makeProxy (name)) {}
+        explicit WatchedBridge (const juce::String& bridgeName = "Bridge")
+            : XIP232PhysicalDevice (makeProxy (bridgeName)) {}
         int numStatusListeners() const { return statusListeners.size(); }
         bool isHeardBy (XPhysicalDeviceStatusListener* l) const { return statusListeners.contains (l); }
 

@@ -14,7 +14,7 @@ namespace
 
     struct RecordingButtonListener : XDialogButtonListener
     {
-        RecordingButtonListener (std::vector<std::pair<char, int>>& log, char name) : log (log), name (name) {}
+        RecordingButtonListener (std::vector<std::pair<char, int>>& record, char listenerName) : log (record), name (listenerName) {}
         void XdialogButtonPressedHandler (int type, int button) override
         {
             log.push_back ({ name, button });

@@ -19,7 +19,7 @@ namespace
     class TitledEditor : public XDocumentEditor
     {
     public:
-        explicit TitledEditor (XBaseContainer* container) : XDocumentEditor (container) { titleBlock = true; }
+        explicit TitledEditor (XBaseContainer* edited) : XDocumentEditor (edited) { titleBlock = true; }
     };
 
     // A document whose own property list fails.

@@ -18,7 +18,7 @@ namespace editortables
     // selection.
     struct DraggedWidget : XGUIDragableComponent
     {
-        explicit DraggedWidget (XComponent* model) : XGUIDragableComponent (model) {}
+        explicit DraggedWidget (XComponent* dragged) : XGUIDragableComponent (dragged) {}
         void XtriggerContainerDeSelect() override { ++deselects; }
         int deselects = 0;
     };

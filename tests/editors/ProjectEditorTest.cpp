@@ -519,17 +519,17 @@ namespace
 TEST_F (ProjectEditorHost, BlocksAndCablesAreSelectedMovedCopiedPastedDeletedAndUndone)
 {
     XSystemViewFixture system;
-    auto& project = *system.project;
+    auto& shownProject = *system.project;
     auto& source = *system.sourceRack;
     auto& destination = *system.destinationRack;
-    auto& made = edit (project);
+    auto& made = edit (shownProject);
     XEditorHostWindow host;
     host.setSize (1620, 880);
     host.XsetEditor (&made);
     auto* sourceGUI = dynamic_cast<XGUISizableComponent*> (made.XgetChildComponent (source.componentID));
     auto* destinationGUI = dynamic_cast<XGUISizableComponent*> (made.XgetChildComponent (destination.componentID));
     ASSERT_TRUE (sourceGUI != nullptr && destinationGUI != nullptr);
-    const int children = project.children.size();
+    const int children = shownProject.children.size();
     const int cables = cablesFrom (source);
     ASSERT_GT (cables, 0);
 
@@ -547,7 +547,7 @@ TEST_F (ProjectEditorHost, BlocksAndCablesAreSelectedMovedCopiedPastedDeletedAnd
     EXPECT_TRUE (made.selectedComponents.contains (destinationGUI));
 
     // An arrow moves both one step, undo takes it back.
-    project.XclearUndoBuffer();
+    shownProject.XclearUndoBuffer();
     made.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     EXPECT_EQ (placeOf (&source) + " " + placeOf (&destination), "40,50 700,50");
     made.keyPressed (EditorFixture::command ('z'));
@@ -569,8 +569,8 @@ TEST_F (ProjectEditorHost, BlocksAndCablesAreSelectedMovedCopiedPastedDeletedAnd
     made.XguiComponentSingleSelectRequestHandler (sourceGUI);
     made.keyPressed (EditorFixture::command ('c'));
     made.keyPressed (EditorFixture::command ('v'));
-    ASSERT_EQ (project.children.size(), children + 1);
-    auto* pasted = dynamic_cast<XSystemComponent*> (project.children.getLast());
+    ASSERT_EQ (shownProject.children.size(), children + 1);
+    auto* pasted = dynamic_cast<XSystemComponent*> (shownProject.children.getLast());
     ASSERT_NE (pasted, nullptr);
     std::unique_ptr<XSystemComponent> defined (dynamic_cast<XSystemComponent*> (XBaseObject::XcreateObject (source.objectID, nullptr, nullptr)));
     ASSERT_NE (defined, nullptr);
@@ -580,17 +580,17 @@ TEST_F (ProjectEditorHost, BlocksAndCablesAreSelectedMovedCopiedPastedDeletedAnd
     EXPECT_EQ (made.selectedComponents.size(), 1);
     EXPECT_EQ (made.selectedComponents[0]->XgetSizableModel(), pasted);
     made.keyPressed (EditorFixture::command ('z'));
-    EXPECT_EQ (project.children.size(), children);
+    EXPECT_EQ (shownProject.children.size(), children);
     EXPECT_TRUE (made.selectedComponents.isEmpty());
 
     // Delete the destination rack: its cables go with it; undo brings the rack back.
     made.XguiComponentSingleSelectRequestHandler (destinationGUI);
     made.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
-    EXPECT_EQ (project.children.size(), children - 1);
-    EXPECT_FALSE (project.XisChild (&destination));
+    EXPECT_EQ (shownProject.children.size(), children - 1);
+    EXPECT_FALSE (shownProject.XisChild (&destination));
     EXPECT_EQ (cablesFrom (source), 0);
     made.keyPressed (EditorFixture::command ('z'));
-    EXPECT_EQ (project.children.size(), children);
+    EXPECT_EQ (shownProject.children.size(), children);
     EXPECT_NE (made.XgetChildComponent (destination.componentID), nullptr);
     EXPECT_EQ (cablesFrom (source), cables);
 
@@ -605,7 +605,7 @@ TEST_F (ProjectEditorHost, BlocksAndCablesAreSelectedMovedCopiedPastedDeletedAnd
     ASSERT_NE (processorGUI, nullptr);
     made.XguiComponentSingleSelectRequestHandler (processorGUI);
     made.XguiComponentMoveToTopRequestHandler();
-    EXPECT_EQ (system.device->displayOrder, project.highestDisplayOrder);
+    EXPECT_EQ (system.device->displayOrder, shownProject.highestDisplayOrder);
     EXPECT_EQ (made.getIndexOfChildComponent (processorGUI) > made.getIndexOfChildComponent (sourceGUI), true);
     made.XguiComponentMoveToBackRequestHandler();
     EXPECT_EQ (system.device->displayOrder, 0);
@@ -613,10 +613,10 @@ TEST_F (ProjectEditorHost, BlocksAndCablesAreSelectedMovedCopiedPastedDeletedAnd
 
     // Cut the processor: copied and gone; undo brings it back.
     made.keyPressed (EditorFixture::command ('x'));
-    EXPECT_EQ (project.children.size(), children - 1);
+    EXPECT_EQ (shownProject.children.size(), children - 1);
     EXPECT_EQ (XBaseEditor::C_globalCopyBuffer.size(), 1);
     made.keyPressed (EditorFixture::command ('z'));
-    EXPECT_EQ (project.children.size(), children);
+    EXPECT_EQ (shownProject.children.size(), children);
 
     host.XsetEditor (nullptr);
     editor.reset();
@@ -661,13 +661,13 @@ TEST_F (ProjectEditorHost, UndoingAMoveAndADeleteOfACabledBlockKeepsItsCables)
     {
         SCOPED_TRACE (which);
         XSystemViewFixture system;
-        auto& project = *system.project;
-        auto* block = which == 0 ? static_cast<XConnectivityComponent*> (system.destinationRack) : system.device;
-        auto& made = edit (project);
+        auto& shownProject = *system.project;
+        auto* cabled = which == 0 ? static_cast<XConnectivityComponent*> (system.destinationRack) : system.device;
+        auto& made = edit (shownProject);
         XEditorHostWindow host;
         host.setSize (1620, 880);
         host.XsetEditor (&made);
-        const auto cables = cablesOf (project);
+        const auto cables = cablesOf (shownProject);
         const auto drawn = drawnCables (made);
         ASSERT_EQ (cables.size(), system.cables.size());
         ASSERT_EQ (drawn.size(), cables.size());
@@ -675,26 +675,26 @@ TEST_F (ProjectEditorHost, UndoingAMoveAndADeleteOfACabledBlockKeepsItsCables)
         const auto before = system.XwriteProjectFile (file);
         ASSERT_TRUE (before.isNotEmpty());
 
-        auto* gui = dynamic_cast<XGUISizableComponent*> (made.XgetChildComponent (block->componentID));
+        auto* gui = dynamic_cast<XGUISizableComponent*> (made.XgetChildComponent (cabled->componentID));
         ASSERT_NE (gui, nullptr);
         made.XguiComponentSingleSelectRequestHandler (gui);
         // A step down and its undo first: the restored block keeps its points and cables.
-        const auto place = placeOf (block);
+        const auto place = placeOf (cabled);
         made.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-        EXPECT_NE (placeOf (block), place);
+        EXPECT_NE (placeOf (cabled), place);
         made.keyPressed (EditorFixture::command ('z'));
-        EXPECT_EQ (placeOf (block), place);
-        EXPECT_EQ (cablesOf (project), cables);
+        EXPECT_EQ (placeOf (cabled), place);
+        EXPECT_EQ (cablesOf (shownProject), cables);
         EXPECT_EQ (drawnCables (made), drawn);
 
         made.XguiComponentSingleSelectRequestHandler (gui);
         made.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
-        ASSERT_FALSE (project.XisChild (block));
-        EXPECT_LT (cablesOf (project).size(), cables.size());
+        ASSERT_FALSE (shownProject.XisChild (cabled));
+        EXPECT_LT (cablesOf (shownProject).size(), cables.size());
 
         made.keyPressed (EditorFixture::command ('z'));
-        ASSERT_TRUE (project.XisChild (block));
-        EXPECT_EQ (cablesOf (project), cables);
+        ASSERT_TRUE (shownProject.XisChild (cabled));
+        EXPECT_EQ (cablesOf (shownProject), cables);
         EXPECT_EQ (drawnCables (made), drawn);
         if (which == 1)
         {
@@ -709,11 +709,11 @@ TEST_F (ProjectEditorHost, UndoingAMoveAndADeleteOfACabledBlockKeepsItsCables)
 TEST_F (ProjectEditorHost, ScreenshotOfAProjectWithBlocksAndCablesBesideBothPanels)
 {
     XSystemViewFixture system;
-    auto& project = *system.project;
-    project.companyName = "Acme Sound";
-    project.author = "R. Diaz";
-    project.title = "Hall wiring";
-    auto& made = edit (project);
+    auto& shownProject = *system.project;
+    shownProject.companyName = "Acme Sound";
+    shownProject.author = "R. Diaz";
+    shownProject.title = "Hall wiring";
+    auto& made = edit (shownProject);
     XEditorHostWindow host;
     host.setSize (1620, 880);
     host.XsetEditor (&made);

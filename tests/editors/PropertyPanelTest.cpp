@@ -25,7 +25,7 @@ namespace
     class Block : public XGUISizableComponent
     {
     public:
-        Block (juce::String blockName, int x, int y) : XGUISizableComponent (nullptr), name (std::move (blockName)), at (x, y) {}
+        Block (juce::String blockName, int atX, int atY) : XGUISizableComponent (nullptr), name (std::move (blockName)), at (atX, atY) {}
 
         bool XloadPropertyAttributes (XPropertyDataList& list, bool, bool) override
         {

@@ -203,7 +203,7 @@ TEST_F (SheetFixture, PropertySheetEditsEveryKindAsOneUndoGroup)
             if (! row.optionNames.isEmpty())
                 o->published[row.property].optionNames = row.optionNames, o->published[row.property].optionIDs = row.optionIDs;
         container->XclearUndoBuffer();
-        auto& editor = showSelection (selection);
+        auto& shownEditor = showSelection (selection);
         ASSERT_TRUE (sheet().propertyShown[row.property]);
         const auto before = valuesOf (selection, row.property);
         if (row.before != nullptr)
@@ -233,7 +233,7 @@ TEST_F (SheetFixture, PropertySheetEditsEveryKindAsOneUndoGroup)
             expected.add ("modify");
         EXPECT_EQ (newestGroup(), expected);
 
-        editor.keyPressed (EditorFixture::command ('z'));
+        shownEditor.keyPressed (EditorFixture::command ('z'));
         EXPECT_EQ (valuesOf (selection, row.property), before);
         // The modify entries went with the undo.
         EXPECT_LE (container->undoBuffer.size(), entries + 1);
@@ -263,7 +263,7 @@ TEST_F (SheetFixture, PropertySheetControlListDeletesEntriesAndKeepsTheLastOne)
         value = entries;
         return true;
     };
-    auto& editor = showSelection (selection);
+    auto& shownEditor = showSelection (selection);
     auto& control = widget<XBaseActionList> (VELMAR_PROP_CONTROL_LIST);
     EXPECT_EQ (control.numEntries, 2);
     EXPECT_TRUE (control.deleteButtons[0].isEnabled());
@@ -278,7 +278,7 @@ TEST_F (SheetFixture, PropertySheetControlListDeletesEntriesAndKeepsTheLastOne)
     EXPECT_EQ (control.deleteButtons[0].findColour (juce::TextButton::buttonColourId), XPropertyInputBox::C_disabledBackgroundColour);
     EXPECT_EQ (sheet().rowHeight[VELMAR_PROP_CONTROL_LIST], 35 + 18);
 
-    editor.keyPressed (EditorFixture::command ('z'));
+    shownEditor.keyPressed (EditorFixture::command ('z'));
     EXPECT_EQ (valuesOf (selection, VELMAR_PROP_CONTROL_LIST), "[Gain,Mute]");
     showSelection (selection);
     EXPECT_EQ (control.numEntries, 2);
@@ -530,7 +530,7 @@ TEST_F (SheetFixture, PropertySheetPasswordsAreMaskedAndNeverLogged)
     auto& b = addObject (60, 10);
     a.publish (VELMAR_PROP_REMOTE_LOADING_PASSWORD, "first-pw-417");
     b.publish (VELMAR_PROP_REMOTE_LOADING_PASSWORD, "other-pw-933");
-    auto& editor = showSelection ({ &a });
+    auto& sheet = showSelection ({ &a });
     auto& box = widget<XStringInputTextBox> (VELMAR_PROP_REMOTE_LOADING_PASSWORD);
     EXPECT_NE (box.editor.getPasswordCharacter(), 0);
     box.editor.selectAll();
@@ -544,7 +544,7 @@ TEST_F (SheetFixture, PropertySheetPasswordsAreMaskedAndNeverLogged)
     type (box, "typed-pw-256");
     EXPECT_EQ (valuesOf ({ &a, &b }, 172), "typed-pw-256|typed-pw-256");
     EXPECT_NE (box.editor.getPasswordCharacter(), 0);
-    editor.keyPressed (EditorFixture::command ('z'));
+    sheet.keyPressed (EditorFixture::command ('z'));
     EXPECT_EQ (valuesOf ({ &a, &b }, 172), "first-pw-417|other-pw-933");
 
     // An unmasked text box stays readable.
@@ -640,12 +640,12 @@ TEST_F (PanelSheetFixture, PropertySheetPagePasswordIsTheEditorsOwnPropertyWitho
 {
     LogCapture log;
     page->password = "page-pw-118";
-    auto& editor = makeEditor();
-    editor.XsetEditingState (true);
-    editor.xupdatePropertyEditor (true);
+    auto& shownEditor = makeEditor();
+    shownEditor.XsetEditingState (true);
+    shownEditor.xupdatePropertyEditor (true);
     auto& sheet = *XObjectPropertyPanel::C_Singleton->sheet;
     ASSERT_TRUE (sheet.propertyShown[VELMAR_PROP_PASSWORD]);
-    EXPECT_EQ (sheet.ownPropertiesObject.get(), static_cast<XBaseObject*> (&editor));
+    EXPECT_EQ (sheet.ownPropertiesObject.get(), static_cast<XBaseObject*> (&shownEditor));
     auto* box = dynamic_cast<XStringInputTextBox*> (sheet.XgetPropertyWidget (VELMAR_PROP_PASSWORD));
     ASSERT_NE (box, nullptr);
     EXPECT_TRUE (box->editor.isEnabled());
@@ -680,11 +680,11 @@ TEST_F (SheetFixture, PropertySheetScreenshotsOfBothModes)
         o->publish (VELMAR_PROP_CONTROL_LIST, list ({ "Mixer 1 / Gain", "Mixer 1 / Mute" }));
         o->publish (VELMAR_PROP_MODULE_MIPS, o == &a ? 95.5 : 40.0, true);
     }
-    auto& editor = surface();
-    editor.selectedComponents = { guiOf (editor, a), guiOf (editor, b) };
+    auto& shownEditor = surface();
+    shownEditor.selectedComponents = { guiOf (shownEditor, a), guiOf (shownEditor, b) };
     XEditorHostWindow host;
     host.setSize (700, 560);
-    host.XsetEditor (&editor);
+    host.XsetEditor (&shownEditor);
     auto& panel = *XObjectPropertyPanel::C_Singleton;
     auto& s = sheet();
     ASSERT_TRUE (s.propertyShown[VELMAR_PROP_NAME]);

@@ -72,7 +72,7 @@ namespace canvastest
     class GUIBlock : public XGUIConnectivityComponent
     {
     public:
-        explicit GUIBlock (XComponent* model) : XGUIConnectivityComponent (model) {}
+        explicit GUIBlock (XComponent* block) : XGUIConnectivityComponent (block) {}
         void XobjectInitialize() override
         {
             XGUIConnectivityComponent::XobjectInitialize();
@@ -84,7 +84,7 @@ namespace canvastest
     class GUIItem : public XGUIDragableComponent
     {
     public:
-        explicit GUIItem (XComponent* model) : XGUIDragableComponent (model) {}
+        explicit GUIItem (XComponent* item) : XGUIDragableComponent (item) {}
         void xcontrolMouseDown (const juce::MouseEvent&) override { calls.add ("control down"); }
         void xcontrolMouseUp (const juce::MouseEvent&) override { calls.add ("control up"); }
         void xcontrolMouseDoubleClick (const juce::MouseEvent&) override { calls.add ("control double"); }
@@ -164,7 +164,6 @@ namespace canvastest
                 case juce::Path::Iterator::lineTo: p = { it.x1, it.y1 }; break;
                 case juce::Path::Iterator::quadraticTo: p = { it.x2, it.y2 }; break;
                 case juce::Path::Iterator::cubicTo: p = { it.x3, it.y3 }; break;
-                case juce::Path::Iterator::closePath:
                 default: continue;
             }
             if (! started)

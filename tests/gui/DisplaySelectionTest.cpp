@@ -1,5 +1,6 @@
 #include "gui/CanvasTestSupport.h"
 #include "gui/surface/XGUIPresetHolder.h"
+#include "containers/XScopedUndoGroup.h"
 
 namespace displayselectiontest
 {
@@ -280,6 +281,63 @@ TEST_F (SelectionFixture, AMultiObjectUndoHoldsOneGroupOpen)
     EXPECT_EQ (container->undoBuffer.back()->action, VELMAR_UNDO_GROUP_START);
     editor->XguiContainerMultiObjectUndo (false);
     EXPECT_FALSE (container->groupOpen);
+}
+
+// A gesture's start and end make one undo step of everything between them; the undo takes
+// all of it back at once.
+TEST_F (SelectionFixture, AMultiObjectGestureIsOneUndoStep)
+{
+    const auto entries = container->undoBuffer.size();
+    editor->XguiContainerMultiObjectUndo (true);
+    // A second start while the gesture runs keeps its group.
+    editor->XguiContainerMultiObjectUndo (true);
+    EXPECT_TRUE (container->groupOpen);
+    container->XremoveChild (items[0]);
+    container->XremoveChild (items[1]);
+    editor->XguiContainerMultiObjectUndo (false);
+    EXPECT_FALSE (container->groupOpen);
+
+    int starts = 0;
+    for (auto i = entries; i < container->undoBuffer.size(); ++i)
+        starts += container->undoBuffer[i]->action == VELMAR_UNDO_GROUP_START ? 1 : 0;
+    EXPECT_EQ (starts, 1);
+    container->XperformUndoAction();
+    EXPECT_TRUE (container->XisChild (items[0]));
+    EXPECT_TRUE (container->XisChild (items[1]));
+}
+
+// A gesture that never ends leaves no group open once its display is gone: each later change
+// is a step of its own, so one undo takes back only the last.
+TEST_F (SelectionFixture, ADisplayGoneMidGestureLeavesNoUndoGroupOpen)
+{
+    editor->XguiContainerMultiObjectUndo (true);
+    ASSERT_TRUE (container->groupOpen);
+    editor.reset();
+    EXPECT_FALSE (container->groupOpen);
+
+    container->XremoveChild (items[0]);
+    container->XremoveChild (items[1]);
+    container->XperformUndoAction();
+    EXPECT_TRUE (container->XisChild (items[1]));
+    EXPECT_FALSE (container->XisChild (items[0]));
+}
+
+// A group held open by someone else stays open across a gesture's start and end.
+TEST_F (SelectionFixture, AGestureInsideAnOuterUndoGroupLeavesThatGroupOpen)
+{
+    XScopedUndoGroup outer (container.get());
+    const auto entries = container->undoBuffer.size();
+    editor->XguiContainerMultiObjectUndo (true);
+    container->XremoveChild (items[0]);
+    editor->XguiContainerMultiObjectUndo (false);
+    EXPECT_TRUE (container->groupOpen);
+    container->XremoveChild (items[1]);
+    outer.Xclose();
+    EXPECT_FALSE (container->groupOpen);
+    EXPECT_EQ (container->undoBuffer.size(), entries + 2);
+    container->XperformUndoAction();
+    EXPECT_TRUE (container->XisChild (items[0]));
+    EXPECT_TRUE (container->XisChild (items[1]));
 }
 
 TEST_F (SelectionFixture, AnUndoBringsItsObjectsBackSelected)

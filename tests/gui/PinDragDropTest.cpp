@@ -100,11 +100,11 @@ TEST_F (DropFixture, TheDropRulesOfPins)
         { "input onto an in/out", B->inputPins[0], A->inputPins[1], true },
         { "in/out onto an in/out", B->inputPins[1], A->inputPins[1], true },
     };
-    for (const auto& c : cases)
+    for (const auto& row : cases)
     {
-        dragFrom ({ c.dragged });
-        EXPECT_EQ (offer (c.target), c.accepted) << c.name;
-        EXPECT_FALSE (c.target->dropHighlight) << c.name;
+        dragFrom ({ row.dragged });
+        EXPECT_EQ (offer (row.target), row.accepted) << row.name;
+        EXPECT_FALSE (row.target->dropHighlight) << row.name;
         EXPECT_TRUE (XGUIIO::C_draggingDestPoints.isEmpty());
     }
 

@@ -204,6 +204,16 @@ namespace livetest
         }
 
         static XProxyProcessorPool& pool() { return *XProxyProcessorPool::XgetInstance(); }
+        // Waits until every command handed to the pool has ended (the test runs the pool's tick,
+        // which takes a processor back once its thread has ended).
+        static bool waitForCommandsToEnd (int timeoutMs = 20000)
+        {
+            return XpumpMessageLoopUntil ([]
+            {
+                pool().XtimerCallback();
+                return pool().XgetNumBusyProcessors() == 0;
+            }, timeoutMs);
+        }
         static XDSPProxyManager& manager() { return *XDSPProxyManager::XgetInstance(); }
     };
 }

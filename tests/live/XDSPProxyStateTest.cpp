@@ -20,14 +20,14 @@ namespace
         {
             ++writeCalls;
             xwaitForWriteSpacing();
-            juce::var value;
+            juce::var pending;
             juce::uint32 sendNumber = 0;
-            if (! xtakePendingValue (value, sendNumber))
+            if (! xtakePendingValue (pending, sendNumber))
                 return true;
             sendGate.wait (20000);
             {
                 const juce::ScopedLock sl (recordLock);
-                sent.push_back (value);
+                sent.push_back (pending);
             }
             if (! sendResult.load())
             {
@@ -35,7 +35,7 @@ namespace
                     xwriteFailed (sendNumber);
                 return false;
             }
-            xrecordSentValue (value);
+            xrecordSentValue (pending);
             xsettleAfterWrite();
             return true;
         }
@@ -44,8 +44,8 @@ namespace
         {
             if (! readResult.load())
                 return false;
-            juce::var value (readValue);
-            xapplyReadValue (value, false);
+            juce::var read (readValue);
+            xapplyReadValue (read, false);
             return true;
         }
 

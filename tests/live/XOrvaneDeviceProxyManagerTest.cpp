@@ -53,10 +53,10 @@ TEST_F (XOrvaneDeviceProxyManagerTest, ParameterProxiesFollowTheirDeviceToItsNew
     auto proxy = manager().XgetDSPProxyObject ((juce::int64) address.devicePhysicalID, &address);
     ASSERT_NE (proxy, nullptr);
 
-    auto setsOf = [&] (const XOrvaneDeviceSimulator& device)
+    auto setsOf = [&] (const XOrvaneDeviceSimulator& sim)
     {
         std::vector<std::string> values;
-        for (auto& r : device.received (Sim::CONTROL, VelmarOrvaneCommandSet))
+        for (auto& r : sim.received (Sim::CONTROL, VelmarOrvaneCommandSet))
             for (auto& segment : r.segments)
                 if (segment.first == address.controlString.toStdString())
                     values.push_back (segment.second);
@@ -226,6 +226,9 @@ TEST_F (XOrvaneDeviceProxyManagerTest, AFailedInformationRequestKeepsTheAddressB
     auto proxy = discover (true);
     ASSERT_NE (proxy, nullptr);
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 10000));
+    // The online command stores the status before it announces it ("b"): the recording starts
+    // once that command has ended, so that its announcement is not counted here.
+    ASSERT_TRUE (waitForCommandsToEnd());
     ActionRecorder actions (proxy.get());
     const auto record = proxy->XcopyDeviceID();
     const auto id = simulator->deviceID();

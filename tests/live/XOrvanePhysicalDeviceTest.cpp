@@ -415,24 +415,24 @@ TEST_F (XOrvaneRecoveryTest, UsbRecoveryKindsCheckTheVersionBytes)
         { 5, recoveryImage (0x00, 0x00, 0), true, "" },
     };
     int handedOver = 0;
-    for (const auto& c : cases)
+    for (const auto& row : cases)
     {
-        auto file = writeDataFile ("usb.rcv", c.image);
+        auto file = writeDataFile ("usb.rcv", row.image);
         juce::String error;
-        EXPECT_EQ (device.XperformDeviceUSBFirmwareRecovery (c.kind, "/dev/ttyUSB1", file, error), c.handedOver) << c.kind;
-        EXPECT_EQ (error, c.error) << c.kind;
+        EXPECT_EQ (device.XperformDeviceUSBFirmwareRecovery (row.kind, "/dev/ttyUSB1", file, error), row.handedOver) << row.kind;
+        EXPECT_EQ (error, row.error) << row.kind;
         auto* recovery = dynamic_cast<XOrvaneRecoveryFirmware*> (device.XgetFirmwareObject());
-        if (! c.handedOver)
+        if (! row.handedOver)
         {
-            EXPECT_EQ (recovery, nullptr) << c.kind;
+            EXPECT_EQ (recovery, nullptr) << row.kind;
             continue;
         }
-        ASSERT_NE (recovery, nullptr) << c.kind;
-        EXPECT_EQ (recovery->XgetRecoveryKind(), c.kind);
+        ASSERT_NE (recovery, nullptr) << row.kind;
+        EXPECT_EQ (recovery->XgetRecoveryKind(), row.kind);
         EXPECT_EQ (recovery->XgetSerialPortName(), "/dev/ttyUSB1");
         EXPECT_EQ (recovery->XgetType(), VELMAR_FIRMWARE_ORVANE_XFW);
         ++handedOver;
-        ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return actions.count ("j") == handedOver; }, 10000)) << c.kind;
+        ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return actions.count ("j") == handedOver; }, 10000)) << row.kind;
     }
     EXPECT_EQ (countInLog ("Invalid Device ID object"), 0);
 

@@ -235,12 +235,12 @@ void XDanteNodeFixture::Device::XconfigDeviceUnicastPerformance (juce::uint64 la
     }
 }
 
-void XDanteNodeFixture::Device::XconfigSetDeviceReceiveChannelName (unsigned int channel, const juce::String& name)
+void XDanteNodeFixture::Device::XconfigSetDeviceReceiveChannelName (unsigned int channel, const juce::String& channelName)
 {
-    requests.add ("receiveName " + juce::String (channel) + " " + name);
+    requests.add ("receiveName " + juce::String (channel) + " " + channelName);
     if (answers && (int) channel < receiveNames.size())
     {
-        receiveNames.set ((int) channel, name);
+        receiveNames.set ((int) channel, channelName);
         node->reportChannel (ReceiveName, false, (int) channel);
     }
 }
@@ -265,12 +265,12 @@ void XDanteNodeFixture::Device::XconfigSetDeviceTransmitChannelMute (unsigned in
     }
 }
 
-void XDanteNodeFixture::Device::XconfigSetDeviceName (const juce::String& name)
+void XDanteNodeFixture::Device::XconfigSetDeviceName (const juce::String& deviceName)
 {
-    requests.add ("name " + name);
+    requests.add ("name " + deviceName);
     if (answers)
     {
-        node->changeIdentity ([&name] (XDanteDeviceID& d) { d.name = name; });
+        node->changeIdentity ([&deviceName] (XDanteDeviceID& d) { d.name = deviceName; });
         node->reportIdentity();
     }
 }

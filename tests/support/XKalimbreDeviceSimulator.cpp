@@ -502,9 +502,6 @@ void XKalimbreDeviceSimulator::handleTcp (juce::MemoryBlock& message, unsigned s
             bytes = rawReply;
             break;
         }
-        case FAULT_LENGTH_ABOVE:
-        case FAULT_LENGTH_BELOW:
-        case FAULT_NONE:
         default:
             bytes = answer (request);
             if (bytes.empty())

@@ -45,8 +45,8 @@ XLogicModuleHarness::~XLogicModuleHarness()
 XLogicModuleHarness& XLogicModuleHarness::XsetCurrentValue (juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux,
                                                             juce::uint8 parameter, const juce::var& value)
 {
-    if (auto* values = moduleObject->XgetCurrentValuePreset())
-        values->XsetValue (moduleType, channel, aux, parameter, value);
+    if (auto* preset = moduleObject->XgetCurrentValuePreset())
+        preset->XsetValue (moduleType, channel, aux, parameter, value);
     else
         ADD_FAILURE() << "module without current values";
     return *this;

@@ -699,8 +699,8 @@ void XOrvaneDeviceSimulator::buildAnswer (const Received& r, const juce::uint8* 
                 auto found = files.find (r.segments.front().first);
                 const juce::MemoryBlock file = found != files.end() ? found->second : juce::MemoryBlock();
                 auto lie = reportedFileSizes.find (r.segments.front().first);
-                const juce::int64 size = lie != reportedFileSizes.end() ? (juce::int64) lie->second : (juce::int64) file.getSize();
-                answer.XaddSegment (ok, "/CPU/File/Info/size", juce::String (size));
+                const juce::int64 fileSize = lie != reportedFileSizes.end() ? (juce::int64) lie->second : (juce::int64) file.getSize();
+                answer.XaddSegment (ok, "/CPU/File/Info/size", juce::String (fileSize));
                 answer.XaddSegment (ok, "/CPU/File/Info/hash", juce::MD5 (file).toHexString());
             }
             break;
@@ -708,21 +708,6 @@ void XOrvaneDeviceSimulator::buildAnswer (const Received& r, const juce::uint8* 
             if (! r.segments.empty())
                 files.erase (r.segments.front().first);
             break;
-        case VelmarOrvaneCommandCount:
-        case VelmarOrvaneCommandError:
-        case VelmarOrvaneCommandHeartBeat:
-        case VelmarOrvaneCommandKeepAlive:
-        case VelmarOrvaneCommandLock:
-        case VelmarOrvaneCommandNone:
-        case VelmarOrvaneCommandOk:
-        case VelmarOrvaneCommandReset:
-        case VelmarOrvaneCommandRun:
-        case VelmarOrvaneCommandSetEthernet:
-        case VelmarOrvaneCommandSubscribe:
-        case VelmarOrvaneCommandUnlock:
-        case VelmarOrvaneCommandUnsubscribe:
-        case VelmarOrvaneCommandUpdateStr:
-        case VelmarOrvaneCommandUpdate:
         default:
             break;
     }

@@ -79,9 +79,9 @@ namespace dantesubscriptiontest
     class ChannelBlock : public XGUIConnectivityComponent
     {
     public:
-        explicit ChannelBlock (XComponent* model) : XGUIConnectivityComponent (model)
+        explicit ChannelBlock (XComponent* block) : XGUIConnectivityComponent (block)
         {
-            const auto found = layouts().find (model);
+            const auto found = layouts().find (block);
             if (found != layouts().end())
                 layout = found->second;
             inputPlacement = layout.inputPlacement;

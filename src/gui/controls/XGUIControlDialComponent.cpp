@@ -206,15 +206,6 @@ void XGUIControlDialComponent::xregenerateControlThumb()
         case XDialStyle::bar:
             barHandle = xmakeHandle (XSliderThumbKind::bar, false);
             break;
-        case XDialStyle::colouredHorizontalSlider:
-        case XDialStyle::colouredKnob:
-        case XDialStyle::colouredVerticalSlider:
-        case XDialStyle::fixedValueButton:
-        case XDialStyle::horizontalSlider:
-        case XDialStyle::knob:
-        case XDialStyle::none:
-        case XDialStyle::textDial:
-        case XDialStyle::verticalSlider:
         default:
             break;
     }
@@ -450,8 +441,6 @@ void XGUIControlDialComponent::resized()
             setLabel (3, 3, W - 6);
             xplaceHandle (barHandle.get(), 3, 3, W - 6, H - 6);
             break;
-        case XDialStyle::fixedValueButton:
-        case XDialStyle::none:
         default:
             break;
     }
@@ -523,13 +512,6 @@ juce::int32 XGUIControlDialComponent::xpositionFor (juce::int32 v) const
             return (juce::int32) ((1.0 - (double) below / (double) span) * (handleHeight - 2));
         case XDialStyle::bar:
             return (juce::int32) ((1.0 - (double) below / (double) span) * handleHeight);
-        case XDialStyle::colouredKnob:
-        case XDialStyle::fixedValueButton:
-        case XDialStyle::knob:
-        case XDialStyle::none:
-        case XDialStyle::optionList:
-        case XDialStyle::upDownScale:
-        case XDialStyle::upDown:
         default: return C_noPosition;
     }
 }
@@ -627,9 +609,6 @@ void XGUIControlDialComponent::paint (juce::Graphics& g)
         case XDialStyle::optionList:
             xsyncComboBox (v);
             return;
-        case XDialStyle::none:
-        case XDialStyle::upDownScale:
-        case XDialStyle::upDown:
         default:
             break;
     }
@@ -689,11 +668,6 @@ void XGUIControlDialComponent::XcontrolComponentValueChangedHandler (XBaseObject
                 repaint (rail);
             break;
         }
-        case XDialStyle::fixedValueButton:
-        case XDialStyle::none:
-        case XDialStyle::optionList:
-        case XDialStyle::upDownScale:
-        case XDialStyle::upDown:
         default:
             break;
     }
@@ -837,11 +811,6 @@ void XGUIControlDialComponent::XperformThumbAction (VelmarThumbType kind, Velmar
                     xsend (minimum + (maximum - minimum) * p / room);
                     break;
                 }
-                case XSliderThumbKind::downButton:
-                case XSliderThumbKind::scaleFive:
-                case XSliderThumbKind::scaleOnce:
-                case XSliderThumbKind::scaleTen:
-                case XSliderThumbKind::upButton:
                 default:
                     break;
             }

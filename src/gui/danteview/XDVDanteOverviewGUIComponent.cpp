@@ -177,12 +177,12 @@ juce::Array<XDVDanteOverviewGUIComponent::XInterfaceColumn> XDVDanteOverviewGUIC
     auto* detail = xdetailDevice();
     auto* physical = detail != nullptr ? detail->XgetMappedPhysicalDevice() : nullptr;
     const int interfaces = physical != nullptr ? juce::jmax (0, physical->XgetDanteNumOfInterface()) : 0;
-    const int width = (getWidth() - C_captionsWidth) / juce::jmax (1, interfaces);
+    const int columnWidth = (getWidth() - C_captionsWidth) / juce::jmax (1, interfaces);
     for (int i = 0; i < interfaces; ++i)
     {
         XInterfaceColumn column;
-        column.x = i * width + C_firstColumnX;
-        column.width = width;
+        column.x = i * columnWidth + C_firstColumnX;
+        column.width = columnWidth;
         column.caption = XLabelText::get (i == 0 ? C_primaryRow : C_secondaryRow);
         column.online = xisKnownInterface (i, "XgetDanteInterfaceOnline") && physical->XgetDanteInterfaceOnline (i);
         const int speed = xisKnownInterface (i, "XgetDanteInterfaceSpeed") ? physical->XgetDanteInterfaceSpeed (i) : 0;

@@ -48,20 +48,20 @@ XOrvaneDSPDevice* XOrvaneDSPDeviceGUIComponent::XgetDSPDevice() const
 
 std::array<bool, XOrvaneDSPDeviceGUIComponent::C_buttonCount> XOrvaneDSPDeviceGUIComponent::xreadFlags() const
 {
-    std::array<bool, C_buttonCount> flags {};
+    std::array<bool, C_buttonCount> result {};
     auto* device = XgetDSPDevice();
     if (device == nullptr)
-        return flags;
+        return result;
 
-    flags[C_webButton] = device->webOption;
-    flags[C_schedulerButton] = device->scheduleOption;
-    flags[C_controllerButton] = device->controllerOption;
+    result[C_webButton] = device->webOption;
+    result[C_schedulerButton] = device->scheduleOption;
+    result[C_controllerButton] = device->controllerOption;
     auto* definition = device->XgetDeviceDefinition();
-    flags[C_canBusButton] = definition != nullptr && definition->can;
-    flags[C_associatedButton] = ! device->associatedDeviceIDs.isEmpty()
+    result[C_canBusButton] = definition != nullptr && definition->can;
+    result[C_associatedButton] = ! device->associatedDeviceIDs.isEmpty()
                                 && std::any_of (device->associatedDevices.begin(), device->associatedDevices.end(),
                                                 [] (XBaseDevice* d) { return d != nullptr; });
-    return flags;
+    return result;
 }
 
 int XOrvaneDSPDeviceGUIComponent::xcountShown() const
@@ -117,9 +117,9 @@ void XOrvaneDSPDeviceGUIComponent::XobtainDataFromModel()
         return;
     }
 
-    const auto flags = xreadFlags();
-    const bool changed = flags != shown;
-    shown = flags;
+    const auto fresh = xreadFlags();
+    const bool changed = fresh != shown;
+    shown = fresh;
     bottomExtraBase = C_buttonHeight * xcountShown();
     xapplyShownButtons();
     // The family's data pass sets the bottom extra height from the base and runs the
@@ -133,13 +133,13 @@ void XOrvaneDSPDeviceGUIComponent::resized()
 {
     XOrvaneDeviceGUIComponent::resized();
 
-    const int x = (getWidth() - C_buttonWidth) / 2;
+    const int left = (getWidth() - C_buttonWidth) / 2;
     int top = getHeight() - C_lowestButtonOffset;
     for (auto index : C_columnOrder)
     {
         if (! shown[(size_t) index])
             continue;
-        buttons[(size_t) index].setBounds (x, top, C_buttonWidth, C_buttonHeight);
+        buttons[(size_t) index].setBounds (left, top, C_buttonWidth, C_buttonHeight);
         top -= C_buttonHeight;
     }
 }

@@ -90,9 +90,9 @@ void XNVDeviceGUIComponent::XobtainDataFromModel()
 {
     if (XgetPhysicalDevice() != nullptr)
     {
-        const auto flags = xreadStatusFlags();
-        if (flags != statusFlagCopy)
-            xupdateDeviceStatusFlag (flags);
+        const auto current = xreadStatusFlags();
+        if (current != statusFlagCopy)
+            xupdateDeviceStatusFlag (current);
         const auto localFlags = xreadLocalStatusFlags();
         if (localFlags != localStatusFlagCopy)
             xupdateDeviceLocalStatusFlag (localFlags);
@@ -119,9 +119,9 @@ void XNVDeviceGUIComponent::XdeviceStatusFlagChangedHandler (XComponent*)
     JUCE_ASSERT_MESSAGE_THREAD
     if (XgetPhysicalDevice() == nullptr)
         return;
-    const auto flags = xreadStatusFlags();
-    if (flags != statusFlagCopy)
-        xupdateDeviceStatusFlag (flags);
+    const auto current = xreadStatusFlags();
+    if (current != statusFlagCopy)
+        xupdateDeviceStatusFlag (current);
 }
 
 void XNVDeviceGUIComponent::XdeviceLocalStatusFlagChangedHandler (XComponent*)
@@ -131,10 +131,10 @@ void XNVDeviceGUIComponent::XdeviceLocalStatusFlagChangedHandler (XComponent*)
         return;
     // Every progress step comes as a local status event: the bar follows it.
     xrefreshProgress();
-    const auto flags = xreadLocalStatusFlags();
-    if (flags != localStatusFlagCopy)
+    const auto current = xreadLocalStatusFlags();
+    if (current != localStatusFlagCopy)
     {
-        xupdateDeviceLocalStatusFlag (flags);
+        xupdateDeviceLocalStatusFlag (current);
         repaint();
     }
 }
@@ -249,36 +249,36 @@ std::unique_ptr<juce::Label> XNVDeviceGUIComponent::xmakeFullBoxLabel (const juc
     return label;
 }
 
-void XNVDeviceGUIComponent::xupdateDeviceStatusFlag (unsigned int flags)
+void XNVDeviceGUIComponent::xupdateDeviceStatusFlag (unsigned int newFlags)
 {
-    if (flags == statusFlagCopy)
+    if (newFlags == statusFlagCopy)
         return;
-    statusFlagCopy = flags;
+    statusFlagCopy = newFlags;
 
-    if ((flags & C_flagBusy) != 0 && busyIcon == nullptr)
+    if ((newFlags & C_flagBusy) != 0 && busyIcon == nullptr)
         busyIcon = xmakeIcon (XGUIConstant::C_deviceBusyImageData, XTooltips::get (xnvtext::tooltip::deviceBusy));
-    xshowChild (busyIcon.get(), (flags & C_flagBusy) != 0);
+    xshowChild (busyIcon.get(), (newFlags & C_flagBusy) != 0);
 
-    if ((flags & C_flagMute) != 0 && muteIcon == nullptr)
+    if ((newFlags & C_flagMute) != 0 && muteIcon == nullptr)
         muteIcon = xmakeIcon (XGUIConstant::C_deviceMuteImageData, XTooltips::get (xnvtext::tooltip::deviceMuted));
-    xshowChild (muteIcon.get(), (flags & C_flagMute) != 0);
+    xshowChild (muteIcon.get(), (newFlags & C_flagMute) != 0);
 
-    if ((flags & C_flagFlashing) != 0 && flashingLabel == nullptr)
+    if ((newFlags & C_flagFlashing) != 0 && flashingLabel == nullptr)
         flashingLabel = xmakeFullBoxLabel ("Flashing");
-    xshowChild (flashingLabel.get(), (flags & C_flagFlashing) != 0);
+    xshowChild (flashingLabel.get(), (newFlags & C_flagFlashing) != 0);
 
-    if ((flags & C_flagFirmwareRecovery) != 0 && firmwareRecoveryLabel == nullptr)
+    if ((newFlags & C_flagFirmwareRecovery) != 0 && firmwareRecoveryLabel == nullptr)
         firmwareRecoveryLabel = xmakeFullBoxLabel ("FW Recovery");
-    xshowChild (firmwareRecoveryLabel.get(), (flags & C_flagFirmwareRecovery) != 0);
+    xshowChild (firmwareRecoveryLabel.get(), (newFlags & C_flagFirmwareRecovery) != 0);
 
-    if ((flags & C_flagSamplingRate) != 0 && samplingRateLabel == nullptr)
+    if ((newFlags & C_flagSamplingRate) != 0 && samplingRateLabel == nullptr)
     {
         samplingRateLabel = std::make_unique<juce::Label> (juce::String(), XLabelText::get (xnvtext::label::samplingRateError));
         samplingRateLabel->setTooltip (XTooltips::get (xnvtext::tooltip::samplingRateMismatch));
         samplingRateLabel->setColour (juce::Label::backgroundColourId, juce::Colours::red);
         samplingRateLabel->setColour (juce::Label::textColourId, juce::Colours::white);
     }
-    xshowChild (samplingRateLabel.get(), (flags & C_flagSamplingRate) != 0);
+    xshowChild (samplingRateLabel.get(), (newFlags & C_flagSamplingRate) != 0);
 
     resized();
 }
@@ -294,15 +294,15 @@ void XNVDeviceGUIComponent::xrefreshProgress()
         progressBar->setTextToDisplay (proxy->XgetDeviceProgressText());
 }
 
-void XNVDeviceGUIComponent::xupdateDeviceLocalStatusFlag (unsigned int flags)
+void XNVDeviceGUIComponent::xupdateDeviceLocalStatusFlag (unsigned int newFlags)
 {
-    if (flags == localStatusFlagCopy)
+    if (newFlags == localStatusFlagCopy)
         return;
-    localStatusFlagCopy = flags;
+    localStatusFlagCopy = newFlags;
 
     auto* device = XgetPhysicalDevice();
     auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
-    if ((flags & XDeviceProxy::C_localTransfer) != 0 && proxy != nullptr)
+    if ((newFlags & XDeviceProxy::C_localTransfer) != 0 && proxy != nullptr)
     {
         if (progressBar == nullptr)
         {

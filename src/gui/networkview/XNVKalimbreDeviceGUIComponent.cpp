@@ -53,16 +53,16 @@ void XNVKalimbreDeviceGUIComponent::XobtainDataFromModel()
     XNVDeviceGUIComponent::XobtainDataFromModel();
 }
 
-void XNVKalimbreDeviceGUIComponent::xupdateDeviceLocalStatusFlag (unsigned int flags)
+void XNVKalimbreDeviceGUIComponent::xupdateDeviceLocalStatusFlag (unsigned int newFlags)
 {
-    XNVDeviceGUIComponent::xupdateDeviceLocalStatusFlag (flags);
+    XNVDeviceGUIComponent::xupdateDeviceLocalStatusFlag (newFlags);
     if (xgetKalimbreDevice() == nullptr)
         return;
 
     const auto* definition = xgetDefinition();
     if (definition != nullptr && definition->checkClock)
     {
-        const bool clockOff = (flags & C_kalLocalClockOff) != 0;
+        const bool clockOff = (newFlags & C_kalLocalClockOff) != 0;
         if (clockOff && clockErrorIcon == nullptr)
             clockErrorIcon = xmakeIcon (XGUIConstant::C_deviceClockErrorImageData, XTooltips::get (xnvtext::tooltip::clockNotSynchronized));
         if (! clockOff && clockOKIcon == nullptr)
@@ -70,11 +70,11 @@ void XNVKalimbreDeviceGUIComponent::xupdateDeviceLocalStatusFlag (unsigned int f
         xshowChild (clockErrorIcon.get(), clockOff);
         xshowChild (clockOKIcon.get(), ! clockOff);
     }
-    const bool older = (flags & C_kalLocalFirmwareOlder) != 0;
+    const bool older = (newFlags & C_kalLocalFirmwareOlder) != 0;
     if (older && warningIcon == nullptr)
         warningIcon = xmakeIcon (XGUIConstant::C_warningIconImageData, XTooltips::get (xnvtext::tooltip::firmwareOutdated));
     xshowChild (warningIcon.get(), older);
-    const bool unsupported = (flags & C_kalLocalFirmwareUnsupported) != 0;
+    const bool unsupported = (newFlags & C_kalLocalFirmwareUnsupported) != 0;
     if (unsupported && errorIcon == nullptr)
         errorIcon = xmakeIcon (XGUIConstant::C_errorIconImageData, XTooltips::get (xnvtext::tooltip::firmwareIncompatible));
     xshowChild (errorIcon.get(), unsupported);

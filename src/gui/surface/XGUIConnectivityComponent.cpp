@@ -186,7 +186,7 @@ bool XGUIConnectivityComponent::xreConstructIOPoints (VelmarIOBehavior side, int
     pins.clear();
     changed = true;
     const auto& points = side == VELMAR_IO_INPUT ? connectivity->inputPoints : connectivity->outputPoints;
-    int cursor = 0;
+    int at = 0;
     bool complete = true;
 
     for (int j = 0; j < count; ++j)
@@ -200,25 +200,25 @@ bool XGUIConnectivityComponent::xreConstructIOPoints (VelmarIOBehavior side, int
         }
 
         XGUIIO* placed = nullptr;
-        while (cursor < scratch.size())
+        while (at < scratch.size())
         {
-            auto* candidate = scratch.getUnchecked (cursor);
+            auto* candidate = scratch.getUnchecked (at);
             if (candidate == nullptr)
             {
-                ++cursor;
+                ++at;
                 continue;
             }
             if (candidate->model == nullptr)
             {
                 xdiscardPin (candidate);
-                ++cursor;
+                ++at;
                 continue;
             }
             if (candidate->model == point)
             {
                 placed = candidate;
                 kept.add (candidate);
-                ++cursor;
+                ++at;
             }
             break;
         }
@@ -236,8 +236,8 @@ bool XGUIConnectivityComponent::xreConstructIOPoints (VelmarIOBehavior side, int
 
     // Old pins not placed again (also after a failure) would be left listening to their
     // points outside the arrays.
-    for (; cursor < scratch.size(); ++cursor)
-        xdiscardPin (scratch.getUnchecked (cursor));
+    for (; at < scratch.size(); ++at)
+        xdiscardPin (scratch.getUnchecked (at));
     return complete;
 }
 

@@ -356,28 +356,28 @@ void XGUILink::XupdatePathPosition()
         return;
     }
 
-    juce::Path path;
+    juce::Path outline;
     if (tagMode)
     {
-        path.startNewSubPath ((float) startX, (float) startY);
-        path.lineTo ((float) (startX + 10), (float) startY);
-        path.startNewSubPath ((float) (endX - 10), (float) endY);
-        path.lineTo ((float) endX, (float) endY);
+        outline.startNewSubPath ((float) startX, (float) startY);
+        outline.lineTo ((float) (startX + 10), (float) startY);
+        outline.startNewSubPath ((float) (endX - 10), (float) endY);
+        outline.lineTo ((float) endX, (float) endY);
         xupdateTagLabels (editor);
     }
     else
     {
-        path.startNewSubPath ((float) startX, (float) startY);
+        outline.startNewSubPath ((float) startX, (float) startY);
         for (int i = 0; i < cornerCount; ++i)
         {
-            path.lineTo ((float) cornerX[i], (float) cornerY[i]);
+            outline.lineTo ((float) cornerX[i], (float) cornerY[i]);
             left = juce::jmin (left, cornerX[i]);
             top = juce::jmin (top, cornerY[i]);
         }
-        path.lineTo ((float) endX, (float) endY);
+        outline.lineTo ((float) endX, (float) endY);
         xremoveLabels();
     }
-    setPath (path.createPathWithRoundedCorners (10.0f));
+    setPath (outline.createPathWithRoundedCorners (10.0f));
     if (C_movingSingleCorner || C_splittingLink)
         xupdateThumbPosition();
 }

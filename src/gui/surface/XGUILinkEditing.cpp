@@ -33,15 +33,15 @@ namespace
 
 // ---- rubber band and bounding box ----
 
-bool XGUILink::XcheckMultipleSelect (int left, int top, int right, int bottom, bool wholly)
+bool XGUILink::XcheckMultipleSelect (int areaLeft, int areaTop, int areaRight, int areaBottom, bool wholly)
 {
-    auto inside = [&] (int px, int py) { return px >= left && px <= right && py >= top && py <= bottom; };
+    auto inside = [&] (int px, int py) { return px >= areaLeft && px <= areaRight && py >= areaTop && py <= areaBottom; };
     bool caught = false;
     if (cornerCount == 0)
     {
         caught = inside (startX, startY) && inside (endX, endY);
         if (! caught && ! wholly)
-            caught = xwithin (startY, top, bottom) && (xwithin (left, startX, endX) || xwithin (right, startX, endX));
+            caught = xwithin (startY, areaTop, areaBottom) && (xwithin (areaLeft, startX, endX) || xwithin (areaRight, startX, endX));
     }
     else
     {
@@ -59,11 +59,11 @@ bool XGUILink::XcheckMultipleSelect (int left, int top, int right, int bottom, b
         {
             auto horizontal = [&] (int lineY, int x1, int x2)
             {
-                return xwithin (lineY, top, bottom) && (xwithin (left, x1, x2) || xwithin (right, x1, x2));
+                return xwithin (lineY, areaTop, areaBottom) && (xwithin (areaLeft, x1, x2) || xwithin (areaRight, x1, x2));
             };
             auto vertical = [&] (int lineX, int y1, int y2)
             {
-                return xwithin (lineX, left, right) && (xwithin (top, y1, y2) || xwithin (bottom, y1, y2));
+                return xwithin (lineX, areaLeft, areaRight) && (xwithin (areaTop, y1, y2) || xwithin (areaBottom, y1, y2));
             };
             const int last = cornerCount - 1;
             caught = horizontal (startY, startX, cornerX[0]) || horizontal (endY, cornerX[last], endX);

@@ -27,8 +27,8 @@ namespace
     }
 }
 
-XSelectableDisplay::XSelectableDisplay (XBaseContainer* container)
-    : dataContainer (container),
+XSelectableDisplay::XSelectableDisplay (XBaseContainer* bound)
+    : dataContainer (bound),
       rubberBand (std::make_unique<XGUIRectangle>())
 {
     JUCE_ASSERT_MESSAGE_THREAD
@@ -46,6 +46,8 @@ XSelectableDisplay::XSelectableDisplay (XBaseContainer* container)
 
 XSelectableDisplay::~XSelectableDisplay()
 {
+    // A gesture that never ended leaves no group open.
+    multiObjectUndo.reset();
     if (dataContainer != nullptr)
     {
         dataContainer->XremoveContainerListener (this);

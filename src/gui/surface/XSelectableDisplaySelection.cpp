@@ -218,18 +218,15 @@ void XSelectableDisplay::XguiAutoSelectNewlyCreatedComponentRequestHandler (bool
 
 void XSelectableDisplay::XguiContainerMultiObjectUndo (bool start)
 {
-    auto* undoable = dynamic_cast<XUndoableContainer*> (dataContainer);
-    if (undoable == nullptr)
+    if (! start)
+    {
+        multiObjectUndo.reset();
         return;
-    if (start)
-    {
-        undoable->XpushUndoBufferStart();
-        undoable->groupOpen = true;
     }
-    else
-    {
-        undoable->groupOpen = false;
-    }
+    // A start while the gesture's group is held keeps that group.
+    auto* undoable = dynamic_cast<XUndoableContainer*> (dataContainer);
+    if (undoable != nullptr && multiObjectUndo == nullptr)
+        multiObjectUndo = std::make_unique<XScopedUndoGroup> (undoable);
 }
 
 void XSelectableDisplay::XguiComponentDanteLocateIOObjectRequestHandler (XBaseObject*, int, int, XBaseObject*& result)

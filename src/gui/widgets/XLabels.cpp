@@ -18,13 +18,13 @@ void XClickableLabel::mouseUp (const juce::MouseEvent& e)
 
 juce::TextEditor* XClickableLabel::createEditorComponent()
 {
-    auto* editor = juce::Label::createEditorComponent();
-    if (multiLine && editor != nullptr)
+    auto* made = juce::Label::createEditorComponent();
+    if (multiLine && made != nullptr)
     {
-        editor->setMultiLine (true, true);
-        editor->setReturnKeyStartsNewLine (true);
+        made->setMultiLine (true, true);
+        made->setReturnKeyStartsNewLine (true);
     }
-    return editor;
+    return made;
 }
 
 juce::Justification XRotatableLabel::xjustification() const

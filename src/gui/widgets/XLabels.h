@@ -37,7 +37,7 @@ class XRotatableLabel : public juce::Component
 {
 public:
     XRotatableLabel() = default;
-    XRotatableLabel (juce::Colour background, juce::Colour text) : textColour (text), backgroundColour (background) {}
+    XRotatableLabel (juce::Colour background, juce::Colour foreground) : textColour (foreground), backgroundColour (background) {}
 
     void paint (juce::Graphics& g) override;
     void resized() override;

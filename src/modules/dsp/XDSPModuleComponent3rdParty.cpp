@@ -63,14 +63,14 @@ bool XDSPModuleComponent::Xset3rdPartyConfig (juce::uint32 key, const juce::Stri
     }
     else if (! xregistryHolds (names, configName) && count < (juce::uint32) thirdPartyList->maximum)
     {
-        auto entry = std::make_unique<XDSP3rdPartyConfigData>();
-        entry->description = XModuleValue::XunpackKey ((juce::int32) key);
-        entry->name = configName;
+        auto added = std::make_unique<XDSP3rdPartyConfigData>();
+        added->description = XModuleValue::XunpackKey ((juce::int32) key);
+        added->name = configName;
         names.XaddName (configName);
         ++count;
-        result = thirdPartyList->xaddConfig (entry.get());
+        result = thirdPartyList->xaddConfig (added.get());
         if (result)
-            entry.release();
+            added.release();
     }
     if (result)
         XpropagateParentModifiedState (true);

@@ -35,28 +35,6 @@ void XOrvaneDatagramReceiver::XudpMessageHandler (juce::MemoryBlock& message, un
         case VelmarOrvaneCommandRun:         xhandleUdpRun (message, size); return;
         case VelmarOrvaneCommandReset:       xhandleUdpReset (message, size); return;
         case VelmarOrvaneCommandSetEthernet: xhandleUdpEthernet (message, size); return;
-        case VelmarOrvaneCommandCount:
-        case VelmarOrvaneCommandDeleteFile:
-        case VelmarOrvaneCommandDevInfo:
-        case VelmarOrvaneCommandDownloadFile:
-        case VelmarOrvaneCommandDownload:
-        case VelmarOrvaneCommandError:
-        case VelmarOrvaneCommandGetFileInfo:
-        case VelmarOrvaneCommandGetStr:
-        case VelmarOrvaneCommandGet:
-        case VelmarOrvaneCommandKeepAlive:
-        case VelmarOrvaneCommandLock:
-        case VelmarOrvaneCommandOk:
-        case VelmarOrvaneCommandProjectGroup:
-        case VelmarOrvaneCommandSetStr:
-        case VelmarOrvaneCommandSet:
-        case VelmarOrvaneCommandSubscribe:
-        case VelmarOrvaneCommandUnlock:
-        case VelmarOrvaneCommandUnsubscribe:
-        case VelmarOrvaneCommandUpdateStr:
-        case VelmarOrvaneCommandUpdate:
-        case VelmarOrvaneCommandUploadFile:
-        case VelmarOrvaneCommandUpload:
         default:
             XLogger::Xlog (XLOG_ERROR, "XOrvaneService->XudpMessageHandler: Unexpected Message Command for UDP:" + juce::String ((int) command));
             return;

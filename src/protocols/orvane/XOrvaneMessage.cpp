@@ -339,22 +339,6 @@ bool XOrvaneNumericMessage::XvalidateMessageCommandType (VelmarOrvaneCommandID c
         case VelmarOrvaneCommandUnsubscribe: case VelmarOrvaneCommandUpdate: case VelmarOrvaneCommandLock:
         case VelmarOrvaneCommandUnlock:
             return true;
-        case VelmarOrvaneCommandCount:
-        case VelmarOrvaneCommandDeleteFile:
-        case VelmarOrvaneCommandDevInfo:
-        case VelmarOrvaneCommandDownloadFile:
-        case VelmarOrvaneCommandDownload:
-        case VelmarOrvaneCommandGetFileInfo:
-        case VelmarOrvaneCommandGetStr:
-        case VelmarOrvaneCommandHeartBeat:
-        case VelmarOrvaneCommandProjectGroup:
-        case VelmarOrvaneCommandReset:
-        case VelmarOrvaneCommandRun:
-        case VelmarOrvaneCommandSetEthernet:
-        case VelmarOrvaneCommandSetStr:
-        case VelmarOrvaneCommandUpdateStr:
-        case VelmarOrvaneCommandUploadFile:
-        case VelmarOrvaneCommandUpload:
         default:
             return false;
     }
@@ -409,21 +393,6 @@ bool XOrvaneStringMessage::XvalidateMessageCommandType (VelmarOrvaneCommandID c)
         case VelmarOrvaneCommandGetFileInfo: case VelmarOrvaneCommandDeleteFile: case VelmarOrvaneCommandRun:
         case VelmarOrvaneCommandReset: case VelmarOrvaneCommandSetEthernet:
             return true;
-        case VelmarOrvaneCommandCount:
-        case VelmarOrvaneCommandDownloadFile:
-        case VelmarOrvaneCommandDownload:
-        case VelmarOrvaneCommandError:
-        case VelmarOrvaneCommandGet:
-        case VelmarOrvaneCommandKeepAlive:
-        case VelmarOrvaneCommandLock:
-        case VelmarOrvaneCommandProjectGroup:
-        case VelmarOrvaneCommandSet:
-        case VelmarOrvaneCommandSubscribe:
-        case VelmarOrvaneCommandUnlock:
-        case VelmarOrvaneCommandUnsubscribe:
-        case VelmarOrvaneCommandUpdate:
-        case VelmarOrvaneCommandUploadFile:
-        case VelmarOrvaneCommandUpload:
         default:
             return false;
     }
@@ -477,26 +446,6 @@ bool XOrvaneBinaryMessage::XvalidateMessageCommandType (VelmarOrvaneCommandID c)
         case VelmarOrvaneCommandOk: case VelmarOrvaneCommandProjectGroup: case VelmarOrvaneCommandUpload:
         case VelmarOrvaneCommandDownload: case VelmarOrvaneCommandUploadFile: case VelmarOrvaneCommandDownloadFile:
             return true;
-        case VelmarOrvaneCommandCount:
-        case VelmarOrvaneCommandDeleteFile:
-        case VelmarOrvaneCommandDevInfo:
-        case VelmarOrvaneCommandError:
-        case VelmarOrvaneCommandGetFileInfo:
-        case VelmarOrvaneCommandGetStr:
-        case VelmarOrvaneCommandGet:
-        case VelmarOrvaneCommandHeartBeat:
-        case VelmarOrvaneCommandKeepAlive:
-        case VelmarOrvaneCommandLock:
-        case VelmarOrvaneCommandReset:
-        case VelmarOrvaneCommandRun:
-        case VelmarOrvaneCommandSetEthernet:
-        case VelmarOrvaneCommandSetStr:
-        case VelmarOrvaneCommandSet:
-        case VelmarOrvaneCommandSubscribe:
-        case VelmarOrvaneCommandUnlock:
-        case VelmarOrvaneCommandUnsubscribe:
-        case VelmarOrvaneCommandUpdateStr:
-        case VelmarOrvaneCommandUpdate:
         default:
             return false;
     }

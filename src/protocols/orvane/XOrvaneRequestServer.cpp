@@ -143,12 +143,6 @@ void XOrvaneRequestServer::XtcpMessageHandler (int connectionID, juce::MemoryBlo
             return;
         }
 
-        case VelmarOrvaneCommandCount:
-        case VelmarOrvaneCommandError:
-        case VelmarOrvaneCommandHeartBeat:
-        case VelmarOrvaneCommandNone:
-        case VelmarOrvaneCommandOk:
-        case VelmarOrvaneCommandSetEthernet:
         default:
             XLogger::Xlog (XLOG_ERROR, "XOrvaneService->XtcpMessageHandler: Unexpected Message Command for TCP:" + juce::String ((int) command));
             xreplyError (2, reply, replySize);
@@ -262,30 +256,6 @@ void XOrvaneRequestServer::xhandleFileRequest (VelmarOrvaneCommandID command, ju
             case VelmarOrvaneCommandGetFileInfo: l.XProcessFileInfoRequest (target, tl, replyMessage); break;
             case VelmarOrvaneCommandDeleteFile:  l.XProcessFileDeleteRequest (target, tl, replyMessage); break;
             case VelmarOrvaneCommandUploadFile:  l.XProcessFileUploadRequest (target, nameLength, value, vl, info, replyMessage); break;
-            case VelmarOrvaneCommandCount:
-            case VelmarOrvaneCommandDevInfo:
-            case VelmarOrvaneCommandDownloadFile:
-            case VelmarOrvaneCommandDownload:
-            case VelmarOrvaneCommandError:
-            case VelmarOrvaneCommandGetStr:
-            case VelmarOrvaneCommandGet:
-            case VelmarOrvaneCommandHeartBeat:
-            case VelmarOrvaneCommandKeepAlive:
-            case VelmarOrvaneCommandLock:
-            case VelmarOrvaneCommandNone:
-            case VelmarOrvaneCommandOk:
-            case VelmarOrvaneCommandProjectGroup:
-            case VelmarOrvaneCommandReset:
-            case VelmarOrvaneCommandRun:
-            case VelmarOrvaneCommandSetEthernet:
-            case VelmarOrvaneCommandSetStr:
-            case VelmarOrvaneCommandSet:
-            case VelmarOrvaneCommandSubscribe:
-            case VelmarOrvaneCommandUnlock:
-            case VelmarOrvaneCommandUnsubscribe:
-            case VelmarOrvaneCommandUpdateStr:
-            case VelmarOrvaneCommandUpdate:
-            case VelmarOrvaneCommandUpload:
             default:                             l.XProcessFileDownloadRequest (target, nameLength, value, vl, info, replyMessage); break;
         }
     });

@@ -14,7 +14,7 @@ namespace
     class ProbeWidget : public XGUIControlComponent
     {
     public:
-        explicit ProbeWidget (XComponent* model) : XGUIControlComponent (model) {}
+        explicit ProbeWidget (XComponent* probed) : XGUIControlComponent (probed) {}
         void xcontrolMouseDown (const juce::MouseEvent&) override { calls.add ("down"); }
         void xcontrolMouseUp (const juce::MouseEvent&) override { calls.add ("up"); }
         void xcontrolMosueDrag (const juce::MouseEvent&) override { calls.add ("drag"); }

@@ -21,9 +21,9 @@ namespace dspguitest
             requests.add (juce::String (key) + " " + juce::String (device) + " " + juce::String (module));
             return true;
         }
-        void XpropagateParentModifiedState (bool modified) override
+        void XpropagateParentModifiedState (bool parentModified) override
         {
-            if (modified)
+            if (parentModified)
                 ++modifiedCount;
         }
         juce::StringArray requests;

@@ -364,8 +364,8 @@ TEST_F (NVDeviceBoxTest, PopupOffersRemovalOnlyWhenOfflineAndTellsListenersLastF
     // Item 14: every box listener, last registered first; one that leaves during the call.
     struct Recorder : XNVDeviceGUIComponentListener
     {
-        Recorder (juce::StringArray& log, juce::String name, XNVDeviceGUIComponent* leaveFrom = nullptr)
-            : log (log), name (std::move (name)), leaveFrom (leaveFrom) {}
+        Recorder (juce::StringArray& lines, juce::String recorderName, XNVDeviceGUIComponent* leaving = nullptr)
+            : log (lines), name (std::move (recorderName)), leaveFrom (leaving) {}
         void XdeviceRemoveRequestHandler (XNVDeviceGUIComponent*) override
         {
             log.add (name);

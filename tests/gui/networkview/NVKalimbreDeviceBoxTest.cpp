@@ -66,12 +66,12 @@ namespace
             device.reset();
             XdeliverPostedMessages();
         }
-        void setPasswords (const juce::String& device, const juce::String& local)
+        void setPasswords (const juce::String& onDevice, const juce::String& local)
         {
             proxy->XwithDeviceID ([&] (XDeviceID* d)
             {
                 auto* k = dynamic_cast<XKalimbreDeviceID*> (d);
-                k->devicePassword = device;
+                k->devicePassword = onDevice;
                 k->localPassword = local;
                 return 0;
             });

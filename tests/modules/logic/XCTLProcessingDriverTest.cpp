@@ -161,14 +161,14 @@ TEST_F (XCTLProcessingDriverTest, BadBufferNumbersAndLoopsWithoutFeedbackAreRefu
         const char* logged;
     };
     const Case cases[] = {
-        { "negative input", [] (Modules& m) { m.add (C_not, 1, { -1 }, { 2 }); }, 0, "IN_BUF_0 = -1" },
-        { "output past 0xFFF3", [] (Modules& m) { m.add (C_not, 1, { 1 }, { 0xFFF4 }); }, 0, "OUT_BUF_0 = 65524" },
-        { "an entry beyond the points", [] (Modules& m) { m.add (C_not, 1, { 1 }, { 2 }).inputBuffers[63] = 0x7fffffff; },
+        { "negative input", [] (Modules& modules) { modules.add (C_not, 1, { -1 }, { 2 }); }, 0, "IN_BUF_0 = -1" },
+        { "output past 0xFFF3", [] (Modules& modules) { modules.add (C_not, 1, { 1 }, { 0xFFF4 }); }, 0, "OUT_BUF_0 = 65524" },
+        { "an entry beyond the points", [] (Modules& modules) { modules.add (C_not, 1, { 1 }, { 2 }).inputBuffers[63] = 0x7fffffff; },
           0, "IN_BUF_63" },
-        { "MAX_IO_BUF", [] (Modules& m) { m.add (C_not, 1, { 1 }, { 2 }); }, 0x10000, "MAX_IO_BUF 65536" },
-        { "two inverters in a loop", [] (Modules& m) { m.add (C_not, 1, { 1 }, { 2 }); m.add (C_not, 2, { 2 }, { 1 }); },
+        { "MAX_IO_BUF", [] (Modules& modules) { modules.add (C_not, 1, { 1 }, { 2 }); }, 0x10000, "MAX_IO_BUF 65536" },
+        { "two inverters in a loop", [] (Modules& modules) { modules.add (C_not, 1, { 1 }, { 2 }); modules.add (C_not, 2, { 2 }, { 1 }); },
           0, "signal loop through no feedback module, among: NOT____C/1" },
-        { "a module feeding itself", [] (Modules& m) { m.add (C_and, 5, { 3, 4 }, { 4 }); }, 0, "AND____C/5" },
+        { "a module feeding itself", [] (Modules& modules) { modules.add (C_and, 5, { 3, 4 }, { 4 }); }, 0, "AND____C/5" },
     };
     for (const auto& c : cases)
     {
