@@ -269,9 +269,9 @@ XBaseObject* XControlPanelContainer::XcreateObjectEditorForChild (XBaseObject* o
     return XBaseObject::XcreateObject (C_pageEditorID, owner, static_cast<XBaseContainer*> (this));
 }
 
-XBaseObject* XControlPanelContainer::XcreateControlDisplay (XBaseObject* parent)
+XBaseObject* XControlPanelContainer::XcreateControlDisplay (XBaseObject* displayParent)
 {
-    return XBaseObject::XcreateObject (C_pageDisplayID, parent, static_cast<XBaseContainer*> (this));
+    return XBaseObject::XcreateObject (C_pageDisplayID, displayParent, static_cast<XBaseContainer*> (this));
 }
 
 // ---- compiling ----

@@ -168,16 +168,16 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
     periodicBroadcast = parameterID->XisPeriodicBroadcastFromNetwork();
     const auto& moduleName = parameterID->XgetModuleDefinitionName();
     auto* module = dynamic_cast<XDSPModuleDefinition*> (XDefinitionLibraryManager::C_Singleton.XgetDefinition (moduleName));
-    auto* definition = module != nullptr ? module->XgetParameterDefinition (parameterID->XgetDSPParamID()) : nullptr;
-    auto own = std::make_unique<XControlOwnModuleBinding> (definition, binding->XgetKind());
+    auto* paramDef = module != nullptr ? module->XgetParameterDefinition (parameterID->XgetDSPParamID()) : nullptr;
+    auto own = std::make_unique<XControlOwnModuleBinding> (paramDef, binding->XgetKind());
     XControlBindingValue value;
-    const juce::var defaultValue (definition != nullptr ? definition->defaultValue : juce::var());
+    const juce::var defaultValue (paramDef != nullptr ? paramDef->defaultValue : juce::var());
     const bool hasDefault = own->XvalueOf (XControlScaling::XtruncateToInt32 ((double) defaultValue), defaultValue,
                                            xgetBindingLimits(), value);
     binding = std::move (own);
     if (hasDefault)
         xstoreValue (value);
-    return definition;
+    return paramDef;
 }
 
 void XControlBaseComponent::xexpandToAllDeviceDSPParameterList (XDSPVelmarParameterID* model)
@@ -362,8 +362,8 @@ const juce::String& XControlBaseComponent::XgetDisplayString()
 
 const juce::StringArray& XControlBaseComponent::XgetParameterStringList()
 {
-    const auto* definition = binding->XgetParameterDefinition();
-    return definition != nullptr ? definition->optionTexts : C_emptyStringArray;
+    const auto* paramDef = binding->XgetParameterDefinition();
+    return paramDef != nullptr ? paramDef->optionTexts : C_emptyStringArray;
 }
 
 void XControlBaseComponent::xdetachOfflineDSPModule()

@@ -157,8 +157,8 @@ juce::String XControlDialComponent::xremappedText (juce::int64 dspRaw)
 {
     juce::int64 lo = 0, hi = 0;
     XgetRawRange (lo, hi);
-    const double x = (remapMax - remapMin) * (double) (dspRaw - lo) / (double) (hi - lo) + remapMin;
-    remapText = xdialRemapFormat (x, remapDecimals);
+    const double shown = (remapMax - remapMin) * (double) (dspRaw - lo) / (double) (hi - lo) + remapMin;
+    remapText = xdialRemapFormat (shown, remapDecimals);
     if (showUnit)
         remapText << remapUnit;
     return remapText;
@@ -170,11 +170,11 @@ double XControlDialComponent::xremapFrontEnd (double remapped) const
     XgetRawRange (lo, hi);
     const double t = (remapped - remapMin) * (double) (hi - lo) / (remapMax - remapMin);
     // The device raw value at the remapped position, then its display number.
-    const auto& binding = XgetBinding();
-    if (! binding.XisResolved())
+    const auto& bound = XgetBinding();
+    if (! bound.XisResolved())
         return displayDouble;
     const auto deviceRaw = XControlScaling::XtruncateToInt32 (t + (double) lo);
-    return binding.XnumberFromDisplayRaw (binding.XdisplayRawFromDevice (deviceRaw, xgetBindingLimits()));
+    return bound.XnumberFromDisplayRaw (bound.XdisplayRawFromDevice (deviceRaw, xgetBindingLimits()));
 }
 
 const juce::String& XControlDialComponent::XgetDisplayString()

@@ -16,9 +16,9 @@ void XControlGraphComponent::xdetachSlot (int graphType)
     for (auto& list : bandProxies[graphType])
     {
         // Out of the list first, as the base does: a release must not meet a listed proxy.
-        auto proxies = std::move (list);
+        auto released = std::move (list);
         list.clear();
-        for (auto& proxy : proxies)
+        for (auto& proxy : released)
             if (proxy != nullptr)
                 xdetachProxy (*proxy);
     }
@@ -91,8 +91,8 @@ bool XControlGraphComponent::xremapAllDSPProxyToNewDevice (juce::int64 deviceID,
 bool XControlGraphComponent::xallBandProxiesReady() const
 {
     for (auto& slot : bandProxies)
-        for (auto& proxies : slot)
-            for (auto& proxy : proxies)
+        for (auto& bandList : slot)
+            for (auto& proxy : bandList)
                 if (proxy == nullptr || ! proxy->XgetProxyOnlineStatus() || ! proxy->XhasReceivedValue())
                     return false;
     return true;
@@ -100,13 +100,13 @@ bool XControlGraphComponent::xallBandProxiesReady() const
 
 void XControlGraphComponent::xsetBandForms (int graphType, int kind, int band, int rawValue)
 {
-    const auto* definition = bandDefinition[graphType][kind];
-    if (definition == nullptr)
+    const auto* bandDef = bandDefinition[graphType][kind];
+    if (bandDef == nullptr)
         return;
-    const double value = rawValue / XControlScaling::XpowerOfTen ((int) definition->precision);
+    const double value = rawValue / XControlScaling::XpowerOfTen ((int) bandDef->precision);
     bandValue[graphType][kind][band] = value;
-    bandDisplayValue[graphType][kind][band] = XControlScaling::XroundToDecimals (value, definition->displayDecimals);
-    bandText[graphType][kind][band] = definition->XconvertRawValueToDisplayString (rawValue) + definition->unit;
+    bandDisplayValue[graphType][kind][band] = XControlScaling::XroundToDecimals (value, bandDef->displayDecimals);
+    bandText[graphType][kind][band] = bandDef->XconvertRawValueToDisplayString (rawValue) + bandDef->unit;
 }
 
 bool XControlGraphComponent::XupdateGraphDSPValue (int graphType, int kind, int band, int rawValue)
@@ -128,11 +128,11 @@ void XControlGraphComponent::XupdateGraphNetworkDSPValue (int graphType, int kin
     bandRawValue[graphType][kind][band] = rawValue;
     xsetBandForms (graphType, kind, band, rawValue);
 
-    auto& proxies = bandProxies[graphType][kind];
-    if (band < proxies.size() && proxies.getUnchecked (band) != nullptr)
+    auto& bandList = bandProxies[graphType][kind];
+    if (band < bandList.size() && bandList.getUnchecked (band) != nullptr)
     {
         juce::var value (rawValue);
-        proxies.getUnchecked (band)->XupdateNetwork (value, forceWrite);
+        bandList.getUnchecked (band)->XupdateNetwork (value, forceWrite);
     }
 }
 
@@ -209,11 +209,11 @@ void XControlGraphComponent::changeListenerCallback (juce::ChangeBroadcaster* so
             continue;
         for (int kind = 0; kind < C_numKinds; ++kind)
         {
-            auto& proxies = bandProxies[slot][kind];
-            const int bands = juce::jmin (bandParameterIds[slot][kind].size(), proxies.size(), C_numBands);
+            auto& bandList = bandProxies[slot][kind];
+            const int bands = juce::jmin (bandParameterIds[slot][kind].size(), bandList.size(), C_numBands);
             for (int band = 0; band < bands; ++band)
             {
-                auto bandProxy = proxies.getUnchecked (band);
+                auto bandProxy = bandList.getUnchecked (band);
                 if (bandProxy == nullptr)
                     continue;
                 const auto value = bandProxy->XgetValue();
@@ -238,8 +238,8 @@ void XControlGraphComponent::XsynchronizeWithRemoteDSPValue()
     if (XgetBindingKind() != 1)
         return;
     for (auto& slot : bandProxies)
-        for (auto& proxies : slot)
-            for (auto& proxy : proxies)
+        for (auto& bandList : slot)
+            for (auto& proxy : bandList)
                 if (proxy != nullptr && proxy->XgetProxyOnlineStatus() && ! proxy->XhasReceivedValue())
                     proxy->XreadProxyDSPValueFromNetwork();
 }

@@ -79,33 +79,33 @@ void XControlGraphComponent::xexpandDSPParameterBasedOnBand (int graphType)
         processType = own->processType;
     }
 
-    auto* binding = graphIds[graphType].get();
-    if (binding == nullptr)
+    auto* graphId = graphIds[graphType].get();
+    if (graphId == nullptr)
         return;
-    if (binding->graphType != graphType)
+    if (graphId->graphType != graphType)
     {
         XLogger::Xlog (XLOG_ERROR, "XControlGraphComponent->xexpandDSPParameterBasedOnBand: Invalid mismatch graphType:"
-                                       + juce::String (binding->graphType));
+                                       + juce::String (graphId->graphType));
         return;
     }
 
     const bool sharedAux = graphType == VELMAR_GRAPH_FIR_DESIGNED || graphType == VELMAR_GRAPH_FIR_COEFFICIENTS;
-    const int bands = juce::jmin ((int) binding->numOfBand, XControlGraphID::C_maxNumOfBand[graphType], C_numBands);
+    const int bands = juce::jmin ((int) graphId->numOfBand, XControlGraphID::C_maxNumOfBand[graphType], C_numBands);
     for (int kind = 0; kind < C_numKinds; ++kind)
     {
-        if (! XControlGraphID::C_graphTypeValueParam[graphType][kind] || binding->parameterIDs[kind] < 0)
+        if (! XControlGraphID::C_graphTypeValueParam[graphType][kind] || graphId->parameterIDs[kind] < 0)
             continue;
         for (int band = 0; band < bands; ++band)
         {
             auto* address = new XDSPVelmarParameterID();
             address->XsetDevicePhysicalID (model->XgetDevicePhysicalID());
             address->XsetDeviceProjectPermID (model->XgetDeviceProjectPermID());
-            address->XsetModulePermID (binding->moduleID);
-            address->XsetModuleDefinitionName (binding->moduleDefinitionName);
+            address->XsetModulePermID (graphId->moduleID);
+            address->XsetModuleDefinitionName (graphId->moduleDefinitionName);
             address->XsetDSPModType (model->XgetDSPModType());
             address->XsetDSPChannelID (255);
             address->XsetDSPAuxID ((juce::uint8) (sharedAux ? 0 : band));
-            address->XsetDSPParamID ((juce::uint8) (binding->parameterIDs[kind] & 0xFF));
+            address->XsetDSPParamID ((juce::uint8) (graphId->parameterIDs[kind] & 0xFF));
             if (address->dspType != dspType)
             {
                 address->dspType = dspType;
@@ -134,10 +134,10 @@ bool XControlGraphComponent::XloadXML (juce::XmlElement* element)
         return false;
     for (int slot = 0; slot < C_numSlots; ++slot)
     {
-        auto* binding = graphIds[slot].get();
-        if (binding == nullptr || binding->numOfBand == 0)
+        auto* graphId = graphIds[slot].get();
+        if (graphId == nullptr || graphId->numOfBand == 0)
             continue;
-        bandCount[slot] = binding->numOfBand;
+        bandCount[slot] = graphId->numOfBand;
         xexpandDSPParameterBasedOnBand (slot);
     }
     xremapAllDSPProxy();
@@ -181,7 +181,7 @@ void XControlGraphComponent::XobjectClone (XBaseObject* target, bool flag)
     if (! flag)
         return;
     for (int slot = 0; slot < C_numSlots; ++slot)
-        if (auto* binding = graph->graphIds[slot].get(); binding != nullptr && binding->numOfBand != 0)
+        if (auto* graphId = graph->graphIds[slot].get(); graphId != nullptr && graphId->numOfBand != 0)
             graph->xexpandDSPParameterBasedOnBand (slot);
 }
 
@@ -236,9 +236,9 @@ void XControlGraphComponent::XsetDSPParameterModuleID (juce::uint16 moduleID)
                 address->XsetModulePermID (moduleID);
                 address->XregenerateProxyKey();
             }
-    for (auto& binding : graphIds)
-        if (binding != nullptr)
-            binding->moduleID = moduleID;
+    for (auto& graphId : graphIds)
+        if (graphId != nullptr)
+            graphId->moduleID = moduleID;
 }
 
 void XControlGraphComponent::XsetGraphEditingAttributes (double, double, int, int) {}

@@ -211,9 +211,9 @@ juce::String XControlTolvaControlComponent::XgetDSPDisplayStringFromDSPValue (ju
     if (! XgetBinding().XtakesOwnOptionTexts())
         return XControlBaseComponent::XgetDSPDisplayStringFromDSPValue (dspRaw);
 
-    const auto& binding = XgetBinding();
-    const double number = binding.XisResolved()
-                              ? binding.XnumberFromDisplayRaw (binding.XdisplayRawFromDevice (dspRaw, xgetBindingLimits()))
+    const auto& bound = XgetBinding();
+    const double number = bound.XisResolved()
+                              ? bound.XnumberFromDisplayRaw (bound.XdisplayRawFromDevice (dspRaw, xgetBindingLimits()))
                               : displayDouble;
     return XgetDSPDisplayStirngFromDisplayRawValue (XconvertDisplayDoubleToDisplayRawValue (number));
 }

@@ -74,10 +74,10 @@ void XConsole3rdPartyControlConfigDialog::XdeleteInstance()
 XConsole3rdPartyControlConfigDialog::XConsole3rdPartyControlConfigDialog()
     : XConsoleDesignerDialog ({ 600, 380, 580, true, C_okResult, C_cancelResult })
 {
-    auto* screen = new Screen();
-    screen->screenListeners.add (this);
-    C_3rdPartyScreen = screen;
-    C_3rdPartyScroll = xattachScreen (screen);
+    auto* content = new Screen();
+    content->screenListeners.add (this);
+    C_3rdPartyScreen = content;
+    C_3rdPartyScroll = xattachScreen (content);
     setWantsKeyboardFocus (true);
 }
 
@@ -105,22 +105,22 @@ void XConsole3rdPartyControlConfigDialog::XdialogScreenActionHandler (VelmarDial
 
 void XConsole3rdPartyControlConfigDialog::XsetupDialog (XControlBaseComponent* c)
 {
-    auto& screen = *C_3rdPartyScreen;
-    screen.control = c;
-    auto& fields = screen.infoFields;
+    auto& content = *C_3rdPartyScreen;
+    content.control = c;
+    auto& fields = content.infoFields;
     if (c == nullptr)
     {
-        screen.currentName.clear();
-        screen.newName.clear();
-        screen.nameField.setText ({}, true);
+        content.currentName.clear();
+        content.newName.clear();
+        content.nameField.setText ({}, true);
         for (auto& field : fields)
             field.setText ({}, true);
     }
     else
     {
-        c->Xget3rdPartyConfigName (screen.currentName);
-        screen.newName = screen.currentName;
-        screen.nameField.setText (screen.currentName, true);
+        c->Xget3rdPartyConfigName (content.currentName);
+        content.newName = content.currentName;
+        content.nameField.setText (content.currentName, true);
 
         const auto* dsp = xdspDefinition (*c);
         const auto* definition = c->XgetParameterDefinition();
@@ -140,44 +140,44 @@ void XConsole3rdPartyControlConfigDialog::XsetupDialog (XControlBaseComponent* c
         fields[Screen::C_toggle].setText (XLabelText::get (dsp != nullptr && ! dsp->thirdToggle ? C_noRow : C_yesRow), true);
         fields[Screen::C_increment].setText (XLabelText::get (dsp != nullptr && ! dsp->thirdInc ? C_noRow : C_yesRow), true);
     }
-    screen.setSize (screen.getWidth(), screen.infoGroupTop + 250);
-    screen.resized();
+    content.setSize (content.getWidth(), content.infoGroupTop + 250);
+    content.resized();
 }
 
 bool XConsole3rdPartyControlConfigDialog::xapplyOk (int&)
 {
-    auto& screen = *C_3rdPartyScreen;
-    auto* c = screen.control;
+    auto& content = *C_3rdPartyScreen;
+    auto* c = content.control;
     if (c == nullptr)
         return false;
-    screen.newName = screen.nameField.getText();
+    content.newName = content.nameField.getText();
     int key = 0;
     const bool usable = xusableKey (*c, key);
     auto* module = xmodule (*c);
-    auto refuse = [&screen] (int literal)
+    auto refuse = [&content] (int literal)
     {
         XshowWarning (XLiteral::get (literal));
-        screen.XrestoreName();
+        content.XrestoreName();
         return false;
     };
     auto set = [&]
     {
-        if (! usable || ! module->XpropagateParentSet3rdPartyControlConfigRequest (key, 0, module->componentID, screen.newName))
+        if (! usable || ! module->XpropagateParentSet3rdPartyControlConfigRequest (key, 0, module->componentID, content.newName))
             return refuse (C_setFailedLiteral);
-        screen.currentName = screen.newName;
+        content.currentName = content.newName;
         return true;
     };
 
-    if (screen.currentName.isNotEmpty())
+    if (content.currentName.isNotEmpty())
     {
-        if (screen.newName.isNotEmpty())
-            return screen.newName != screen.currentName && set();
+        if (content.newName.isNotEmpty())
+            return content.newName != content.currentName && set();
         if (! usable || ! module->XpropagateParentRemove3rdPartyControlConfigRequest (key, 0, module->componentID))
             return refuse (C_removeFailedLiteral);
-        screen.currentName.clear();
+        content.currentName.clear();
         return true;
     }
-    if (screen.newName.isEmpty())
+    if (content.newName.isEmpty())
         return false;
     if (! xownBinding (*c))
         return refuse (C_setFailedLiteral);
@@ -187,7 +187,7 @@ bool XConsole3rdPartyControlConfigDialog::xapplyOk (int&)
         if (module->XpropagateParentCheck3rdPartyControlConfigCountRequest (0) >= limit)
         {
             XshowWarning (XLiteral::get (C_limitLiteral) + juce::String (limit));
-            screen.XrestoreName();
+            content.XrestoreName();
             return false;
         }
     }

@@ -25,9 +25,9 @@ void XConsole3rdPartyDialog::XdeleteInstance()
 XConsole3rdPartyDialog::XConsole3rdPartyDialog()
     : XConsoleDesignerDialog ({ 845, 610, XConsole3rdPartyScreen::C_leastWidth, true, C_okResult, C_cancelResult })
 {
-    auto* screen = new XConsole3rdPartyScreen();
-    C_3rdPartyScreen = screen;
-    C_3rdPartyScroll = xattachScreen (screen);
+    auto* content = new XConsole3rdPartyScreen();
+    C_3rdPartyScreen = content;
+    C_3rdPartyScroll = xattachScreen (content);
 }
 
 XConsole3rdPartyDialog::~XConsole3rdPartyDialog()

@@ -22,9 +22,9 @@ void XConsole3rdPartyTestDialog::XdeleteInstance()
 XConsole3rdPartyTestDialog::XConsole3rdPartyTestDialog()
     : XConsoleDesignerDialog ({ 700, 430, XConsole3rdPartyTestScreen::C_leastWidth, false, C_okResult, C_okResult })
 {
-    auto* screen = new XConsole3rdPartyTestScreen();
-    C_3rdPartyScreen = screen;
-    C_3rdPartyScroll = xattachScreen (screen);
+    auto* content = new XConsole3rdPartyTestScreen();
+    C_3rdPartyScreen = content;
+    C_3rdPartyScroll = xattachScreen (content);
 }
 
 XConsole3rdPartyTestDialog::~XConsole3rdPartyTestDialog()

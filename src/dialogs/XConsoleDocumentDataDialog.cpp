@@ -47,20 +47,20 @@ void XConsoleDocumentDataDialog::XdeleteInstance()
 XConsoleDocumentDataDialog::XConsoleDocumentDataDialog()
     : XConsoleDesignerDialog ({ 630, 490, 480, true, C_okResult, C_cancelResult })
 {
-    auto* screen = new XConsoleDocumentDataScreen();
+    auto* content = new XConsoleDocumentDataScreen();
     for (int i = 0; i < XConsoleDocumentDataScreen::C_numFields; ++i)
     {
-        auto& label = screen->labels[i];
+        auto& label = content->labels[i];
         label.setJustificationType (juce::Justification::centredRight);
         label.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
         label.setColour (juce::Label::textColourId, XGUIConstant::C_dialogScreenTextColour);
         label.setText (XLabelText::get (C_labelRows[i]), juce::dontSendNotification);
         label.setInterceptsMouseClicks (false, false);
-        screen->addAndMakeVisible (label);
+        content->addAndMakeVisible (label);
     }
     for (int i = 0; i < XConsoleDocumentDataScreen::C_numFields; ++i)
     {
-        auto& editor = screen->editors[i];
+        auto& editor = content->editors[i];
         editor.selectAllOnFocus = true;
         editor.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
         editor.setColour (juce::TextEditor::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
@@ -70,13 +70,13 @@ XConsoleDocumentDataDialog::XConsoleDocumentDataDialog()
             editor.setMultiLine (true, true);
             editor.setReturnKeyStartsNewLine (true);
         }
-        screen->addAndMakeVisible (editor);
+        content->addAndMakeVisible (editor);
     }
-    screen->projectGroupTop = 10;
-    screen->documentGroupTop = 295;
-    screen->setBounds (0, 0, 500, 400);
-    C_documentScreen = screen;
-    C_documentScroll = xattachScreen (screen);
+    content->projectGroupTop = 10;
+    content->documentGroupTop = 295;
+    content->setBounds (0, 0, 500, 400);
+    C_documentScreen = content;
+    C_documentScroll = xattachScreen (content);
 }
 
 XConsoleDocumentDataDialog::~XConsoleDocumentDataDialog()
@@ -92,44 +92,44 @@ void XConsoleDocumentDataDialog::XsetupDialog (XProjectContainer* projectContain
 {
     project = projectContainer;
     document = documentContainer;
-    auto& screen = *C_documentScreen;
-    screen.project = project;
-    screen.document = document;
+    auto& content = *C_documentScreen;
+    content.project = project;
+    content.document = document;
     int height = 0;
     if (project != nullptr)
     {
-        screen.projectGroupTop = 10;
+        content.projectGroupTop = 10;
         height = XConsoleDocumentDataScreen::C_projectGroupHeight;
     }
     if (document != nullptr)
     {
-        screen.documentGroupTop = project != nullptr ? screen.projectGroupTop + XConsoleDocumentDataScreen::C_projectGroupHeight : 10;
+        content.documentGroupTop = project != nullptr ? content.projectGroupTop + XConsoleDocumentDataScreen::C_projectGroupHeight : 10;
         height += XConsoleDocumentDataScreen::C_documentGroupHeight;
     }
     for (int i = 0; i < XConsoleDocumentDataScreen::C_numFields; ++i)
     {
         const bool shown = i < XConsoleDocumentDataScreen::C_numProjectFields ? project != nullptr : document != nullptr;
-        screen.labels[i].setVisible (shown);
-        screen.editors[i].setVisible (shown);
+        content.labels[i].setVisible (shown);
+        content.editors[i].setVisible (shown);
     }
     for (int i = 0; i < XConsoleDocumentDataScreen::C_numFields; ++i)
         if (auto* text = xfieldText (project, document, i))
-            screen.editors[i].setText (*text, true);
-    screen.setBounds (0, 0, screen.getWidth(), height);
-    screen.resized();
-    screen.repaint();
+            content.editors[i].setText (*text, true);
+    content.setBounds (0, 0, content.getWidth(), height);
+    content.resized();
+    content.repaint();
 }
 
 bool XConsoleDocumentDataDialog::xapplyOk (int&)
 {
-    auto* screen = C_documentScreen;
-    if (screen == nullptr)
+    auto* content = C_documentScreen;
+    if (content == nullptr)
         return true;
     bool projectChanged = false, anyChanged = false;
     for (int i = 0; i < XConsoleDocumentDataScreen::C_numFields; ++i)
     {
-        auto* text = xfieldText (screen->project, screen->document, i);
-        const auto typed = screen->editors[i].getText();
+        auto* text = xfieldText (content->project, content->document, i);
+        const auto typed = content->editors[i].getText();
         if (text == nullptr || *text == typed)
             continue;
         *text = typed;
@@ -137,8 +137,8 @@ bool XConsoleDocumentDataDialog::xapplyOk (int&)
         projectChanged = projectChanged || i < XConsoleDocumentDataScreen::C_numProjectFields;
     }
     if (projectChanged)
-        screen->project->XpropagateParentModifiedState (true);
-    if (anyChanged && screen->document != nullptr)
-        screen->document->XpropagateParentModifiedState (true);
+        content->project->XpropagateParentModifiedState (true);
+    if (anyChanged && content->document != nullptr)
+        content->document->XpropagateParentModifiedState (true);
     return true;
 }

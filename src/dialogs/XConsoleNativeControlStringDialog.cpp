@@ -21,9 +21,9 @@ void XConsoleNativeControlStringDialog::XdeleteInstance()
 XConsoleNativeControlStringDialog::XConsoleNativeControlStringDialog()
     : XConsoleDesignerDialog ({ 600, 340, 580, false, C_okResult, 1 })
 {
-    auto* screen = new XConsoleNativeControlStringScreen();
-    C_nativeScreen = screen;
-    C_nativeScroll = xattachScreen (screen);
+    auto* content = new XConsoleNativeControlStringScreen();
+    C_nativeScreen = content;
+    C_nativeScroll = xattachScreen (content);
 }
 
 XConsoleNativeControlStringDialog::~XConsoleNativeControlStringDialog()

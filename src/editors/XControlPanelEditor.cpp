@@ -42,8 +42,8 @@ namespace
     }
 }
 
-XControlPanelEditor::XControlPanelEditor (XBaseContainer* container)
-    : XBaseEditor (container)
+XControlPanelEditor::XControlPanelEditor (XBaseContainer* owner)
+    : XBaseEditor (owner)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     if (auto* page = XgetPage())

@@ -102,24 +102,24 @@ void XControlPanelEditor::xplaceAndEnter (XBaseObject* object, int x, int y)
         delete sizable;
 }
 
-void XControlPanelEditor::xdropDefinition (const XObjectDefinition& definition, juce::int32 kind, int x, int y)
+void XControlPanelEditor::xdropDefinition (const XObjectDefinition& droppedDef, juce::int32 kind, int x, int y)
 {
     const bool refusedHere = XgetPage() != nullptr && ! XdeviceSupportsOrvaneControls();
-    auto* control = dynamic_cast<const XControlDefinition*> (&definition);
+    auto* control = dynamic_cast<const XControlDefinition*> (&droppedDef);
     // Library controls need a newer-family device only when they say so; 3rd-party and
     // generic controls always do.
     if (refusedHere && (kind != C_controlDefinitionDrag || (control != nullptr && control->orvaneOnly)))
     {
         XTableScreenLayout::XshowWarning (XTableScreenLayout::XmessageText (C_unsupportedTypeText)
-                                          + xrefusedLine (definition.description));
+                                          + xrefusedLine (droppedDef.description));
         return;
     }
 
-    auto* object = XBaseObject::XcreateObject ((VelmarObjectID) definition.definitionID, dataContainer->XgetContainerObject(), nullptr);
+    auto* object = XBaseObject::XcreateObject ((VelmarObjectID) droppedDef.definitionID, dataContainer->XgetContainerObject(), nullptr);
     if (object == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XControlPanelEditor::itemDropped: No object made for definition "
-                                   + juce::String ((int) definition.definitionID));
+                                   + juce::String ((int) droppedDef.definitionID));
         return;
     }
     if (kind != C_controlDefinitionDrag)

@@ -85,8 +85,8 @@ namespace
     };
 }
 
-XControlSchematicEditor::XControlSchematicEditor (XBaseContainer* container)
-    : XDocumentEditor (container)
+XControlSchematicEditor::XControlSchematicEditor (XBaseContainer* owner)
+    : XDocumentEditor (owner)
 {
     titleBlock = true;
 }
@@ -126,13 +126,13 @@ void XControlSchematicEditor::itemDropped (const SourceDetails& details)
     juce::String name;
     if (drag->type == C_systemComponentDrag || drag->type == C_logicModuleDrag)
     {
-        auto* definition = static_cast<XObjectDefinition*> (drag->data);
-        const bool fits = drag->type == C_systemComponentDrag ? dynamic_cast<XSystemComponentDefinition*> (definition) != nullptr
-                                                              : dynamic_cast<XDSPModuleDefinition*> (definition) != nullptr;
+        auto* objectDef = static_cast<XObjectDefinition*> (drag->data);
+        const bool fits = drag->type == C_systemComponentDrag ? dynamic_cast<XSystemComponentDefinition*> (objectDef) != nullptr
+                                                              : dynamic_cast<XDSPModuleDefinition*> (objectDef) != nullptr;
         if (! fits)
             return;
-        made = XBaseObject::XcreateObject ((VelmarObjectID) definition->definitionID, parentObject, nullptr);
-        name = definition->description;
+        made = XBaseObject::XcreateObject ((VelmarObjectID) objectDef->definitionID, parentObject, nullptr);
+        name = objectDef->description;
     }
     else if (drag->type == C_draggedObjectsDrag)
     {

@@ -24,8 +24,8 @@ namespace
     }
 }
 
-XSM3rdPartyControlEditor::XSM3rdPartyControlEditor (XBaseContainer* container)
-    : XListTableEditor (container, C_draggedComponentsType, "XSM3rdPartyControlEditor")
+XSM3rdPartyControlEditor::XSM3rdPartyControlEditor (XBaseContainer* owner)
+    : XListTableEditor (owner, C_draggedComponentsType, "XSM3rdPartyControlEditor")
 {
 }
 

@@ -9,9 +9,9 @@
 #include "foundation/XUtility.h"
 #include <cstring>
 
-XTCPStreamClientConnection::XTCPStreamClientConnection (const juce::String& threadName, const juce::String& prefix, const juce::String& i,
+XTCPStreamClientConnection::XTCPStreamClientConnection (const juce::String& threadTitle, const juce::String& prefix, const juce::String& i,
                                                         int p, const XMessageFraming* f, bool useFraming)
-    : juce::Thread (threadName), ip (i), port (p), framing (f), logPrefix (prefix)
+    : juce::Thread (threadTitle), ip (i), port (p), framing (f), logPrefix (prefix)
 {
     if (useFraming && framing != nullptr)
     {

@@ -314,11 +314,11 @@ void XControlSliderThumb::paint (juce::Graphics& g)
         case XSliderThumbKind::upButton:
         case XSliderThumbKind::downButton:
         {
-            const auto* path = XgetKind() == XSliderThumbKind::upButton ? upPath.get() : downPath.get();
-            if (path != nullptr && ! path->isEmpty())
+            const auto* arrow = XgetKind() == XSliderThumbKind::upButton ? upPath.get() : downPath.get();
+            if (arrow != nullptr && ! arrow->isEmpty())
             {
                 g.setColour (juce::Colours::darkslategrey);
-                g.fillPath (*path);
+                g.fillPath (*arrow);
             }
             break;
         }

@@ -342,11 +342,11 @@ bool XGUIControlDialComponent::XupdatePropertyAttributes (VelmarPropertyID prope
 
 // ---- layout ----
 
-void XGUIControlDialComponent::xplaceHandle (XControlSliderThumb* handle, int x, int y, int w, int h)
+void XGUIControlDialComponent::xplaceHandle (XControlSliderThumb* handle, int left, int top, int w, int h)
 {
     if (handle == nullptr)
         return;
-    handle->setBounds (x, y, w, h);
+    handle->setBounds (left, top, w, h);
     handle->XsetSize (w, h);
 }
 
@@ -355,9 +355,9 @@ void XGUIControlDialComponent::resized()
     XGUIControlComponent::resized();
     const int W = getWidth(), H = getHeight();
     int L = valueLabelHeight;
-    auto setRail = [this] (int x, int y, int w, int h) { railX = x; railY = y; railWidth = w; railHeight = h; };
-    auto setHandle = [this] (int x, int y, int w, int h) { handleX = x; handleY = y; handleWidth = w; handleHeight = h; };
-    auto setLabel = [this, &L] (int x, int y, int w) { labelX = x; labelY = y; labelWidth = w; juce::ignoreUnused (L); };
+    auto setRail = [this] (int left, int top, int w, int h) { railX = left; railY = top; railWidth = w; railHeight = h; };
+    auto setHandle = [this] (int left, int top, int w, int h) { handleX = left; handleY = top; handleWidth = w; handleHeight = h; };
+    auto setLabel = [this, &L] (int left, int top, int w) { labelX = left; labelY = top; labelWidth = w; juce::ignoreUnused (L); };
 
     switch (style)
     {
@@ -540,14 +540,14 @@ void XGUIControlDialComponent::paint (juce::Graphics& g)
     const auto v = XgetClampedValue();
     const auto span = xspan();
     // An empty (or reversed) range leaves every handle at rest.
-    const bool moving = span > 0;
-    const double fraction = moving ? (double) ((juce::int64) v - displayMin) / (double) span : 0.0;
+    const bool canMove = span > 0;
+    const double fraction = canMove ? (double) ((juce::int64) v - displayMin) / (double) span : 0.0;
 
     switch (style)
     {
         case XDialStyle::knob:
         case XDialStyle::colouredKnob:
-            if (mainHandle != nullptr && moving)
+            if (mainHandle != nullptr && canMove)
                 xplaceHandle (*mainHandle, (float) ((double) ((juce::int64) displayMax - v) / (double) span));
             break;
         case XDialStyle::verticalSlider:
@@ -555,11 +555,11 @@ void XGUIControlDialComponent::paint (juce::Graphics& g)
             g.setColour (railColour);
             g.fillRoundedRectangle ((float) (railX + (railWidth - 3) / 2), (float) (railY + handleHeight / 2), 3.0f,
                                     (float) (railHeight - handleHeight), 2.0f);
-            if (mainHandle != nullptr && moving)
+            if (mainHandle != nullptr && canMove)
             {
-                const auto y = (juce::int32) ((double) ((juce::int64) displayMax - v) * (railHeight - handleHeight) / (double) span + 3.0);
-                mainHandle->setTopLeftPosition (handleX, y);
-                lastPosition = y;
+                const auto top = (juce::int32) ((double) ((juce::int64) displayMax - v) * (railHeight - handleHeight) / (double) span + 3.0);
+                mainHandle->setTopLeftPosition (handleX, top);
+                lastPosition = top;
             }
             break;
         case XDialStyle::horizontalSlider:
@@ -567,22 +567,22 @@ void XGUIControlDialComponent::paint (juce::Graphics& g)
             g.setColour (railColour);
             g.fillRoundedRectangle ((float) (railX + handleWidth / 2), (float) (railY + (railHeight - 3) / 2),
                                     (float) (railWidth - handleWidth), 3.0f, 2.0f);
-            if (mainHandle != nullptr && moving)
+            if (mainHandle != nullptr && canMove)
             {
-                const auto x = (juce::int32) ((double) ((juce::int64) v - displayMin) * (railWidth - handleWidth) / (double) span + 3.0);
-                mainHandle->setTopLeftPosition (x, handleY);
-                lastPosition = x;
+                const auto left = (juce::int32) ((double) ((juce::int64) v - displayMin) * (railWidth - handleWidth) / (double) span + 3.0);
+                mainHandle->setTopLeftPosition (left, handleY);
+                lastPosition = left;
             }
             break;
         case XDialStyle::textDial:
-            if (mainHandle != nullptr && moving)
+            if (mainHandle != nullptr && canMove)
             {
                 xplaceHandle (*mainHandle, (float) fraction);
                 lastPosition = (juce::int32) ((1.0 - fraction) * (handleHeight - 2));
             }
             break;
         case XDialStyle::bar:
-            if (barHandle != nullptr && moving)
+            if (barHandle != nullptr && canMove)
             {
                 xplaceHandle (*barHandle, (float) fraction);
                 lastPosition = (juce::int32) ((1.0 - fraction) * handleHeight);

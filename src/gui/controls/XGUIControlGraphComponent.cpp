@@ -451,9 +451,9 @@ void XGUIControlGraphComponent::paint (juce::Graphics& g)
     g.setColour (juce::Colours::white);
     for (double decade : { 20.0, 200.0, 2000.0, 20000.0 })
     {
-        const int x = XfrequencyToX (decade);
-        g.fillRect (x, graphPlotTop, 1, H);
-        g.drawText (juce::String ((int) decade), x - 20, H + 20, 40, 20, juce::Justification::centred, false);
+        const int decadeX = XfrequencyToX (decade);
+        g.fillRect (decadeX, graphPlotTop, 1, H);
+        g.drawText (juce::String ((int) decade), decadeX - 20, H + 20, 40, 20, juce::Justification::centred, false);
         if (decade < 20000.0)
             for (double multiple = 1.0; multiple <= 5.0; multiple += 0.5)
             {
@@ -565,7 +565,7 @@ void XGUIControlGraphComponent::xdrawControlThumb()
             if (thumb == nullptr)
                 continue;
 
-            double y = baseline + graphPlotTop;
+            double thumbY = baseline + graphPlotTop;
             if (k == 0 || k == 2 || k == 3)
             {
                 if (graph->bandDisplayValue[t][XControlGraphID::SLOT_FREQUENCY][b] < 20.0)
@@ -574,19 +574,19 @@ void XGUIControlGraphComponent::xdrawControlThumb()
                     graph->bandValue[t][XControlGraphID::SLOT_FREQUENCY][b] = 20.0;
                 }
                 if (range != 0.0)
-                    y = plotHeight * (maximumGain - graph->bandDisplayValue[t][XControlGraphID::SLOT_GAIN][b]) / range + graphPlotTop;
+                    thumbY = plotHeight * (maximumGain - graph->bandDisplayValue[t][XControlGraphID::SLOT_GAIN][b]) / range + graphPlotTop;
             }
             const double frequency = graph->bandDisplayValue[t][XControlGraphID::SLOT_FREQUENCY][b];
-            double x = graphPlotLeft;
+            double thumbX = graphPlotLeft;
             if (frequency > 0.0)
-                x = plotWidth * (std::log10 (frequency) - C_freqLowLog10) / C_freqRangeLog10 + graphPlotLeft;
+                thumbX = plotWidth * (std::log10 (frequency) - C_freqLowLog10) / C_freqRangeLog10 + graphPlotLeft;
 
             if (thumb->selected)
                 xupdateThumbFraction (*thumb, *graph, t, b);
 
             // Kept on the plot before the pixel is taken.
-            const int px = (int) juce::jlimit ((double) graphPlotLeft, (double) (graphPlotLeft + juce::jmax (0, plotWidth)), x);
-            const int py = (int) juce::jlimit ((double) graphPlotTop, (double) (graphPlotTop + juce::jmax (0, plotHeight)), y);
+            const int px = (int) juce::jlimit ((double) graphPlotLeft, (double) (graphPlotLeft + juce::jmax (0, plotWidth)), thumbX);
+            const int py = (int) juce::jlimit ((double) graphPlotTop, (double) (graphPlotTop + juce::jmax (0, plotHeight)), thumbY);
             if (px != thumb->centreX || py != thumb->centreY || thumb->needsRebuild)
             {
                 thumb->centreX = px;

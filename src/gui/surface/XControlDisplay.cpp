@@ -35,10 +35,10 @@ namespace
     };
 }
 
-XControlDisplay::XControlDisplay (XBaseContainer* container)
-    : XSelectableDisplay (container)
+XControlDisplay::XControlDisplay (XBaseContainer* owner)
+    : XSelectableDisplay (owner)
 {
-    if (auto* page = dynamic_cast<XControlPanelContainer*> (container))
+    if (auto* page = dynamic_cast<XControlPanelContainer*> (owner))
     {
         juce::String colourName (page->backgroundColour), imageName (page->backgroundImageName);
         XcontainerBackgroundChangedHandler (colourName, imageName);

@@ -33,10 +33,10 @@ void XCTLIOModuleComponent::XobjectInitialize()
     XCTLCompilableComponent::XobjectInitialize();
 }
 
-void XCTLIOModuleComponent::XobjectClone (XBaseObject* target, bool flag)
+void XCTLIOModuleComponent::XobjectClone (XBaseObject* clone, bool flag)
 {
-    XCTLCompilableComponent::XobjectClone (target, flag);
-    if (dynamic_cast<XCTLIOModuleComponent*> (target) == nullptr)
+    XCTLCompilableComponent::XobjectClone (clone, flag);
+    if (dynamic_cast<XCTLIOModuleComponent*> (clone) == nullptr)
         XLogger::Xlog (XLOG_ERROR, "XCTLIOModuleComponent::XobjectClone: Invalid object type!");
 }
 
@@ -141,12 +141,12 @@ void XCTLIOModuleComponent::xtakeRangesFromControl (XCTLControlLimits& control, 
     const auto controlMax = control.XgetControlMax();
     const auto controlMin = control.XgetControlMin();
     const auto controlStep = control.XgetControlStep();
-    if (const auto* definition = control.XgetControlParameterDefinition())
+    if (const auto* paramDef = control.XgetControlParameterDefinition())
     {
-        const bool ownStep = controlStep > definition->dataStep && controlStep != std::numeric_limits<juce::int32>::max();
-        uiMax = display (juce::jmin (controlMax, (juce::int32) definition->dataMax));
-        uiMin = display (juce::jmax (controlMin, (juce::int32) definition->dataMin));
-        uiStep = display (ownStep ? controlStep : (juce::int32) definition->dataStep);
+        const bool ownStep = controlStep > paramDef->dataStep && controlStep != std::numeric_limits<juce::int32>::max();
+        uiMax = display (juce::jmin (controlMax, (juce::int32) paramDef->dataMax));
+        uiMin = display (juce::jmax (controlMin, (juce::int32) paramDef->dataMin));
+        uiStep = display (ownStep ? controlStep : (juce::int32) paramDef->dataStep);
     }
     else
     {

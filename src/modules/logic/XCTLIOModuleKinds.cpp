@@ -160,12 +160,12 @@ void XCTLNumericIOModuleComponent::xwriteStep (XCTLLiveParameter& parameter, con
                                                bool* present, bool* changed, juce::Array<juce::String*>& targets,
                                                juce::StringArray& texts)
 {
-    const double x = (double) input;
-    if (x != value || std::isnan (x) || std::isnan (value))
+    const double inValue = (double) input;
+    if (inValue != value || std::isnan (inValue) || std::isnan (value))
     {
-        value = x;
-        xwriteOutput (values, present, changed, outputBuffers[0], juce::var (x));
-        xreport (targets, texts, target, XnumericText (x));
+        value = inValue;
+        xwriteOutput (values, present, changed, outputBuffers[0], juce::var (inValue));
+        xreport (targets, texts, target, XnumericText (inValue));
     }
     xwriteRawToDevice (parameter, false);
 }

@@ -251,8 +251,8 @@ juce::var XCTLModuleComponent::xreadCurrentValue (juce::uint8 moduleType, juce::
     if (currentValues->XgetValue (moduleType, channel, aux, parameter, value))
         return value;
     if (auto* module = XgetDSPModuleDefinition())
-        if (auto* definition = module->XgetParameterDefinition (parameter))
-            return definition->defaultValue;
+        if (auto* paramDef = module->XgetParameterDefinition (parameter))
+            return paramDef->defaultValue;
     return {};
 }
 

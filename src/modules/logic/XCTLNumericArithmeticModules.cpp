@@ -74,14 +74,14 @@ void XCTLNumericCombiningComponent::XprocessControlModule (juce::var** values, b
             allPresent = false;
             continue;
         }
-        const double x = (double) *values[i];
-        accumulator = xcombine (accumulator, x);
+        const double inValue = (double) *values[i];
+        accumulator = xcombine (accumulator, inValue);
         if (changed[i])
             anyChanged = true;
-        if (XCTLNumericValueKind::Xdiffers (x, channels[c].stored))
+        if (XCTLNumericValueKind::Xdiffers (inValue, channels[c].stored))
         {
-            channels[c].stored = x;
-            xreport (targets, texts, channels[c].target, XnumericText (x));
+            channels[c].stored = inValue;
+            xreport (targets, texts, channels[c].target, XnumericText (inValue));
         }
     }
     if (allPresent && anyChanged && ! xwriteResults (fixedInput, accumulator, values, present, changed, targets, texts))

@@ -45,7 +45,7 @@ class XCTLNADD___CComponent : public XCTLNumericCombiningComponent
 {
 protected:
     double xstartValue (double) const override { return 0.0; }
-    double xcombine (double a, double x) const override { return a + x; }
+    double xcombine (double a, double b) const override { return a + b; }
 };
 
 // "Result" is the product of the inputs.
@@ -53,7 +53,7 @@ class XCTLNMULT__CComponent : public XCTLNumericCombiningComponent
 {
 protected:
     double xstartValue (double) const override { return 1.0; }
-    double xcombine (double a, double x) const override { return a * x; }
+    double xcombine (double a, double b) const override { return a * b; }
 };
 
 // "Result" is "Value" less every channel input.
@@ -62,7 +62,7 @@ class XCTLNSUB___CComponent : public XCTLNumericCombiningComponent
 protected:
     bool xhasFixedInput() const override { return true; }
     double xstartValue (double fixedInput) const override { return fixedInput; }
-    double xcombine (double a, double x) const override { return a - x; }
+    double xcombine (double a, double b) const override { return a - b; }
 };
 
 // "Dividend" divided by the product of the channel inputs: a whole quotient (an integer value)
@@ -73,7 +73,7 @@ class XCTLNDIV___CComponent : public XCTLNumericCombiningComponent
 protected:
     bool xhasFixedInput() const override { return true; }
     double xstartValue (double) const override { return 1.0; }
-    double xcombine (double a, double x) const override { return a * x; }
+    double xcombine (double a, double b) const override { return a * b; }
     bool xwriteResults (double fixedInput, double accumulator, juce::var** values, bool* present, bool* changed,
                         juce::Array<juce::String*>& targets, juce::StringArray& texts) override;
 };

@@ -68,11 +68,11 @@ void XCTLNINSEL_CComponent::XprocessControlModule (juce::var** values, bool* pre
         const int i = inputBuffers[c + 1];
         if (! present[i])
             continue;
-        const double x = (double) *values[i];
-        if (XCTLNumericValueKind::Xdiffers (x, channels[c].storedInput))
+        const double inValue = (double) *values[i];
+        if (XCTLNumericValueKind::Xdiffers (inValue, channels[c].storedInput))
         {
-            channels[c].storedInput = x;
-            xreport (targets, texts, channels[c].inputTarget, XnumericText (x));
+            channels[c].storedInput = inValue;
+            xreport (targets, texts, channels[c].inputTarget, XnumericText (inValue));
         }
     }
     if (s == 0 || s > channels.size() || numOutputs < 1)
@@ -82,9 +82,9 @@ void XCTLNINSEL_CComponent::XprocessControlModule (juce::var** values, bool* pre
         return;
     if (selectionChanged || changed[d])
     {
-        const double x = (double) *values[d];
-        xwriteOutput (values, present, changed, outputBuffers[0], juce::var (x));
-        xreport (targets, texts, outputTarget, XnumericText (x));
+        const double inValue = (double) *values[d];
+        xwriteOutput (values, present, changed, outputBuffers[0], juce::var (inValue));
+        xreport (targets, texts, outputTarget, XnumericText (inValue));
     }
     xsetProcessRequest (false);
 }
@@ -131,22 +131,22 @@ void XCTLNOUTSELCComponent::XprocessControlModule (juce::var** values, bool* pre
     const int i = inputBuffers[1];
     bool selectionChanged = false;
     const juce::uint32 s = selection.Xread (*values[s0], present[s0], selectionChanged, targets, texts);
-    double x = 0.0;
+    double inValue = 0.0;
     if (present[i])
     {
-        x = (double) *values[i];
-        if (XCTLNumericValueKind::Xdiffers (x, storedInput))
+        inValue = (double) *values[i];
+        if (XCTLNumericValueKind::Xdiffers (inValue, storedInput))
         {
-            storedInput = x;
-            xreport (targets, texts, inputTarget, XnumericText (x));
+            storedInput = inValue;
+            xreport (targets, texts, inputTarget, XnumericText (inValue));
         }
     }
     if (s == 0 || s > outputTargets.size())
         return;
     if (present[s0] && present[i] && (selectionChanged || changed[i]))
     {
-        xwriteOutput (values, present, changed, outputBuffers[s - 1], juce::var (x));
-        xreport (targets, texts, outputTargets[s - 1], XnumericText (x));
+        xwriteOutput (values, present, changed, outputBuffers[s - 1], juce::var (inValue));
+        xreport (targets, texts, outputTargets[s - 1], XnumericText (inValue));
     }
     xsetProcessRequest (false);
 }

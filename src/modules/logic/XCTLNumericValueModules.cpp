@@ -110,17 +110,17 @@ void XCTLNRCONV_CComponent::XprocessControlModule (juce::var** values, bool* pre
         if (! present[i])
             continue;
         auto& channel = channels[c];
-        const double x = (double) *values[i];
-        if (XCTLNumericValueKind::Xdiffers (x, channel.storedInput))
+        const double inValue = (double) *values[i];
+        if (XCTLNumericValueKind::Xdiffers (inValue, channel.storedInput))
         {
-            channel.storedInput = x;
-            xreport (targets, texts, channel.inputTarget, XnumericText (x));
+            channel.storedInput = inValue;
+            xreport (targets, texts, channel.inputTarget, XnumericText (inValue));
         }
         if (changed[i] || processRequest)
         {
-            const double y = XmapValue (x, boundA, boundB, outputP, outputQ);
-            xwriteOutput (values, present, changed, outputBuffers[c], juce::var (y));
-            xreport (targets, texts, channel.outputTarget, XnumericText (y));
+            const double outValue = XmapValue (inValue, boundA, boundB, outputP, outputQ);
+            xwriteOutput (values, present, changed, outputBuffers[c], juce::var (outValue));
+            xreport (targets, texts, channel.outputTarget, XnumericText (outValue));
         }
     }
     xsetProcessRequest (false);
@@ -187,15 +187,15 @@ void XCTLNIF____CComponent::XprocessControlModule (juce::var** values, bool* pre
     const int i = inputBuffers[0];
     if (numInputs > 0 && present[i])
     {
-        const double x = (double) *values[i];
-        if (XCTLNumericValueKind::Xdiffers (x, storedInput))
+        const double inValue = (double) *values[i];
+        if (XCTLNumericValueKind::Xdiffers (inValue, storedInput))
         {
-            storedInput = x;
-            xreport (targets, texts, inputTarget, XnumericText (x));
+            storedInput = inValue;
+            xreport (targets, texts, inputTarget, XnumericText (inValue));
         }
         if (changed[i] || processRequest)
         {
-            const juce::int64 xt = XCTLNumberRules::XthousandthsOf (x);
+            const juce::int64 xt = XCTLNumberRules::XthousandthsOf (inValue);
             int matched = 0;
             for (size_t c = 0; c < conditions.size(); ++c)
             {
