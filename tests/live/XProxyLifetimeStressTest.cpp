@@ -126,7 +126,8 @@ TEST_F (XProxyLifetimeStressTest, ReportsControlsSweepsWritesAndReplacedIdentiti
     std::vector<XDSPProxy::Ptr> attached ((size_t) C_targets);
     const auto end = juce::Time::getMillisecondCounter() + C_runMs;
     int writes = 0;
-    while (juce::Time::getMillisecondCounter() < end)
+    // For the run's time and at least a hundred writes, however slow the machine.
+    while (juce::Time::getMillisecondCounter() < end || writes <= 100)
     {
         for (int step = 0; step < 40; ++step)
         {
