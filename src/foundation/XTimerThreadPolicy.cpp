@@ -6,6 +6,20 @@
 #include <sched.h>
 #include <string>
 
+namespace
+{
+    bool runAsBatch (int tid)
+    {
+        const sched_param parameters {};
+        return ::sched_setscheduler (tid, SCHED_BATCH, &parameters) == 0;
+    }
+}
+
+bool XTimerThreadPolicy::XrunCallingThreadAsBatch()
+{
+    return runAsBatch (0);
+}
+
 bool XTimerThreadPolicy::XrunAsBatch()
 {
     auto* tasks = ::opendir ("/proc/self/task");
@@ -21,8 +35,7 @@ bool XTimerThreadPolicy::XrunAsBatch()
         std::string name;
         if (! std::getline (comm, name) || name != C_threadName)
             continue;
-        const sched_param parameters {};
-        changed = ::sched_setscheduler (tid, SCHED_BATCH, &parameters) == 0;
+        changed = runAsBatch (tid);
         if (! changed)
             XLogger::Xlog (XLOG_WARNING, "XTimerThreadPolicy->XrunAsBatch: the timer thread keeps its scheduling");
         break;

@@ -13,4 +13,9 @@ struct XTimerThreadPolicy
 
     // Makes the timer thread a batch thread; true when it was found and changed.
     static bool XrunAsBatch();
+
+    // Makes the calling thread a batch thread (a worker that one thread hands work to: woken, it
+    // runs on an idle core or once the thread that woke it sleeps, instead of preempting it and
+    // having it switched back in only to go to sleep); true when changed.
+    static bool XrunCallingThreadAsBatch();
 };

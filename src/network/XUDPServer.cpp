@@ -6,6 +6,7 @@
 #include "network/XNetworkThreadCleanupManager.h"
 #include "network/XSocketIO.h"
 #include "foundation/XLogger.h"
+#include "foundation/XTimerThreadPolicy.h"
 #include <sys/socket.h>
 #include <cstring>
 
@@ -56,6 +57,9 @@ bool XUDPProcessor::XprocessBuffer (XNetworkProtocol, const unsigned char* data,
 void XUDPProcessor::run()
 {
     X_ASSERT_NOT_MESSAGE_THREAD
+    // Woken by the server for every message: as a batch thread it does not preempt the server,
+    // which goes on to its next read (or to sleep) first.
+    XTimerThreadPolicy::XrunCallingThreadAsBatch();
     stop = false;
     if (threadShouldExit())
         return;
@@ -101,7 +105,8 @@ XUDPServer::XUDPServer (int p, bool& ok, const juce::String& listenAddress)
 
     socket = std::make_unique<juce::DatagramSocket> (false);
     ok = socket->getRawSocketHandle() >= 0 && enablePortReuse (*socket)
-         && port >= 0 && port <= 65535 && socket->bindToPort (port, listenAddress);
+         && port >= 0 && port <= 65535 && socket->bindToPort (port, listenAddress)
+         && XSocketIO::XsetReadWait (socket->getRawSocketHandle(), C_longestReadWaitMs);
     if (! ok)
     {
         XLogger::Xlog (XLOG_ERROR, "XUDPServer->XUDPServer: Cannot create datagram and bind to port " + juce::String (port) + ". Abort!");
@@ -220,18 +225,16 @@ int XUDPServer::xreadAttempt (void* destination, int maxBytes, juce::String* sen
         wait (XNetworkFraming::C_readPollMs);
         return 0;
     }
-    // Asleep until a datagram comes; XstopServer shuts the socket down, which wakes it.
-    const int ready = XSocketIO::XwaitReadable (socket->getRawSocketHandle(), C_longestReadWaitMs);
-    if (ready < 0)
+    // Asleep in the read until a datagram comes or the socket's read wait (C_longestReadWaitMs)
+    // passes: one system call per datagram, the sender's text only when asked for. XstopServer
+    // shuts the socket down, which ends the read.
+    const int got = XSocketIO::XwaitForDatagram (socket->getRawSocketHandle(), destination, maxBytes, senderAddress);
+    if (got < 0)
     {
         wait (XNetworkFraming::C_readPollMs); // an error: do not spin
         return 0;
     }
-    if (ready == 0 || ! xshouldRun())
-        return 0;
-    // Straight from the socket: one system call per datagram (no switch of the socket's
-    // blocking mode, no query of its port), the sender's text only when asked for.
-    return XSocketIO::XreadDatagram (socket->getRawSocketHandle(), destination, maxBytes, senderAddress);
+    return xshouldRun() ? got : 0;
 }
 
 void XUDPServer::xwakeReceiver()

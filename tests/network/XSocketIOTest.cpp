@@ -78,4 +78,38 @@ TEST_F (XSocketIOTest, TheSenderIsGivenAsDottedTextOnlyWhenADatagramWasRead)
     EXPECT_EQ (sender, "127.0.0.1");
 }
 
+TEST_F (XSocketIOTest, AWaitingDatagramReadTakesWhatComesAndEndsAtItsWaitOrAShutDown)
+{
+    DatagramPair pair;
+    const int handle = pair.receiver.getRawSocketHandle();
+    juce::uint8 buffer[4] = {};
+    juce::String sender;
+
+    // Nothing comes within the socket's read wait: 0.
+    ASSERT_TRUE (XSocketIO::XsetReadWait (handle, 50));
+    EXPECT_EQ (XSocketIO::XwaitForDatagram (handle, buffer, (int) sizeof (buffer), &sender), 0);
+    EXPECT_TRUE (sender.isEmpty());
+
+    // A datagram is taken in the read, cut to the buffer, with its sender.
+    pair.send ({ 0x1B, 0x41, 0x42, 0x43, 0x0D });
+    EXPECT_EQ (XSocketIO::XwaitForDatagram (handle, buffer, (int) sizeof (buffer), &sender), 4);
+    EXPECT_EQ (Bytes (buffer, buffer + 4), Bytes ({ 0x1B, 0x41, 0x42, 0x43 }));
+    EXPECT_EQ (sender, "127.0.0.1");
+    EXPECT_EQ (XSocketIO::XwaitForDatagram (-1, buffer, (int) sizeof (buffer)), XSocketIO::C_ended);
+
+    // A read waiting with no limit ends when the socket is shut down (how a server is stopped);
+    // a datagram sent afterwards would end a read the shut-down missed, so the test never hangs.
+    ASSERT_TRUE (XSocketIO::XsetReadWait (handle, 0));
+    std::atomic<int> result { 99 };
+    std::thread reader ([&] { juce::uint8 b[4]; result = XSocketIO::XwaitForDatagram (handle, b, (int) sizeof (b)); });
+    juce::Thread::sleep (50);
+    XSocketIO::XshutDown (handle);
+    const bool ended = XwaitUntil ([&] { return result.load() != 99; }, 10000);
+    if (! ended)
+        pair.send ({ 0x01 });
+    reader.join();
+    EXPECT_TRUE (ended);
+    EXPECT_EQ (result.load(), 0);
+}
+
 } // namespace xsocketiotest
