@@ -4,6 +4,7 @@
 #include "network/XOrvaneProtocolListener.h"
 #include "network/XBusyReplyCheck.h"
 #include "foundation/XSharedListenerList.h"
+#include "foundation/XTextKeyOrder.h"
 #include <map>
 #include <atomic>
 #include <condition_variable>
@@ -147,7 +148,7 @@ private:
     void xwaitForConnects (const juce::String& key);
 
     juce::CriticalSection clientLock;
-    std::map<juce::String, std::unique_ptr<XTCPOrvaneClientConnection>> connections;
+    std::map<juce::String, std::unique_ptr<XTCPOrvaneClientConnection>, XTextKeyOrder> connections;
     juce::HashMap<juce::String, int> failedConnects { 101 };
     std::atomic<int> idleLimit { 2000 };
     bool running = false;
