@@ -39,6 +39,10 @@ bool XWindowSystemBridge::XwakeForQueuedEvents (juce::ComponentPeer& peer)
     if (system == nullptr)
         return false;
     auto* display = system->getDisplay();
+    // Asked at every frame: the queue's length read without the display's lock first (a stale
+    // read only puts the wake off to the next frame), the lock taken only when events wait.
+    if (QLength (display) <= 0)
+        return false;
     auto* x = juce::X11Symbols::getInstance();
     const juce::XWindowSystemUtilities::ScopedXLock lock;
     if (x->xEventsQueued (display, QueuedAlready) <= 0)
