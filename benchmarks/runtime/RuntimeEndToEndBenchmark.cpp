@@ -19,6 +19,7 @@
 // Run inside the two-namespace form:
 //   sh tools/netns-run.sh --pair <build>/benchmarks/StarharborRuntimeBenchmark [options]
 #include "foundation/XJuceHeaders.h"
+#include "foundation/XWakeEvent.h"
 #include "protocols/orvane/XOrvaneMessage.h"
 #include "support/XApplicationProcess.h"
 #include "support/XOutputProcess.h"
@@ -37,6 +38,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -669,6 +671,7 @@ namespace
     struct ThreadShares
     {
         double main = 0.0, timer = 0.0, others = 0.0;
+        long long otherSwitches = 0;
     };
     ThreadShares threadShares (pid_t pid, const std::map<int, ThreadUse>& before, const std::map<int, ThreadUse>& after)
     {
@@ -682,7 +685,10 @@ namespace
             else if (use.name == C_frameworkTimerThread)
                 shares.timer += cpu;
             else
+            {
                 shares.others += cpu;
+                shares.otherSwitches += use.switches - (earlier != before.end() ? earlier->second.switches : 0);
+            }
         }
         return shares;
     }
@@ -713,6 +719,55 @@ namespace
         }
         std::printf ("    the runtime's own threads (all but the framework's timer, which drives the window's refresh): "
                      "CPU %.2f %% of one core\n", own / seconds * 100.0);
+    }
+
+    // What a thread that sleeps and is woken costs on this machine, whatever it then does: one
+    // thread sleeps 10 ms at a time (a timed wait, as a connection's thread until its keep-alive)
+    // and then wakes a second one that sleeps on a futex word (as a datagram's worker), 500
+    // times. CPU of both threads per switch, in microseconds.
+    double wakeCostMicroseconds()
+    {
+        struct Use
+        {
+            double seconds = 0.0;
+            long long switches = 0;
+            static Use now()
+            {
+                Use use;
+                timespec t {};
+                ::clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+                use.seconds = (double) t.tv_sec + (double) t.tv_nsec / 1.0e9;
+                rusage usage {};
+                ::getrusage (RUSAGE_THREAD, &usage);
+                use.switches = usage.ru_nvcsw + usage.ru_nivcsw;
+                return use;
+            }
+        };
+        constexpr int rounds = 500;
+        XWakeEvent wake, timer;
+        std::atomic<bool> done { false };
+        Use wokenFrom, wokenTo;
+        std::thread woken ([&]
+        {
+            wokenFrom = Use::now();
+            while (! done.load())
+                wake.Xwait (-1);
+            wokenTo = Use::now();
+        });
+        juce::Thread::sleep (50);
+        const auto from = Use::now();
+        for (int n = 0; n < rounds; ++n)
+        {
+            timer.Xwait (10);
+            wake.Xsignal();
+        }
+        const auto to = Use::now();
+        done = true;
+        wake.Xsignal();
+        woken.join();
+        const double seconds = (to.seconds - from.seconds) + (wokenTo.seconds - wokenFrom.seconds);
+        const long long switches = (to.switches - from.switches) + (wokenTo.switches - wokenFrom.switches);
+        return switches > 0 ? seconds / (double) switches * 1.0e6 : 0.0;
     }
 
     juce::String statusField (pid_t pid, const juce::String& name)
@@ -1354,6 +1409,14 @@ int main (int argc, char** argv)
             std::printf ("  the runtime's own share (its own threads + its main thread above the floor's): %.2f %% + %.2f %% = %.2f %% "
                          "of one core (goal 0.5 %%)\n", percent (runtime.others), percent (runtime.main - floor.main),
                          percent (runtime.others + runtime.main - floor.main));
+            // The part of it that is the wake-ups themselves: a thread put to sleep and woken
+            // again costs this machine a fixed amount, whatever the thread then does.
+            const double wakeCost = wakeCostMicroseconds();
+            const double switchesPerSecond = (double) runtime.otherSwitches / seconds;
+            std::printf ("  beside it, this machine now: a thread woken from its sleep costs %.1f us of CPU per switch; the runtime's "
+                         "own threads switched %.0f times/s, so %.2f %% of one core is the wake-ups alone, %.2f %% the work done "
+                         "when awake\n", wakeCost, switchesPerSecond, switchesPerSecond * wakeCost / 1.0e4,
+                         percent (runtime.others) - switchesPerSecond * wakeCost / 1.0e4);
         }
         bare.stop();
         std::fflush (stdout);
