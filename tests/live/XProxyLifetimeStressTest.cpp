@@ -253,14 +253,19 @@ TEST_F (XProxyLifetimeStressTest, GenericWritesWhileTheProtocolLibraryIsReplaced
     });
     const auto end = juce::Time::getMillisecondCounter() + C_runMs;
     int value = 0;
-    while (juce::Time::getMillisecondCounter() < end)
+    auto writeAll = [&]
     {
-        const auto arrived = peer.count (XGenericDevicePeer::TCP);
         for (auto& proxy : proxies)
         {
             juce::var v (++value % 200);
             proxy->XupdateNetwork (v, false);
         }
+    };
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        const auto arrived = peer.count (XGenericDevicePeer::TCP);
+        // These writes race the library's replacement: some are sent, some go with the library.
+        writeAll();
         definitions.XreInitializeGenericProtocolDefinition();
         service.stopThread (10000);
         service.XstartClient();
@@ -269,7 +274,8 @@ TEST_F (XProxyLifetimeStressTest, GenericWritesWhileTheProtocolLibraryIsReplaced
         registerProtocol();
         manager().XtimerCallback();
         pool().XtimerCallback();
-        // The restarted service takes the writes to the peer before the library goes again.
+        // Writes made after the restart reach the peer before the library goes again.
+        writeAll();
         XpumpMessageLoopUntil ([&] { return peer.count (XGenericDevicePeer::TCP) > arrived; }, 5000);
     }
     stop = true;
