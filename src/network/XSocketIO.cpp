@@ -55,50 +55,32 @@ int XSocketIO::XreadAvailable (int handle, void* destination, int maxBytes)
     }
 }
 
-namespace
-{
-    // One datagram, cut to maxBytes; the sender's text made only when asked for. The system
-    // call's result: a size, 0 (an empty datagram, or a shut-down socket) or -1 with errno.
-    ssize_t receiveDatagram (int handle, void* destination, int maxBytes, juce::String* senderAddress, int flags)
-    {
-        sockaddr_in sender {};
-        socklen_t senderSize = sizeof (sender);
-        for (;;)
-        {
-            const auto got = senderAddress != nullptr
-                                 ? ::recvfrom (handle, destination, (size_t) maxBytes, flags, reinterpret_cast<sockaddr*> (&sender), &senderSize)
-                                 : ::recv (handle, destination, (size_t) maxBytes, flags);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got > 0 && senderAddress != nullptr)
-            {
-                char text[INET_ADDRSTRLEN] = {};
-                *senderAddress = sender.sin_family == AF_INET && ::inet_ntop (AF_INET, &sender.sin_addr, text, sizeof (text)) != nullptr
-                                     ? juce::String (text)
-                                     : juce::String();
-            }
-            return got;
-        }
-    }
-}
-
-int XSocketIO::XreadDatagram (int handle, void* destination, int maxBytes, juce::String* senderAddress)
-{
-    if (handle < 0 || maxBytes <= 0)
-        return 0;
-    return (int) juce::jmax ((ssize_t) 0, receiveDatagram (handle, destination, maxBytes, senderAddress, MSG_DONTWAIT));
-}
-
 int XSocketIO::XwaitForDatagram (int handle, void* destination, int maxBytes, juce::String* senderAddress)
 {
     if (handle < 0)
         return C_ended;
     if (maxBytes <= 0)
         return 0;
-    const auto got = receiveDatagram (handle, destination, maxBytes, senderAddress, 0);
-    if (got >= 0)
+    sockaddr_in sender {};
+    socklen_t senderSize = sizeof (sender);
+    for (;;)
+    {
+        const auto got = senderAddress != nullptr
+                             ? ::recvfrom (handle, destination, (size_t) maxBytes, 0, reinterpret_cast<sockaddr*> (&sender), &senderSize)
+                             : ::recv (handle, destination, (size_t) maxBytes, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : C_ended;
+        if (got > 0 && senderAddress != nullptr)
+        {
+            char text[INET_ADDRSTRLEN] = {};
+            *senderAddress = sender.sin_family == AF_INET && ::inet_ntop (AF_INET, &sender.sin_addr, text, sizeof (text)) != nullptr
+                                 ? juce::String (text)
+                                 : juce::String();
+        }
         return (int) got;
-    return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : C_ended;
+    }
 }
 
 bool XSocketIO::XsetReadWait (int handle, int timeoutMs)

@@ -2,7 +2,8 @@
 #include "foundation/XJuceHeaders.h"
 
 // The few system calls a message exchange needs, on a socket's handle: a wait that costs one
-// poll, a read that never blocks or one that waits in the read itself, and a write that waits only when the socket's buffer is full.
+// poll, a read that never blocks or one that waits in the read itself, and a write that waits
+// only when the socket's buffer is full.
 // Results leave no doubt between "nothing yet" and "the connection has ended".
 class XSocketIO
 {
@@ -17,12 +18,10 @@ public:
     static int XreadAvailable (int handle, void* destination, int maxBytes);
     static constexpr int C_ended = -1;
 
-    // One waiting datagram of a datagram socket, cut to maxBytes, without waiting: its size, 0
-    // when none waits (or on an error). When senderAddress is given it receives the sender's
-    // IPv4 address as dotted text (left alone when nothing was read).
-    static int XreadDatagram (int handle, void* destination, int maxBytes, juce::String* senderAddress = nullptr);
-    // The same, waiting for a datagram as long as XsetReadWait allows, in one system call: its
-    // size, 0 when none came in that time or the socket was shut down, C_ended on an error.
+    // One datagram of a datagram socket, cut to maxBytes, waiting for it as long as
+    // XsetReadWait allows, in one system call: its size, 0 when none came in that time (or the
+    // socket was shut down), C_ended on an error. When senderAddress is given it receives the
+    // sender's IPv4 address as dotted text (left alone when nothing was read).
     static int XwaitForDatagram (int handle, void* destination, int maxBytes, juce::String* senderAddress = nullptr);
 
     // Makes reads on the handle block, each for at most timeoutMs (XreadWaiting).

@@ -29,14 +29,15 @@ namespace
 
 class XSocketIOTest : public NetworkTest {};
 
-TEST_F (XSocketIOTest, ADatagramReadIsOneDatagramCutToTheBufferAndNeverWaits)
+TEST_F (XSocketIOTest, ADatagramReadIsOneDatagramCutToTheBuffer)
 {
     DatagramPair pair;
     const int handle = pair.receiver.getRawSocketHandle();
+    ASSERT_TRUE (XSocketIO::XsetReadWait (handle, 20));
     juce::uint8 buffer[8] = {};
 
-    // Nothing waits: 0 at once, also on a blocking socket.
-    EXPECT_EQ (XSocketIO::XreadDatagram (handle, buffer, (int) sizeof (buffer)), 0);
+    // Nothing comes within the read wait: 0.
+    EXPECT_EQ (XSocketIO::XwaitForDatagram (handle, buffer, (int) sizeof (buffer)), 0);
 
     // Queued datagrams come one per read, in order, never joined; a longer one is cut to the
     // buffer and its rest is gone (the next read has the next datagram).
@@ -48,33 +49,34 @@ TEST_F (XSocketIOTest, ADatagramReadIsOneDatagramCutToTheBufferAndNeverWaits)
     for (const auto& datagram : expected)
     {
         ASSERT_TRUE (pair.waitReadable());
-        const int got = XSocketIO::XreadDatagram (handle, buffer, (int) sizeof (buffer));
+        const int got = XSocketIO::XwaitForDatagram (handle, buffer, (int) sizeof (buffer));
         ASSERT_EQ (got, (int) datagram.size());
         EXPECT_EQ (Bytes (buffer, buffer + got), datagram);
     }
-    EXPECT_EQ (XSocketIO::XreadDatagram (handle, buffer, (int) sizeof (buffer)), 0);
+    EXPECT_EQ (XSocketIO::XwaitForDatagram (handle, buffer, (int) sizeof (buffer)), 0);
 
-    // No handle or no room: nothing read.
-    EXPECT_EQ (XSocketIO::XreadDatagram (-1, buffer, (int) sizeof (buffer)), 0);
+    // No handle: ended; no room: nothing read, the datagram stays.
+    EXPECT_EQ (XSocketIO::XwaitForDatagram (-1, buffer, (int) sizeof (buffer)), XSocketIO::C_ended);
     pair.send ({ 0x43 });
     ASSERT_TRUE (pair.waitReadable());
-    EXPECT_EQ (XSocketIO::XreadDatagram (handle, buffer, 0), 0);
-    EXPECT_EQ (XSocketIO::XreadDatagram (handle, buffer, (int) sizeof (buffer)), 1);
+    EXPECT_EQ (XSocketIO::XwaitForDatagram (handle, buffer, 0), 0);
+    EXPECT_EQ (XSocketIO::XwaitForDatagram (handle, buffer, (int) sizeof (buffer)), 1);
 }
 
 TEST_F (XSocketIOTest, TheSenderIsGivenAsDottedTextOnlyWhenADatagramWasRead)
 {
     DatagramPair pair;
     const int handle = pair.receiver.getRawSocketHandle();
+    ASSERT_TRUE (XSocketIO::XsetReadWait (handle, 20));
     juce::uint8 buffer[16] = {};
     juce::String sender ("untouched");
 
-    EXPECT_EQ (XSocketIO::XreadDatagram (handle, buffer, (int) sizeof (buffer), &sender), 0);
+    EXPECT_EQ (XSocketIO::XwaitForDatagram (handle, buffer, (int) sizeof (buffer), &sender), 0);
     EXPECT_EQ (sender, "untouched");
 
     pair.send ({ 0x1B, 0x0D });
     ASSERT_TRUE (pair.waitReadable());
-    EXPECT_EQ (XSocketIO::XreadDatagram (handle, buffer, (int) sizeof (buffer), &sender), 2);
+    EXPECT_EQ (XSocketIO::XwaitForDatagram (handle, buffer, (int) sizeof (buffer), &sender), 2);
     EXPECT_EQ (sender, "127.0.0.1");
 }
 
@@ -85,17 +87,13 @@ TEST_F (XSocketIOTest, AWaitingDatagramReadTakesWhatComesAndEndsAtItsWaitOrAShut
     juce::uint8 buffer[4] = {};
     juce::String sender;
 
-    // Nothing comes within the socket's read wait: 0.
-    ASSERT_TRUE (XSocketIO::XsetReadWait (handle, 50));
-    EXPECT_EQ (XSocketIO::XwaitForDatagram (handle, buffer, (int) sizeof (buffer), &sender), 0);
-    EXPECT_TRUE (sender.isEmpty());
-
-    // A datagram is taken in the read, cut to the buffer, with its sender.
-    pair.send ({ 0x1B, 0x41, 0x42, 0x43, 0x0D });
+    // A datagram sent while the read waits is taken by it, cut to the buffer, with its sender.
+    ASSERT_TRUE (XSocketIO::XsetReadWait (handle, 10000));
+    std::thread sending ([&] { juce::Thread::sleep (50); pair.send ({ 0x1B, 0x41, 0x42, 0x43, 0x0D }); });
     EXPECT_EQ (XSocketIO::XwaitForDatagram (handle, buffer, (int) sizeof (buffer), &sender), 4);
+    sending.join();
     EXPECT_EQ (Bytes (buffer, buffer + 4), Bytes ({ 0x1B, 0x41, 0x42, 0x43 }));
     EXPECT_EQ (sender, "127.0.0.1");
-    EXPECT_EQ (XSocketIO::XwaitForDatagram (-1, buffer, (int) sizeof (buffer)), XSocketIO::C_ended);
 
     // A read waiting with no limit ends when the socket is shut down (how a server is stopped);
     // a datagram sent afterwards would end a read the shut-down missed, so the test never hangs.
