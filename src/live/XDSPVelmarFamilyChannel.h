@@ -7,14 +7,11 @@ class XDSPVelmarParameterID;
 
 // How a parameter proxy of the system's own modules speaks to a device of one family: the
 // family's service and request form behind one interface. Each failed request logs its line.
+// XDSPVelmarFamilyChannels hands out the channel of each family.
 class XDSPVelmarFamilyChannel
 {
 public:
     virtual ~XDSPVelmarFamilyChannel() = default;
-
-    // The channel of a DSP type (the older family's frames, the newer family's text protocol);
-    // null for a type of neither family.
-    static XDSPVelmarFamilyChannel* XforDSPType (int dspType);
 
     // Sends the value to the address; false when it was not sent.
     virtual bool XsendWrite (XDeviceID& identity, const XDSPVelmarParameterID& address, const juce::var& value,

@@ -1,5 +1,6 @@
 #include "live/XDSPVelmarProxy.h"
 #include "live/XDSPVelmarFamilyChannel.h"
+#include "live/XDSPVelmarFamilyChannels.h"
 #include "live/XDSPProxyManager.h"
 #include "live/XDeviceProxyDirectory.h"
 #include "foundation/XLogger.h"
@@ -95,7 +96,7 @@ XDSPVelmarFamilyChannel* XDSPVelmarProxy::xprepareRequest (XRequest request, XDS
                                                              : "XDSPVelmarProxy->xDSPRead: Null device ID object or Null parameter ID.");
         return nullptr;
     }
-    auto* channel = XDSPVelmarFamilyChannel::XforDSPType ((int) address->dspType);
+    auto* channel = XDSPVelmarFamilyChannels::XforDSPType ((int) address->dspType);
     if (channel == nullptr)
         XLogger::Xlog (XLOG_ERROR, juce::String (request == XREQUEST_WRITE ? "XDSPVelmarProxy->xDSPWrite" : "XDSPVelmarProxy->xDSPRead")
                                        + ": Invalid DSP type " + juce::String ((int) address->dspType) + ". Operation aborted!");
@@ -167,7 +168,7 @@ void XDSPVelmarProxy::XobtainDSPWriteCommandString (juce::var toWrite, juce::Str
         text = juce::String();
         return;
     }
-    if (auto* channel = XDSPVelmarFamilyChannel::XforDSPType ((int) address->dspType))
+    if (auto* channel = XDSPVelmarFamilyChannels::XforDSPType ((int) address->dspType))
         channel->XobtainWriteCommandString (*identity, *address, number, text);
 }
 
@@ -181,6 +182,6 @@ void XDSPVelmarProxy::XobtainDSPReadCommandString (juce::String& text)
         text = juce::String();
         return;
     }
-    if (auto* channel = XDSPVelmarFamilyChannel::XforDSPType ((int) address->dspType))
+    if (auto* channel = XDSPVelmarFamilyChannels::XforDSPType ((int) address->dspType))
         channel->XobtainReadCommandString (*identity, *address, text);
 }

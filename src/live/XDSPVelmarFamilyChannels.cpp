@@ -1,11 +1,11 @@
-#include "live/XDSPVelmarFamilyChannel.h"
+#include "live/XDSPVelmarFamilyChannels.h"
 #include "live/XKalimbreFamilyChannel.h"
 #include "live/XOrvaneFamilyChannel.h"
-#include "ids/XDSPVelmarParameterID.h"
+#include "ids/XDSPParameterID.h"
 #include "protocols/kalimbre/XKalimbreService.h"
 #include "protocols/orvane/XOrvaneService.h"
 
-XDSPVelmarFamilyChannel* XDSPVelmarFamilyChannel::XforDSPType (int dspType)
+XDSPVelmarFamilyChannel* XDSPVelmarFamilyChannels::XforDSPType (int dspType)
 {
     // Stateless: one of each serves every proxy.
     static XKalimbreFamilyChannel kalimbre (XKalimbreService::C_Singleton);
