@@ -23,6 +23,8 @@ void XDSPVelmarProxy::XinitializeDSPProxyObject (XDSPParameterID* address)
         auto copy = std::make_unique<XDSPVelmarParameterID>();
         copy->XcopyFromIDObject (velmar);
         copy->XgenerateProxyKey();
+        // The address's family never changes: its channel is chosen here, once.
+        channel = XDSPVelmarFamilyChannels::XforDSPType ((int) copy->dspType);
         parameterID = std::move (copy);
         XgetDeviceIDCache();
     }
@@ -85,8 +87,7 @@ void XDSPVelmarProxy::XnotifySubscriptionStateChanged (bool subscribed)
 
 // ---- Requests ----
 
-XDSPVelmarFamilyChannel* XDSPVelmarProxy::xprepareRequest (XRequest request, XDSPVelmarParameterID*& address,
-                                                           std::shared_ptr<XDeviceID>& identity)
+bool XDSPVelmarProxy::xprepareRequest (XRequest request, XDSPVelmarParameterID*& address, std::shared_ptr<XDeviceID>& identity)
 {
     address = XgetVelmarParameterID();
     identity = address != nullptr ? XgetDeviceIDCache() : nullptr;
@@ -94,13 +95,12 @@ XDSPVelmarFamilyChannel* XDSPVelmarProxy::xprepareRequest (XRequest request, XDS
     {
         XLogger::Xlog (XLOG_ERROR, request == XREQUEST_WRITE ? "XDSPVelmarProxy->xDSPWrite: Null device ID object or Null parameter ID."
                                                              : "XDSPVelmarProxy->xDSPRead: Null device ID object or Null parameter ID.");
-        return nullptr;
+        return false;
     }
-    auto* channel = XDSPVelmarFamilyChannels::XforDSPType ((int) address->dspType);
     if (channel == nullptr)
         XLogger::Xlog (XLOG_ERROR, juce::String (request == XREQUEST_WRITE ? "XDSPVelmarProxy->xDSPWrite" : "XDSPVelmarProxy->xDSPRead")
                                        + ": Invalid DSP type " + juce::String ((int) address->dspType) + ". Operation aborted!");
-    return channel;
+    return channel != nullptr;
 }
 
 bool XDSPVelmarProxy::xDSPWrite()
@@ -113,8 +113,7 @@ bool XDSPVelmarProxy::xDSPWrite()
 
     XDSPVelmarParameterID* address = nullptr;
     std::shared_ptr<XDeviceID> identity;
-    auto* channel = xprepareRequest (XREQUEST_WRITE, address, identity);
-    if (channel == nullptr)
+    if (! xprepareRequest (XREQUEST_WRITE, address, identity))
     {
         xwriteFailed (sendNumber);
         return false;
@@ -139,8 +138,7 @@ bool XDSPVelmarProxy::xDSPRead()
 {
     XDSPVelmarParameterID* address = nullptr;
     std::shared_ptr<XDeviceID> identity;
-    auto* channel = xprepareRequest (XREQUEST_READ, address, identity);
-    if (channel == nullptr)
+    if (! xprepareRequest (XREQUEST_READ, address, identity))
         return false;
 
     bool read = false;
@@ -168,7 +166,7 @@ void XDSPVelmarProxy::XobtainDSPWriteCommandString (juce::var toWrite, juce::Str
         text = juce::String();
         return;
     }
-    if (auto* channel = XDSPVelmarFamilyChannels::XforDSPType ((int) address->dspType))
+    if (channel != nullptr)
         channel->XobtainWriteCommandString (*identity, *address, number, text);
 }
 
@@ -182,6 +180,6 @@ void XDSPVelmarProxy::XobtainDSPReadCommandString (juce::String& text)
         text = juce::String();
         return;
     }
-    if (auto* channel = XDSPVelmarFamilyChannels::XforDSPType ((int) address->dspType))
+    if (channel != nullptr)
         channel->XobtainReadCommandString (*identity, *address, text);
 }

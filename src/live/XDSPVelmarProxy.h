@@ -11,8 +11,9 @@ class XDSPVelmarFamilyChannel;
 // The parameter proxy of a parameter of the maker's own DSP and logic modules, on a device of
 // either family: the address's DSP type picks the older family's frames (0) or the newer
 // family's text protocol (1), and for the newer family the process type picks a DSP value (0),
-// a logic-module value (1) or a binary DSP value (2). One request of a proxy is on the wire at
-// a time (the send lock); the device's identity is looked up once and kept as a copy.
+// a logic-module value (1) or a binary DSP value (2). The family's channel is chosen once, with
+// the address. One request of a proxy is on the wire at a time (the send lock); the device's
+// identity is looked up once and kept as a copy.
 class XDSPVelmarProxy : public XDSPProxy
 {
 public:
@@ -47,12 +48,14 @@ public:
 
 private:
     enum XRequest { XREQUEST_WRITE, XREQUEST_READ };
-    // Checks the address and the identity and picks the channel of the address's family; logs
-    // the line of what is missing and gives null.
-    XDSPVelmarFamilyChannel* xprepareRequest (XRequest request, XDSPVelmarParameterID*& address, std::shared_ptr<XDeviceID>& identity);
+    // Checks the address, the identity and the channel; logs the line of what is missing and
+    // gives null.
+    bool xprepareRequest (XRequest request, XDSPVelmarParameterID*& address, std::shared_ptr<XDeviceID>& identity);
 
     std::atomic<int> subscriptionCount { 0 };
     VelmarValueDataType valueDataType = VELMAR_VALUE_INTEGER;
+    // The channel of the address's family (set with the address; null for a type of neither).
+    XDSPVelmarFamilyChannel* channel = nullptr;
     XSharedListenerList<XDSPVelmarProxyListener> listeners;
     juce::CriticalSection sendLock;
 
