@@ -1,9 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include "live/XKalimbreDeviceProxy.h"
-#include "live/XDeviceProxyDirectory.h"
-#include "foundation/XSharedListenerList.h"
-#include "live/XProxyListener.h"
+#include "live/XFamilyDeviceProxyManager.h"
 #include "protocols/kalimbre/XKalimbreDeviceServiceListener.h"
 #include <atomic>
 #include <memory>
@@ -13,11 +11,9 @@
 // definition names), keeps proxies online while heartbeats arrive and asks again for device
 // information when heartbeats come from unknown devices, replaces a proxy whose device came back
 // as another model while offline, and hands progress, preset recalls, renewed netlists and UDP
-// test replies to the right proxy.
-//
-// Maps hold references; lookups hand out references or identity copies, so a removed proxy
-// lives on until its last holder lets go.
-class XKalimbreDeviceProxyManager : public XKalimbreDeviceServiceListener, public XDeviceProxyDirectory
+// test replies to the right proxy. The maps and their listeners are the family base's.
+class XKalimbreDeviceProxyManager : public XKalimbreDeviceServiceListener,
+                                    public XFamilyDeviceProxyManager<XKalimbreDeviceProxy>
 {
 public:
     static XKalimbreDeviceProxyManager* XgetInstance();
@@ -25,17 +21,9 @@ public:
     static void XdeleteInstance();
     static std::atomic<XKalimbreDeviceProxyManager*> C_Singleton;
 
-    XKalimbreDeviceProxy::Ptr XgetKalimbreDeviceProxy (juce::int64 deviceID);
+    XKalimbreDeviceProxy::Ptr XgetKalimbreDeviceProxy (juce::int64 deviceID) { return xfindProxy (deviceID); }
     // A copy of the device's identity; null without a proxy.
-    std::unique_ptr<XDeviceID> XgetKalimbreDeviceIDObj (juce::int64 deviceID);
-    // References to every proxy.
-    juce::Array<XKalimbreDeviceProxy::Ptr> XgetAllDeviceProxies();
-
-    // Listeners told of added proxies and of removed ones (the same object may be both).
-    void XaddProxyAddedListener (XProxyListener* listener);
-    void XremoveProxyAddedListener (XProxyListener* listener);
-    void XaddProxyRemovedListener (XProxyListener* listener);
-    void XremoveProxyRemovedListener (XProxyListener* listener);
+    std::unique_ptr<XDeviceID> XgetKalimbreDeviceIDObj (juce::int64 deviceID) { return xcopyIdentity (deviceID); }
 
     // ---- XKalimbreDeviceServiceListener ----
     void XDeviceHeartBeatReceived (juce::uint64 deviceID, juce::uint16 status) override;
@@ -45,31 +33,18 @@ public:
     void XDeviceNetlistRenewed (juce::uint64 deviceID) override;
     void XDeviceUDPTestResultReceived (juce::uint64 deviceID) override;
 
-    // ---- XDeviceProxyDirectory ----
-    std::shared_ptr<XDeviceID> XcopyDeviceIdentity (juce::uint64 deviceID) override;
-    bool XgetDeviceOnlineStatus (juce::uint64 deviceID, bool& online) override;
-
     // ---- Seen by tests ----
-    int XgetNumProxies() const;
     int XgetMissedHeartBeatCount (juce::int64 deviceID) const;
-    XKalimbreDeviceProxy::Ptr XgetProxyByName (const juce::String& name) const;
 
 private:
     XKalimbreDeviceProxyManager();
     ~XKalimbreDeviceProxyManager() override;
 
-    XKalimbreDeviceProxy::Ptr xcreateProxy (XDeviceID* identity);
-    // Enters the proxy in the maps; true when the ID had no entry.
-    bool xaddDeviceProxy (const XKalimbreDeviceProxy::Ptr& proxy);
-    // Takes the proxy out of the maps and tells the removal listeners; false when it was not there.
-    bool xremoveDeviceProxy (juce::int64 deviceID, const XKalimbreDeviceProxy::Ptr& proxy);
+    XKalimbreDeviceProxy::Ptr xcreateProxy (XDeviceID& reported) override;
+    void xforgetDeviceLocked (juce::int64 deviceID) override { missedHeartBeats.remove (deviceID); }
 
-    mutable juce::CriticalSection lock;
-    juce::HashMap<juce::int64, XKalimbreDeviceProxy::Ptr> proxyMap { 101 };
-    juce::HashMap<int, XKalimbreDeviceProxy::Ptr> nameMap { 101 };
+    // Heartbeats no proxy took since the last one it took, by device (under the base's lock).
     juce::HashMap<juce::int64, int> missedHeartBeats { 101 };
-    XSharedListenerList<XProxyListener> addedListeners;
-    XSharedListenerList<XProxyListener> removedListeners;
 
     JUCE_DECLARE_NON_COPYABLE (XKalimbreDeviceProxyManager)
 };

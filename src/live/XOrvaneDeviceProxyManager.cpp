@@ -1,5 +1,4 @@
 #include "live/XOrvaneDeviceProxyManager.h"
-#include "live/XDSPProxyManager.h"
 #include "live/XOrvaneDSPDeviceProxy.h"
 #include "live/XMessageThreadHold.h"
 #include "live/XProxyClock.h"
@@ -54,89 +53,23 @@ void XOrvaneDeviceProxyManager::XdeleteInstance()
     }
 }
 
-XOrvaneDeviceProxyManager::XOrvaneDeviceProxyManager() = default;
-
-XOrvaneDeviceProxyManager::~XOrvaneDeviceProxyManager()
+XOrvaneDeviceProxyManager::XOrvaneDeviceProxyManager()
+    : XFamilyDeviceProxyManager ({ orvaneproxymanager::C_prefix + "xaddDeviceProxy: try to add in duplicate device ID \"",
+                                   orvaneproxymanager::C_prefix + "xaddDeviceProxy: try to add in duplicate device Name for ID \"",
+                                   orvaneproxymanager::C_prefix + "xremoveDeviceProxy: Cannot find Kalimbre Device Proxy to delete" })
 {
-    juce::Array<XOrvaneDeviceProxy::Ptr> proxies;
-    {
-        const juce::ScopedLock sl (lock);
-        // Proxies that lost their device entry to a duplicate first, then the mapped ones.
-        for (juce::HashMap<int, XOrvaneDeviceProxy::Ptr>::Iterator it (nameMap); it.next();)
-            proxies.addIfNotAlreadyThere (it.getValue());
-        for (juce::HashMap<juce::int64, XOrvaneDeviceProxy::Ptr>::Iterator it (proxyMap); it.next();)
-            proxies.addIfNotAlreadyThere (it.getValue());
-        proxyMap.clear();
-        nameMap.clear();
-        heartBeatTimes.clear();
-    }
-    // Off the tick, so that nothing but their other holders keeps them.
-    for (auto& proxy : proxies)
-        proxy->XdetachFromTimer();
 }
 
-void XOrvaneDeviceProxyManager::XaddProxyAddedListener (XProxyListener* l) { addedListeners.Xadd (l); }
-void XOrvaneDeviceProxyManager::XremoveProxyAddedListener (XProxyListener* l) { addedListeners.Xremove (l); }
-void XOrvaneDeviceProxyManager::XaddProxyRemovedListener (XProxyListener* l) { removedListeners.Xadd (l); }
-void XOrvaneDeviceProxyManager::XremoveProxyRemovedListener (XProxyListener* l) { removedListeners.Xremove (l); }
+XOrvaneDeviceProxyManager::~XOrvaneDeviceProxyManager() = default;
 
 // ---- Lookups ----
 
-XOrvaneDeviceProxy::Ptr XOrvaneDeviceProxyManager::XgetOrvaneDeviceProxy (juce::int64 deviceID)
-{
-    const juce::ScopedLock sl (lock);
-    return proxyMap.contains (deviceID) ? proxyMap[deviceID] : nullptr;
-}
-
-std::unique_ptr<XDeviceID> XOrvaneDeviceProxyManager::XgetOrvaneDeviceIDObj (juce::int64 deviceID)
-{
-    auto proxy = XgetOrvaneDeviceProxy (deviceID);
-    return proxy != nullptr ? proxy->XcopyDeviceID() : nullptr;
-}
-
-juce::Array<XOrvaneDeviceProxy::Ptr> XOrvaneDeviceProxyManager::XgetAllDeviceProxies()
-{
-    juce::Array<XOrvaneDeviceProxy::Ptr> all;
-    const juce::ScopedLock sl (lock);
-    for (juce::HashMap<juce::int64, XOrvaneDeviceProxy::Ptr>::Iterator it (proxyMap); it.next();)
-        all.add (it.getValue());
-    return all;
-}
-
 bool XOrvaneDeviceProxyManager::XgetOrvaneDSPDeviceProxyList (juce::Array<XOrvaneDSPDeviceProxy::Ptr>& list)
 {
-    const juce::ScopedLock sl (lock);
-    for (juce::HashMap<juce::int64, XOrvaneDeviceProxy::Ptr>::Iterator it (proxyMap); it.next();)
-        if (auto* dsp = dynamic_cast<XOrvaneDSPDeviceProxy*> (it.getValue().get()))
+    for (auto& proxy : XgetAllDeviceProxies())
+        if (auto* dsp = dynamic_cast<XOrvaneDSPDeviceProxy*> (proxy.get()))
             list.add (dsp);
     return ! list.isEmpty();
-}
-
-std::shared_ptr<XDeviceID> XOrvaneDeviceProxyManager::XcopyDeviceIdentity (juce::uint64 deviceID)
-{
-    return std::shared_ptr<XDeviceID> (XgetOrvaneDeviceIDObj ((juce::int64) deviceID));
-}
-
-bool XOrvaneDeviceProxyManager::XgetDeviceOnlineStatus (juce::uint64 deviceID, bool& online)
-{
-    auto proxy = XgetOrvaneDeviceProxy ((juce::int64) deviceID);
-    if (proxy == nullptr)
-        return false;
-    online = proxy->XgetProxyOnlineStatus();
-    return true;
-}
-
-int XOrvaneDeviceProxyManager::XgetNumProxies() const
-{
-    const juce::ScopedLock sl (lock);
-    return proxyMap.size();
-}
-
-XOrvaneDeviceProxy::Ptr XOrvaneDeviceProxyManager::XgetProxyByName (const juce::String& name) const
-{
-    const juce::ScopedLock sl (lock);
-    const int key = name.hashCode();
-    return nameMap.contains (key) ? nameMap[key] : nullptr;
 }
 
 // ---- Heartbeats ----
@@ -155,7 +88,7 @@ void XOrvaneDeviceProxyManager::XDeviceHeartBeatReceived (juce::uint64 id, bool&
     }
     duplicate = false;
     heartBeatTimes.set (deviceID, t);
-    auto proxy = proxyMap.contains (deviceID) ? proxyMap[deviceID] : nullptr;
+    auto proxy = xfindProxyLocked (deviceID);
     if (proxy == nullptr)
     {
         newDevice = true;
@@ -195,16 +128,16 @@ void XOrvaneDeviceProxyManager::XNewDeviceHeartBeatReceived (juce::uint64 id, co
 
 // ---- Device information ----
 
-XOrvaneDeviceProxy::Ptr XOrvaneDeviceProxyManager::xcreateProxy (XDeviceID* reported)
+XOrvaneDeviceProxy::Ptr XOrvaneDeviceProxyManager::xcreateProxy (XDeviceID& reported)
 {
-    auto* definition = dynamic_cast<XOrvaneDeviceDefinition*> (XDefinitionLibraryManager::C_Singleton.XgetDefinition (reported->modelName));
+    auto* definition = dynamic_cast<XOrvaneDeviceDefinition*> (XDefinitionLibraryManager::C_Singleton.XgetDefinition (reported.modelName));
     if (definition == nullptr)
     {
-        orvaneproxymanager::xlogUnknownModel (*reported);
+        orvaneproxymanager::xlogUnknownModel (reported);
         return nullptr;
     }
     auto* newIdentity = new XOrvaneDeviceID();
-    newIdentity->XcopyFromIDObject (reported, false);
+    newIdentity->XcopyFromIDObject (&reported, false);
     XOrvaneDeviceProxy::XfillCardDefinitionIDs (*newIdentity, definition);
     const int objectID = definition->deviceModel != nullptr ? definition->deviceModel->proxyID : 0;
 
@@ -218,71 +151,11 @@ XOrvaneDeviceProxy::Ptr XOrvaneDeviceProxyManager::xcreateProxy (XDeviceID* repo
     XOrvaneDeviceProxy::Ptr proxy (dynamic_cast<XOrvaneDeviceProxy*> (object));
     if (proxy == nullptr)
     {
-        orvaneproxymanager::xlogUnknownModel (*reported);
+        orvaneproxymanager::xlogUnknownModel (reported);
         return nullptr;
     }
     proxy->XsetDeviceDefinitionCache (definition);
     return proxy;
-}
-
-bool XOrvaneDeviceProxyManager::xaddDeviceProxy (const XOrvaneDeviceProxy::Ptr& proxy)
-{
-    const auto identity = proxy->XcopyDeviceID();
-    const auto deviceID = (juce::int64) identity->deviceID;
-    bool added = true;
-    XOrvaneDeviceProxy::Ptr replaced;
-    {
-        const juce::ScopedLock sl (lock);
-        if (proxyMap.contains (deviceID) && proxyMap[deviceID] != nullptr && proxyMap[deviceID] != proxy)
-        {
-            XLogger::Xlog (XLOG_ERROR, orvaneproxymanager::C_prefix + "xaddDeviceProxy: try to add in duplicate device ID \"" + juce::String (deviceID)
-                                           + "\" device Name \"" + identity->name + "\"");
-            added = false;
-            replaced = proxyMap[deviceID];
-        }
-        proxyMap.set (deviceID, proxy);
-
-        if (identity->name.isNotEmpty())
-        {
-            const int key = identity->name.hashCode();
-            if (nameMap.contains (key) && nameMap[key] != proxy)
-                XLogger::Xlog (XLOG_ERROR, orvaneproxymanager::C_prefix + "xaddDeviceProxy: try to add in duplicate device Name for ID \"" + juce::String (deviceID)
-                                               + "\" device Name \"" + identity->name + "\"");
-            nameMap.set (key, proxy);
-        }
-    }
-    // A proxy another report made meanwhile leaves the tick, which would otherwise keep it alive;
-    // parameter proxies that read its identity look the device up again.
-    if (replaced != nullptr)
-    {
-        replaced->XdetachFromTimer();
-        XDSPProxyManager::XgetInstance()->XclearAllProxyObjectDeviceIDCache (deviceID);
-    }
-    return added;
-}
-
-bool XOrvaneDeviceProxyManager::xremoveDeviceProxy (juce::int64 deviceID, const XOrvaneDeviceProxy::Ptr& proxy)
-{
-    {
-        const juce::ScopedLock sl (lock);
-        if (! proxyMap.contains (deviceID) || proxyMap[deviceID] != proxy)
-        {
-            XLogger::Xlog (XLOG_ERROR, orvaneproxymanager::C_prefix + "xremoveDeviceProxy: Cannot find Kalimbre Device Proxy to delete");
-            return false;
-        }
-        proxyMap.remove (deviceID);
-        juce::Array<int> keys;
-        for (juce::HashMap<int, XOrvaneDeviceProxy::Ptr>::Iterator it (nameMap); it.next();)
-            if (it.getValue() == proxy)
-                keys.add (it.getKey());
-        for (auto key : keys)
-            nameMap.remove (key);
-    }
-    removedListeners.XcallReverse ([&] (XProxyListener& l) { l.XproxyRemovedHandler (proxy.get()); });
-    XDSPProxyManager::XgetInstance()->XclearAllProxyObjectDeviceIDCache (deviceID);
-    // Off the tick; the last holder's release deletes it (a running command keeps it).
-    proxy->XdetachFromTimer();
-    return true;
 }
 
 void XOrvaneDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceID* identity, bool online)
@@ -301,32 +174,16 @@ void XOrvaneDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceID*
     }
     else
     {
-        if (proxy != nullptr)
-        {
-            // Another model came back: the old proxy goes only when the message thread can be
-            // held while its holders are told; otherwise it stays and the next report retries.
-            XMessageThreadHold hold;
-            if (! hold.gained)
-                return;
-            xremoveDeviceProxy (deviceID, proxy);
-        }
-        proxy = xcreateProxy (identity);
+        // New, or another model came back.
+        proxy = xreplaceProxy (deviceID, proxy, *identity);
         if (proxy == nullptr)
             return;
-        if (xaddDeviceProxy (proxy))
-        {
-            XMessageThreadHold hold;
-            if (hold.gained)
-                addedListeners.XcallReverse ([&] (XProxyListener& l) { l.XproxyAddedHandler (proxy.get()); });
-        }
     }
 
     if (online && proxy->XgetProxyOnlineStatus() && proxy->XgetReadyStatus() == VELMAR_DEVICE_READ_FAILED)
         proxy->XprocessRemoteCommand (XPROXY_MODE_POOLED, XPROXY_CMD_DEVICE_ONLINE);
     proxy->XsetDeviceOnlineStatus (online);
-    // A report on another thread may have replaced this proxy meanwhile: it leaves the tick again.
-    if (XgetOrvaneDeviceProxy (deviceID) != proxy)
-        proxy->XdetachFromTimer();
+    xdetachIfReplaced (deviceID, proxy);
 }
 
 void XOrvaneDeviceProxyManager::XUpdateDeviceIPConfigAfterFailed (juce::uint64 id, const juce::String& ip, const juce::String& gateway,

@@ -1,24 +1,22 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
-#include "foundation/XSharedListenerList.h"
 #include "live/XOrvaneDeviceProxy.h"
-#include "live/XDeviceProxyDirectory.h"
-#include "live/XProxyListener.h"
+#include "live/XFamilyDeviceProxyManager.h"
 #include "protocols/orvane/XOrvaneDeviceServiceListener.h"
 #include <atomic>
 #include <memory>
+
+class XOrvaneDSPDeviceProxy;
 
 // The process-wide owner of the newer family's device proxies: listens to the newer-family
 // service, counts heartbeats (those of one device less than 100 ms apart count once), makes one
 // proxy per device from its first heartbeat or information reply (the class its model's
 // definition names), keeps proxies online, replaces a proxy whose device came back as another
 // model while offline, and hands progress, status words and UDP test replies to the right proxy.
-//
-// Maps hold references; lookups hand out references or identity copies, so a replaced proxy
-// lives on until its last holder (a running command, a physical device) lets go.
-class XOrvaneDSPDeviceProxy;
-
-class XOrvaneDeviceProxyManager : public XOrvaneDeviceServiceListener, public XDeviceProxyDirectory
+// The maps and their listeners are the family base's; this family also tells the addition
+// listeners of updated proxies.
+class XOrvaneDeviceProxyManager : public XOrvaneDeviceServiceListener,
+                                  public XFamilyDeviceProxyManager<XOrvaneDeviceProxy>
 {
 public:
     static XOrvaneDeviceProxyManager* XgetInstance();
@@ -26,19 +24,11 @@ public:
     static void XdeleteInstance();
     static std::atomic<XOrvaneDeviceProxyManager*> C_Singleton;
 
-    XOrvaneDeviceProxy::Ptr XgetOrvaneDeviceProxy (juce::int64 deviceID);
+    XOrvaneDeviceProxy::Ptr XgetOrvaneDeviceProxy (juce::int64 deviceID) { return xfindProxy (deviceID); }
     // A copy of the device's identity; null without a proxy.
-    std::unique_ptr<XDeviceID> XgetOrvaneDeviceIDObj (juce::int64 deviceID);
-    // References to every proxy.
-    juce::Array<XOrvaneDeviceProxy::Ptr> XgetAllDeviceProxies();
+    std::unique_ptr<XDeviceID> XgetOrvaneDeviceIDObj (juce::int64 deviceID) { return xcopyIdentity (deviceID); }
     // Appends every DSP device proxy; true when the list is not empty afterwards.
     bool XgetOrvaneDSPDeviceProxyList (juce::Array<juce::ReferenceCountedObjectPtr<XOrvaneDSPDeviceProxy>>& list);
-
-    // Listeners told of added and updated proxies, and of removed ones.
-    void XaddProxyAddedListener (XProxyListener* listener);
-    void XremoveProxyAddedListener (XProxyListener* listener);
-    void XaddProxyRemovedListener (XProxyListener* listener);
-    void XremoveProxyRemovedListener (XProxyListener* listener);
 
     // ---- XOrvaneDeviceServiceListener ----
     void XDeviceHeartBeatReceived (juce::uint64 deviceID, bool& duplicate, bool& newDevice, bool& requestInformation) override;
@@ -52,14 +42,6 @@ public:
     void XDeviceUDPTestResultReceived (juce::uint64 deviceID) override;
     void XDeviceCheckDSPAllowUpdate (juce::uint64 deviceID) override;
 
-    // ---- XDeviceProxyDirectory ----
-    std::shared_ptr<XDeviceID> XcopyDeviceIdentity (juce::uint64 deviceID) override;
-    bool XgetDeviceOnlineStatus (juce::uint64 deviceID, bool& online) override;
-
-    // ---- Seen by tests ----
-    int XgetNumProxies() const;
-    XOrvaneDeviceProxy::Ptr XgetProxyByName (const juce::String& name) const;
-
     // Heartbeats of one device closer than this count once; information is asked again after
     // this long.
     static constexpr juce::int64 C_duplicateHeartBeatMs = 100;
@@ -69,18 +51,10 @@ private:
     XOrvaneDeviceProxyManager();
     ~XOrvaneDeviceProxyManager() override;
 
-    XOrvaneDeviceProxy::Ptr xcreateProxy (XDeviceID* identity);
-    // Enters the proxy in the maps; true when the ID had no other proxy.
-    bool xaddDeviceProxy (const XOrvaneDeviceProxy::Ptr& proxy);
-    // Takes the proxy out of the maps and tells the removal listeners; false when it was not there.
-    bool xremoveDeviceProxy (juce::int64 deviceID, const XOrvaneDeviceProxy::Ptr& proxy);
+    XOrvaneDeviceProxy::Ptr xcreateProxy (XDeviceID& reported) override;
 
-    mutable juce::CriticalSection lock;
-    juce::HashMap<juce::int64, XOrvaneDeviceProxy::Ptr> proxyMap { 101 };
-    juce::HashMap<int, XOrvaneDeviceProxy::Ptr> nameMap { 101 };
+    // When each device's last counted heartbeat came (under the base's lock).
     juce::HashMap<juce::int64, juce::int64> heartBeatTimes { 101 };
-    XSharedListenerList<XProxyListener> addedListeners;
-    XSharedListenerList<XProxyListener> removedListeners;
 
     JUCE_DECLARE_NON_COPYABLE (XOrvaneDeviceProxyManager)
 };
