@@ -49,7 +49,7 @@ public:
 private:
     enum XRequest { XREQUEST_WRITE, XREQUEST_READ };
     // Checks the address, the identity and the channel; logs the line of what is missing and
-    // gives null.
+    // gives false.
     bool xprepareRequest (XRequest request, XDSPVelmarParameterID*& address, std::shared_ptr<XDeviceID>& identity);
 
     std::atomic<int> subscriptionCount { 0 };
