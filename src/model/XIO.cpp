@@ -543,7 +543,7 @@ bool XIO::xholdsAsInOutDestination (const XLink* link) const
 void XIO::xrecordUndo (int action, XLink* link)
 {
     auto* undoable = dynamic_cast<XUndoableContainer*> (XgetContainerComponent());
-    if (undoable == nullptr || undoable->loading)
+    if (undoable == nullptr || undoable->XisLoading())
         return;
     undoable->XpushUndoBufferStart();
     undoable->XpushUndoBuffer ((VelmarUndoActionType) action, link);

@@ -324,13 +324,13 @@ TEST_F (ControlPanelEditorTest, PastedOrvaneBoundControlIsLeftOutOfThePaste)
 
     // The same page now belongs to a device without newer-family controls.
     allowOrvane (false);
-    const int undoBefore = (int) page->undoBuffer.size();
+    const int undoBefore = (int) page->XgetUndoEntries().size();
     surface.XpasteSelectedDataModelComponents();
     ASSERT_EQ (page->children.size(), 3);
     auto* pasted = dynamic_cast<XControlBaseComponent*> (page->children.getLast());
     ASSERT_NE (pasted, nullptr);
     EXPECT_EQ (pasted->objectID, C_buttonID);
-    EXPECT_GT ((int) page->undoBuffer.size(), undoBefore);
+    EXPECT_GT ((int) page->XgetUndoEntries().size(), undoBefore);
     EXPECT_EQ (surface.selectedComponents.size(), 1);
     ASSERT_EQ (prompt.shown.size(), 1u);
     EXPECT_EQ (prompt.shown[0].title, "Warning Detected!");
@@ -539,7 +539,7 @@ TEST_F (ControlPanelEditorTest, EditingInTheHostWithMouseAndKeys)
     };
     auto groups = [&] {
         int n = 0;
-        for (auto& entry : page->undoBuffer)
+        for (auto& entry : page->XgetUndoEntries())
             n += entry != nullptr && entry->action == VELMAR_UNDO_GROUP_START ? 1 : 0;
         return n;
     };
