@@ -670,7 +670,7 @@ bool XControlBaseComponent::XgenerateWebFiles (juce::FileOutputStream* html, juc
     {
         if (! XSizableComponent::XgenerateWebFiles (html, script, controlHash, pageIndex, objectIndex))
             return false;
-        webExport.xwriteScriptFields (script);
+        webExport.xwriteScriptFields (script, *binding, xgetBindingLimits(), nonControllable);
     }
     webExport.xrecordPages (controlHash, pageIndex);
     return true;

@@ -330,8 +330,7 @@ private:
 
     // Collaborators, each given the fields above that its work needs.
     XControlProxyAttachments proxies { attachedProxies, *this, *this, toAllDevices, alwaysOnline, onlineState };
-    XControlWebExport webExport { parameterIds, binding, maxValue, minValue, stepValue, showUnit, nonControllable,
-                                  hasDynamicNames, dynamicDisplayNames };
+    XControlWebExport webExport { parameterIds };
 
     JUCE_DECLARE_NON_COPYABLE (XControlBaseComponent)
 };
