@@ -85,7 +85,7 @@ void XControlBaseComponent::XobjectInitialize()
     nonControllable = useAux = alwaysOnline = false;
     tooltipText.clear();
     periodicBroadcast = false;
-    binding = XControlBinding::XcreateUnbound();
+    binding = XControlBindingFactory::XcreateUnbound();
     onlineDisable = false;
     toAllDevices = false;
     allDeviceIds.clear();
@@ -103,12 +103,12 @@ void XControlBaseComponent::XobjectInitialize()
 void XControlBaseComponent::XsetBindingKind (juce::int32 kind)
 {
     if (kind != binding->XgetKind())
-        binding = XControlBinding::XcreateForKind (kind);
+        binding = XControlBindingFactory::XcreateForKind (kind);
 }
 
 void XControlBaseComponent::XsetBinding (std::unique_ptr<XControlBinding> newBinding)
 {
-    binding = newBinding != nullptr ? std::move (newBinding) : XControlBinding::XcreateUnbound();
+    binding = newBinding != nullptr ? std::move (newBinding) : XControlBindingFactory::XcreateUnbound();
 }
 
 void XControlBaseComponent::xdeleteAllBindings()
@@ -150,7 +150,7 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
     {
         XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->xobtainDSPParameterCache: Error obtaining parameter definition");
         if (binding->XgetParameterDefinition() != nullptr)
-            binding = XControlBinding::XcreateUnbound();
+            binding = XControlBindingFactory::XcreateUnbound();
         return nullptr;
     }
 

@@ -7,6 +7,7 @@
 #include "live/XDSPProxy.h"
 #include "containers/XControlPanelChildInterfaces.h"
 #include "containers/XPanelControlPageRequests.h"
+#include "controls/XControlBindingFactory.h"
 #include "controls/XControlProxyAttachments.h"
 #include "controls/XControlWebExport.h"
 #include <functional>
@@ -327,7 +328,7 @@ private:
     void xsendToProxies() { proxies.xsend (dspValue, forceWrite, netDelay); }
 
     // The binding; never null (an unresolved own-module binding when none is set).
-    std::unique_ptr<XControlBinding> binding { XControlBinding::XcreateUnbound() };
+    std::unique_ptr<XControlBinding> binding { XControlBindingFactory::XcreateUnbound() };
 
     // Collaborators, each given the fields above that its work needs.
     XControlProxyAttachments proxies { attachedProxies, *this, *this, toAllDevices, alwaysOnline, onlineState };

@@ -1,4 +1,5 @@
 #include "editors/PanelEditorTestSupport.h"
+#include "controls/XControlBindingFactory.h"
 #include "controls/XControlOwnModuleBinding.h"
 #include "controls/XControl3rdPartyBinding.h"
 #include "controls/XControlGenericBinding.h"
@@ -382,7 +383,7 @@ TEST_F (ControlPanelEditorTest, EditingStateSwitchesTheControlsBetweenEditAndCon
     surface.XsetEditingState (false);
     EXPECT_EQ (recorder.states, juce::Array<bool> ({ false }));
     dial.XremoveControlComponentListener (&recorder);
-    dial.XsetBinding (XControlBinding::XcreateForKind (dial.XgetBindingKind()));
+    dial.XsetBinding (XControlBindingFactory::XcreateForKind (dial.XgetBindingKind()));
 
     // A control that arrives while the page is in control mode is told so.
     auto& later = addControl (C_buttonID, 200, 10);
