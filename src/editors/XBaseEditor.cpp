@@ -421,6 +421,21 @@ void XBaseEditor::XremoveEditorHostListener (XEditorHostListener* listener)
 
 // ---- delete and z-order ----
 
+XGUIConnectivityComponent* XBaseEditor::XfindBlock (juce::uint16 componentID)
+{
+    return dynamic_cast<XGUIConnectivityComponent*> (XgetChildComponent (componentID));
+}
+
+void XBaseEditor::XaddLink (XGUILink& link)
+{
+    XaddChild (&link);
+}
+
+void XBaseEditor::XremoveLink (XGUILink& link)
+{
+    XremoveChild (&link);
+}
+
 bool XBaseEditor::xcanChangeContainer() const
 {
     return editingState && supportDragAndDrop && dataContainer != nullptr;

@@ -1,7 +1,7 @@
 #include "gui/surface/XGUISizableComponent.h"
 #include "gui/look/XGUIConstant.h"
 #include "gui/surface/XGUIDragableComponent.h"
-#include "editors/XBaseEditor.h"
+#include "gui/surface/XCanvasHost.h"
 #include "model/XSizableComponent.h"
 #include "foundation/XLogger.h"
 
@@ -254,8 +254,8 @@ void XGUISizableComponent::xsetThumbVisible (bool visible)
         xdeleteThumbs();
         return;
     }
-    auto* editor = dynamic_cast<XBaseEditor*> (XgetGUIContainerComponent());
-    if (editor == nullptr)
+    auto* host = XgetCanvasHost();
+    if (host == nullptr)
         return;
     for (int type = 0; type < 4; ++type)
         resizeThumbs[type] = std::make_unique<XGUIThumb> (type, juce::Colours::red, 8, 8, this);
@@ -263,7 +263,7 @@ void XGUISizableComponent::xsetThumbVisible (bool visible)
     for (auto& thumb : resizeThumbs)
     {
         thumb->setVisible (true);
-        editor->XgetSurfaceComponent()->addAndMakeVisible (thumb.get());
+        host->XgetOverlayComponent().addAndMakeVisible (thumb.get());
     }
 }
 
