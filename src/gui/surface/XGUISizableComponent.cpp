@@ -1,6 +1,5 @@
 #include "gui/surface/XGUISizableComponent.h"
 #include "gui/look/XGUIConstant.h"
-#include "gui/surface/XGUIDragableComponent.h"
 #include "gui/surface/XCanvasHost.h"
 #include "model/XSizableComponent.h"
 #include "foundation/XLogger.h"
@@ -18,6 +17,8 @@ namespace
     }
 }
 
+juce::Array<XBaseObject*> XGUISizableComponent::C_draggingComponents;
+
 XGUISizableComponent::XGUISizableComponent (XComponent* modelObject)
     : XGUIComponent (modelObject),
       positionFromModel (modelObject != nullptr),
@@ -27,7 +28,7 @@ XGUISizableComponent::XGUISizableComponent (XComponent* modelObject)
 
 XGUISizableComponent::~XGUISizableComponent()
 {
-    XGUIDragableComponent::XforgetDraggedComponent (this);
+    C_draggingComponents.removeAllInstancesOf (this);
     for (int i = 3; i >= 0; --i)
         resizeThumbs[i].reset();
     setTooltip ({});
