@@ -305,6 +305,30 @@ TEST (XUndoableContainer, TakingBackALinkAdditionDeletesIt)
     point->XremoveIOListener (&listener);
 }
 
+// A loading scope inside another keeps the container loading until the outer one ends; nothing
+// added meanwhile is recorded, and recording comes back after it.
+TEST (XUndoableContainer, LoadingScopesNestAndPutBackTheStateTheyFound)
+{
+    auto container = makeContainer();
+    {
+        const XUndoableContainer::ScopedLoading outer (container.get());
+        {
+            const XUndoableContainer::ScopedLoading inner (container.get());
+            addChild<TestControl> (*container, C_controlID);
+        }
+        EXPECT_TRUE (container->XisLoading());
+        addChild<TestControl> (*container, C_controlID);
+    }
+    EXPECT_FALSE (container->XisLoading());
+    EXPECT_EQ (container->children.size(), 2);
+    EXPECT_TRUE (container->XgetUndoEntries().empty());
+    addChild<TestControl> (*container, C_controlID);
+    EXPECT_EQ (container->XgetUndoEntries().size(), 2u);
+
+    // No container: nothing happens.
+    const XUndoableContainer::ScopedLoading none (nullptr);
+}
+
 TEST (XUndoableContainer, EmptyBufferLoadingClearingAndRecordingWhileUndoing)
 {
     auto container = makeContainer();
