@@ -421,9 +421,9 @@ void XBaseEditor::XremoveEditorHostListener (XEditorHostListener* listener)
 
 // ---- delete and z-order ----
 
-XGUIConnectivityComponent* XBaseEditor::XfindBlock (juce::uint16 componentID)
+XGUIConnectivityComponent* XBaseEditor::XfindBlock (juce::uint16 blockID)
 {
-    return dynamic_cast<XGUIConnectivityComponent*> (XgetChildComponent (componentID));
+    return dynamic_cast<XGUIConnectivityComponent*> (XgetChildComponent (blockID));
 }
 
 void XBaseEditor::XaddLink (XGUILink& link)

@@ -70,7 +70,7 @@ public:
     // ---- the objects' host ----
     juce::Component& XgetOverlayComponent() override { return *XgetSurfaceComponent(); }
     int XgetNumSelectedLinks() const override { return selectedLinks.size(); }
-    XGUIConnectivityComponent* XfindBlock (juce::uint16 componentID) override;
+    XGUIConnectivityComponent* XfindBlock (juce::uint16 blockID) override;
     void XaddLink (XGUILink& link) override;
     void XremoveLink (XGUILink& link) override;
 

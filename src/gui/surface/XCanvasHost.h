@@ -19,7 +19,7 @@ public:
     // How many links are selected on the surface.
     virtual int XgetNumSelectedLinks() const = 0;
     // The block of a component ID on the surface; null when there is none.
-    virtual XGUIConnectivityComponent* XfindBlock (juce::uint16 componentID) = 0;
+    virtual XGUIConnectivityComponent* XfindBlock (juce::uint16 blockID) = 0;
     // Shows a link on the surface, respectively takes it off again.
     virtual void XaddLink (XGUILink& link) = 0;
     virtual void XremoveLink (XGUILink& link) = 0;
