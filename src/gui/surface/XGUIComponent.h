@@ -52,8 +52,8 @@ public:
     virtual void XrefreshGUIObject() = 0;
     // The display that shows the object, seen as a component; null here.
     virtual XComponent* XgetGUIContainerComponent() { return nullptr; }
-    // The editor among the displays: the display that shows the object when it is an editing
-    // surface, else null.
+    // The display that shows the object when that display is an editor; null on a display
+    // that only shows its objects.
     XCanvasHost* XgetCanvasHost();
     virtual void XsetGUIOperatingMode (VelmarGUIOperatingMode mode, bool dragAndDrop);
     virtual void XsetSelectState (bool isSelected);
