@@ -128,9 +128,11 @@ bool XProjectContainer::XloadXML (juce::XmlElement* element)
 {
     if (element == nullptr)
         return false;
-    loading = true;
-    const bool loaded = XloadXMLAttribute (element) && XloadContainerXML (element);
-    loading = false;
+    bool loaded = false;
+    {
+        const ScopedLoading scope (this);
+        loaded = XloadXMLAttribute (element) && XloadContainerXML (element);
+    }
     if (! loaded)
         return false;
 

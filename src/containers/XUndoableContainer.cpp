@@ -278,6 +278,66 @@ void XUndoableContainer::XperformUndoAction()
     xrenumberDisplayOrders();
 }
 
+bool XUndoableContainer::XhasUndoableStep()
+{
+    if (undoBuffer.size() == 1 && undoBuffer.front() != nullptr && undoBuffer.front()->action == VELMAR_UNDO_GROUP_START)
+        undoBuffer.pop_front();
+    return ! undoBuffer.empty();
+}
+
+std::vector<const XUndoEntry*> XUndoableContainer::XgetUndoEntries() const
+{
+    std::vector<const XUndoEntry*> entries;
+    entries.reserve (undoBuffer.size());
+    for (const auto& entry : undoBuffer)
+        entries.push_back (entry.get());
+    return entries;
+}
+
+// ---- scopes ----
+
+XUndoableContainer::ScopedGroup::ScopedGroup (XUndoableContainer* undoable)
+{
+    if (undoable == nullptr || undoable->groupOpen)
+        return;
+    container = undoable;
+    entriesBefore = undoable->undoBuffer.size();
+    undoable->XpushUndoBufferStart();
+    undoable->groupOpen = true;
+}
+
+XUndoableContainer::ScopedGroup::~ScopedGroup()
+{
+    Xclose();
+}
+
+void XUndoableContainer::ScopedGroup::Xclose (bool dropEmptyStep)
+{
+    if (container == nullptr)
+        return;
+    container->groupOpen = false;
+    auto& buffer = container->undoBuffer;
+    if (dropEmptyStep && buffer.size() == entriesBefore + 1 && buffer.back() != nullptr
+        && buffer.back()->action == VELMAR_UNDO_GROUP_START)
+        buffer.pop_back();
+    container = nullptr;
+}
+
+XUndoableContainer::ScopedLoading::ScopedLoading (XUndoableContainer* undoable)
+    : container (undoable), wasLoading (undoable != nullptr && undoable->loading)
+{
+    if (container != nullptr)
+        container->loading = true;
+}
+
+XUndoableContainer::ScopedLoading::~ScopedLoading()
+{
+    if (container != nullptr)
+        container->loading = wasLoading;
+}
+
+// ---- taking back ----
+
 void XUndoableContainer::xundoComponent (const XTakenEntry& entry)
 {
     switch (entry.action)

@@ -1,6 +1,7 @@
 #pragma once
 #include "containers/XNamedContainer.h"
 #include <deque>
+#include <vector>
 
 class XIO;
 class XLink;
@@ -52,17 +53,64 @@ public:
     // Takes back everything recorded since the newest step start.
     void XperformUndoAction();
 
-    // Oldest at the front, newest at the back.
-    std::deque<std::unique_ptr<XUndoEntry>> undoBuffer;
-    // Set while XperformUndoAction runs.
-    bool undoRunning = false;
-    // Set by an editor for a gesture on several objects: everything pushed meanwhile falls
-    // into one step.
-    bool groupOpen = false;
-    // Set while the container is loaded from XML.
-    bool loading = false;
+    // Whether an undo would take anything back; a buffer that holds nothing but one step start
+    // is emptied first.
+    bool XhasUndoableStep();
+    // The entries, oldest first.
+    std::vector<const XUndoEntry*> XgetUndoEntries() const;
+    // Whether a group is held open (XUndoableContainer::ScopedGroup).
+    bool XisGroupOpen() const { return groupOpen; }
+    // Whether the container is being loaded (XUndoableContainer::ScopedLoading).
+    bool XisLoading() const { return loading; }
+    // Whether XperformUndoAction runs.
+    bool XisUndoRunning() const { return undoRunning; }
+
+    // Holds the container's group open while it lives, so that everything recorded meanwhile
+    // is one undo step; the group is closed on every way out of the scope. Inside a group that
+    // is already held open it opens nothing and closes nothing. A null container makes it do
+    // nothing.
+    class ScopedGroup
+    {
+    public:
+        explicit ScopedGroup (XUndoableContainer* container);
+        ~ScopedGroup();
+
+        // Closes the group before the scope ends. With dropEmptyStep, a step start this group
+        // pushed and nothing followed is taken out again, so the gesture leaves no trace.
+        void Xclose (bool dropEmptyStep = false);
+
+    private:
+        // Null once closed, or when the group was held open by an outer scope.
+        XUndoableContainer* container = nullptr;
+        std::size_t entriesBefore = 0;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedGroup)
+    };
+
+    // Marks the container as loading while it lives, so that nothing is recorded, then puts
+    // back the state it found. A null container makes it do nothing.
+    class ScopedLoading
+    {
+    public:
+        explicit ScopedLoading (XUndoableContainer* container);
+        ~ScopedLoading();
+
+    private:
+        XUndoableContainer* const container;
+        const bool wasLoading;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedLoading)
+    };
 
 private:
+    // Oldest at the front, newest at the back.
+    std::deque<std::unique_ptr<XUndoEntry>> undoBuffer;
+    bool undoRunning = false;
+    // Set by a ScopedGroup for a gesture on several objects: everything pushed meanwhile
+    // falls into one step.
+    bool groupOpen = false;
+    bool loading = false;
+
     struct XTakenEntry
     {
         XBaseObject* object;

@@ -9,6 +9,7 @@ public:
     // The command is not owned (the control's binding list owns it); null while unresolved.
     explicit XControl3rdPartyBinding (XDSP3rdPartyParameterID* command) : thirdPartyParameter (command) {}
 
+    std::unique_ptr<XControlBinding> XcreateUnresolved() const override { return std::make_unique<XControl3rdPartyBinding> (nullptr); }
     std::unique_ptr<XControlBinding> XresolvedFor (XDSPParameterID& parameterID) const override;
     juce::int32 XgetKind() const override;
     bool XisResolved() const override { return thirdPartyParameter != nullptr; }

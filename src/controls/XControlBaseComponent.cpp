@@ -15,6 +15,7 @@
 #include "modules/XCompilableComponent.h"
 #include "modules/XModulePreset.h"
 #include "localisation/XTextTables.h"
+#include <cmath>
 
 const juce::String XControlBaseComponent::C_controlThirdPartyTag = XmakeAttributeTag ("THIRD_PARTY");
 const juce::String XControlBaseComponent::C_control3rdPartyTag = XmakeAttributeTag ("3RD_PARTY");
@@ -84,7 +85,7 @@ void XControlBaseComponent::XobjectInitialize()
     nonControllable = useAux = alwaysOnline = false;
     tooltipText.clear();
     periodicBroadcast = false;
-    binding = XControlBinding::XcreateUnbound();
+    binding = XControlBindingFactory::XcreateUnbound();
     onlineDisable = false;
     toAllDevices = false;
     allDeviceIds.clear();
@@ -102,12 +103,12 @@ void XControlBaseComponent::XobjectInitialize()
 void XControlBaseComponent::XsetBindingKind (juce::int32 kind)
 {
     if (kind != binding->XgetKind())
-        binding = XControlBinding::XcreateForKind (kind);
+        binding = XControlBindingFactory::XcreateForKind (kind);
 }
 
 void XControlBaseComponent::XsetBinding (std::unique_ptr<XControlBinding> newBinding)
 {
-    binding = newBinding != nullptr ? std::move (newBinding) : XControlBinding::XcreateUnbound();
+    binding = newBinding != nullptr ? std::move (newBinding) : XControlBindingFactory::XcreateUnbound();
 }
 
 void XControlBaseComponent::xdeleteAllBindings()
@@ -149,7 +150,7 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
     {
         XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->xobtainDSPParameterCache: Error obtaining parameter definition");
         if (binding->XgetParameterDefinition() != nullptr)
-            binding = XControlBinding::XcreateUnbound();
+            binding = XControlBindingFactory::XcreateUnbound();
         return nullptr;
     }
 
@@ -537,7 +538,7 @@ void XControlBaseComponent::XupdateNetworkDSPValue (const juce::String& text)
         XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XupdateNetworkDSPValue: String type not supported other than Generic parameter");
         return;
     }
-    xstoreValue (xvalueForms().XformsOfTextOrBinaryValue (text, unit));
+    xstoreValue (XControlBinding::XtextOrBinaryValue (text, unit, showUnit));
     xsendToProxies();
 }
 
@@ -573,8 +574,33 @@ void XControlBaseComponent::XupdateNetworkDSPValue (const juce::MemoryBlock& dat
         XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent->XupdateNetworkDSPValue: Binary type not supported other than logic module parameter");
         return;
     }
-    xstoreValue (xvalueForms().XformsOfTextOrBinaryValue (data, {}));
+    xstoreValue (XControlBinding::XtextOrBinaryValue (data, {}, showUnit));
     xsendToProxies();
+}
+
+// ---- conversions ----
+
+juce::var& XControlBaseComponent::XconvertDisplayDoubleToDSPRawValue (double displayNumber)
+{
+    juce::var device;
+    if (! std::isnan (displayNumber) && binding->XdeviceValueFromNumber (displayNumber, xgetBindingLimits(), device))
+        dspValue = device;
+    return dspValue;
+}
+
+juce::int32 XControlBaseComponent::XconvertDisplayDoubleToDisplayRawValue (double displayNumber)
+{
+    // Not a kind's override: the kind has already brought the number to this scale.
+    const auto raw = xdisplayRawOfNumber (displayNumber);
+    return binding->XisDisplayRawInRange (raw, xgetBindingLimits()) ? raw : displayRawValue;
+}
+
+juce::int32 XControlBaseComponent::xdisplayRawOfNumber (double displayNumber) const
+{
+    juce::int32 raw = 0;
+    if (std::isnan (displayNumber) || ! binding->XdisplayRawFromNumber (displayNumber, raw))
+        return displayRawValue;
+    return raw;
 }
 
 // ---- read path: a proxy reported ----
@@ -591,7 +617,7 @@ void XControlBaseComponent::xstoreValue (const XControlBindingValue& value)
 bool XControlBaseComponent::xstoreDisplayRawValue (juce::int32 displayRaw)
 {
     XControlBindingValue value;
-    if (! xvalueForms().XformsOfDisplayRawValue (displayRaw, value))
+    if (! binding->XvalueFromDisplayRaw (displayRaw, xgetBindingLimits(), value))
         return false;
     xstoreValue (value);
     return true;
@@ -600,7 +626,7 @@ bool XControlBaseComponent::xstoreDisplayRawValue (juce::int32 displayRaw)
 void XControlBaseComponent::xstoreDeviceValue (const juce::var& value)
 {
     XControlBindingValue forms;
-    if (xvalueForms().XformsOfDeviceValue (value, forms))
+    if (binding->XvalueFromDevice (value, xgetBindingLimits(), forms))
         xstoreValue (forms);
 }
 
@@ -670,7 +696,7 @@ bool XControlBaseComponent::XgenerateWebFiles (juce::FileOutputStream* html, juc
     {
         if (! XSizableComponent::XgenerateWebFiles (html, script, controlHash, pageIndex, objectIndex))
             return false;
-        webExport.xwriteScriptFields (script);
+        webExport.xwriteScriptFields (script, *binding, xgetBindingLimits(), nonControllable);
     }
     webExport.xrecordPages (controlHash, pageIndex);
     return true;

@@ -7,8 +7,8 @@
 #include "live/XDSPProxy.h"
 #include "containers/XControlPanelChildInterfaces.h"
 #include "containers/XPanelControlPageRequests.h"
+#include "controls/XControlBindingFactory.h"
 #include "controls/XControlProxyAttachments.h"
-#include "controls/XControlValueForms.h"
 #include "controls/XControlWebExport.h"
 #include <functional>
 #include <memory>
@@ -109,26 +109,27 @@ public:
     // ---- Values and conversions (kinds override these) ----
     virtual const juce::String& XgetDisplayString();
     virtual const juce::StringArray& XgetParameterStringList();
-    virtual juce::String XgetDSPDisplayStringFromDSPValue (juce::int32 dspRaw) { return xvalueForms().XgetDSPDisplayStringFromDSPValue (dspRaw); }
+    // The conversions go through the binding, within the control's limits; an unresolved
+    // binding converts nothing, and the control answers the value it holds.
+    virtual juce::String XgetDSPDisplayStringFromDSPValue (juce::int32 dspRaw)
+    {
+        return binding->XgetTextFromDevice (dspRaw, xgetBindingLimits());
+    }
     virtual juce::String XgetDSPDisplayStirngFromDisplayRawValue (juce::int32 displayRaw)
     {
-        return xvalueForms().XgetDSPDisplayStirngFromDisplayRawValue (displayRaw);
+        return binding->XgetTextFromDisplayRaw (displayRaw, xgetBindingLimits());
     }
     // Takes the device value of a display number within the range (none: keeps the held one).
-    virtual juce::var& XconvertDisplayDoubleToDSPRawValue (double displayNumber)
-    {
-        dspValue = xvalueForms().XconvertDisplayDoubleToDSPRawValue (displayNumber, dspValue);
-        return dspValue;
-    }
-    virtual juce::int32 XconvertDisplayDoubleToDisplayRawValue (double displayNumber)
-    {
-        return xvalueForms().XconvertDisplayDoubleToDisplayRawValue (displayNumber, displayRawValue);
-    }
+    virtual juce::var& XconvertDisplayDoubleToDSPRawValue (double displayNumber);
+    // The display raw value of a display number within the range the kind checks; the held
+    // one outside it or when there is none.
+    virtual juce::int32 XconvertDisplayDoubleToDisplayRawValue (double displayNumber);
+    // The same unchecked.
     virtual juce::int32 XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (double displayNumber)
     {
-        return xvalueForms().XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (displayNumber, displayRawValue);
+        return xdisplayRawOfNumber (displayNumber);
     }
-    double XconvertDisplayRawValueToDisplayDouble (int displayRaw) override { return xvalueForms().XconvertDisplayRawValueToDisplayDouble (displayRaw); }
+    double XconvertDisplayRawValueToDisplayDouble (int displayRaw) override { return binding->XnumberFromDisplayRaw (displayRaw); }
 
     virtual void XsetDSPParameterDeviceProjectID (juce::uint16 projectID);
     virtual void XsetDSPParameterModuleID (juce::uint16 moduleID);
@@ -207,9 +208,9 @@ public:
     // ---- Effective limits ----
     // The range and step the control works with: its own, narrowed by the definition of a
     // kind-1 binding (the step of an unset STEP is the definition's).
-    juce::int32 XgetEffectiveMax() const { return xvalueForms().XgetEffectiveMax(); }
-    juce::int32 XgetEffectiveMin() const { return xvalueForms().XgetEffectiveMin(); }
-    juce::int32 XgetEffectiveStep() const { return xvalueForms().XgetEffectiveStep(); }
+    juce::int32 XgetEffectiveMax() const { return binding->XgetEffectiveMax (xgetBindingLimits()); }
+    juce::int32 XgetEffectiveMin() const { return binding->XgetEffectiveMin (xgetBindingLimits()); }
+    juce::int32 XgetEffectiveStep() const { return binding->XgetEffectiveStep (xgetBindingLimits()); }
     // ---- Binding ----
     // How the control is bound: its kind and, once resolved, the kind's parameter data.
     const XControlBinding& XgetBinding() const { return *binding; }
@@ -295,8 +296,6 @@ protected:
     {
         return { maxValue, minValue, stepValue, showUnit, hasDynamicNames ? &dynamicDisplayNames : nullptr };
     }
-    // The conversions of the control's value forms through its binding, within its limits.
-    XControlValueForms xvalueForms() const { return { *binding, xgetBindingLimits() }; }
     // The project container above the control, or null.
     XProjectContainer* xfindProjectContainer() const;
     // Forgets every binding (the caches that point into them with them).
@@ -315,6 +314,9 @@ protected:
     static void xshowWarning (int literalRow);
 
 private:
+    // The display raw value of a display number, unchecked; the held one when there is none
+    // (not a number, or an unresolved binding).
+    juce::int32 xdisplayRawOfNumber (double displayNumber) const;
     // Every form of a value as the binding gave it.
     void xstoreValue (const XControlBindingValue& value);
     // The forms of a display raw value a widget wrote; false, and nothing stored, while the
@@ -326,12 +328,11 @@ private:
     void xsendToProxies() { proxies.xsend (dspValue, forceWrite, netDelay); }
 
     // The binding; never null (an unresolved own-module binding when none is set).
-    std::unique_ptr<XControlBinding> binding { XControlBinding::XcreateUnbound() };
+    std::unique_ptr<XControlBinding> binding { XControlBindingFactory::XcreateUnbound() };
 
     // Collaborators, each given the fields above that its work needs.
     XControlProxyAttachments proxies { attachedProxies, *this, *this, toAllDevices, alwaysOnline, onlineState };
-    XControlWebExport webExport { parameterIds, binding, maxValue, minValue, stepValue, showUnit, nonControllable,
-                                  hasDynamicNames, dynamicDisplayNames };
+    XControlWebExport webExport { parameterIds };
 
     JUCE_DECLARE_NON_COPYABLE (XControlBaseComponent)
 };

@@ -1,25 +1,6 @@
 #include "controls/XControlBinding.h"
-#include "controls/XControlOwnModuleBinding.h"
-#include "controls/XControl3rdPartyBinding.h"
-#include "controls/XControlGenericBinding.h"
 #include "controls/XControlScaling.h"
-#include "modules/logic/XCTLControlLimits.h"
 #include "foundation/XUtility.h"
-
-std::unique_ptr<XControlBinding> XControlBinding::XcreateForKind (juce::int32 kind)
-{
-    switch (kind)
-    {
-        case XCTLControlLimits::C_3rdPartyBinding: return std::make_unique<XControl3rdPartyBinding> (nullptr);
-        case XCTLControlLimits::C_genericBinding:  return std::make_unique<XControlGenericBinding> (nullptr);
-        default:                                   return std::make_unique<XControlOwnModuleBinding> (nullptr, kind);
-    }
-}
-
-std::unique_ptr<XControlBinding> XControlBinding::XcreateUnbound()
-{
-    return XcreateForKind (XCTLControlLimits::C_ownModuleBinding);
-}
 
 XControlBindingValue XControlBinding::XtextOrBinaryValue (const juce::var& value, const juce::String& unit, bool showUnit)
 {
@@ -39,7 +20,7 @@ XControlBindingValue XControlBinding::XtextOrBinaryValue (const juce::var& value
 std::unique_ptr<XControlBinding> XControlBinding::XresolvedFor (XDSPParameterID& parameterID) const
 {
     juce::ignoreUnused (parameterID);
-    return XcreateForKind (XgetKind());
+    return XcreateUnresolved();
 }
 
 bool XControlBinding::XgetDeviceRange (juce::int32& maximum, juce::int32& minimum) const

@@ -64,13 +64,8 @@ public:
 
     static constexpr juce::int32 C_unsetStep = XParameterDefinition::C_unsetStep;
 
-    // A binding of a kind number as the panel file stores it (1, 2 or 3; an unknown one converts
-    // as an own-module binding and keeps its number), not yet resolved.
-    static std::unique_ptr<XControlBinding> XcreateForKind (juce::int32 kind);
-    // The binding of a control that is bound to nothing yet: an unresolved own-module binding.
-    static std::unique_ptr<XControlBinding> XcreateUnbound();
     // An unresolved binding of the same kind (and kind number).
-    std::unique_ptr<XControlBinding> XcreateUnresolved() const { return XcreateForKind (XgetKind()); }
+    virtual std::unique_ptr<XControlBinding> XcreateUnresolved() const = 0;
 
     // A binding of the same kind resolved to a parameter ID of the control (3rd-party and generic
     // kinds; an own-module binding resolves through its module's definition): unresolved when the

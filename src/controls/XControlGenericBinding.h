@@ -10,6 +10,7 @@ public:
     // The parameter is not owned (the control's binding list owns it); null while unresolved.
     explicit XControlGenericBinding (XDSPGenericParameterID* parameter) : genericParameter (parameter) {}
 
+    std::unique_ptr<XControlBinding> XcreateUnresolved() const override { return std::make_unique<XControlGenericBinding> (nullptr); }
     std::unique_ptr<XControlBinding> XresolvedFor (XDSPParameterID& parameterID) const override;
     juce::int32 XgetKind() const override;
     bool XisResolved() const override { return genericParameter != nullptr; }

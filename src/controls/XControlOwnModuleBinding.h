@@ -11,6 +11,10 @@ public:
     explicit XControlOwnModuleBinding (XParameterDefinition* definition, juce::int32 kindNumber = 1)
         : parameterDefinition (definition), kind (kindNumber) {}
 
+    std::unique_ptr<XControlBinding> XcreateUnresolved() const override
+    {
+        return std::make_unique<XControlOwnModuleBinding> (nullptr, kind);
+    }
     juce::int32 XgetKind() const override;
     bool XisResolved() const override { return parameterDefinition != nullptr; }
     bool XresolvesThroughDefinition() const override { return true; }

@@ -41,12 +41,8 @@ namespace xcontrolwebexport
 
 using namespace xcontrolwebexport;
 
-XControlWebExport::XControlWebExport (const juce::OwnedArray<XDSPParameterID>& parameters, const std::unique_ptr<XControlBinding>& controlBinding,
-                                      const juce::int32& maximum, const juce::int32& minimum, const juce::int32& step,
-                                      const bool& unitShown, const bool& notControllable, const bool& dynamicNames,
-                                      const juce::StringArray& displayNames)
-    : parameterIds (parameters), binding (controlBinding), maxValue (maximum), minValue (minimum), stepValue (step),
-      showUnit (unitShown), nonControllable (notControllable), hasDynamicNames (dynamicNames), dynamicDisplayNames (displayNames)
+XControlWebExport::XControlWebExport (const juce::OwnedArray<XDSPParameterID>& parameters)
+    : parameterIds (parameters)
 {
 }
 
@@ -57,8 +53,10 @@ int XControlWebExport::xwebParameterHash (XDSPParameterID& parameterID)
     return keyText.hashCode();
 }
 
-void XControlWebExport::xwriteScriptFields (juce::FileOutputStream* script) const
+void XControlWebExport::xwriteScriptFields (juce::FileOutputStream* script, const XControlBinding& binding,
+                                            const XControlBindingLimits& limits, bool nonControllable) const
 {
+    const auto maxValue = limits.maximum, minValue = limits.minimum, stepValue = limits.step;
     const int n = parameterIds.size();
     XXMLUtility::XappendText (script, "numParam:" + juce::String (n) + ",\n");
     if (n > 0)
@@ -83,7 +81,7 @@ void XControlWebExport::xwriteScriptFields (juce::FileOutputStream* script) cons
         XXMLUtility::XappendText (script, "param:" + xarray (params) + ",\n");
     }
 
-    const auto* d = binding->XgetParameterDefinition();
+    const auto* d = binding.XgetParameterDefinition();
     if (dynamic_cast<const XDSPParameterDefinition*> (d) != nullptr)
     {
         XXMLUtility::XappendText (script, "max:" + juce::String (d->dataMax) + ", min:" + juce::String (d->dataMin)
@@ -94,10 +92,11 @@ void XControlWebExport::xwriteScriptFields (juce::FileOutputStream* script) cons
             const auto effectiveMax = (juce::int64) juce::jmin (maxValue, (juce::int32) d->dataMax);
             const auto effectiveMin = (juce::int64) juce::jmax (minValue, (juce::int32) d->dataMin);
             const auto count = effectiveMax - effectiveMin + 1;
-            if (hasDynamicNames && count >= 1)
+            if (limits.dynamicNames != nullptr && count >= 1)
             {
-                for (int i = 0; i < dynamicDisplayNames.size() && i < count; ++i)
-                    texts.add (xquoted (dynamicDisplayNames[i]));
+                const auto& names = *limits.dynamicNames;
+                for (int i = 0; i < names.size() && i < count; ++i)
+                    texts.add (xquoted (names[i]));
             }
             else
             {
@@ -118,7 +117,7 @@ void XControlWebExport::xwriteScriptFields (juce::FileOutputStream* script) cons
     XXMLUtility::XappendText (script, "uimax:" + juce::String (uiMax) + ", uimin:" + juce::String (uiMin)
                                           + ", uistep:" + juce::String (uiStep) + ", unit:"
                                           + xquoted (d != nullptr ? d->unit : juce::String())
-                                          + ", showunit:" + xbool (showUnit) + ", precision:"
+                                          + ", showunit:" + xbool (limits.showUnit) + ", precision:"
                                           + juce::String ((unsigned) (d != nullptr ? d->precision : 0)));
 }
 

@@ -11,7 +11,6 @@
 #include "containers/XPageGroupContainers.h"
 #include "containers/XProjectContainer.h"
 #include "containers/XProjectScheduleContainer.h"
-#include "containers/XScopedUndoGroup.h"
 #include "containers/XUndoableContainer.h"
 #include "devices/XDanteDevice.h"
 #include "devices/XGenericDevice.h"
@@ -289,12 +288,7 @@ bool XBaseEditor::XprepareDisplayPopup (juce::PopupMenu* menu)
     menu->addSeparator();
     bool undoEnabled = false;
     if (auto* undoable = dynamic_cast<XUndoableContainer*> (dataContainer))
-    {
-        auto& buffer = undoable->undoBuffer;
-        if (buffer.size() == 1 && buffer.front() != nullptr && buffer.front()->action == VELMAR_UNDO_GROUP_START)
-            buffer.pop_front();
-        undoEnabled = ! buffer.empty();
-    }
+        undoEnabled = undoable->XhasUndoableStep();
     menu->addItem (C_popupUndo, XLabelText::get (526), undoEnabled);
     return true;
 }
@@ -427,6 +421,21 @@ void XBaseEditor::XremoveEditorHostListener (XEditorHostListener* listener)
 
 // ---- delete and z-order ----
 
+XGUIConnectivityComponent* XBaseEditor::XfindBlock (juce::uint16 blockID)
+{
+    return dynamic_cast<XGUIConnectivityComponent*> (XgetChildComponent (blockID));
+}
+
+void XBaseEditor::XaddLink (XGUILink& link)
+{
+    XaddChild (&link);
+}
+
+void XBaseEditor::XremoveLink (XGUILink& link)
+{
+    XremoveChild (&link);
+}
+
 bool XBaseEditor::xcanChangeContainer() const
 {
     return editingState && supportDragAndDrop && dataContainer != nullptr;
@@ -436,7 +445,7 @@ void XBaseEditor::XguiComponentDeleteRequestHandler()
 {
     if (! xcanChangeContainer())
         return;
-    XScopedUndoGroup group (dynamic_cast<XUndoableContainer*> (dataContainer));
+    XUndoableContainer::ScopedGroup group (dynamic_cast<XUndoableContainer*> (dataContainer));
 
     for (auto* link : juce::Array<XGUILink*> (selectedLinks))
     {
@@ -646,7 +655,7 @@ void XBaseEditor::xapplyMove (int dx, int dy, int dw, int dh)
         gestureState = 2;
         if (auto* undoable = dynamic_cast<XUndoableContainer*> (dataContainer))
         {
-            const XScopedUndoGroup group (undoable);
+            const XUndoableContainer::ScopedGroup group (undoable);
             auto record = [undoable] (XGUIComponent* object)
             {
                 if (object->model != nullptr)
@@ -851,7 +860,7 @@ void XBaseEditor::XpasteSelectedDataModelComponents()
     xdeSelectAll();
     XguiAutoSelectNewlyCreatedComponentRequestHandler (true);
 
-    XScopedUndoGroup group (dynamic_cast<XUndoableContainer*> (dataContainer));
+    XUndoableContainer::ScopedGroup group (dynamic_cast<XUndoableContainer*> (dataContainer));
 
     juce::int64 dx = 0, dy = 0, right = 0, bottom = 0;
     xcomputePasteOffset (dx, dy, right, bottom);

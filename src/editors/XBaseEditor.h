@@ -1,5 +1,6 @@
 #pragma once
 #include "gui/surface/XSelectableDisplay.h"
+#include "gui/surface/XCanvasHost.h"
 #include "editors/XEditorHostListener.h"
 
 class XProjectContainer;
@@ -14,6 +15,7 @@ class XSizableComponent;
 // requests it cannot answer to its host listeners and keeps the side panels current.
 // Message thread only.
 class XBaseEditor : public XSelectableDisplay,
+                    public XCanvasHost,
                     public juce::DragAndDropTarget
 {
 public:
@@ -64,6 +66,13 @@ public:
     void XguiComponentMoveToBackRequestHandler() override;
     void XcontainerSizeChangedHandler (juce::int32 width, juce::int32 height) override;
     void mouseUp (const juce::MouseEvent& e) override;
+
+    // ---- the objects' host ----
+    juce::Component& XgetOverlayComponent() override { return *XgetSurfaceComponent(); }
+    int XgetNumSelectedLinks() const override { return selectedLinks.size(); }
+    XGUIConnectivityComponent* XfindBlock (juce::uint16 blockID) override;
+    void XaddLink (XGUILink& link) override;
+    void XremoveLink (XGUILink& link) override;
 
     // ---- copy and paste ----
     // Replaces the copy buffer by parentless clones of the copyable selected objects.

@@ -1,5 +1,4 @@
 #include "editors/XObjectPropertyDisplay.h"
-#include "containers/XScopedUndoGroup.h"
 #include "containers/XUndoableContainer.h"
 #include "foundation/XLogger.h"
 #include "gui/surface/XGUIComponent.h"
@@ -141,7 +140,7 @@ void XObjectPropertyDisplay::XpropertyDataChangedHandler (int propertyID, juce::
     // An edit of the editor's own properties records nothing, not even an empty group.
     const bool selection = ! selectedComponents.isEmpty() || ! selectedLinks.isEmpty() || ! selectedIOPoints.isEmpty();
     auto* undo = selection ? undoContainer : nullptr;
-    XScopedUndoGroup group (undo);
+    XUndoableContainer::ScopedGroup group (undo);
     xclearRecordAndShownFlags();
 
     auto apply = [&] (XGUIComponent& object, XBaseObject* undoTarget, bool record)

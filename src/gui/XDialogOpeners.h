@@ -73,7 +73,8 @@ public:
     // The detail dialog of a widget's generic-protocol parameter; answers whether it opened.
     virtual bool XopenGenericDetailDialog (XGUIControlComponent& widget, bool readApplies, bool writeApplies) = 0;
 
-    // The openers in use: the installed ones, else the log-only ones; never null.
+    // The openers in use: the installed ones, else the log-only ones; never null. Both live in
+    // XDialogOpenersInstance.cpp, beside the log-only openers.
     static XDialogOpeners* XgetInstance();
     // Installs the openers (not owned); null puts the log-only ones back.
     static void XsetInstance (XDialogOpeners* openers);

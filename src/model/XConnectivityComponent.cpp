@@ -201,16 +201,14 @@ bool XConnectivityComponent::XloadXML (juce::XmlElement* element)
     if (element == nullptr)
         return false;
 
-    auto* undoable = dynamic_cast<XUndoableContainer*> (this);
-    const bool wasLoading = undoable != nullptr && undoable->loading;
-    if (undoable != nullptr)
-        undoable->loading = true;
-    bool ok = XloadXMLAttribute (element);
-    if (ok)
-        if (auto* containerPart = dynamic_cast<XBaseContainer*> (this))
-            ok = containerPart->XloadContainerXML (element);
-    if (undoable != nullptr)
-        undoable->loading = wasLoading;
+    bool ok = false;
+    {
+        const XUndoableContainer::ScopedLoading scope (dynamic_cast<XUndoableContainer*> (this));
+        ok = XloadXMLAttribute (element);
+        if (ok)
+            if (auto* containerPart = dynamic_cast<XBaseContainer*> (this))
+                ok = containerPart->XloadContainerXML (element);
+    }
     if (! ok)
         return false;
 

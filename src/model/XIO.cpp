@@ -1,4 +1,6 @@
 #include "model/XIO.h"
+#include "model/XIOLinkMaker.h"
+#include "model/XIOLinkReader.h"
 #include "model/XLink.h"
 #include "model/XConnectivityComponent.h"
 #include "foundation/XUserPrompt.h"
@@ -215,85 +217,7 @@ bool XIO::XloadXML (juce::XmlElement* element)
         return false;
     if (! XisOutput() && ! XisInOut())
         return true;
-
-    // The older link elements.
-    for (auto* child : element->getChildIterator())
-    {
-        if (! child->getTagName().equalsIgnoreCase ("LNK"))
-            continue;
-        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (XgetLinkObjectID(), this, nullptr));
-        auto* link = dynamic_cast<XLink*> (object.get());
-        if (link == nullptr || ! link->XloadXML (child))
-        {
-            xlog ("XIO::XloadXML: Error loading OLD Link for point #", pointNumber);
-            return false;
-        }
-        if (xrefusesSelfLink (*link))
-            continue;
-        const bool added = XisOutput() ? XaddOutputLink (link) : XaddInOutSourceLink (link);
-        if (! added)
-        {
-            xlog ("XIO::XloadXML: Error Adding OLD Link for point #", pointNumber);
-            return false;
-        }
-        object.release();
-    }
-    return xloadKindLinks (element);
-}
-
-bool XIO::xloadKindLinks (juce::XmlElement* element)
-{
-    if (XgetElementCode().isEmpty())
-        return true;
-    const auto linkName = XgetLinkElementName();
-    for (auto* child : element->getChildIterator())
-    {
-        if (! child->getTagName().equalsIgnoreCase (linkName))
-            continue;
-        if (! child->hasAttribute ("DEF_ID"))
-            continue;
-        const auto id = (VelmarObjectID) XreadDecimalAttribute (*child, "DEF_ID", 0);
-        if (id == VELMAR_NO_OBJECT_ID)
-            continue;
-        // Only link kinds are built from a link element.
-        if (! XLink::XisLinkObjectID (id))
-        {
-            xlog ("XIO::XloadXML: Object of a link element is not a link, object ID ", id);
-            return false;
-        }
-
-        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (id, this, nullptr));
-        if (object == nullptr)
-            return false;
-        auto* link = dynamic_cast<XLink*> (object.get());
-        if (link == nullptr)
-        {
-            xlog ("XIO::XloadXML: Object of a link element is not a link, object ID ", id);
-            return false;
-        }
-        if (! link->XloadXML (child))
-            return false;
-        if (xrefusesSelfLink (*link))
-            continue;
-        const bool added = XisOutput() ? XaddOutputLink (link) : XaddInOutSourceLink (link);
-        if (! added)
-        {
-            XLogger::Xlog (XLOG_ERROR, xlinkAddFailureText());
-            return false;
-        }
-        object.release();
-    }
-    return true;
-}
-
-bool XIO::xrefusesSelfLink (const XLink& link) const
-{
-    // Only an in/out point is both a source and a destination.
-    const auto* up = XgetParentComponent();
-    if (! XisInOut() || up == nullptr || link.destCompID != up->componentID || link.destInIndex != pointNumber)
-        return false;
-    xlog ("XIO::XloadXML: Link from a point to itself refused, point #", pointNumber);
-    return true;
+    return XIOLinkReader (*this).XreadLinks (*element);
 }
 
 bool XIO::XupdateXML (juce::FileOutputStream* stream, bool first, bool second, bool third)
@@ -543,7 +467,7 @@ bool XIO::xholdsAsInOutDestination (const XLink* link) const
 void XIO::xrecordUndo (int action, XLink* link)
 {
     auto* undoable = dynamic_cast<XUndoableContainer*> (XgetContainerComponent());
-    if (undoable == nullptr || undoable->loading)
+    if (undoable == nullptr || undoable->XisLoading())
         return;
     undoable->XpushUndoBufferStart();
     undoable->XpushUndoBuffer ((VelmarUndoActionType) action, link);
@@ -810,62 +734,15 @@ void XIO::XdisconnectComponent()
     xupdateConnected();
 }
 
-XLink* XIO::xmakeLink (const juce::String& failureMessage)
-{
-    auto* object = XBaseObject::XcreateObject (XgetLinkObjectID(), this, nullptr);
-    auto* link = dynamic_cast<XLink*> (object);
-    if (link == nullptr)
-    {
-        delete object;
-        XLogger::Xlog (XLOG_ERROR, failureMessage);
-    }
-    return link;
-}
-
-XBaseObject* XIO::xcreateNewLink (VelmarLinkBehavior behaviour, juce::uint16 sourceID, int sourceNumber,
-                                  juce::uint16 destID, int destNumber)
-{
-    const bool inOut = behaviour == VELMAR_LINK_INOUT;
-    const juce::String operation = inOut ? "XIO::XcreateNewInputAndOutputSourceLink" : "XIO::XcreateNewOutputLink";
-    auto* up = XgetParentComponent();
-    if (up == nullptr || up->componentID != sourceID)
-    {
-        XLogger::Xlog (XLOG_ERROR, operation + ": Cannot Add link. Expected Comp ID : " + juce::String ((int) sourceID));
-        return nullptr;
-    }
-    // An in/out link's two ends index the same list.
-    if (inOut && destID == sourceID && destNumber == sourceNumber)
-    {
-        XLogger::Xlog (XLOG_ERROR, operation + ": Link from a point to itself refused, point #" + juce::String (sourceNumber));
-        return nullptr;
-    }
-    auto* link = xmakeLink (operation + ": Cannot create link object");
-    if (link == nullptr)
-        return nullptr;
-
-    link->XinitializeNewLink (behaviour, sourceID, sourceNumber, destID, destNumber);
-    if (! (inOut ? XaddInOutSourceLink (link) : XaddOutputLink (link)))
-    {
-        delete link;   // its destructor takes it off its destination point
-        return nullptr;
-    }
-    if (inOut)
-        ioListeners.call ([&] (XIOListener& l) { l.XIONewInputAndOutputSourceLinkCreatedHandler (link, sourceID, sourceNumber, destID, destNumber); });
-    else
-        ioListeners.call ([&] (XIOListener& l) { l.XIONewOutputSourceLinkCreatedHandler (link, sourceID, sourceNumber, destID, destNumber); });
-    XpropagateParentModifiedState (true);
-    return link;
-}
-
 XBaseObject* XIO::XcreateNewOutputLink (juce::uint16 sourceID, int sourceNumber, juce::uint16 destID, int destNumber)
 {
-    return xcreateNewLink (VELMAR_LINK_OUTPUT, sourceID, sourceNumber, destID, destNumber);
+    return XIOLinkMaker (*this).XcreateLink (VELMAR_LINK_OUTPUT, sourceID, sourceNumber, destID, destNumber);
 }
 
 XBaseObject* XIO::XcreateNewInputAndOutputSourceLink (juce::uint16 sourceID, int sourceNumber, juce::uint16 destID,
                                                       int destNumber)
 {
-    return xcreateNewLink (VELMAR_LINK_INOUT, sourceID, sourceNumber, destID, destNumber);
+    return XIOLinkMaker (*this).XcreateLink (VELMAR_LINK_INOUT, sourceID, sourceNumber, destID, destNumber);
 }
 
 bool XIO::XreConnectIOLinks()
@@ -886,68 +763,10 @@ bool XIO::XreConnectIOLinks()
     return ok;
 }
 
-bool XIO::xrelinkPasted (const juce::Array<XLink*>& copiedLinks, VelmarLinkBehavior behaviour,
-                         juce::Array<juce::uint16>& oldIDs, juce::Array<juce::uint16>& newIDs, int dx, int dy)
-{
-    const bool inOut = behaviour == VELMAR_LINK_INOUT;
-    auto* up = XgetParentComponent();
-    const juce::uint16 ownID = up != nullptr ? up->componentID : (juce::uint16) 0;
-    bool ok = true;
-    for (int i = 0; i < copiedLinks.size(); ++i)
-    {
-        auto* copied = copiedLinks.getUnchecked (i);
-        const int j = oldIDs.indexOf (copied->destCompID);
-        if (j < 0)
-            continue;
-        const juce::uint16 newDest = j < newIDs.size() ? newIDs.getUnchecked (j) : (juce::uint16) 0;
-
-        bool linked = false;
-        if (auto* link = xmakeLink (inOut ? "XIO::XcreateNewInputAndOutputSourceLinkWithExistingPosition: Cannot create link object"
-                                          : "XIO::XcreateNewOutputLinkWithExistingPosition: Cannot create link object"))
-        {
-            link->XinitializeNewLink (behaviour, ownID, copied->sourceOutIndex, newDest, copied->destInIndex);
-            copied->XcopyLinkPositionWithOffset (link, dx, dy);
-            if (inOut ? XaddInOutSourceLink (link) : XaddOutputLink (link))
-            {
-                const auto srcIndex = copied->sourceOutIndex;
-                const auto dstIndex = copied->destInIndex;
-                if (inOut)
-                    ioListeners.call ([&] (XIOListener& l) { l.XIONewInputAndOutputSourceLinkCreatedHandler (link, ownID, srcIndex, newDest, dstIndex); });
-                else
-                    ioListeners.call ([&] (XIOListener& l) { l.XIONewOutputSourceLinkCreatedHandler (link, ownID, srcIndex, newDest, dstIndex); });
-                XpropagateParentModifiedState (true);
-                linked = link->XreConnectLinks();
-            }
-            else
-            {
-                delete link;
-            }
-        }
-        if (! linked)
-        {
-            xlog ("XIO::XreConnectIOLinksFromPastedObjects: Error reconnecting output link number:", i);
-            ok = false;
-        }
-    }
-    return ok;
-}
-
 bool XIO::XreConnectIOLinksFromPastedObjects (XIO* copied, juce::Array<juce::uint16>& oldIDs,
                                               juce::Array<juce::uint16>& newIDs, int dx, int dy)
 {
-    if (copied == nullptr || parent == nullptr)
-        return false;
-    if (XisInput())
-    {
-        xupdateConnected();
-        return true;
-    }
-    const auto outputs = copied->outputLinks;
-    const auto inOuts = copied->inOutSourceLinks;
-    bool ok = xrelinkPasted (outputs, VELMAR_LINK_OUTPUT, oldIDs, newIDs, dx, dy);
-    ok = xrelinkPasted (inOuts, VELMAR_LINK_INOUT, oldIDs, newIDs, dx, dy) && ok;
-    xupdateConnected();
-    return ok;
+    return XIOLinkMaker (*this).XrelinkPasted (copied, oldIDs, newIDs, dx, dy);
 }
 
 void XIO::XsetPointIndex (int number)

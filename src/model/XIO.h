@@ -85,6 +85,8 @@ public:
 
     void XsetPointIndex (int number);
     bool XreConnectIOLinks();
+    // The links a point makes (XIOLinkMaker): the links of a pasted copy, a new output link and
+    // a new in/out link.
     bool XreConnectIOLinksFromPastedObjects (XIO* copied, juce::Array<juce::uint16>& oldIDs,
                                              juce::Array<juce::uint16>& newIDs, int dx, int dy);
     XBaseObject* XcreateNewOutputLink (juce::uint16 sourceID, int sourceNumber, juce::uint16 destID, int destNumber);
@@ -157,13 +159,13 @@ public:
 protected:
     // Whether the end tag goes on a line of its own (the network kinds).
     virtual bool xendTagOnNewLine() const { return false; }
-    // Reads the kind's own link children (code + "_LNK").
-    bool xloadKindLinks (juce::XmlElement* element);
     // The log line of a link child that could not be attached.
     virtual juce::String xlinkAddFailureText() const { return XgetKindName() + "::XloadXML: Error Adding OLD Link."; }
 
 private:
     friend class XLink;
+    friend class XIOLinkMaker;
+    friend class XIOLinkReader;
     // Set while XdisconnectComponent takes every link off the point: each removal then leaves
     // the lists alone, and they are emptied once at the end.
     bool clearingAllLinks = false;
@@ -175,15 +177,8 @@ private:
     bool xholdsAsInOutDestination (const XLink* link) const;
     // Takes the links off the destination points they are attached to, one pass per point.
     static void xdetachFromDestinations (const juce::Array<XLink*>& links);
-    // Whether a link read from this point's element ends at this point (logged).
-    bool xrefusesSelfLink (const XLink& link) const;
     void xrecordUndo (int action, XLink* link);
     void xupdateConnected();
-    XBaseObject* xcreateNewLink (VelmarLinkBehavior behaviour, juce::uint16 sourceID, int sourceNumber,
-                                 juce::uint16 destID, int destNumber);
-    XLink* xmakeLink (const juce::String& failureMessage);
-    bool xrelinkPasted (const juce::Array<XLink*>& copiedLinks, VelmarLinkBehavior behaviour,
-                        juce::Array<juce::uint16>& oldIDs, juce::Array<juce::uint16>& newIDs, int dx, int dy);
     // Disconnects a snapshot of links, deleting those the undo buffer did not take.
     static void xdisconnectAndDelete (const juce::Array<XLink*>& links);
 };

@@ -67,17 +67,11 @@ bool XSizableComponent::XloadXML (juce::XmlElement* element)
     if (element == nullptr)
         return false;
 
-    auto* undoable = dynamic_cast<XUndoableContainer*> (this);
-    if (undoable != nullptr)
-        undoable->loading = true;
-
+    const XUndoableContainer::ScopedLoading scope (dynamic_cast<XUndoableContainer*> (this));
     bool ok = XloadXMLAttribute (element);
     if (ok)
         if (auto* containerPart = dynamic_cast<XBaseContainer*> (this))
             ok = containerPart->XloadContainerXML (element);
-
-    if (undoable != nullptr)
-        undoable->loading = false;
     return ok;
 }
 

@@ -1,6 +1,6 @@
 #include "systemview/XGUISystemLink.h"
 #include "systemview/XSystemLink.h"
-#include "editors/XBaseEditor.h"
+#include "gui/surface/XCanvasHost.h"
 #include "gui/look/XGUIConstant.h"
 #include "gui/look/XLookAndFeel.h"
 #include "foundation/XLogger.h"
@@ -90,18 +90,18 @@ void XGUISystemLink::XshowLinkLoop (bool show)
 
 void XGUISystemLink::xupdateCableLabel()
 {
-    auto* editor = dynamic_cast<XBaseEditor*> (XgetGUIContainerComponent());
-    if (editor == nullptr)
+    auto* host = XgetCanvasHost();
+    if (host == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XGUISystemLink->xupdateCableLabel : Null container to show label");
         return;
     }
-    auto* surface = editor->XgetSurfaceComponent();
+    auto& surface = host->XgetOverlayComponent();
 
     if (labelText.isEmpty())
     {
-        if (label != nullptr && surface != nullptr && label->getParentComponent() == surface)
-            surface->removeChildComponent (label.get());
+        if (label != nullptr && label->getParentComponent() == &surface)
+            surface.removeChildComponent (label.get());
         label.reset();
         return;
     }
@@ -124,10 +124,10 @@ void XGUISystemLink::xupdateCableLabel()
         labelWidth = 5 * (int) labelText.getNumBytesAsUTF8() + 8;
     }
 
-    if (surface != nullptr && label->getParentComponent() != surface)
+    if (label->getParentComponent() != &surface)
     {
         label->setVisible (true);
-        surface->addAndMakeVisible (label.get());
+        surface.addAndMakeVisible (label.get());
     }
 
     // The label stands right of the start when the cable leaves to the right, else left of it.

@@ -162,10 +162,10 @@ TEST (XBaseContainer, TheSameObjectOrAForeignOneIsRefused)
     container->XaddContainerRemovalListener (&listener);
 
     auto* child = addChild<TestControl> (*container, C_controlID);
-    const auto entries = container->undoBuffer.size();
+    const auto entries = container->XgetUndoEntries().size();
     EXPECT_FALSE (container->XaddChild (child));
     EXPECT_EQ (container->children.size(), 1);
-    EXPECT_EQ (container->undoBuffer.size(), entries);
+    EXPECT_EQ (container->XgetUndoEntries().size(), entries);
     EXPECT_TRUE (log.lines().contains ("XBaseContainer::XaddChild: child already in container. Ignored, compID :1"));
 
     // A child of another container is left alone (not deleted).

@@ -105,9 +105,10 @@ TEST (XContainerFuzz, MutatedPagesLoadWriteAndClear)
             auto* child = page->children[random.nextInt (page->children.size())];
             page->XpushUndoBufferStart();
             page->XpushUndoBuffer (VELMAR_UNDO_MODIFY, child);
-            page->groupOpen = true;
-            page->XremoveChild (child);
-            page->groupOpen = false;
+            {
+                const XUndoableContainer::ScopedGroup group (page.get());
+                page->XremoveChild (child);
+            }
             addChild<TestControl> (*page, C_controlID);
             page->XperformUndoAction();
             page->XperformUndoAction();

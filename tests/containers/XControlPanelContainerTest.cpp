@@ -128,7 +128,7 @@ TEST (XControlPanelContainer, EveryFamilyRoundTripsByteForByte)
         EXPECT_EQ (reread->backgroundColour, page->backgroundColour);
         EXPECT_EQ (reread->backgroundImageData, page->backgroundImageData);
         EXPECT_EQ (reread->children.size(), 2);
-        EXPECT_TRUE (reread->undoBuffer.empty());
+        EXPECT_TRUE (reread->XgetUndoEntries().empty());
         EXPECT_EQ (writeFile (*reread, testFile (juce::String (family.id) + "_second.xml")), text);
     }
 }
@@ -516,7 +516,7 @@ TEST (XControlPanelContainer, TemplatesOfTheLoaderFamilies)
         ASSERT_TRUE (page->XloadContainerXMLFromResource (c.resource));
         EXPECT_EQ (page->name, c.name);
         EXPECT_EQ (page->containerWidth, c.width);
-        EXPECT_TRUE (page->undoBuffer.empty());
+        EXPECT_TRUE (page->XgetUndoEntries().empty());
     }
     EXPECT_TRUE (log.lines().isEmpty());
 
@@ -544,7 +544,7 @@ TEST (XControlPanelContainer, BadChildrenStopOrAreSkipped)
         "</ORVANE_PANEL>");
     auto page = makePage (130020);
     EXPECT_FALSE (page->XloadXML (xml.get()));
-    EXPECT_FALSE (page->loading);
+    EXPECT_FALSE (page->XisLoading());
     ASSERT_EQ (page->children.size(), 2);
     EXPECT_EQ (page->children[0]->componentID, 4);
     EXPECT_EQ (page->children[1]->componentID, 4);

@@ -129,7 +129,7 @@ TEST (XControlSchematicContainer, RoundTripAndOnePassOfTheDriver)
     ASSERT_TRUE (loaded->XloadXML (root->getChildByName ("CTL_SCHEMATIC")));
     ASSERT_EQ (loaded->children.size(), 2);
     EXPECT_EQ (loaded->maxIOBuffer, 40);
-    EXPECT_TRUE (loaded->undoBuffer.empty());
+    EXPECT_TRUE (loaded->XgetUndoEntries().empty());
     auto* loadedNot = dynamic_cast<XCTLCompilableComponent*> (loaded->XgetChildComponent (4));
     ASSERT_NE (loadedNot, nullptr);
     EXPECT_EQ (loadedNot->dspType, VELMAR_DSP_TYPE_ORVANE);

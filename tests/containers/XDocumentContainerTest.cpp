@@ -126,7 +126,7 @@ TEST (XDocumentContainer, LoadingRefitsTheSavedSize)
     ASSERT_TRUE (document->XloadXML (xml.get()));
     EXPECT_EQ (document->containerWidth, 1100);
     EXPECT_EQ (document->containerHeight, 700);
-    EXPECT_TRUE (document->undoBuffer.empty());
+    EXPECT_TRUE (document->XgetUndoEntries().empty());
 }
 
 TEST (XDocumentContainer, TextsAreWrittenEscapedAndOnlyWhenSet)

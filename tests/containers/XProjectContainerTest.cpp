@@ -189,7 +189,7 @@ TEST (XProjectContainer, SchedulersAndSchematicsTheLastOneStays)
     EXPECT_EQ (dynamic_cast<XNamedComponent*> (project->controlSchematic->children[0])->name, "or");
     EXPECT_EQ (project->controlSchematic->maxIOBuffer, 0);
     // The cleared schematic keeps nothing in its undo buffer.
-    EXPECT_TRUE (project->controlSchematic->undoBuffer.empty());
+    EXPECT_TRUE (project->controlSchematic->XgetUndoEntries().empty());
 
     // A scheduler or schematic that does not load ends the load.
     for (const char* inner : { "<SCHEDULER DEF_ID=\"130017\"><SCHEDULE_OBJECT DEF_ID=\"999\"/></SCHEDULER>",
@@ -210,8 +210,8 @@ TEST (XProjectContainer, LoadingLeavesEverythingUnmodified)
     EXPECT_FALSE (project->modified);
     EXPECT_FALSE (project->presetList->modified);
     EXPECT_FALSE (dynamic_cast<XComponent*> (project->children[0])->modified);
-    EXPECT_TRUE (project->undoBuffer.empty());
-    EXPECT_FALSE (project->loading);
+    EXPECT_TRUE (project->XgetUndoEntries().empty());
+    EXPECT_FALSE (project->XisLoading());
 
     project->XpropagateChildModifiedState (true);
     EXPECT_TRUE (project->presetList->modified);
@@ -367,7 +367,7 @@ TEST (XProjectContainer, AddingAndRemovingChildrenGrowsAndRecordsTheDocument)
     });
     EXPECT_EQ (project->containerWidth, 1400);
     EXPECT_EQ (project->containerHeight, 1150);
-    EXPECT_EQ (project->undoBuffer.size(), 2u);
+    EXPECT_EQ (project->XgetUndoEntries().size(), 2u);
     EXPECT_FALSE (project->XaddChild (nullptr));
 
     project->XremoveChild (block);

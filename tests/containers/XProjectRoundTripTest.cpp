@@ -102,7 +102,7 @@ TEST (XProjectRoundTrip, TheControlSchematicKeepsItsBufferCount)
     EXPECT_TRUE (elementText (*schematic).contains (" DOC_TITLE=\"t\" MAX_IO_BUF=\"0\">")) << elementText (*schematic);
     ASSERT_TRUE (schematic->XloadXML (juce::parseXML ("<CTL_SCHEMATIC MAX_IO_BUF=\" -3 \"/>").get()));
     EXPECT_EQ (schematic->maxIOBuffer, -3);
-    EXPECT_FALSE (schematic->loading);
+    EXPECT_FALSE (schematic->XisLoading());
 }
 
 } // namespace xprojectroundtriptest

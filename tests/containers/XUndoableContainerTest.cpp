@@ -1,5 +1,4 @@
 #include "containers/ContainerTestSupport.h"
-#include "containers/XScopedUndoGroup.h"
 
 namespace xundoablecontainertest
 {
@@ -93,11 +92,11 @@ TEST (XUndoableContainer, EachAddIsAStepAndAGroupMakesOne)
     EXPECT_TRUE (counter.destroyed.contains (b));
 
     // Three adds in one held group: one step.
-    container->XpushUndoBufferStart();
-    container->groupOpen = true;
-    for (int i = 0; i < 3; ++i)
-        addChild<TestControl> (*container, C_controlID);
-    container->groupOpen = false;
+    {
+        const XUndoableContainer::ScopedGroup group (container.get());
+        for (int i = 0; i < 3; ++i)
+            addChild<TestControl> (*container, C_controlID);
+    }
     EXPECT_EQ (container->children.size(), 4);
     container->XperformUndoAction();
     EXPECT_EQ (componentIDs (*container), (std::vector<int> { 1 }));
@@ -107,7 +106,7 @@ TEST (XUndoableContainer, EachAddIsAStepAndAGroupMakesOne)
     EXPECT_TRUE (container->children.isEmpty());
     EXPECT_EQ (container->entries(), juce::StringArray ({ "start" }));
     container->XperformUndoAction();
-    EXPECT_TRUE (container->undoBuffer.empty());
+    EXPECT_TRUE (container->XgetUndoEntries().empty());
 }
 
 TEST (XUndoableContainer, AScopedGroupClosesOnEveryWayOutAndLeavesAnOuterGroupOpen)
@@ -116,16 +115,16 @@ TEST (XUndoableContainer, AScopedGroupClosesOnEveryWayOutAndLeavesAnOuterGroupOp
     // Leaves its scope early, after one add.
     auto addThenLeave = [&] (bool leaveEarly)
     {
-        XScopedUndoGroup group (container.get());
+        XUndoableContainer::ScopedGroup group (container.get());
         addChild<TestControl> (*container, C_controlID);
         if (leaveEarly)
             return;
         addChild<TestControl> (*container, C_controlID);
     };
     addThenLeave (true);
-    EXPECT_FALSE (container->groupOpen);
+    EXPECT_FALSE (container->XisGroupOpen());
     addThenLeave (false);
-    EXPECT_FALSE (container->groupOpen);
+    EXPECT_FALSE (container->XisGroupOpen());
     ASSERT_EQ (container->children.size(), 3);
     EXPECT_EQ (container->entries(), texts ({ "start", "add " + RecordingContainer::tag (container->children[0]), "start",
                                               "add " + RecordingContainer::tag (container->children[1]),
@@ -134,15 +133,15 @@ TEST (XUndoableContainer, AScopedGroupClosesOnEveryWayOutAndLeavesAnOuterGroupOp
     // An inner group inside an outer one opens no step and does not end the outer one.
     container->XclearUndoBuffer();
     {
-        XScopedUndoGroup outer (container.get());
+        XUndoableContainer::ScopedGroup outer (container.get());
         {
-            XScopedUndoGroup inner (container.get());
+            XUndoableContainer::ScopedGroup inner (container.get());
             addChild<TestControl> (*container, C_controlID);
         }
-        EXPECT_TRUE (container->groupOpen);
+        EXPECT_TRUE (container->XisGroupOpen());
         addChild<TestControl> (*container, C_controlID);
     }
-    EXPECT_FALSE (container->groupOpen);
+    EXPECT_FALSE (container->XisGroupOpen());
     EXPECT_EQ (container->entries().size(), 3);
     container->XperformUndoAction();
     EXPECT_EQ (container->children.size(), 3);
@@ -150,22 +149,24 @@ TEST (XUndoableContainer, AScopedGroupClosesOnEveryWayOutAndLeavesAnOuterGroupOp
     // A step that recorded nothing is dropped when asked, kept otherwise; a closed group is
     // not closed again by its destructor.
     container->XclearUndoBuffer();
+    std::unique_ptr<XUndoableContainer::ScopedGroup> someoneElses;
     {
-        XScopedUndoGroup group (container.get());
+        XUndoableContainer::ScopedGroup group (container.get());
         group.Xclose (true);
-        EXPECT_TRUE (container->undoBuffer.empty());
-        container->groupOpen = true;   // someone else's group
+        EXPECT_TRUE (container->XgetUndoEntries().empty());
+        someoneElses = std::make_unique<XUndoableContainer::ScopedGroup> (container.get());
     }
-    EXPECT_TRUE (container->groupOpen);
-    container->groupOpen = false;
+    EXPECT_TRUE (container->XisGroupOpen());
+    someoneElses.reset();
+    container->XclearUndoBuffer();
     {
-        XScopedUndoGroup group (container.get());
+        XUndoableContainer::ScopedGroup group (container.get());
         group.Xclose();
     }
     EXPECT_EQ (container->entries(), juce::StringArray ({ "start" }));
 
     // No container: nothing happens.
-    XScopedUndoGroup none (nullptr);
+    XUndoableContainer::ScopedGroup none (nullptr);
     none.Xclose (true);
 }
 
@@ -179,10 +180,10 @@ TEST (XUndoableContainer, ARemovedLinkedComponentComesBackWithItsLinks)
     RecordingListener containerListener;
     container.XaddContainerListener (&containerListener);
 
-    container.XpushUndoBufferStart();
-    container.groupOpen = true;
-    container.XremoveChild (b);
-    container.groupOpen = false;
+    {
+        const XUndoableContainer::ScopedGroup group (&container);
+        container.XremoveChild (b);
+    }
     EXPECT_EQ (container.entries(), texts ({ "start", "delete " + RecordingContainer::tag (chain.first),
                                              "delete " + RecordingContainer::tag (chain.second),
                                              "delete " + RecordingContainer::tag (b) }));
@@ -236,8 +237,8 @@ TEST (XUndoableContainer, ModifyEntriesCollapseAndRestore)
     child->name = "Moved";
     container->XpushUndoBuffer (VELMAR_UNDO_MODIFY, child);   // collapsed: keeps the state before the first
     child->x = 30;
-    ASSERT_EQ (container->undoBuffer.size(), 4u);
-    auto* copy = container->undoBuffer.back()->object;
+    ASSERT_EQ (container->XgetUndoEntries().size(), 4u);
+    auto* copy = container->XgetUndoEntries().back()->object;
     EXPECT_NE (copy, child);
     EXPECT_TRUE (copy->keptForUndo);
 
@@ -251,9 +252,10 @@ TEST (XUndoableContainer, ModifyEntriesCollapseAndRestore)
     // A copy whose object is gone: logged, nothing changes.
     container->XpushUndoBufferStart();
     container->XpushUndoBuffer (VELMAR_UNDO_MODIFY, child);
-    container->loading = true;          // the removal records nothing
-    container->XremoveChild (child);
-    container->loading = false;
+    {
+        const XUndoableContainer::ScopedLoading loading (container.get());   // the removal records nothing
+        container->XremoveChild (child);
+    }
     addChild<TestControl> (*container, C_controlID, [] (TestControl& c) { c.x = 99; });
     container->XperformUndoAction();    // takes back the add
     container->XperformUndoAction();
@@ -271,7 +273,7 @@ TEST (XUndoableContainer, LinkModifyAndALinkThatCannotBeTakenBack)
     container.XpushUndoBuffer (VELMAR_UNDO_MODIFY, chain.first);
     container.XpushUndoBuffer (VELMAR_UNDO_MODIFY, chain.first);   // same four ends: collapsed
     chain.first->xStart = 50;
-    EXPECT_EQ (container.undoBuffer.size(), 2u);
+    EXPECT_EQ (container.XgetUndoEntries().size(), 2u);
     container.XperformUndoAction();
     EXPECT_EQ (chain.first->xStart, 5);
     EXPECT_TRUE (chain.wired());
@@ -303,6 +305,30 @@ TEST (XUndoableContainer, TakingBackALinkAdditionDeletesIt)
     point->XremoveIOListener (&listener);
 }
 
+// A loading scope inside another keeps the container loading until the outer one ends; nothing
+// added meanwhile is recorded, and recording comes back after it.
+TEST (XUndoableContainer, LoadingScopesNestAndPutBackTheStateTheyFound)
+{
+    auto container = makeContainer();
+    {
+        const XUndoableContainer::ScopedLoading outer (container.get());
+        {
+            const XUndoableContainer::ScopedLoading inner (container.get());
+            addChild<TestControl> (*container, C_controlID);
+        }
+        EXPECT_TRUE (container->XisLoading());
+        addChild<TestControl> (*container, C_controlID);
+    }
+    EXPECT_FALSE (container->XisLoading());
+    EXPECT_EQ (container->children.size(), 2);
+    EXPECT_TRUE (container->XgetUndoEntries().empty());
+    addChild<TestControl> (*container, C_controlID);
+    EXPECT_EQ (container->XgetUndoEntries().size(), 2u);
+
+    // No container: nothing happens.
+    const XUndoableContainer::ScopedLoading none (nullptr);
+}
+
 TEST (XUndoableContainer, EmptyBufferLoadingClearingAndRecordingWhileUndoing)
 {
     auto container = makeContainer();
@@ -310,15 +336,16 @@ TEST (XUndoableContainer, EmptyBufferLoadingClearingAndRecordingWhileUndoing)
     container->XaddContainerListener (&listener);
 
     // Empty: only the two calls, and the orders are renumbered.
-    container->loading = true;
-    addChild<TestControl> (*container, C_controlID, [] (TestControl& c) { c.displayOrder = 40; });
-    addChild<TestControl> (*container, C_controlID, [] (TestControl& c) { c.displayOrder = 7; });
-    container->loading = false;
-    EXPECT_TRUE (container->undoBuffer.empty());
+    {
+        const XUndoableContainer::ScopedLoading loading (container.get());
+        addChild<TestControl> (*container, C_controlID, [] (TestControl& c) { c.displayOrder = 40; });
+        addChild<TestControl> (*container, C_controlID, [] (TestControl& c) { c.displayOrder = 7; });
+    }
+    EXPECT_TRUE (container->XgetUndoEntries().empty());
     listener.lines().clear();
     container->XperformUndoAction();
     EXPECT_EQ (listener.lines(), juce::StringArray ({ "L undo start", "L undo end" }));
-    EXPECT_FALSE (container->undoRunning);
+    EXPECT_FALSE (container->XisUndoRunning());
     EXPECT_EQ (displayOrders (*container), (std::vector<int> { 1, 0 }));
 
     // Loading from XML records nothing.
@@ -326,7 +353,7 @@ TEST (XUndoableContainer, EmptyBufferLoadingClearingAndRecordingWhileUndoing)
     auto xml = juce::parseXML ("<TEST_CONTAINER DEF_ID=\"9999999\"><COMPONENT DEF_ID=\"112000\"/><COMPONENT DEF_ID=\"112100\"/></TEST_CONTAINER>");
     ASSERT_TRUE (loaded->XloadXML (xml.get()));
     EXPECT_EQ (loaded->children.size(), 2);
-    EXPECT_TRUE (loaded->undoBuffer.empty());
+    EXPECT_TRUE (loaded->XgetUndoEntries().empty());
     EXPECT_TRUE (loaded->modified);
 
     // Clearing leaves no children and an empty buffer; the children are deleted.
@@ -335,7 +362,7 @@ TEST (XUndoableContainer, EmptyBufferLoadingClearingAndRecordingWhileUndoing)
         counter.watch (*dynamic_cast<XComponent*> (child));
     loaded->XclearContainer();
     EXPECT_TRUE (loaded->children.isEmpty());
-    EXPECT_TRUE (loaded->undoBuffer.empty());
+    EXPECT_TRUE (loaded->XgetUndoEntries().empty());
     EXPECT_EQ (counter.destroyed.size(), 2);
 
     // What an undo's listeners push is not recorded.
@@ -352,7 +379,7 @@ TEST (XUndoableContainer, EmptyBufferLoadingClearingAndRecordingWhileUndoing)
     container->XaddContainerListener (&pusher);
     addChild<TestControl> (*container, C_controlID);
     container->XperformUndoAction();
-    EXPECT_TRUE (container->undoBuffer.size() <= 1u);
+    EXPECT_TRUE (container->XgetUndoEntries().size() <= 1u);
     EXPECT_EQ (container->children.size(), 2);
 }
 
@@ -361,7 +388,7 @@ TEST (XUndoableContainer, RecordingRefusals)
     auto container = makeContainer();
     LogCapture log;
     auto* child = addChild<TestControl> (*container, C_controlID);
-    const auto before = container->undoBuffer.size();
+    const auto before = container->XgetUndoEntries().size();
     auto point = std::unique_ptr<XBaseObject> (XBaseObject::XcreateObject (280004, nullptr, nullptr));
 
     container->XpushUndoBuffer (VELMAR_UNDO_MODIFY, nullptr);
@@ -372,7 +399,7 @@ TEST (XUndoableContainer, RecordingRefusals)
     child->objectID = 4444444;
     container->XpushUndoBufferStart();
     container->XpushUndoBuffer (VELMAR_UNDO_MODIFY, child);          // no copy can be made
-    EXPECT_EQ (container->undoBuffer.size(), before + 2);
+    EXPECT_EQ (container->XgetUndoEntries().size(), before + 2);
     for (auto* text : { "XUndoableContainer::XpushUndoBuffer: Trying to push in empty object. Ignored!",
                         "XUndoableContainer::XpushUndoBuffer: Invalid Type :5",
                         "XUndoableContainer::XpushUndoBuffer: Invalid Type :4",
@@ -490,10 +517,10 @@ TEST (XUndoableContainer, UndoingTheRemovalOfACabledBlockBringsBackEveryCable)
         ASSERT_EQ (before.length() - before.replace (linkElement, "").length(), 4 * linkElement.length()) << before;
         auto* block = w.blocks[removed];
 
-        w.container.XpushUndoBufferStart();
-        w.container.groupOpen = true;
-        w.container.XremoveChild (block);
-        w.container.groupOpen = false;
+        {
+            const XUndoableContainer::ScopedGroup group (&w.container);
+            w.container.XremoveChild (block);
+        }
         ASSERT_FALSE (w.container.XisChild (block));
         EXPECT_TRUE (w.unwired());
 

@@ -1,3 +1,4 @@
+#include "controls/XControlBindingFactory.h"
 #include "controls/XControlOwnModuleBinding.h"
 #include "controls/XControl3rdPartyBinding.h"
 #include "controls/XControlGenericBinding.h"
@@ -180,7 +181,7 @@ TEST (XControlBindingTest, UnresolvedBindingsAnswerThatTheyHaveNothing)
     for (const juce::int32 kind : { 1, 2, 3, 4 })
     {
         SCOPED_TRACE (kind);
-        const auto binding = XControlBinding::XcreateForKind (kind);
+        const auto binding = XControlBindingFactory::XcreateForKind (kind);
         const auto range = limits (100, 0, 7);
         EXPECT_EQ (binding->XgetKind(), kind);
         EXPECT_FALSE (binding->XisResolved());
@@ -246,10 +247,10 @@ TEST (XControlBindingTest, ReadersAnswersPerKind)
         bool designModule, severalParameters, controlDescription, optionValueDisplay, ownOptionTexts;
     };
     Case cases[] = {
-        { "own module", XControlBinding::XcreateForKind (1), "own", true, true, false, false, false },
+        { "own module", XControlBindingFactory::XcreateForKind (1), "own", true, true, false, false, false },
         { "3rd party", std::make_unique<XControl3rdPartyBinding> (&command), "3rd", false, false, false, true, false },
         { "generic", std::make_unique<XControlGenericBinding> (&parameter), "generic", false, true, true, true, true },
-        { "unknown kind number", XControlBinding::XcreateForKind (4), "none", false, false, false, false, false },
+        { "unknown kind number", XControlBindingFactory::XcreateForKind (4), "none", false, false, false, false, false },
     };
     for (const auto& c : cases)
     {
@@ -268,7 +269,7 @@ TEST (XControlBindingTest, ReadersAnswersPerKind)
         EXPECT_EQ (madeKind (*unresolved), c.makes);
     }
     // A control bound to nothing has an unresolved own-module binding.
-    const auto unbound = XControlBinding::XcreateUnbound();
+    const auto unbound = XControlBindingFactory::XcreateUnbound();
     EXPECT_EQ (unbound->XgetKind(), 1);
     EXPECT_FALSE (unbound->XisResolved());
 }
@@ -280,8 +281,8 @@ TEST (XControlBindingTest, KindSpecificParameterAccess)
     XDSPVelmarParameterID own;
     XDSP3rdPartyParameterID command;
     XDSPGenericParameterID parameter;
-    const auto ownBinding = XControlBinding::XcreateForKind (1);
-    const auto unknown = XControlBinding::XcreateForKind (4);
+    const auto ownBinding = XControlBindingFactory::XcreateForKind (1);
+    const auto unknown = XControlBindingFactory::XcreateForKind (4);
     const XControl3rdPartyBinding thirdParty (nullptr);
     const XControlGenericBinding generic (nullptr);
     struct Case { const char* name; const XControlBinding& binding; XDSPParameterID* id; std::string expected; };
@@ -324,7 +325,7 @@ TEST (XControlBindingTest, DeviceAttributesOnlyForGenericParameters)
     EXPECT_EQ (parameter.deviceAttributes.count, 1u);
 
     XDSPGenericParameterID untouched;
-    XControlBinding::XcreateForKind (1)->XapplyDeviceAttributes (untouched, &attributes);
+    XControlBindingFactory::XcreateForKind (1)->XapplyDeviceAttributes (untouched, &attributes);
     XControlGenericBinding (nullptr).XapplyDeviceAttributes (untouched, nullptr);
     EXPECT_EQ (untouched.deviceAttributes.count, 0u);
     XDSPVelmarParameterID own;
@@ -364,7 +365,7 @@ TEST (XControlBindingTest, ThirdPartyPropertyRecordsAndEdits)
 
     XDSPGenericParameterID parameter;
     XControlGenericBinding generic (&parameter);
-    const auto ownBinding = XControlBinding::XcreateForKind (1);
+    const auto ownBinding = XControlBindingFactory::XcreateForKind (1);
     const XControlBinding& own = *ownBinding;
     const XControlGenericBinding unresolved (nullptr);
     XDSPVelmarParameterID own3rd;

@@ -1,4 +1,5 @@
 #include "dialogs/DesignerDialogTestSupport.h"
+#include "controls/XControlBindingFactory.h"
 #include "controls/XControlOwnModuleBinding.h"
 #include "dialogs/XConsole3rdPartyControlConfigDialog.h"
 #include "dialogs/XConsole3rdPartyControlConfigScreen.h"
@@ -123,7 +124,7 @@ TEST_F (ThirdPartyControlName, SetupShowsWhatAControllerNeedsToKnow)
         if (c.definition != nullptr)
             control.XsetBinding (std::make_unique<XControlOwnModuleBinding> (c.definition, c.binding));
         else
-            control.XsetBinding (XControlBinding::XcreateForKind (c.binding));
+            control.XsetBinding (XControlBindingFactory::XcreateForKind (c.binding));
         control.maxValue = c.uiMax;
         control.minValue = c.uiMin;
         auto* dialog = Dialog::XgetInstance();

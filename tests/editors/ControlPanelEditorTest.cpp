@@ -1,4 +1,5 @@
 #include "editors/PanelEditorTestSupport.h"
+#include "controls/XControlBindingFactory.h"
 #include "controls/XControlOwnModuleBinding.h"
 #include "controls/XControl3rdPartyBinding.h"
 #include "controls/XControlGenericBinding.h"
@@ -324,13 +325,13 @@ TEST_F (ControlPanelEditorTest, PastedOrvaneBoundControlIsLeftOutOfThePaste)
 
     // The same page now belongs to a device without newer-family controls.
     allowOrvane (false);
-    const int undoBefore = (int) page->undoBuffer.size();
+    const int undoBefore = (int) page->XgetUndoEntries().size();
     surface.XpasteSelectedDataModelComponents();
     ASSERT_EQ (page->children.size(), 3);
     auto* pasted = dynamic_cast<XControlBaseComponent*> (page->children.getLast());
     ASSERT_NE (pasted, nullptr);
     EXPECT_EQ (pasted->objectID, C_buttonID);
-    EXPECT_GT ((int) page->undoBuffer.size(), undoBefore);
+    EXPECT_GT ((int) page->XgetUndoEntries().size(), undoBefore);
     EXPECT_EQ (surface.selectedComponents.size(), 1);
     ASSERT_EQ (prompt.shown.size(), 1u);
     EXPECT_EQ (prompt.shown[0].title, "Warning Detected!");
@@ -382,7 +383,7 @@ TEST_F (ControlPanelEditorTest, EditingStateSwitchesTheControlsBetweenEditAndCon
     surface.XsetEditingState (false);
     EXPECT_EQ (recorder.states, juce::Array<bool> ({ false }));
     dial.XremoveControlComponentListener (&recorder);
-    dial.XsetBinding (XControlBinding::XcreateForKind (dial.XgetBindingKind()));
+    dial.XsetBinding (XControlBindingFactory::XcreateForKind (dial.XgetBindingKind()));
 
     // A control that arrives while the page is in control mode is told so.
     auto& later = addControl (C_buttonID, 200, 10);
@@ -539,7 +540,7 @@ TEST_F (ControlPanelEditorTest, EditingInTheHostWithMouseAndKeys)
     };
     auto groups = [&] {
         int n = 0;
-        for (auto& entry : page->undoBuffer)
+        for (auto& entry : page->XgetUndoEntries())
             n += entry != nullptr && entry->action == VELMAR_UNDO_GROUP_START ? 1 : 0;
         return n;
     };

@@ -144,7 +144,7 @@ TEST_F (EditorCopyPaste, PastedObjectsAreSelectedAndOnePasteIsOneUndoGroup)
     for (auto* gui : edit.selectedComponents)
         EXPECT_TRUE (gui->model == container->children[2] || gui->model == container->children[3]);
     EXPECT_FALSE (edit.autoSelectNewObjects);
-    EXPECT_FALSE (paste().groupOpen);
+    EXPECT_FALSE (paste().XisGroupOpen());
     EXPECT_EQ (groupStarts (paste()), 1);
     EXPECT_EQ (edit.refreshes, (juce::Array<bool> { true }));
     // Fresh component IDs; each clone keeps its original's order, after it.
@@ -171,15 +171,15 @@ TEST_F (EditorCopyPaste, APasteOrDeleteInsideAHeldGroupLeavesThatGroupOpen)
     // A gesture on the surface holds a group open; a paste and a delete within it join it.
     edit.XguiContainerMultiObjectUndo (true);
     edit.XpasteSelectedDataModelComponents();
-    EXPECT_TRUE (paste().groupOpen);
+    EXPECT_TRUE (paste().XisGroupOpen());
     ASSERT_EQ (container->children.size(), 2);
     edit.xdeSelectAll();
     select (edit, *container->children[1]);
     edit.XguiComponentDeleteRequestHandler();
-    EXPECT_TRUE (paste().groupOpen);
+    EXPECT_TRUE (paste().XisGroupOpen());
     edit.XpasteSelectedDataModelComponents();
     edit.XguiContainerMultiObjectUndo (false);
-    EXPECT_FALSE (paste().groupOpen);
+    EXPECT_FALSE (paste().XisGroupOpen());
     EXPECT_EQ (groupStarts (paste()), 1);
     ASSERT_EQ (container->children.size(), 2);
 
@@ -275,9 +275,9 @@ TEST_F (EditorCopyPaste, ARefusedPasteLeavesNothingBehindAndWarnsOnce)
         to.XpasteSelectedDataModelComponents();
         EXPECT_EQ (target.children.size(), 1) << c.what;
         EXPECT_EQ (to.XgetChildrenSnapshot().size(), 1) << c.what;
-        EXPECT_TRUE (target.undoBuffer.empty()) << c.what;
+        EXPECT_TRUE (target.XgetUndoEntries().empty()) << c.what;
         EXPECT_TRUE (to.selectedComponents.isEmpty()) << c.what;
-        EXPECT_FALSE (target.groupOpen) << c.what;
+        EXPECT_FALSE (target.XisGroupOpen()) << c.what;
         EXPECT_EQ (juce::Point<int> (target.containerWidth, target.containerHeight), juce::Point<int> (1000, 800)) << c.what;
         EXPECT_EQ (XBaseEditor::C_nextPasteOffset, offset + 1) << c.what;
         EXPECT_EQ (boxes (prompt), juce::StringArray (C_notPasted)) << c.what;
@@ -339,7 +339,7 @@ TEST_F (EditorCopyPaste, AnEmptyBufferPastesNothing)
     edit.keyPressed (command ('v'));
     edit.XguiComponentPasteRequestHandler();
     EXPECT_EQ (container->children.size(), 1);
-    EXPECT_TRUE (paste().undoBuffer.empty());
+    EXPECT_TRUE (paste().XgetUndoEntries().empty());
     EXPECT_TRUE (prompt.shown.empty());
     EXPECT_EQ (XBaseEditor::C_nextPasteOffset, 1);
     EXPECT_TRUE (edit.refreshes.isEmpty());

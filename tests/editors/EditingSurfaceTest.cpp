@@ -64,7 +64,7 @@ TEST_F (EditorSurface, EveryKeyIsConsumedAndEscapeClearsTheSelectionAlsoWhenEdit
     auto& edit = surface();
     edit.XsetEditingState (false);
     select (edit, item);
-    const auto undoBefore = paste().undoBuffer.size();
+    const auto undoBefore = paste().XgetUndoEntries().size();
 
     for (int key : { (int) juce::KeyPress::deleteKey, (int) juce::KeyPress::backspaceKey, (int) juce::KeyPress::upKey,
                      (int) juce::KeyPress::rightKey, (int) 'a', (int) juce::KeyPress::F1Key })
@@ -75,7 +75,7 @@ TEST_F (EditorSurface, EveryKeyIsConsumedAndEscapeClearsTheSelectionAlsoWhenEdit
     EXPECT_EQ (item.x, 100);
     EXPECT_EQ (item.y, 100);
     EXPECT_TRUE (XBaseEditor::C_globalCopyBuffer.isEmpty());
-    EXPECT_EQ (paste().undoBuffer.size(), undoBefore);
+    EXPECT_EQ (paste().XgetUndoEntries().size(), undoBefore);
     EXPECT_EQ (edit.selectedComponents.size(), 1);
 
     EXPECT_TRUE (edit.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
@@ -227,7 +227,7 @@ TEST_F (EditorSurface, DeleteRemovesDeletableObjectsAndLinksInOneUndoGroupAndTel
     EXPECT_TRUE (edit.selectedComponents.isEmpty());
     EXPECT_TRUE (edit.selectedLinks.isEmpty());
     EXPECT_TRUE (edit.linksSelectedAtEnd.isEmpty());
-    EXPECT_FALSE (paste().groupOpen);
+    EXPECT_FALSE (paste().XisGroupOpen());
     EXPECT_EQ (groupStarts (paste()), 1);
 
     // One undo brings the object back.
@@ -336,11 +336,11 @@ TEST_F (EditorSurface, ThePopupOffersPasteAndUndoByTheBufferStates)
         if (c.loneStart)
             paste().XpushUndoBufferStart();
         else if (c.undoEntries > 0)
-            paste().XpushUndoBuffer (VELMAR_UNDO_MODIFY, &item), paste().undoBuffer.push_front (std::make_unique<XUndoEntry>());
+            paste().XpushUndoBufferStart(), paste().XpushUndoBuffer (VELMAR_UNDO_MODIFY, &item);
         juce::PopupMenu menu;
         EXPECT_TRUE (edit.XprepareDisplayPopup (&menu));
         EXPECT_EQ (menuLines (menu).joinIntoString ("|"), juce::String (c.expected));
-        EXPECT_EQ ((int) paste().undoBuffer.size(), c.entriesAfter);
+        EXPECT_EQ ((int) paste().XgetUndoEntries().size(), c.entriesAfter);
     }
 }
 

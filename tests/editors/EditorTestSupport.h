@@ -190,7 +190,7 @@ namespace editortest
         static int groupStarts (const XUndoableContainer& of)
         {
             int n = 0;
-            for (auto& entry : of.undoBuffer)
+            for (auto& entry : of.XgetUndoEntries())
                 if (entry != nullptr && entry->action == VELMAR_UNDO_GROUP_START)
                     ++n;
             return n;

@@ -183,7 +183,7 @@ TEST_F (PanelDropTest, LibraryDropsThePagesDeviceDoesNotTakeAreRefusedWithTheirW
         {
             EXPECT_EQ (messages(), juce::StringArray (C_header + "\n\n    - " + c.refusedAs)) << c.kind;
             EXPECT_EQ (page->children.size(), 0);
-            EXPECT_TRUE (page->undoBuffer.empty());
+            EXPECT_TRUE (page->XgetUndoEntries().empty());
         }
         else
         {
@@ -343,12 +343,12 @@ TEST_F (PanelDropTest, OrvaneBoundDraggedControlEndsTheDropWithItsWarning)
     auto& surface = makeEditor();
     auto& kept = addControl (C_buttonID, 600, 400);
     surface.XguiComponentMultipleSelectRequestHandler (guiOf (kept));
-    const auto undoBefore = page->undoBuffer.size();
+    const auto undoBefore = page->XgetUndoEntries().size();
 
     surface.itemDropped (dragOfWidgets ({ &plain, &bound }, 100, 100));
     EXPECT_EQ (messages(), juce::StringArray ("This control panel does not support Orvane based control components."));
     EXPECT_EQ (page->children.size(), 1);
-    EXPECT_EQ (page->undoBuffer.size(), undoBefore);
+    EXPECT_EQ (page->XgetUndoEntries().size(), undoBefore);
     EXPECT_EQ (plain.deselects, 0);
     // Started: the selection was cleared; ended: the drop flag is down.
     EXPECT_TRUE (surface.selectedComponents.isEmpty());
@@ -382,7 +382,7 @@ TEST_F (PanelDropTest, RefusingPageLeavesNoObjectOfAnyDropKind)
         surface.itemDropped (drop);
         EXPECT_EQ (page->children.size(), before.children);
         EXPECT_EQ (surface.children.size(), before.guiObjects);
-        EXPECT_EQ ((int) page->undoBuffer.size(), before.undoEntries);
+        EXPECT_EQ ((int) page->XgetUndoEntries().size(), before.undoEntries);
         // The drop's start cleared the selection; nothing new joined it.
         EXPECT_TRUE (surface.selectedComponents.isEmpty());
     }

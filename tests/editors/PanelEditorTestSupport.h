@@ -176,7 +176,7 @@ namespace paneleditortest
         State state() const
         {
             return { page->children.size(), editor->children.size(), editor->selectedComponents.size(),
-                     (int) page->undoBuffer.size() };
+                     (int) page->XgetUndoEntries().size() };
         }
 
         XScriptedUserPrompt prompt;

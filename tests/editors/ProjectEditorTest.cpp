@@ -360,7 +360,7 @@ TEST_F (ProjectEditorDrop, ARefusingProjectKeepsNothingAndOpensNoDialog)
     project = makeProject<RefusingProject>();
     auto& made = edit();
     const int width = project->containerWidth, height = project->containerHeight;
-    const auto undoEntries = project->undoBuffer.size();
+    const auto undoEntries = project->XgetUndoEntries().size();
     const int shown = made.getNumChildComponents();
     for (auto [type, definition] : { std::pair<XDragAndDropType, XObjectDefinition*> { 1, processor }, { 2, block } })
     {
@@ -368,7 +368,7 @@ TEST_F (ProjectEditorDrop, ARefusingProjectKeepsNothingAndOpensNoDialog)
         EXPECT_TRUE (project->children.isEmpty()) << type;
         EXPECT_EQ (made.getNumChildComponents(), shown) << type;
         EXPECT_TRUE (made.selectedComponents.isEmpty()) << type;
-        EXPECT_EQ (project->undoBuffer.size(), undoEntries) << type;
+        EXPECT_EQ (project->XgetUndoEntries().size(), undoEntries) << type;
         EXPECT_EQ (project->containerWidth, width) << type;
         EXPECT_EQ (project->containerHeight, height) << type;
         EXPECT_FALSE (made.autoSelectNewObjects) << type;

@@ -93,7 +93,8 @@ namespace
         juce::StringArray newestGroup() const
         {
             juce::StringArray result;
-            for (auto it = container->undoBuffer.rbegin(); it != container->undoBuffer.rend(); ++it)
+            const auto entries = container->XgetUndoEntries();
+            for (auto it = entries.rbegin(); it != entries.rend(); ++it)
             {
                 const bool start = (*it)->action == VELMAR_UNDO_GROUP_START;
                 result.insert (0, start ? "start" : (*it)->action == VELMAR_UNDO_MODIFY ? "modify" : "other");
@@ -211,7 +212,7 @@ TEST_F (SheetFixture, PropertySheetEditsEveryKindAsOneUndoGroup)
             EXPECT_EQ (before, row.before);
         }
 
-        const auto entries = container->undoBuffer.size();
+        const auto entries = container->XgetUndoEntries().size();
         row.edit (*this);
         const auto after = valuesOf (selection, row.property);
         if (row.after != nullptr)
@@ -236,8 +237,8 @@ TEST_F (SheetFixture, PropertySheetEditsEveryKindAsOneUndoGroup)
         shownEditor.keyPressed (EditorFixture::command ('z'));
         EXPECT_EQ (valuesOf (selection, row.property), before);
         // The modify entries went with the undo.
-        EXPECT_LE (container->undoBuffer.size(), entries + 1);
-        for (auto& entry : container->undoBuffer)
+        EXPECT_LE (container->XgetUndoEntries().size(), entries + 1);
+        for (auto& entry : container->XgetUndoEntries())
             EXPECT_NE (entry->action, VELMAR_UNDO_MODIFY);
 
         // The undo took the editor's selection away: the user selects the objects again.
@@ -587,7 +588,7 @@ TEST_F (SheetFixture, PropertySheetEditsTheConfigPasswordOfASelectedControlDevic
     type (box, "n3w-s3cret");
     EXPECT_EQ (device->password, "n3w-s3cret");
     juce::StringArray actions;
-    for (auto& entry : project->undoBuffer)
+    for (auto& entry : project->XgetUndoEntries())
         actions.add (entry->action == VELMAR_UNDO_GROUP_START ? "start" : entry->action == VELMAR_UNDO_MODIFY ? "modify" : "other");
     EXPECT_EQ (actions, juce::StringArray ({ "start", "modify" }));
 
@@ -650,11 +651,11 @@ TEST_F (PanelSheetFixture, PropertySheetPagePasswordIsTheEditorsOwnPropertyWitho
     ASSERT_NE (box, nullptr);
     EXPECT_TRUE (box->editor.isEnabled());
     EXPECT_NE (box->editor.getPasswordCharacter(), 0);
-    const auto entries = page->undoBuffer.size();
+    const auto entries = page->XgetUndoEntries().size();
 
     SheetFixture::type (*box, "page-pw-672");
     EXPECT_EQ (page->password, "page-pw-672");
-    EXPECT_EQ (page->undoBuffer.size(), entries);
+    EXPECT_EQ (page->XgetUndoEntries().size(), entries);
     EXPECT_EQ (box->editor.getText(), "page-pw-672");
     EXPECT_NE (box->editor.getPasswordCharacter(), 0);
     for (auto* secret : { "page-pw-118", "page-pw-672" })

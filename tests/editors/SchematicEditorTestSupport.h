@@ -63,7 +63,7 @@ namespace schematiceditortest
                 s.guiObjects += dynamic_cast<XGUISizableComponent*> (child) != nullptr ? 1 : 0;
             s.selected = editor.selectedComponents.size();
             if (auto* undoable = dynamic_cast<XUndoableContainer*> (container))
-                s.undoEntries = (int) undoable->undoBuffer.size();
+                s.undoEntries = (int) undoable->XgetUndoEntries().size();
             s.width = container->containerWidth;
             s.height = container->containerHeight;
             return s;

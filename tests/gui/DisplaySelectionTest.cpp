@@ -1,6 +1,6 @@
 #include "gui/CanvasTestSupport.h"
 #include "gui/surface/XGUIPresetHolder.h"
-#include "containers/XScopedUndoGroup.h"
+#include "containers/XUndoableContainer.h"
 
 namespace displayselectiontest
 {
@@ -274,32 +274,32 @@ TEST_F (SelectionFixture, SelectedObjectsAreHandedToADragListOnce)
 
 TEST_F (SelectionFixture, AMultiObjectUndoHoldsOneGroupOpen)
 {
-    const auto entries = container->undoBuffer.size();
+    const auto entries = container->XgetUndoEntries().size();
     editor->XguiContainerMultiObjectUndo (true);
-    EXPECT_TRUE (container->groupOpen);
-    EXPECT_EQ (container->undoBuffer.size(), entries + 1);
-    EXPECT_EQ (container->undoBuffer.back()->action, VELMAR_UNDO_GROUP_START);
+    EXPECT_TRUE (container->XisGroupOpen());
+    EXPECT_EQ (container->XgetUndoEntries().size(), entries + 1);
+    EXPECT_EQ (container->XgetUndoEntries().back()->action, VELMAR_UNDO_GROUP_START);
     editor->XguiContainerMultiObjectUndo (false);
-    EXPECT_FALSE (container->groupOpen);
+    EXPECT_FALSE (container->XisGroupOpen());
 }
 
 // A gesture's start and end make one undo step of everything between them; the undo takes
 // all of it back at once.
 TEST_F (SelectionFixture, AMultiObjectGestureIsOneUndoStep)
 {
-    const auto entries = container->undoBuffer.size();
+    const auto entries = container->XgetUndoEntries().size();
     editor->XguiContainerMultiObjectUndo (true);
     // A second start while the gesture runs keeps its group.
     editor->XguiContainerMultiObjectUndo (true);
-    EXPECT_TRUE (container->groupOpen);
+    EXPECT_TRUE (container->XisGroupOpen());
     container->XremoveChild (items[0]);
     container->XremoveChild (items[1]);
     editor->XguiContainerMultiObjectUndo (false);
-    EXPECT_FALSE (container->groupOpen);
+    EXPECT_FALSE (container->XisGroupOpen());
 
     int starts = 0;
-    for (auto i = entries; i < container->undoBuffer.size(); ++i)
-        starts += container->undoBuffer[i]->action == VELMAR_UNDO_GROUP_START ? 1 : 0;
+    for (auto i = entries; i < container->XgetUndoEntries().size(); ++i)
+        starts += container->XgetUndoEntries()[i]->action == VELMAR_UNDO_GROUP_START ? 1 : 0;
     EXPECT_EQ (starts, 1);
     container->XperformUndoAction();
     EXPECT_TRUE (container->XisChild (items[0]));
@@ -311,9 +311,9 @@ TEST_F (SelectionFixture, AMultiObjectGestureIsOneUndoStep)
 TEST_F (SelectionFixture, ADisplayGoneMidGestureLeavesNoUndoGroupOpen)
 {
     editor->XguiContainerMultiObjectUndo (true);
-    ASSERT_TRUE (container->groupOpen);
+    ASSERT_TRUE (container->XisGroupOpen());
     editor.reset();
-    EXPECT_FALSE (container->groupOpen);
+    EXPECT_FALSE (container->XisGroupOpen());
 
     container->XremoveChild (items[0]);
     container->XremoveChild (items[1]);
@@ -325,16 +325,16 @@ TEST_F (SelectionFixture, ADisplayGoneMidGestureLeavesNoUndoGroupOpen)
 // A group held open by someone else stays open across a gesture's start and end.
 TEST_F (SelectionFixture, AGestureInsideAnOuterUndoGroupLeavesThatGroupOpen)
 {
-    XScopedUndoGroup outer (container.get());
-    const auto entries = container->undoBuffer.size();
+    XUndoableContainer::ScopedGroup outer (container.get());
+    const auto entries = container->XgetUndoEntries().size();
     editor->XguiContainerMultiObjectUndo (true);
     container->XremoveChild (items[0]);
     editor->XguiContainerMultiObjectUndo (false);
-    EXPECT_TRUE (container->groupOpen);
+    EXPECT_TRUE (container->XisGroupOpen());
     container->XremoveChild (items[1]);
     outer.Xclose();
-    EXPECT_FALSE (container->groupOpen);
-    EXPECT_EQ (container->undoBuffer.size(), entries + 2);
+    EXPECT_FALSE (container->XisGroupOpen());
+    EXPECT_EQ (container->XgetUndoEntries().size(), entries + 2);
     container->XperformUndoAction();
     EXPECT_TRUE (container->XisChild (items[0]));
     EXPECT_TRUE (container->XisChild (items[1]));

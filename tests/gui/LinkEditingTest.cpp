@@ -233,7 +233,7 @@ TEST_F (EditingFixture, TheEditorMovesItsSelectionOnTheGridThroughTheFilter)
     auto* block = blockOf (*b);
     editor->XguiComponentSingleSelectRequestHandler (block);   // its pins select the link's end
     ASSERT_TRUE (editor->linksSelectedAtEnd.contains (wire));
-    const auto entries = container->undoBuffer.size();
+    const auto entries = container->XgetUndoEntries().size();
     editor->XguiComponentStartMoveResizeRequestHandler();
     editor->XguiComponentDragRequestHandler (27, 39, 0, 0);
     EXPECT_EQ (block->x, 297);   // nothing before the filter delivers
@@ -244,8 +244,8 @@ TEST_F (EditingFixture, TheEditorMovesItsSelectionOnTheGridThroughTheFilter)
     editor->XguiComponentEndMoveResizeRequestHandler();
     EXPECT_EQ (block->x, 7);
     EXPECT_EQ (b->x, 7);
-    EXPECT_GT (container->undoBuffer.size(), entries);
-    EXPECT_EQ (container->undoBuffer[entries]->action, VELMAR_UNDO_GROUP_START);
+    EXPECT_GT (container->XgetUndoEntries().size(), entries);
+    EXPECT_EQ (container->XgetUndoEntries()[entries]->action, VELMAR_UNDO_GROUP_START);
 }
 
 TEST_F (EditingFixture, ALinkFollowingAMovedBlockReachesItsModelOnlyAtTheEndOfTheGesture)
@@ -256,7 +256,7 @@ TEST_F (EditingFixture, ALinkFollowingAMovedBlockReachesItsModelOnlyAtTheEndOfTh
     auto* linkModel = wire->XgetLinkModel();
     const juce::Point<int> before (linkModel->xEnd, linkModel->yEnd);
     ASSERT_EQ (before, juce::Point<int> (wire->endX, wire->endY));
-    const auto entries = container->undoBuffer.size();
+    const auto entries = container->XgetUndoEntries().size();
 
     editor->XguiComponentStartMoveResizeRequestHandler();
     for (int step = 1; step <= 3; ++step)
@@ -269,8 +269,8 @@ TEST_F (EditingFixture, ALinkFollowingAMovedBlockReachesItsModelOnlyAtTheEndOfTh
     EXPECT_EQ (juce::Point<int> (linkModel->xEnd, linkModel->yEnd), juce::Point<int> (before.x, before.y + 60));
 
     // One undo step takes the block and the link back.
-    ASSERT_GT (container->undoBuffer.size(), entries);
-    EXPECT_EQ (container->undoBuffer[entries]->action, VELMAR_UNDO_GROUP_START);
+    ASSERT_GT (container->XgetUndoEntries().size(), entries);
+    EXPECT_EQ (container->XgetUndoEntries()[entries]->action, VELMAR_UNDO_GROUP_START);
     container->XperformUndoAction();
     EXPECT_EQ (b->y, 15);
     EXPECT_EQ (juce::Point<int> (linkModel->xEnd, linkModel->yEnd), before);

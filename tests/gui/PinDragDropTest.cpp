@@ -177,14 +177,14 @@ TEST_F (DropFixture, ADropMakesSelectedGUILinksInOneUndoGroup)
     EXPECT_EQ (a.outputPoints[5]->dragOffset, 3);
     ASSERT_TRUE (B->inputPins[4]->isInterestedInDragSource (details()));
     EXPECT_TRUE (B->inputPins[7]->dropHighlight);
-    const auto before = container->undoBuffer.size();
+    const auto before = container->XgetUndoEntries().size();
     B->inputPins[4]->itemDropped (details());
     const auto ida = juce::String (a.componentID) + ".", idb = " -> " + juce::String (b.componentID) + ".";
     juce::StringArray made = modelLinks();
     made.sort (false);
     EXPECT_EQ (made, juce::StringArray (juce::Array<juce::String> { ida + "2" + idb + "4 (0)", ida + "3" + idb + "5 (0)", ida + "5" + idb + "7 (0)" }));
     EXPECT_FALSE (B->inputPins[7]->dropHighlight);
-    EXPECT_FALSE (container->groupOpen);
+    EXPECT_FALSE (container->XisGroupOpen());
 
     // The GUI links came from the model's notifications, owned by the output pins, selected.
     ASSERT_EQ (A->outputPins[5]->outputLinks.size(), 1);
@@ -195,8 +195,8 @@ TEST_F (DropFixture, ADropMakesSelectedGUILinksInOneUndoGroup)
     EXPECT_EQ (wire->routeKind, 2);
 
     int starts = 0;
-    for (auto i = before; i < container->undoBuffer.size(); ++i)
-        starts += container->undoBuffer[i]->action == VELMAR_UNDO_GROUP_START ? 1 : 0;
+    for (auto i = before; i < container->XgetUndoEntries().size(); ++i)
+        starts += container->XgetUndoEntries()[i]->action == VELMAR_UNDO_GROUP_START ? 1 : 0;
     EXPECT_EQ (starts, 1);
     container->XperformUndoAction();
     EXPECT_TRUE (modelLinks().isEmpty());
@@ -242,7 +242,7 @@ TEST_F (DropFixture, ALoopIsShownWhileTheWarningIsOpenAndNothingIsMade)
     EXPECT_EQ (existing->getStrokeFill().colour, juce::Colours::black);
     EXPECT_EQ (existing->getStrokeType().getStrokeThickness(), 1.0f);
     EXPECT_EQ (modelLinks(), linksBefore);
-    EXPECT_FALSE (container->groupOpen);
+    EXPECT_FALSE (container->XisGroupOpen());
 }
 
 TEST_F (DropFixture, OnePressStartsAtMostOneDrag)

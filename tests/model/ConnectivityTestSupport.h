@@ -86,7 +86,7 @@ namespace conntest
         juce::StringArray entries() const
         {
             juce::StringArray result;
-            for (const auto& entry : undoBuffer)
+            for (const auto& entry : XgetUndoEntries())
             {
                 const auto action = entry->action;
                 result.add (action == VELMAR_UNDO_GROUP_START ? juce::String ("start")
@@ -100,7 +100,7 @@ namespace conntest
         int numOwned() const
         {
             int count = 0;
-            for (const auto& entry : undoBuffer)
+            for (const auto& entry : XgetUndoEntries())
                 count += entry->owns ? 1 : 0;
             return count;
         }

@@ -119,7 +119,7 @@ namespace modeltest
 
         bool XaddChild (XBaseObject* child) override
         {
-            loadingWhenAdded.add (loading);
+            loadingWhenAdded.add (XisLoading());
             return XUndoableContainer::XaddChild (child);
         }
 

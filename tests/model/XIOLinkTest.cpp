@@ -175,7 +175,7 @@ TEST (XIOLinks, ALinkFromAPointToItselfIsRefusedAndNeverDeletedTwice)
     EXPECT_TRUE (log.lines().contains ("XIO::XcreateNewInputAndOutputSourceLink: Link from a point to itself refused, point #0"));
 
     // Nothing records undo while the container loads: the point deletes its links itself.
-    w.container.loading = true;
+    const XUndoableContainer::ScopedLoading loading (&w.container);
     auto* self = dynamic_cast<XLink*> (XBaseObject::XcreateObject (inOut->XgetLinkObjectID(), inOut, nullptr));
     ASSERT_NE (self, nullptr);
     self->linkBehavior = VELMAR_LINK_INOUT;
@@ -195,7 +195,6 @@ TEST (XIOLinks, ALinkFromAPointToItselfIsRefusedAndNeverDeletedTwice)
     EXPECT_FALSE (inOut->isConnected);
     // The other wire of the block is untouched.
     EXPECT_EQ (other, w.b->inputPoints[0]->inputLink);
-    w.container.loading = false;
 }
 
 // A file whose in/out point carries a link to itself loads without that link (logged); the

@@ -116,7 +116,7 @@ TEST_F (SizableNamedTest, ContainerWithChildrenRoundTripsByteForByte)
     EXPECT_TRUE (log.lines().contains ("XSizableComponent::XloadXMLAttribute: Unknown colour name in COMP_COLOR: No\"Colour&"));
     ASSERT_EQ (reread->children.size(), 3);
     EXPECT_EQ (reread->loadingWhenAdded, juce::Array<bool> ({ true, true, true }));
-    EXPECT_FALSE (reread->loading);
+    EXPECT_FALSE (reread->XisLoading());
     EXPECT_EQ (reread->containerWidth, 800);
     ASSERT_NE (reread->editingAttributes, nullptr);
     EXPECT_EQ (reread->editingAttributes->scale, 0.5);

@@ -2,6 +2,7 @@
 #include "gui/surface/XDragAndDropData.h"
 #include "gui/controls/XGUIControlComponent.h"
 #include "controls/XControlBaseComponent.h"
+#include "controls/XControlBindingFactory.h"
 #include "controls/XControlButtonComponent.h"
 #include "containers/XProjectPreset.h"
 #include "definitions/XParameterDefinition.h"
@@ -56,7 +57,7 @@ bool XControlSlotDrop::XbindPresetRecall (XControlBaseComponent& slot)
     if (! slot.parameterIds.isEmpty())
         return false;
     // An unbound slot may still carry the kind of an earlier, cleared binding.
-    slot.XsetBinding (XControlBinding::XcreateUnbound());
+    slot.XsetBinding (XControlBindingFactory::XcreateUnbound());
     auto recall = std::make_unique<XDSPVelmarParameterID>();
     recall->XsetDeviceProjectPermID (0);
     recall->XsetModulePermID (C_presetRecallModuleID);

@@ -1,4 +1,5 @@
 #include "gui/surface/XGUIComponent.h"
+#include "gui/surface/XCanvasHost.h"
 #include "foundation/XListenerList.h"
 #include "foundation/XLogger.h"
 
@@ -27,6 +28,11 @@ void XGUIComponent::xdetachModel()
     model->XremoveComponentDestroyedListener (this);
     model->removeChangeListener (this);
     model = nullptr;
+}
+
+XCanvasHost* XGUIComponent::XgetCanvasHost()
+{
+    return dynamic_cast<XCanvasHost*> (XgetGUIContainerComponent());
 }
 
 void XGUIComponent::XobjectInitialize()

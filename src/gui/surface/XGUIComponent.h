@@ -2,6 +2,8 @@
 #include "model/XComponent.h"
 #include "gui/surface/XGUIComponentListener.h"
 
+class XCanvasHost;
+
 // The mode a display passes to its GUI objects: 0 edit (select, move, resize, popups), 1 control
 // (the objects are operated).
 using VelmarGUIOperatingMode = juce::int32;
@@ -50,6 +52,9 @@ public:
     virtual void XrefreshGUIObject() = 0;
     // The display that shows the object, seen as a component; null here.
     virtual XComponent* XgetGUIContainerComponent() { return nullptr; }
+    // The display that shows the object when that display is an editor; null on a display
+    // that only shows its objects.
+    XCanvasHost* XgetCanvasHost();
     virtual void XsetGUIOperatingMode (VelmarGUIOperatingMode mode, bool dragAndDrop);
     virtual void XsetSelectState (bool isSelected);
     virtual void XsetPresetHighlightState (bool highlight);

@@ -2,12 +2,6 @@
 #include "gui/surface/XDragAndDropData.h"
 
 bool XGUIDragableComponent::C_draggingComponent = false;
-juce::Array<XBaseObject*> XGUIDragableComponent::C_draggingComponents;
-
-void XGUIDragableComponent::XforgetDraggedComponent (XBaseObject* object)
-{
-    C_draggingComponents.removeAllInstancesOf (object);
-}
 
 void XGUIDragableComponent::xcontrolMouseDownAndFocus (const juce::MouseEvent& e)
 {

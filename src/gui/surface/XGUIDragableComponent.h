@@ -34,15 +34,10 @@ public:
     // Starts a drag of this object and the display's other selected objects (one at a time).
     void xstartDraggingComponent();
 
-    // A GUI object that goes away leaves the drag list (called by every sizable object).
-    static void XforgetDraggedComponent (XBaseObject* object);
-
     // The drag type of a drag of components.
     static constexpr juce::int32 C_dragType = 7;
     // A drag of components runs until the next mouse up on a dragable object.
     static bool C_draggingComponent;
-    // The objects being dragged: the one that started the drag first. Not owned.
-    static juce::Array<XBaseObject*> C_draggingComponents;
 
 private:
     bool xisCtrlOrCmd (const juce::MouseEvent& e) const { return e.mods.isCtrlDown() || e.mods.isCommandDown(); }

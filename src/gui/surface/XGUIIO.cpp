@@ -2,7 +2,7 @@
 #include "foundation/XListenerList.h"
 #include "gui/surface/XGUILink.h"
 #include "gui/surface/XGUIConnectivityComponent.h"
-#include "editors/XBaseEditor.h"
+#include "gui/surface/XCanvasHost.h"
 #include "foundation/XLogger.h"
 
 bool XGUIIO::C_draggingIO = false;
@@ -146,20 +146,20 @@ void XGUIIO::XtriggerContainerEndMultipleSelect()
 
 void XGUIIO::XinstantiateGUIChildObject()
 {
-    auto* editor = dynamic_cast<XBaseEditor*> (XgetGUIContainerComponent());
-    if (editor == nullptr)
+    auto* host = XgetCanvasHost();
+    if (host == nullptr)
         return;
     for (auto* list : { &outputLinks, &inOutSourceLinks })
         for (auto* link : juce::Array<XGUILink*> (*list))
         {
-            editor->XaddChild (link);
+            host->XaddLink (*link);
             link->XinstantiateGUIChildObject();
         }
 }
 
 void XGUIIO::XunInstantiateGUIChildObject()
 {
-    auto* editor = dynamic_cast<XBaseEditor*> (XgetGUIContainerComponent());
+    auto* host = XgetCanvasHost();
     juce::Array<XGUILink*> links (outputLinks);
     links.addArray (inOutSourceLinks);
     if (inputLink != nullptr)
@@ -169,8 +169,8 @@ void XGUIIO::XunInstantiateGUIChildObject()
     {
         link->XunInstantiateGUIChildObject();
         xcallSelectListeners ([link] (XGUIIOListener& l) { l.XguiIOClearLinkSelectionHandler (link); });
-        if (editor != nullptr)
-            editor->XremoveChild (link);
+        if (host != nullptr)
+            host->XremoveLink (*link);
     }
 }
 
@@ -301,8 +301,8 @@ void XGUIIO::XremoveGUIIOSelectListener (XGUIIOListener* listener)
 
 void XGUIIO::xaddCreatedLink (XBaseObject* link, bool inOut, const char* failureLine)
 {
-    auto* editor = dynamic_cast<XBaseEditor*> (XgetGUIContainerComponent());
-    if (XgetIOModel() == nullptr || editor == nullptr || dynamic_cast<XComponent*> (link) == nullptr)
+    auto* host = XgetCanvasHost();
+    if (XgetIOModel() == nullptr || host == nullptr || dynamic_cast<XComponent*> (link) == nullptr)
     {
         xlogPin (failureLine);
         return;
@@ -316,7 +316,7 @@ void XGUIIO::xaddCreatedLink (XBaseObject* link, bool inOut, const char* failure
         XaddOutputLink (guiLink);
     guiLink->XreConnectGUILinks();
     guiLink->XinstantiateGUIChildObject();
-    editor->XaddChild (guiLink);
+    host->XaddLink (*guiLink);
 }
 
 void XGUIIO::XIONewOutputSourceLinkCreatedHandler (XBaseObject* link, juce::uint16, int, juce::uint16, int)
@@ -345,8 +345,8 @@ void XGUIIO::xdeleteLinkOfModel (juce::Array<XGUILink*>& list, XBaseObject* link
     found->XunInstantiateGUIChildObject();
     // The display must not keep a deleted link in its selection or among its children.
     xcallSelectListeners ([found] (XGUIIOListener& l) { l.XguiIOClearLinkSelectionHandler (found); });
-    if (auto* editor = dynamic_cast<XBaseEditor*> (XgetGUIContainerComponent()))
-        editor->XremoveChild (found);
+    if (auto* host = XgetCanvasHost())
+        host->XremoveLink (*found);
     found->XdisconnectGUIComponent();
     list.removeAllInstancesOf (found);
     delete found;

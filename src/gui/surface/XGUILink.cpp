@@ -1,7 +1,7 @@
 #include "gui/surface/XGUILink.h"
 #include "gui/surface/XGUIIO.h"
 #include "gui/surface/XGUIConnectivityComponent.h"
-#include "editors/XBaseEditor.h"
+#include "gui/surface/XCanvasHost.h"
 #include "foundation/XLogger.h"
 
 bool XGUILink::C_splittingLink = false;
@@ -171,15 +171,10 @@ XComponent* XGUILink::XgetGUIContainerComponent()
     return guiContainer;
 }
 
-XBaseEditor* XGUILink::XgetEditor()
-{
-    return dynamic_cast<XBaseEditor*> (XgetGUIContainerComponent());
-}
-
 int XGUILink::xgetNumSelectedLinksOnEditor()
 {
-    auto* editor = XgetEditor();
-    return editor != nullptr ? editor->selectedLinks.size() : 0;
+    auto* host = XgetCanvasHost();
+    return host != nullptr ? host->XgetNumSelectedLinks() : 0;
 }
 
 juce::Point<int> XGUILink::XtoDisplay (juce::Point<float> local) const
@@ -349,8 +344,8 @@ void XGUILink::XupdatePathPosition()
 {
     left = juce::jmin (startX, endX);
     top = juce::jmin (startY, endY);
-    auto* editor = XgetEditor();
-    if (editor == nullptr)
+    auto* host = XgetCanvasHost();
+    if (host == nullptr)
     {
         xlogLink ("XGUILink->XupdatePathPosition : Null container to show label");
         return;
@@ -363,7 +358,7 @@ void XGUILink::XupdatePathPosition()
         outline.lineTo ((float) (startX + 10), (float) startY);
         outline.startNewSubPath ((float) (endX - 10), (float) endY);
         outline.lineTo ((float) endX, (float) endY);
-        xupdateTagLabels (editor);
+        xupdateTagLabels (*host);
     }
     else
     {
@@ -392,8 +387,8 @@ void XGUILink::XshowLinkLoop (bool show)
 
 void XGUILink::xsetThumbVisible (bool visible)
 {
-    auto* editor = XgetEditor();
-    if (editor == nullptr)
+    auto* host = XgetCanvasHost();
+    if (host == nullptr)
     {
         xlogLink ("XGUILink->xsetThumbVisible : Null container to show Thumb");
         return;
@@ -415,7 +410,7 @@ void XGUILink::xsetThumbVisible (bool visible)
         cornerThumbs[i] = std::make_unique<XGUIThumb> (6, juce::Colours::red, 8, 8, this);
         cornerThumbs[i]->XsetThumbPosition (cornerX[i] - 4, cornerY[i] - 4);
         cornerThumbs[i]->setVisible (true);
-        editor->XgetSurfaceComponent()->addAndMakeVisible (cornerThumbs[i].get());
+        host->XgetOverlayComponent().addAndMakeVisible (cornerThumbs[i].get());
         cornerThumbs[i]->setVisible (cornerSelected[i]);
     }
 }
@@ -441,8 +436,8 @@ void XGUILink::xhideShowThumbs (bool show)
 
 bool XGUILink::XreConnectGUILinks()
 {
-    auto* editor = XgetEditor();
-    if (editor == nullptr)
+    auto* host = XgetCanvasHost();
+    if (host == nullptr)
     {
         xlogLink ("XGUILink::XreConnectGUILinks: Error connecting GUI link. No editor found!");
         return false;
@@ -451,12 +446,12 @@ bool XGUILink::XreConnectGUILinks()
     if (link != nullptr)
         sourceID = link->sourceCompID;
     if (sourceID != 0)
-        if (auto* block = dynamic_cast<XGUIConnectivityComponent*> (editor->XgetChildComponent (sourceID)))
+        if (auto* block = host->XfindBlock (sourceID))
             sourceBlock = block;
 
     if (link != nullptr)
         destID = link->destCompID;
-    auto* block = destID != 0 ? dynamic_cast<XGUIConnectivityComponent*> (editor->XgetChildComponent (destID)) : nullptr;
+    auto* block = destID != 0 ? host->XfindBlock (destID) : nullptr;
     if (block == nullptr)
         return true;
 

@@ -5,7 +5,7 @@
 
 class XGUIConnectivityComponent;
 class XGUIIO;
-class XBaseEditor;
+class XCanvasHost;
 
 // The GUI object of one link (a wire): an orthogonal path from the start point at its source
 // pin through up to six corners to the end point at its destination pin, with rounded
@@ -95,10 +95,9 @@ public:
     static void XpopupMenuCallback (int result, XGUILink* link);
 
     XLink* XgetLinkModel() const { return dynamic_cast<XLink*> (model); }
-    XBaseEditor* XgetEditor();
     // A position of the link's component turned into display coordinates.
     juce::Point<int> XtoDisplay (juce::Point<float> local) const;
-    // The editing surface's number of selected links (0 without an editor).
+    // The editing surface's number of selected links (0 without one).
     int xgetNumSelectedLinksOnEditor();
 
     XGUIConnectivityComponent* sourceBlock = nullptr;
@@ -150,7 +149,7 @@ protected:
     // link), or null.
     XIO* xgetModelSourcePoint() const;
     bool xtrySplit (juce::Point<int> now);
-    void xupdateTagLabels (XBaseEditor* editor);
+    void xupdateTagLabels (XCanvasHost& host);
     void xremoveLabels();
     void xshowNameWarning (const juce::String& name);
     bool xapplyTagName (const juce::String& name);

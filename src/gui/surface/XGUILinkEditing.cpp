@@ -1,5 +1,4 @@
 #include "gui/surface/XGUILink.h"
-#include "editors/XBaseEditor.h"
 #include "foundation/XLogger.h"
 
 // Editing a link with the mouse: selecting it, catching it with a rubber band, moving its

@@ -1,6 +1,6 @@
 #include "gui/surface/XGUILink.h"
 #include "gui/surface/XGUIDeleteRequest.h"
-#include "editors/XBaseEditor.h"
+#include "gui/surface/XCanvasHost.h"
 #include "foundation/XUserPrompt.h"
 #include "localisation/XTextTables.h"
 #include "foundation/XLogger.h"
@@ -30,9 +30,9 @@ void XGUILink::xremoveLabels()
     endLabel.reset();
 }
 
-void XGUILink::xupdateTagLabels (XBaseEditor* editor)
+void XGUILink::xupdateTagLabels (XCanvasHost& host)
 {
-    auto make = [this, editor] (std::unique_ptr<juce::Label>& label)
+    auto make = [this, &host] (std::unique_ptr<juce::Label>& label)
     {
         if (label != nullptr)
             return;
@@ -46,7 +46,7 @@ void XGUILink::xupdateTagLabels (XBaseEditor* editor)
         // the link shows the label's tooltip (getTooltip).
         label->setInterceptsMouseClicks (false, false);
         label->setVisible (true);
-        editor->XgetSurfaceComponent()->addAndMakeVisible (label.get());
+        host.XgetOverlayComponent().addAndMakeVisible (label.get());
     };
     make (startLabel);
     startLabel->setBounds (startX + 10, startY - 5, 50, 10);

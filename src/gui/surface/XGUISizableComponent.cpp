@@ -1,7 +1,6 @@
 #include "gui/surface/XGUISizableComponent.h"
 #include "gui/look/XGUIConstant.h"
-#include "gui/surface/XGUIDragableComponent.h"
-#include "editors/XBaseEditor.h"
+#include "gui/surface/XCanvasHost.h"
 #include "model/XSizableComponent.h"
 #include "foundation/XLogger.h"
 
@@ -18,6 +17,8 @@ namespace
     }
 }
 
+juce::Array<XBaseObject*> XGUISizableComponent::C_draggingComponents;
+
 XGUISizableComponent::XGUISizableComponent (XComponent* modelObject)
     : XGUIComponent (modelObject),
       positionFromModel (modelObject != nullptr),
@@ -27,7 +28,7 @@ XGUISizableComponent::XGUISizableComponent (XComponent* modelObject)
 
 XGUISizableComponent::~XGUISizableComponent()
 {
-    XGUIDragableComponent::XforgetDraggedComponent (this);
+    C_draggingComponents.removeAllInstancesOf (this);
     for (int i = 3; i >= 0; --i)
         resizeThumbs[i].reset();
     setTooltip ({});
@@ -254,8 +255,8 @@ void XGUISizableComponent::xsetThumbVisible (bool visible)
         xdeleteThumbs();
         return;
     }
-    auto* editor = dynamic_cast<XBaseEditor*> (XgetGUIContainerComponent());
-    if (editor == nullptr)
+    auto* host = XgetCanvasHost();
+    if (host == nullptr)
         return;
     for (int type = 0; type < 4; ++type)
         resizeThumbs[type] = std::make_unique<XGUIThumb> (type, juce::Colours::red, 8, 8, this);
@@ -263,7 +264,7 @@ void XGUISizableComponent::xsetThumbVisible (bool visible)
     for (auto& thumb : resizeThumbs)
     {
         thumb->setVisible (true);
-        editor->XgetSurfaceComponent()->addAndMakeVisible (thumb.get());
+        host->XgetOverlayComponent().addAndMakeVisible (thumb.get());
     }
 }
 

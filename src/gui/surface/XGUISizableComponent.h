@@ -64,6 +64,11 @@ public:
     // a name the framework does not know gives the default.
     static juce::Colour XresolveColourName (const juce::String& name, juce::Colour defaultColour);
 
+    // The objects of a drag of components, which a dragable object starts with itself and the
+    // other objects selected on its display: the one that started it first. Not owned; an
+    // object that goes away leaves the list.
+    static juce::Array<XBaseObject*> C_draggingComponents;
+
     bool positionFromModel = false;
     bool sizeFromModel = false;
     juce::int32 x = 0, y = 0, width = 10, height = 10;

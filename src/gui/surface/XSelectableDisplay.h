@@ -1,6 +1,6 @@
 #pragma once
 #include "containers/XBaseContainer.h"
-#include "containers/XScopedUndoGroup.h"
+#include "containers/XUndoableContainer.h"
 #include "model/XComponent.h"
 #include "gui/surface/XGUIComponentListener.h"
 #include "gui/surface/XGUIComponent.h"
@@ -134,7 +134,7 @@ public:
     juce::int32 mouseDownX = 0, mouseDownY = 0;
     juce::ListenerList<XSelectableDisplayListener> displayListeners;
     // The undo group of a gesture on several objects, held from its start to its end.
-    std::unique_ptr<XScopedUndoGroup> multiObjectUndo;
+    std::unique_ptr<XUndoableContainer::ScopedGroup> multiObjectUndo;
 
     // The page name of a display whose container has no name.
     static const juce::String C_emptyName;

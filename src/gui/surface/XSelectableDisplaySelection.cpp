@@ -226,7 +226,7 @@ void XSelectableDisplay::XguiContainerMultiObjectUndo (bool start)
     // A start while the gesture's group is held keeps that group.
     auto* undoable = dynamic_cast<XUndoableContainer*> (dataContainer);
     if (undoable != nullptr && multiObjectUndo == nullptr)
-        multiObjectUndo = std::make_unique<XScopedUndoGroup> (undoable);
+        multiObjectUndo = std::make_unique<XUndoableContainer::ScopedGroup> (undoable);
 }
 
 void XSelectableDisplay::XguiComponentDanteLocateIOObjectRequestHandler (XBaseObject*, int, int, XBaseObject*& result)

@@ -1,24 +1,24 @@
 #include "gui/XDialogOpeners.h"
 #include "gui/XLoggingDialogOpeners.h"
 
-namespace dialogopeners
+namespace
 {
-    XDialogOpeners& defaults()
+    XDialogOpeners* installedDialogOpeners = nullptr;
+
+    XDialogOpeners& loggingDialogOpeners()
     {
         static XLoggingDialogOpeners openers;
         return openers;
     }
-
-    XDialogOpeners* installed = nullptr;
 }
 
 XDialogOpeners* XDialogOpeners::XgetInstance()
 {
-    return dialogopeners::installed != nullptr ? dialogopeners::installed : &dialogopeners::defaults();
+    return installedDialogOpeners != nullptr ? installedDialogOpeners : &loggingDialogOpeners();
 }
 
 void XDialogOpeners::XsetInstance (XDialogOpeners* openers)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    dialogopeners::installed = openers;
+    installedDialogOpeners = openers;
 }
