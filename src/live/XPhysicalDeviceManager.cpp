@@ -378,6 +378,13 @@ int XPhysicalDeviceManager::XgetNumPendingDanteCards() const
 void XPhysicalDeviceManager::xupdateDeviceListXML()
 {
     XSystemSetting::XguardInitialized();
+    // Before the start-up has fixed the data folder there is no place for the list (an empty
+    // folder would put it at the file system's root).
+    if (XSystemSetting::C_Singleton.dataFolder.isEmpty())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPhysicalDeviceManager->xupdateDeviceListXML: Cannot open device list file");
+        return;
+    }
     const juce::File folder (XSystemSetting::C_Singleton.dataFolder);
     const auto target = folder.getChildFile (C_deviceListFileName);
     const auto temporary = folder.getChildFile (C_temporaryDeviceListFileName);

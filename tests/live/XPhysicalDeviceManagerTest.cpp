@@ -167,6 +167,30 @@ TEST_F (XPhysicalDeviceManagerTest, DeviceListFileIsWellFormedEscapedAndHoldsNoP
     EXPECT_FALSE (deviceList().loadFileAsString().contains ("Lobby"));
 }
 
+TEST_F (XPhysicalDeviceManagerTest, WithoutADataFolderTheListIsNotWrittenAnywhere)
+{
+    // An empty data folder would put the list at the file system's root, where parallel test
+    // processes raced on it.
+    const juce::File atRoot ("/" + XPhysicalDeviceManager::C_deviceListFileName);
+    const bool existed = atRoot.exists();
+    const auto modified = atRoot.getLastModificationTime();
+    const auto folder = XSystemSetting::C_Singleton.dataFolder;
+    XSystemSetting::C_Singleton.dataFolder = juce::String();
+
+    auto device = kalimbreDSP (0x0200000000C3ull, "Root");
+    devices().XproxyAddedHandler (device.get());
+    devices().xupdateDeviceListXML();
+
+    XSystemSetting::C_Singleton.dataFolder = folder;
+    EXPECT_EQ (atRoot.exists(), existed);
+    if (existed)
+    {
+        EXPECT_EQ (atRoot.getLastModificationTime(), modified);
+    }
+    EXPECT_FALSE (juce::File ("/" + XPhysicalDeviceManager::C_temporaryDeviceListFileName).exists());
+    devices().XproxyRemovedHandler (device.get());
+}
+
 TEST_F (XPhysicalDeviceManagerTest, UnknownKindsAndMissingDefinitionsAreRefused)
 {
     XKalimbreDeviceProxy::Ptr plain (new XKalimbreDeviceProxy (new XKalimbreDeviceID()));
