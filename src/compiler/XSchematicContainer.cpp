@@ -197,7 +197,7 @@ bool XSchematicContainer::XaddChild (XBaseObject* child)
 {
     auto* module = dynamic_cast<XDSPModuleComponent*> (child);
     if (module != nullptr)
-        module->dspType = dspType;
+        module->XsetDSPType (dspType);
     const bool added = XDocumentContainer::XaddChild (child);
     if (added && module != nullptr)
     {
@@ -490,10 +490,10 @@ void XSchematicContainer::XsetDSPType (VelmarDSPType type)
     dspType = type;
     dspTypeSet = true;
     for (auto* fixed : fixedModules.xinVisitingOrder())
-        fixed->dspType = type;
+        fixed->XsetDSPType (type);
     for (auto* child : children)
         if (auto* module = dynamic_cast<XDSPModuleComponent*> (child))
-            module->dspType = type;
+            module->XsetDSPType (type);
 }
 
 void XSchematicContainer::XsetDeviceResource (juce::uint32 mips, const juce::uint32* memory, juce::uint32 ioBuffers,

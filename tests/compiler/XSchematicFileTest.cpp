@@ -97,7 +97,7 @@ TEST_F (XSchematicFileTest, WriteLintReadAndWriteTheSameBytes)
         EXPECT_EQ (loaded->XgetSystemCore2Module() != nullptr, family == O);
         auto* process = dynamic_cast<XDSPCompilableComponent*> (loaded->XgetChildComponent (12));
         ASSERT_NE (process, nullptr);
-        EXPECT_EQ (process->dspType, family);
+        EXPECT_EQ (process->XgetDSPType(), family);
         EXPECT_NE (process->inputPoints[1]->inputLink, nullptr);
         EXPECT_EQ (countLog ("Error"), 0) << logLines().joinIntoString ("\n");
     }

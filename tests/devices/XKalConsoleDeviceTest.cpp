@@ -296,7 +296,7 @@ TEST_F (XKalConsoleDeviceTest, TheSchematicTakesTheModelsTypeAndTheHardwareStart
             if (f.module == nullptr)
                 continue;   // this model's design has one core
             EXPECT_EQ (f.module->numInputGroups, f.channels);
-            EXPECT_EQ (f.module->dspType, VELMAR_DSP_TYPE_KALIMBRE);
+            EXPECT_EQ (f.module->XgetDSPType(), VELMAR_DSP_TYPE_KALIMBRE);
             // The points follow the channel count, as a fresh rebuild for it makes them.
             const auto points = f.module->inputPoints.size() + f.module->outputPoints.size();
             f.module->XreConstructIOPointsFromDefinition();
@@ -308,7 +308,7 @@ TEST_F (XKalConsoleDeviceTest, TheSchematicTakesTheModelsTypeAndTheHardwareStart
         for (auto* child : schematic->children)
             if (auto* module = dynamic_cast<XDSPModuleComponent*> (child))
             {
-                EXPECT_EQ (module->dspType, VELMAR_DSP_TYPE_KALIMBRE) << module->name;
+                EXPECT_EQ (module->XgetDSPType(), VELMAR_DSP_TYPE_KALIMBRE) << module->name;
             }
         EXPECT_EQ (schematic->XgetAvailablePhysicalInputs (4), 6);
         EXPECT_EQ (schematic->XgetAvailablePhysicalOutputs (4), 7);
@@ -334,7 +334,7 @@ TEST_F (XKalConsoleDeviceTest, TheSchematicTakesTheModelsTypeAndTheHardwareStart
     {
         module->numInputGroups = 1;
         module->XreConstructIOPointsFromDefinition();
-        module->dspType = VELMAR_DSP_TYPE_ORVANE;
+        module->XsetDSPType (VELMAR_DSP_TYPE_ORVANE);
     }
     schematic->dspType = VELMAR_DSP_TYPE_ORVANE;
     for (int type : { 2, 4, 5 })

@@ -162,7 +162,7 @@ TEST_F (XKalimbreDSPDeviceTest, TheSchematicFollowsTheModel)
         for (auto* child : schematic->children)
             if (auto* module = dynamic_cast<XDSPModuleComponent*> (child))
             {
-                EXPECT_EQ ((int) module->dspType, c.dspType);
+                EXPECT_EQ ((int) module->XgetDSPType(), c.dspType);
             }
         const std::pair<int, int> expected[] = { { 4, c.availableIO ? 6 : 0 }, { 2, c.availableIO ? 4 : 0 }, { 5, c.availableIO ? 2 : 0 } };
         for (const auto& e : expected)

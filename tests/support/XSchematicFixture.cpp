@@ -121,7 +121,7 @@ void XSchematicFixture::XaddFixedModules()
         auto* module = dynamic_cast<XDSPCompilableComponent*> (XBaseObject::XcreateObject (id, schematic.get(), nullptr));
         jassert (module != nullptr);
         module->componentID = componentID;
-        module->dspType = family;
+        module->XsetDSPType (family);
         module->numInputGroups = inputs;
         module->XreConstructIOPointsFromDefinition();
         return module;
