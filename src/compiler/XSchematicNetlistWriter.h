@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include "compiler/XSchematicFacts.h"
+#include "containers/XControlPanelChildInterfaces.h"
 #include "compiler/XSchematicFixedModules.h"
 #include "modules/dsp/XDSPCompilableComponent.h"
 

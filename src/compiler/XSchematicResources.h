@@ -2,6 +2,7 @@
 #include "foundation/XJuceHeaders.h"
 #include "modules/dsp/XDSPCompilableComponent.h"
 #include "compiler/XSchematicFacts.h"
+#include "containers/XControlPanelChildInterfaces.h"
 #include <array>
 #include <unordered_map>
 
