@@ -23,7 +23,7 @@ namespace
             {
                 auto* module = dynamic_cast<XDSPCompilableComponent*> (XBaseObject::XcreateObject (definition, &container, nullptr));
                 module->componentID = id++;
-                module->dspType = family;
+                module->XsetDSPType (family);
                 module->numInputGroups = inputs;
                 module->numOutputGroups = outputs;
                 container.XaddChild (module);

@@ -47,9 +47,9 @@ namespace xschematiccardmodules
 
 using namespace xschematiccardmodules;
 
-XSchematicCardModules::XSchematicCardModules (XBaseObject& owner, XBaseContainer& childList, const VelmarDSPType& type,
+XSchematicCardModules::XSchematicCardModules (XBaseObject& owner, XBaseContainer& childList, const XSchematicFacts& deviceFacts,
                                               const XSchematicFixedModules& fixed)
-    : schematic (owner), container (childList), dspType (type), fixedModules (fixed)
+    : schematic (owner), container (childList), facts (deviceFacts), fixedModules (fixed)
 {
 }
 
@@ -123,7 +123,7 @@ void XSchematicCardModules::XreplaceCardModuleToSchematic (VelmarObjectID cardID
             xreOrderCardModulesInSchematic();
         return;
     }
-    if (dspType != VELMAR_DSP_TYPE_ORVANE)
+    if (! facts.XgetFamily().XtakesIOCards())
     {
         xlogCards ("XSchematicContainer::XreplaceCardModuleToSchematic: Not supported for NON Orvane system. Abort!");
         return;
@@ -159,7 +159,7 @@ void XSchematicCardModules::XreplaceNetworkCardModuleToSchematic (VelmarObjectID
             xreOrderCardModulesInSchematic();
         return;
     }
-    if (dspType != VELMAR_DSP_TYPE_ORVANE)
+    if (! facts.XgetFamily().XtakesIOCards())
     {
         xlogCards ("XSchematicContainer::XreplaceNetworkCardModuleToSchematic: Not supported for NON Orvane system. Abort!");
         return;
@@ -208,7 +208,7 @@ void XSchematicCardModules::XreplaceNetworkCardModuleToSchematic (VelmarObjectID
 
 bool XSchematicCardModules::xclearCardModuleFromSchematic (juce::uint32 slot)
 {
-    if (dspType != VELMAR_DSP_TYPE_ORVANE)
+    if (! facts.XgetFamily().XtakesIOCards())
     {
         xlogCards ("XSchematicContainer::xclearCardModuleFromSchematic: Not supported for NON Orvane system. Abort!");
         return false;
@@ -243,7 +243,7 @@ bool XSchematicCardModules::XclearAllCardModuleFromSchematic()
 
 void XSchematicCardModules::xreOrderCardModulesInSchematic()
 {
-    if (dspType != VELMAR_DSP_TYPE_ORVANE)
+    if (! facts.XgetFamily().XtakesIOCards())
     {
         xlogCards ("XSchematicContainer::xreOrderCardModulesInSchematic: Invalid Schematic type");
         return;

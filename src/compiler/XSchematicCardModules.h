@@ -1,19 +1,21 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "compiler/XSchematicFacts.h"
 #include "compiler/XSchematicFixedModules.h"
 #include "modules/dsp/XDSPModuleComponent.h"
 
 class XBaseContainer;
 class XDSPPhysicalIOCardComponent;
 
-// The IO card modules of a newer-family schematic: one or two modules per card slot, input
-// cards in a column on the left and output cards in a column on the right, numbered per kind
-// by slot, given the schematic's fixed modules, and their IO buffer positions before a compile.
+// The IO card modules of a schematic whose family takes IO cards: one or two modules per card
+// slot, input cards in a column on the left and output cards in a column on the right, numbered
+// per kind by slot, given the schematic's fixed modules, and their IO buffer positions before a
+// compile.
 class XSchematicCardModules
 {
 public:
     // schematic is the cards' parent; container is the same schematic's child list.
-    XSchematicCardModules (XBaseObject& schematic, XBaseContainer& container, const VelmarDSPType& dspType,
+    XSchematicCardModules (XBaseObject& schematic, XBaseContainer& container, const XSchematicFacts& facts,
                            const XSchematicFixedModules& fixedModules);
 
     void XreplaceCardModuleToSchematic (VelmarObjectID cardID, juce::uint32 slot, juce::uint32 option);
@@ -34,7 +36,7 @@ private:
 
     XBaseObject& schematic;
     XBaseContainer& container;
-    const VelmarDSPType& dspType;
+    const XSchematicFacts& facts;
     const XSchematicFixedModules& fixedModules;
 
     JUCE_DECLARE_NON_COPYABLE (XSchematicCardModules)

@@ -42,19 +42,20 @@ using namespace xschematiccompiler;
 XSchematicCompiler::XSchematicCompiler (const XBaseObject& owner, const juce::OwnedArray<XBaseObject>& childList,
                                         const XSchematicFixedModules& fixed, XSchematicResources& figures,
                                         XSchematicCardModules& cardModules, XSchematicNetlistWriter& writer,
-                                        const VelmarDSPType& type, const juce::uint32& cores, const VelmarDSPSamplingRate& rate)
+                                        const XSchematicFacts& deviceFacts)
     : schematic (owner), children (childList), fixedModules (fixed), resources (figures), cards (cardModules),
-      netlistWriter (writer), dspType (type), numDSPCores (cores), samplingRate (rate)
+      netlistWriter (writer), facts (deviceFacts)
 {
 }
 
 bool XSchematicCompiler::xcheckCompileFacts (const char* operation, VelmarResultStatus& status, juce::String& message) const
 {
-    if (dspType != VELMAR_DSP_TYPE_KALIMBRE && dspType != VELMAR_DSP_TYPE_ORVANE)
+    if (! facts.XgetFamily().XcanCompile())
     {
-        CompileFailure::xlog (juce::String (operation) + ": Unsupported DSP type:" + juce::String ((int) dspType));
+        CompileFailure::xlog (juce::String (operation) + ": Unsupported DSP type:" + juce::String ((int) facts.XgetDSPType()));
         return CompileFailure::xfail (status, message, XSchematicContainer::C_unsupportedDeviceCode);
     }
+    const auto numDSPCores = facts.XgetNumDSPCores();
     if (numDSPCores < 1 || numDSPCores > (juce::uint32) XSchematicResources::C_maxCores)
     {
         CompileFailure::xlog (juce::String (operation) + ": Unsupported number of DSP cores:" + juce::String (numDSPCores));
@@ -70,7 +71,7 @@ bool XSchematicCompiler::xopenNumberings (const char* operation, XSchematicDevic
     if (! xcheckCompileFacts (operation, status, message))
         return false;
     cards.xupdatePhysicalIOCardIOBufferPosition();
-    numberings = std::make_unique<XSchematicIOBufferNumberings> (device, dspType);
+    numberings = std::make_unique<XSchematicIOBufferNumberings> (device, facts.XgetFamily());
     if (! numberings->XisInstalled())
     {
         CompileFailure::xlog (juce::String (operation) + ": Another compile or validation is in progress. Abort!");
@@ -98,10 +99,9 @@ bool XSchematicCompiler::XcompileSchematic (XSchematicDeviceIO* device, XDSPVelm
         return false;
 
     XIOBufferReMap audioReMap, logicReMap;
-    if (dspType == VELMAR_DSP_TYPE_ORVANE)
-        for (auto* map : { &audioReMap, &logicReMap })
-            for (juce::uint16 special : { (juce::uint16) 0x1000, (juce::uint16) 0x1001 })
-                map->emplace (special, special);
+    for (auto* map : { &audioReMap, &logicReMap })
+        for (auto unmapped : facts.XgetFamily().XgetUnmappedBuffers())
+            map->emplace (unmapped, unmapped);
 
     juce::Array<XDSPCompilableComponent*> sequence;
     juce::uint16 moduleCount = 0, lastInterCoreAudio = 0, lastInterCoreLogic = 0;
@@ -119,6 +119,7 @@ bool XSchematicCompiler::XcompileSchematic (XSchematicDeviceIO* device, XDSPVelm
         return a->componentID < b->componentID;
     });
 
+    const auto numDSPCores = facts.XgetNumDSPCores();
     if (! netlistWriter.xwrite (sequence, sorted, netlist, numDSPCores, audioCounter, logicCounter, lastInterCoreAudio, multiCore,
                                 audioReMap, logicReMap, status, message)
         || ! xgeneratePresetData (sorted, presets, status, message)
@@ -144,7 +145,7 @@ bool XSchematicCompiler::xgeneratePresetData (const juce::Array<XDSPCompilableCo
     if (project == nullptr || project->presetList == nullptr)
         return true;
 
-    const int slots = dspType == VELMAR_DSP_TYPE_KALIMBRE ? 70 : 200;
+    const int slots = facts.XgetFamily().XgetPresetSlotCount();
     for (int n = 0; n < slots; ++n)
     {
         const auto presetID = (juce::uint16) n;
@@ -231,9 +232,8 @@ bool XSchematicCompiler::xpreCompileSchematic (XSchematicDeviceIO* device, juce:
     }
 
     XSystemSetting::XguardInitialized();
-    const double threshold = dspType == VELMAR_DSP_TYPE_KALIMBRE ? 120.0
-                           : dspType == VELMAR_DSP_TYPE_ORVANE ? (XSystemSetting::C_Singleton.superUser ? 300.0 : 120.0)
-                                                               : 100.0;
+    const auto& family = facts.XgetFamily();
+    const double threshold = family.XgetMipsRefusalThreshold (XSystemSetting::C_Singleton.superUser);
 
     juce::Array<XDSPCompilableComponent*> modules;
     for (auto* child : children)
@@ -299,18 +299,18 @@ bool XSchematicCompiler::xpreCompileSchematic (XSchematicDeviceIO* device, juce:
         return CompileFailure::xfail (status, message, XSchematicContainer::C_invalidSequenceCode);
     }
 
-    const bool older = dspType == VELMAR_DSP_TYPE_KALIMBRE;
+    const auto numbers = family.XgetFixedModuleNumbers();
     const std::pair<XDSPCompilableComponent*, juce::uint16> fixedNumbers[] = {
-        { fixedModules.hardware.get(), (juce::uint16) (older ? 0x201 : 0x401) },
-        { fixedModules.system.get(), (juce::uint16) (older ? 0x1FF : 0x3FF) },
-        { older ? nullptr : fixedModules.systemCore2.get(), (juce::uint16) 0x13FF },
-        { fixedModules.cpu.get(), (juce::uint16) (older ? 0x202 : 0x402) } };
+        { fixedModules.hardware.get(), numbers.hardware },
+        { fixedModules.system.get(), numbers.system },
+        { fixedModules.systemCore2.get(), numbers.systemCore2 },
+        { fixedModules.cpu.get(), numbers.cpu } };
     for (const auto& entry : fixedNumbers)
-        if (entry.first != nullptr)
+        if (entry.first != nullptr && entry.second != 0)
             entry.first->XsetDynamicModuleNumber (entry.second);
 
-    audioIOBuffers = older ? (juce::int32) audioCounter + 1 : (juce::int32) audioCounter - 0xFFF;
-    logicIOBuffers = older ? (juce::int32) logicCounter + 1 : (juce::int32) logicCounter - 0xFFF;
+    audioIOBuffers = family.XgetIOBufferCount (audioCounter);
+    logicIOBuffers = family.XgetIOBufferCount (logicCounter);
     bool limitExceeded = false;
     resources.xassignCores (sequence, audioIOBuffers, logicIOBuffers, message, limitExceeded);
 
@@ -318,7 +318,7 @@ bool XSchematicCompiler::xpreCompileSchematic (XSchematicDeviceIO* device, juce:
     lastInterCoreAudioBuffer = audioCounter;
     lastInterCoreLogicBuffer = logicCounter;
 
-    if (numDSPCores > 1)
+    if (facts.XgetNumDSPCores() > 1)
     {
         multiCore = true;
         auto audioReMapCounter = audioOnEntry;
@@ -377,6 +377,7 @@ bool XSchematicCompiler::XvalidateSchematic (XSchematicDeviceIO* device, VelmarR
 
 bool XSchematicCompiler::XreValidateDSPModule (const juce::String& processor, juce::String& message)
 {
+    const auto samplingRate = facts.XgetSamplingRate();
     const auto rateName = samplingRate >= 0 && samplingRate < 3 ? XSystemSetting::C_samplingRateName[samplingRate] : juce::String();
     bool allSupported = true;
     for (auto* child : children)

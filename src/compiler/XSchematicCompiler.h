@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include "compiler/XSchematicDeviceIO.h"
+#include "compiler/XSchematicFacts.h"
 #include "compiler/XSchematicFixedModules.h"
 #include "containers/XControlPanelChildInterfaces.h"
 #include "modules/dsp/XDSPCompilableComponent.h"
@@ -25,8 +26,7 @@ public:
     // schematic is where the project is looked for.
     XSchematicCompiler (const XBaseObject& schematic, const juce::OwnedArray<XBaseObject>& children,
                         const XSchematicFixedModules& fixedModules, XSchematicResources& resources,
-                        XSchematicCardModules& cards, XSchematicNetlistWriter& netlistWriter, const VelmarDSPType& dspType,
-                        const juce::uint32& numDSPCores, const VelmarDSPSamplingRate& samplingRate);
+                        XSchematicCardModules& cards, XSchematicNetlistWriter& netlistWriter, const XSchematicFacts& facts);
 
     // The audio and logic IO buffers of the last preparation, as it or a saved schematic gave them.
     juce::int32 XgetAudioIOBuffers() const { return audioIOBuffers; }
@@ -49,7 +49,7 @@ public:
     bool XreValidateDSPModule (const juce::String& processorName, juce::String& message);
 
 private:
-    // Whether the device facts allow a compile: DSP type 0 or 1, one or two cores.
+    // Whether the device facts allow a compile: a family that compiles, one or two cores.
     bool xcheckCompileFacts (const char* operation, VelmarResultStatus& status, juce::String& message) const;
     // Checks the device facts, sets the IO card buffer positions, makes and installs the
     // numberings; false (status and message set) for facts the compile cannot take, when
@@ -69,9 +69,7 @@ private:
     XSchematicResources& resources;
     XSchematicCardModules& cards;
     XSchematicNetlistWriter& netlistWriter;
-    const VelmarDSPType& dspType;
-    const juce::uint32& numDSPCores;
-    const VelmarDSPSamplingRate& samplingRate;
+    const XSchematicFacts& facts;
     juce::int32 audioIOBuffers = 0;
     juce::int32 logicIOBuffers = 0;
 

@@ -121,7 +121,7 @@ void XSchematicContainer::XcontainerClone (XBaseContainer* target)
     // The copies of the DSP modules take the target's DSP type as they are added: the
     // target has the source's before they come.
     if (other != nullptr)
-        other->dspType = dspType;
+        other->facts.XsetDSPType (facts.XgetDSPType());
     XDocumentContainer::XcontainerClone (target);
     if (other == nullptr)
         return;
@@ -197,13 +197,14 @@ bool XSchematicContainer::XaddChild (XBaseObject* child)
 {
     auto* module = dynamic_cast<XDSPModuleComponent*> (child);
     if (module != nullptr)
-        module->dspType = dspType;
+        module->XsetDSPType (facts.XgetDSPType());
     const bool added = XDocumentContainer::XaddChild (child);
     if (added && module != nullptr)
     {
         module->XaddResourceChangedListener (this);
         if (auto* compilable = dynamic_cast<XDSPCompilableComponent*> (module))
-            compilable->XcalculateModuleResource (resources.XgetMIPSCapacity(), resources.XgetMemoryCapacities(), samplingRate);
+            compilable->XcalculateModuleResource (resources.XgetMIPSCapacity(), resources.XgetMemoryCapacities(),
+                                                  facts.XgetSamplingRate());
     }
     resources.XmarkStale();
     return added;
@@ -238,9 +239,10 @@ bool XSchematicContainer::XloadXMLAttribute (juce::XmlElement* element)
     if (! XDocumentContainer::XloadXMLAttribute (element))
         return false;
     auto readInt = [element] (const char* attribute) { return XUtility::XparseLeadingInt (element->getStringAttribute (attribute)); };
-    dspType = (VelmarDSPType) readInt ("DSP_TYPE");
-    numDSPCores = element->hasAttribute ("NUM_DSP_CORE") ? (juce::uint32) readInt ("NUM_DSP_CORE") : 1;
-    samplingRate = readInt ("SAMPLING_RATE");
+    // The facts as the file gives them, the figures kept: the file gives those too.
+    facts.XsetDSPType ((VelmarDSPType) readInt ("DSP_TYPE"));
+    facts.XsetNumDSPCores (element->hasAttribute ("NUM_DSP_CORE") ? (juce::uint32) readInt ("NUM_DSP_CORE") : 1);
+    facts.XsetSamplingRate (readInt ("SAMPLING_RATE"));
     if (element->hasAttribute ("MIPS"))
     {
         double first = resources.XgetMIPSUse (0), second = resources.XgetMIPSUse (1);
@@ -275,9 +277,10 @@ bool XSchematicContainer::XupdateXMLAttribute (juce::FileOutputStream* stream, b
     {
         return XXMLUtility::XappendText (stream, tag + value + C_endQuote);
     };
-    if (! attribute (C_schematicDSPTypeTag, juce::String ((int) dspType))
+    const auto numDSPCores = facts.XgetNumDSPCores();
+    if (! attribute (C_schematicDSPTypeTag, juce::String ((int) facts.XgetDSPType()))
         || ! attribute (C_schematicNumOfDSPCoreTag, juce::String (numDSPCores))
-        || ! attribute (C_schematicSamplingRate, juce::String (samplingRate))
+        || ! attribute (C_schematicSamplingRate, juce::String (facts.XgetSamplingRate()))
         || ! attribute (C_compileMIPSTag, xcoreFiguresText (numDSPCores, resources.XgetMIPSUse (0), resources.XgetMIPSUse (1))))
         return false;
     for (int k = 0; k < C_numMemoryKinds; ++k)
@@ -424,6 +427,7 @@ bool XSchematicContainer::XloadPropertyAttributes (XPropertyDataList& list, bool
     xreGenerateSchematicResource (false, compiler.XgetAudioIOBuffers(), compiler.XgetLogicIOBuffers(), totals);
 
     const bool readOnly = ! (first && second && ! nonEditable);
+    const auto numDSPCores = facts.XgetNumDSPCores();
     if (numDSPCores != 0)
     {
         const int cores = numDSPCores > 1 ? 2 : 1;
@@ -446,10 +450,10 @@ bool XSchematicContainer::XloadPropertyAttributes (XPropertyDataList& list, bool
             ids.add ((int) ((juce::int64) rate + 1));
         }
         list.XsetPropertyOptions (VELMAR_PROP_SAMPLING_RATE, names, ids);
-        list.XaddPropertyData (VELMAR_PROP_SAMPLING_RATE, readOnly, juce::var ((int) ((juce::int64) samplingRate + 1)));
+        list.XaddPropertyData (VELMAR_PROP_SAMPLING_RATE, readOnly, juce::var ((int) ((juce::int64) facts.XgetSamplingRate() + 1)));
     }
 
-    if (dspType == VELMAR_DSP_TYPE_ORVANE)
+    if (facts.XgetFamily().XtakesIOCards())
         if (auto* device = dynamic_cast<XCardConnectivityComponent*> (const_cast<XBaseObject*> (parent)))
             device->XloadIOCardConfigPropertyAttributes (list, first, second);
     return true;
@@ -462,16 +466,15 @@ bool XSchematicContainer::XupdatePropertyAttributes (VelmarPropertyID property, 
     if ((int) property == 43)
     {
         const auto option = (juce::int64) (int) value;
-        if (option == (juce::int64) samplingRate + 1)
+        if (option == (juce::int64) facts.XgetSamplingRate() + 1)
             return false;
-        samplingRate = (VelmarDSPSamplingRate) (option - 1);
-        resources.XmarkStale();
+        XsetSamplingRate ((VelmarDSPSamplingRate) (option - 1));
         XResourceTotals totals;
         xreGenerateSchematicResource (true, compiler.XgetAudioIOBuffers(), compiler.XgetLogicIOBuffers(), totals);
         XpropagateParentModifiedState (true);
         return true;
     }
-    if (dspType == VELMAR_DSP_TYPE_ORVANE)
+    if (facts.XgetFamily().XtakesIOCards())
     {
         auto* device = dynamic_cast<XCardConnectivityComponent*> (const_cast<XBaseObject*> (parent));
         if (device != nullptr && device->XupdateIOCardConfigPropertyAttributes (property, value))
@@ -487,13 +490,33 @@ bool XSchematicContainer::XupdatePropertyAttributes (VelmarPropertyID property, 
 
 void XSchematicContainer::XsetDSPType (VelmarDSPType type)
 {
-    dspType = type;
+    if (type != facts.XgetDSPType())
+    {
+        facts.XsetDSPType (type);
+        resources.XmarkStale();
+    }
     dspTypeSet = true;
     for (auto* fixed : fixedModules.xinVisitingOrder())
-        fixed->dspType = type;
+        fixed->XsetDSPType (type);
     for (auto* child : children)
         if (auto* module = dynamic_cast<XDSPModuleComponent*> (child))
-            module->dspType = type;
+            module->XsetDSPType (type);
+}
+
+void XSchematicContainer::XsetNumDSPCores (juce::uint32 cores)
+{
+    if (cores == facts.XgetNumDSPCores())
+        return;
+    facts.XsetNumDSPCores (cores);
+    resources.XmarkStale();
+}
+
+void XSchematicContainer::XsetSamplingRate (VelmarDSPSamplingRate rate)
+{
+    if (rate == facts.XgetSamplingRate())
+        return;
+    facts.XsetSamplingRate (rate);
+    resources.XmarkStale();
 }
 
 void XSchematicContainer::XsetDeviceResource (juce::uint32 mips, const juce::uint32* memory, juce::uint32 ioBuffers,
@@ -503,13 +526,10 @@ void XSchematicContainer::XsetDeviceResource (juce::uint32 mips, const juce::uin
     bool changed = resources.XsetCapacities (mips, memory, ioBuffers, networkIOBuffers);
     if (&rates != &supportedSamplingRates)
         supportedSamplingRates = rates;
-    if (! supportedSamplingRates.isEmpty() && ! supportedSamplingRates.contains (samplingRate))
-    {
-        samplingRate = supportedSamplingRates.getFirst();
-        changed = true;
-    }
+    if (! supportedSamplingRates.isEmpty() && ! supportedSamplingRates.contains (facts.XgetSamplingRate()))
+        XsetSamplingRate (supportedSamplingRates.getFirst());
 
-    // New capacities or a new rate make the figures stale, as a module's change does.
+    // New capacities make the figures stale, as a module's change does.
     if (changed)
         resources.XmarkStale();
     XResourceTotals totals;

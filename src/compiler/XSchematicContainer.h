@@ -6,6 +6,7 @@
 #include "modules/XModuleComponentListener.h"
 #include "definitions/XDSPModuleDefinition.h"
 #include "compiler/XSchematicDeviceIO.h"
+#include "compiler/XSchematicFacts.h"
 #include "compiler/XSchematicCardModules.h"
 #include "compiler/XSchematicCompiler.h"
 #include "compiler/XSchematicFixedModules.h"
@@ -88,9 +89,25 @@ public:
     }
 
     // ---- Device facts and the schematic file ----
+    // The DSP type with its family, the cores and the sampling rate, as the collaborators read them.
+    const XSchematicFacts& XgetFacts() const { return facts; }
+    VelmarDSPType XgetDSPType() const { return facts.XgetDSPType(); }
+    const XDSPFamily& XgetFamily() const { return facts.XgetFamily(); }
+    juce::uint32 XgetNumDSPCores() const { return facts.XgetNumDSPCores(); }
+    VelmarDSPSamplingRate XgetSamplingRate() const { return facts.XgetSamplingRate(); }
+    // True once the owning device gave the schematic its model's DSP type.
+    bool XisDSPTypeSet() const { return dspTypeSet; }
+    // The rates the device supports, as it last gave them.
+    const juce::Array<VelmarDSPSamplingRate>& XgetSupportedSamplingRates() const { return supportedSamplingRates; }
     // The owning device's DSP type: the schematic, its fixed modules and every DSP module among
-    // its children take it, and the schematic notes that its type is set.
+    // its children take it, and the schematic notes that its type is set. A new type makes the
+    // resource figures stale.
     void XsetDSPType (VelmarDSPType type);
+    // The device's number of DSP cores; a new number makes the resource figures stale.
+    void XsetNumDSPCores (juce::uint32 cores);
+    // The design's sampling rate; a new rate makes the resource figures stale (the caller
+    // regenerates them).
+    void XsetSamplingRate (VelmarDSPSamplingRate rate);
     void XsetDeviceResource (juce::uint32 mipsCapacity, const juce::uint32* memoryCapacities, juce::uint32 deviceIOBuffers,
                              juce::uint32 deviceNetworkIOBuffers, const juce::Array<VelmarDSPSamplingRate>& rates);
     void XsetAvailablePhysicalIO (VelmarIOType type, juce::int32 inputs, juce::int32 outputs)
@@ -218,12 +235,6 @@ public:
     juce::String processorName;
     // The name of the unit's front panel, given by the device model.
     juce::String hardwarePanelName;
-    VelmarDSPType dspType = VELMAR_DSP_TYPE_KALIMBRE;
-    // Set when the owning device gave the schematic its model's DSP type.
-    bool dspTypeSet = false;
-    juce::uint32 numDSPCores = 1;
-    VelmarDSPSamplingRate samplingRate = 0;
-    juce::Array<VelmarDSPSamplingRate> supportedSamplingRates;
 
     // The device's capacities and the design's use of them; the last preparation's IO buffers.
     XSchematicResources& XgetResources() { return resources; }
@@ -260,13 +271,16 @@ private:
     bool xloadFromText (const juce::String& text, const juce::String& parseFailure, const juce::String& notFound);
     bool xloadFixedModule (juce::XmlElement& element, std::unique_ptr<XDSPCompilableComponent>& slot, const char* failure);
 
-    // Collaborators, each holding the fields it alone uses and given the shared ones above.
+    XSchematicFacts facts;
+    bool dspTypeSet = false;
+    juce::Array<VelmarDSPSamplingRate> supportedSamplingRates;
+
+    // Collaborators, each holding the fields it alone uses and reading the facts above.
     XSchematicFixedModules fixedModules;
-    XSchematicResources resources { children, dspType, numDSPCores, samplingRate };
+    XSchematicResources resources { children, facts };
     XSchematicPresetActions presets { children, fixedModules };
-    XSchematicCardModules cards { *this, *this, dspType, fixedModules };
-    XSchematicPhysicalIO physicalIO { children, dspType };
-    XSchematicNetlistWriter netlistWriter { dspType, samplingRate, fixedModules };
-    XSchematicCompiler compiler { *this, children, fixedModules, resources, cards, netlistWriter, dspType, numDSPCores,
-                                  samplingRate };
+    XSchematicCardModules cards { *this, *this, facts, fixedModules };
+    XSchematicPhysicalIO physicalIO { children, facts };
+    XSchematicNetlistWriter netlistWriter { facts, fixedModules };
+    XSchematicCompiler compiler { *this, children, fixedModules, resources, cards, netlistWriter, facts };
 };

@@ -1,36 +1,20 @@
 #include "compiler/XSchematicIOBufferNumberings.h"
 
-namespace
+XSchematicIOBufferNumberings::XSchematicIOBufferNumberings (XSchematicDeviceIO& device, const XDSPFamily& family)
 {
-    // Whether the older family's ranges leave general numbers: the counts are 16-bit, and the
-    // numbering adds them in 16 bits, where a large sum would wrap onto the hardware ranges.
-    bool xhasGeneralNumbers (juce::uint32 hardwareNumbers)
-    {
-        return hardwareNumbers + 2 <= (juce::uint32) XIOBufferIDPool::C_lastGenericID;
-    }
-}
-
-XSchematicIOBufferNumberings::XSchematicIOBufferNumberings (XSchematicDeviceIO& device, VelmarDSPType family)
-{
-    bool room = true;
-    if (family == VELMAR_DSP_TYPE_KALIMBRE)
-    {
-        const juce::uint32 a = device.XgetDeviceMaxAudioIO(), n = device.XgetDeviceMaxNetworkAudioIO();
-        const juce::uint32 r = device.XgetDeviceMaxReservedIO();
-        const juce::uint32 l = device.XgetDeviceMaxLogicIO(), c = device.XgetDeviceMaxControlIO();
-        const juce::uint32 t = device.XgetDeviceMaxTriggerIO();
-        room = xhasGeneralNumbers (2 * a + 2 * n + r) && xhasGeneralNumbers (2 * l + 2 * c + t);
-        audio = std::make_unique<XUniqueKalimbreAudioIOBufferID> ((juce::uint16) a, (juce::uint16) n, (juce::uint16) r);
-        logic = std::make_unique<XUniqueKalimbreLogicIOBufferID> ((juce::uint16) l, (juce::uint16) c, (juce::uint16) t);
-    }
-    else
-    {
-        audio = std::make_unique<XUniqueOrvaneAudioIOBufferID>();
-        logic = std::make_unique<XUniqueOrvaneLogicIOBufferID>();
-    }
+    XDSPDeviceChannels channels;
+    channels.audio = device.XgetDeviceMaxAudioIO();
+    channels.network = device.XgetDeviceMaxNetworkAudioIO();
+    channels.reserved = device.XgetDeviceMaxReservedIO();
+    channels.logic = device.XgetDeviceMaxLogicIO();
+    channels.control = device.XgetDeviceMaxControlIO();
+    channels.trigger = device.XgetDeviceMaxTriggerIO();
+    auto made = family.XmakeNumberings (channels);
+    audio = std::move (made.audio);
+    logic = std::move (made.logic);
 
     scope = std::make_unique<XIOBufferSequenceScope> (audio.get(), logic.get());
-    if (! scope->XisInstalled() || ! room)
+    if (! scope->XisInstalled() || ! made.generalNumbersLeft)
         return;
     audioCounter = xfirstFreeGeneral (*audio);
     logicCounter = xfirstFreeGeneral (*logic);

@@ -1,6 +1,7 @@
 #pragma once
 #include "modules/XIOBufferSequenceScope.h"
 #include "compiler/XSchematicDeviceIO.h"
+#include "modules/family/XDSPFamily.h"
 
 // The audio and logic IO buffer numberings of one compile or validation of a DSP schematic:
 // made for the schematic's family from the device's channel counts and installed for the
@@ -9,8 +10,7 @@
 class XSchematicIOBufferNumberings
 {
 public:
-    // family: 0 older, 1 newer; the caller has refused any other.
-    XSchematicIOBufferNumberings (XSchematicDeviceIO& device, VelmarDSPType family);
+    XSchematicIOBufferNumberings (XSchematicDeviceIO& device, const XDSPFamily& family);
     ~XSchematicIOBufferNumberings();
 
     // False when another compile or validation holds the numberings.

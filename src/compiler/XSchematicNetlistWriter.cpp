@@ -9,23 +9,6 @@
 
 namespace xschematicnetlistwriter
 {
-    struct XNetlistLimits
-    {
-        juce::uint16 position;
-        juce::uint32 parameters;
-        juce::uint32 meters;
-        juce::int32 bufferBase;
-    };
-
-    XNetlistLimits xlimitsOf (VelmarDSPType type)
-    {
-        if (type == VELMAR_DSP_TYPE_KALIMBRE)
-            return { 0xFFC, 0xFFE, 0x400, 0 };
-        if (type == VELMAR_DSP_TYPE_ORVANE)
-            return { 0x1FFC, 0x4000, 0x800, -0x1000 };
-        return { 0xFFC, 0xFFE, 0x800, 0 };
-    }
-
     constexpr juce::uint32 C_maxPinsPerCore = 1536;
     constexpr int C_maxCores = XSchematicResources::C_maxCores;
     using NetlistFailure = XSchematicCompileFailures;
@@ -33,9 +16,8 @@ namespace xschematicnetlistwriter
 
 using namespace xschematicnetlistwriter;
 
-XSchematicNetlistWriter::XSchematicNetlistWriter (const VelmarDSPType& type, const VelmarDSPSamplingRate& rate,
-                                                  const XSchematicFixedModules& fixed)
-    : dspType (type), samplingRate (rate), fixedModules (fixed)
+XSchematicNetlistWriter::XSchematicNetlistWriter (const XSchematicFacts& deviceFacts, const XSchematicFixedModules& fixed)
+    : facts (deviceFacts), fixedModules (fixed)
 {
 }
 
@@ -51,7 +33,8 @@ bool XSchematicNetlistWriter::xwrite (const juce::Array<XDSPCompilableComponent*
         NetlistFailure::xlog ("XSchematicContainer::xgenerateSchematicNetlist: Null netlist passed in. Abort!");
         return NetlistFailure::xfail (status, message, XSchematicContainer::C_nullNetlistCode);
     }
-    const auto limits = xlimitsOf (dspType);
+    const auto& family = facts.XgetFamily();
+    const auto limits = family.XgetNetlistLimits();
     const int cores = (int) juce::jmin (numCores, (juce::uint32) C_maxCores);
     juce::uint16 modulesPerCore[C_maxCores] = {};
     juce::uint32 pinsPerCore[C_maxCores] = {};
@@ -113,7 +96,7 @@ bool XSchematicNetlistWriter::xwrite (const juce::Array<XDSPCompilableComponent*
         if (! module->XwriteNetlistParam (parameterCount, meterCount, netlist))
             return reportBreach (XSchematicContainer::C_fixedModuleParamCode, *module);
 
-    if (dspType == VELMAR_DSP_TYPE_ORVANE)
+    if (family.XwritesActionTriggers())
         if (auto* cpu = dynamic_cast<XDSPActionTriggerCompilableComponent*> (fixedModules.cpu.get()))
             if (! cpu->XwriteActionTriggerParam (netlist))
             {
@@ -149,7 +132,7 @@ bool XSchematicNetlistWriter::xwrite (const juce::Array<XDSPCompilableComponent*
                                                                          + (limits.bufferBase | 1)));
         netlist->XsetHeaderNumOfIIR (c, 0);
         netlist->XsetHeaderNumOfFIR (c, 0);
-        netlist->XsetHeaderSamplingRate (c, (juce::uint8) samplingRate);
+        netlist->XsetHeaderSamplingRate (c, (juce::uint8) facts.XgetSamplingRate());
     }
     return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "compiler/XSchematicFacts.h"
+#include "containers/XControlPanelChildInterfaces.h"
 #include "compiler/XSchematicFixedModules.h"
 #include "modules/dsp/XDSPCompilableComponent.h"
-#include "model/XCardConnectivityComponent.h"
 
 class XDSPVelmarNetlist;
 
@@ -12,8 +13,7 @@ class XDSPVelmarNetlist;
 class XSchematicNetlistWriter
 {
 public:
-    XSchematicNetlistWriter (const VelmarDSPType& dspType, const VelmarDSPSamplingRate& samplingRate,
-                             const XSchematicFixedModules& fixedModules);
+    XSchematicNetlistWriter (const XSchematicFacts& facts, const XSchematicFixedModules& fixedModules);
 
     bool xwrite (const juce::Array<XDSPCompilableComponent*>& sequence, const juce::Array<XDSPCompilableComponent*>& sortedModules,
                  XDSPVelmarNetlist* netlist, juce::uint32 numCores, juce::uint16 audioCounter, juce::uint16 logicCounter,
@@ -21,8 +21,7 @@ public:
                  VelmarResultStatus& status, juce::String& message);
 
 private:
-    const VelmarDSPType& dspType;
-    const VelmarDSPSamplingRate& samplingRate;
+    const XSchematicFacts& facts;
     const XSchematicFixedModules& fixedModules;
 
     JUCE_DECLARE_NON_COPYABLE (XSchematicNetlistWriter)

@@ -2,8 +2,8 @@
 #include "modules/dsp/XDSPIOModuleComponent.h"
 #include "foundation/XLogger.h"
 
-XSchematicPhysicalIO::XSchematicPhysicalIO (const juce::OwnedArray<XBaseObject>& childList, const VelmarDSPType& type)
-    : children (childList), dspType (type)
+XSchematicPhysicalIO::XSchematicPhysicalIO (const juce::OwnedArray<XBaseObject>& childList, const XSchematicFacts& deviceFacts)
+    : children (childList), facts (deviceFacts)
 {
 }
 
@@ -45,7 +45,7 @@ void XSchematicPhysicalIO::XsetAvailablePhysicalIO (VelmarIOType type, juce::int
 void XSchematicPhysicalIO::XsetIOModulePointLabel (VelmarIOType type, VelmarIOBehavior behaviour, juce::int32 index,
                                                   juce::String& label)
 {
-    if (dspType != VELMAR_DSP_TYPE_KALIMBRE)
+    if (! facts.XgetFamily().XshowsDeviceIOOnIOModules())
     {
         XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::XsetIOModulePointLabel: Invalid Schematic type");
         return;

@@ -2,6 +2,7 @@
 #include "foundation/XJuceHeaders.h"
 #include "modules/dsp/XDSPModuleComponent.h"
 #include "model/XIO.h"
+#include "compiler/XSchematicFacts.h"
 
 // The device's physical IO as a schematic's IO modules show it: the channels available per IO
 // type, connected on the modules of that type, and the labels of their points.
@@ -10,7 +11,7 @@ class XSchematicPhysicalIO
 public:
     static constexpr int C_numIOTypes = 20;
 
-    XSchematicPhysicalIO (const juce::OwnedArray<XBaseObject>& children, const VelmarDSPType& dspType);
+    XSchematicPhysicalIO (const juce::OwnedArray<XBaseObject>& children, const XSchematicFacts& facts);
 
     void XsetAvailablePhysicalIO (VelmarIOType type, juce::int32 inputs, juce::int32 outputs);
     // The device's channels of the IO type as last set (0 for none set or a type out of range).
@@ -20,7 +21,7 @@ public:
 
 private:
     const juce::OwnedArray<XBaseObject>& children;
-    const VelmarDSPType& dspType;
+    const XSchematicFacts& facts;
     juce::int32 availablePhysicalInputs[C_numIOTypes] = {};
     juce::int32 availablePhysicalOutputs[C_numIOTypes] = {};
 

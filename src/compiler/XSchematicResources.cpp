@@ -28,9 +28,8 @@ namespace xschematicresources
 
 using namespace xschematicresources;
 
-XSchematicResources::XSchematicResources (const juce::OwnedArray<XBaseObject>& childList, const VelmarDSPType& type,
-                                          const juce::uint32& cores, const VelmarDSPSamplingRate& rate)
-    : children (childList), dspType (type), numDSPCores (cores), samplingRate (rate)
+XSchematicResources::XSchematicResources (const juce::OwnedArray<XBaseObject>& childList, const XSchematicFacts& deviceFacts)
+    : children (childList), facts (deviceFacts)
 {
 }
 
@@ -50,25 +49,9 @@ bool XSchematicResources::XsetCapacities (juce::uint32 mips, const juce::uint32*
     return changed;
 }
 
-double XSchematicResources::xreserveFactor (VelmarDSPType type)
-{
-    // Single-precision constants, widened.
-    if (type == VELMAR_DSP_TYPE_KALIMBRE)
-        return (double) 0.13f;
-    if (type == VELMAR_DSP_TYPE_ORVANE)
-        return (double) 0.15f;
-    return 0.0;
-}
-
 const XDSPModuleResource* XSchematicResources::xresourceRow (const XDSPModuleDefinition* definition) const
 {
-    if (definition == nullptr)
-        return nullptr;
-    if (dspType == VELMAR_DSP_TYPE_KALIMBRE)
-        return &definition->resources[0];
-    if (dspType == VELMAR_DSP_TYPE_ORVANE)
-        return &definition->resources[1];
-    return nullptr;
+    return definition != nullptr ? facts.XgetFamily().XgetCoreLimits (*definition) : nullptr;
 }
 
 bool XSchematicResources::xcoreIsFullFor (XDSPCompilableComponent& module, const XCoreShare& share) const
@@ -85,7 +68,7 @@ XSchematicResources::XModuleCost XSchematicResources::xobtainComponentResource (
                                                                                 const XCoreShare& share)
 {
     if (recalculate)
-        module.XcalculateModuleResource (mipsCapacity, memoryCapacity, samplingRate);
+        module.XcalculateModuleResource (mipsCapacity, memoryCapacity, facts.XgetSamplingRate());
 
     XModuleCost cost;
     cost.mips = module.XgetMIPSCost();
@@ -175,8 +158,9 @@ bool XSchematicResources::xregenerate (bool recalculate, juce::int32 audioBuffer
     if (! resourcesStale)
         return false;
 
+    const auto numDSPCores = facts.XgetNumDSPCores();
     XTotals sum;
-    sum.mips = (juce::uint64) ((double) ((juce::uint64) mipsCapacity * numDSPCores) * xreserveFactor (dspType));
+    sum.mips = (juce::uint64) ((double) ((juce::uint64) mipsCapacity * numDSPCores) * facts.XgetFamily().XgetMipsReserveFactor());
 
     XCoreShare share;
     for (auto* child : children)
@@ -218,7 +202,7 @@ bool XSchematicResources::xregenerate (bool recalculate, juce::int32 audioBuffer
 void XSchematicResources::xmoduleResourceUpdateRequest (XBaseObject* module)
 {
     if (auto* compilable = dynamic_cast<XDSPCompilableComponent*> (module))
-        compilable->XcalculateModuleResource (mipsCapacity, memoryCapacity, samplingRate);
+        compilable->XcalculateModuleResource (mipsCapacity, memoryCapacity, facts.XgetSamplingRate());
     resourcesStale = true;
 }
 
@@ -256,9 +240,9 @@ void XSchematicResources::xfinishCore (int core, juce::uint64 runningMips, const
 void XSchematicResources::xsplitOverCores (const juce::Array<XDSPCompilableComponent*>& sequence, const XTotals& totals,
                                            juce::int64 ioMemory, juce::String& message, bool& limitExceeded)
 {
-    const int cores = (int) juce::jlimit ((juce::uint32) 1, (juce::uint32) C_maxCores, numDSPCores);
+    const int cores = (int) juce::jlimit ((juce::uint32) 1, (juce::uint32) C_maxCores, facts.XgetNumDSPCores());
     const int lastCore = cores - 1;
-    const auto reserve = xtruncate (xreserveFactor (dspType) * (double) mipsCapacity);
+    const auto reserve = xtruncate (facts.XgetFamily().XgetMipsReserveFactor() * (double) mipsCapacity);
     const auto target = xtruncate (mipsUse[0] * (double) mipsCapacity / 100.0);
     // A capacity as the overflow tests see it: data memory A less the IO buffers.
     auto capacityOf = [this, ioMemory] (int kind) -> juce::uint64
@@ -361,7 +345,7 @@ void XSchematicResources::xsplitOverCores (const juce::Array<XDSPCompilableCompo
 
 bool XSchematicResources::xcheckResources (double threshold, VelmarResultStatus& status, juce::String& message)
 {
-    const int cores = numDSPCores > 1 ? 2 : 1;
+    const int cores = facts.XgetNumDSPCores() > 1 ? 2 : 1;
     double mips = 0.0;
     double memory[C_numMemoryKinds] = {};
     for (int c = 0; c < cores; ++c)

@@ -1,7 +1,8 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 #include "modules/dsp/XDSPCompilableComponent.h"
-#include "model/XCardConnectivityComponent.h"
+#include "compiler/XSchematicFacts.h"
+#include "containers/XControlPanelChildInterfaces.h"
 #include <array>
 #include <unordered_map>
 
@@ -24,8 +25,7 @@ public:
         XMemoryFigures memory {};
     };
 
-    XSchematicResources (const juce::OwnedArray<XBaseObject>& children, const VelmarDSPType& dspType,
-                         const juce::uint32& numDSPCores, const VelmarDSPSamplingRate& samplingRate);
+    XSchematicResources (const juce::OwnedArray<XBaseObject>& children, const XSchematicFacts& facts);
 
     // ---- The device's capacities ----
     juce::uint32 XgetMIPSCapacity() const { return mipsCapacity; }
@@ -91,10 +91,8 @@ private:
         XMemoryFigures memory {};
     };
 
-    // The MIPS reserve per core of a DSP type (0 for a type other than 0 and 1).
-    static double xreserveFactor (VelmarDSPType type);
-    // The definition's figures for the schematic's DSP type; null for a module without a
-    // definition or a DSP type other than 0 and 1.
+    // The definition's per-core limits and shared costs in the schematic's family; null for a
+    // module without a definition or a family without them.
     const XDSPModuleResource* xresourceRow (const XDSPModuleDefinition* definition) const;
     // Whether the module's kind must start a new core: limited, with a per-core limit, and no
     // instance left on the current one.
@@ -115,9 +113,7 @@ private:
     void xfinishCore (int core, juce::uint64 runningMips, const XMemoryFigures& running, juce::int64 ioMemory);
 
     const juce::OwnedArray<XBaseObject>& children;
-    const VelmarDSPType& dspType;
-    const juce::uint32& numDSPCores;
-    const VelmarDSPSamplingRate& samplingRate;
+    const XSchematicFacts& facts;
     juce::uint32 mipsCapacity = 0;
     juce::uint32 memoryCapacity[C_numMemoryKinds] = {};
     juce::uint32 deviceIOBuffers = 0;

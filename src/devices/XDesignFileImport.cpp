@@ -27,7 +27,7 @@ bool XDesignFileImport::XreplaceSchematic (XBaseObject& owner, XBaseContainer& c
         message = XLiteral::get (C_rowErrorLoadingDesign);
         return false;
     }
-    if ((int) loaded->dspType != dspType)
+    if ((int) loaded->XgetDSPType() != dspType)
     {
         message = XLiteral::get (C_rowDesignNotSuitable);
         return false;

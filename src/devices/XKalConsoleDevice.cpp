@@ -313,7 +313,7 @@ void XKalConsoleDevice::xupdateSchematicPhysicalIO()
 
         schematic->XsetDSPType (type);
 
-        if (model->dspDeviceType == 0)
+        if (schematic->XgetFamily().XshowsDeviceIOOnIOModules())
         {
             schematic->XsetAvailablePhysicalIO (C_consoleAudioIO, model->numIn, model->numOut);
             schematic->XsetAvailablePhysicalIO (C_consoleDanteIO, model->numNetIn, model->numNetOut);

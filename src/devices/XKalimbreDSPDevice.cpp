@@ -84,7 +84,7 @@ void XKalimbreDSPDevice::xupdateSchematicPhysicalIO()
     for (auto* schematic : XgetSchematics())
     {
         xsetSchematicFixedComponents (*schematic, *model);
-        if (model->dspDeviceType == 0)
+        if (schematic->XgetFamily().XshowsDeviceIOOnIOModules())
         {
             schematic->XsetAvailablePhysicalIO (C_kdspAudioIO, model->numIn, model->numOut);
             schematic->XsetAvailablePhysicalIO (C_kdspDanteIO, model->numNetIn, model->numNetOut);

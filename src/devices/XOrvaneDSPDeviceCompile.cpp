@@ -174,7 +174,7 @@ bool XOrvaneDSPDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& al
 
     const auto* schematic = XgetSchematics().getFirst();
     const auto reported = xreportedDesign (proxy);
-    if ((schematic != nullptr ? schematic->samplingRate : 0) != reported.samplingRate)
+    if ((schematic != nullptr ? schematic->XgetSamplingRate() : 0) != reported.samplingRate)
     {
         netlistModified = VELMAR_NETLIST_OTHER_RATE;
         return true;

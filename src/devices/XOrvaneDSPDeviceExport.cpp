@@ -116,7 +116,7 @@ bool XOrvaneDSPDevice::XimportSchematic (const juce::File& file, juce::String& m
         message = XLiteral::get (C_rowErrorReadingDesign);
         return false;
     }
-    if (loaded->dspType != VELMAR_DSP_TYPE_ORVANE)
+    if (loaded->XgetDSPType() != VELMAR_DSP_TYPE_ORVANE)
     {
         message = XLiteral::get (C_rowDesignNotSuitable);
         return false;
@@ -167,9 +167,9 @@ bool XOrvaneDSPDevice::XimportSchematic (const juce::File& file, juce::String& m
         loaded->XreplaceCardModuleToSchematic (C_presetTriggerCardModuleID, C_presetTriggerCardSlot, 8);
 
     // A design made at another rate runs at this processor's.
-    if (loaded->samplingRate != rate)
+    if (loaded->XgetSamplingRate() != rate)
     {
-        loaded->samplingRate = rate;
+        loaded->XsetSamplingRate (rate);
         XremoveReplaceInvalidIOCardConfig (rate);
         loaded->XgetResources().XmarkStale();
         XSchematicContainer::XResourceTotals totals;

@@ -43,7 +43,7 @@ bool XOrvaneDSPDevice::XtriggerConnectivityComponentPostLabelChangeProcessing (b
     if (! xlabelTarget (point, io, schematic, ordinal))
         return true;
     const bool deviceInput = io->ioBehavior == VELMAR_IO_INPUT;
-    if (schematic->dspType != VELMAR_DSP_TYPE_ORVANE)
+    if (! schematic->XgetFamily().XtakesIOCards())
     {
         XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::XsetPhysicalIOCardModulePointLabel: Invalid Schematic type");
         return true;
@@ -88,7 +88,7 @@ VelmarDSPSamplingRate XOrvaneDSPDevice::XgetComponentSamplingRate()
 {
     for (auto* child : children)
         if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
-            return schematic->samplingRate;
+            return schematic->XgetSamplingRate();
     return 0;
 }
 
@@ -157,7 +157,7 @@ XBaseObject* XOrvaneDSPDevice::XcreateDefaultChild()
 
     if (! model->danteOptionAvailable)
     {
-        const auto rate = XOrvaneDeviceDefinition::XclampRateIndex ((int) schematic->samplingRate);
+        const auto rate = XOrvaneDeviceDefinition::XclampRateIndex ((int) schematic->XgetSamplingRate());
         if (auto* board = xdspBoard (model->danteDefaultCard[rate]))
         {
             const auto count = xdspClampToBoard (danteNumPoints, *board);

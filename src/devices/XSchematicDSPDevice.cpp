@@ -131,7 +131,7 @@ void XSchematicDSPDevice::xsetSchematicFixedComponents (XSchematicContainer& sch
     xsdspSetPoints (schematic.XgetCPUModule(), model.maxCPUChannels);
 
     schematic.XsetDSPType (type);
-    schematic.numDSPCores = processor != nullptr ? (juce::uint32) processor->numCores : 1u;
+    schematic.XsetNumDSPCores (processor != nullptr ? (juce::uint32) processor->numCores : 1u);
 }
 
 void XSchematicDSPDevice::xsetSchematicResources (XSchematicContainer& schematic, const XDeviceProcessorDefinition* processor)

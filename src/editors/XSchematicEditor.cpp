@@ -153,9 +153,9 @@ bool XSchematicEditor::xacceptModule (XDSPModuleComponent& module, XSchematicCon
                  + XLiteral::get (C_stillPlacedText));
         module.XsetModuleValid (false);
     }
-    else if (! moduleDefinition->XisModuleSupportSamplingRate (schematic.samplingRate))
+    else if (! moduleDefinition->XisModuleSupportSamplingRate (schematic.XgetSamplingRate()))
     {
-        const auto rate = schematic.samplingRate;
+        const auto rate = schematic.XgetSamplingRate();
         const auto rateName = rate >= 0 && rate < (int) std::size (XSystemSetting::C_samplingRateName)
                                   ? XSystemSetting::C_samplingRateName[rate] : juce::String();
         xnotify (xmoduleHead (*moduleDefinition) + XLiteral::get (C_notSupportedRateText) + rateName + XLiteral::get (C_stillPlacedText));
@@ -164,9 +164,9 @@ bool XSchematicEditor::xacceptModule (XDSPModuleComponent& module, XSchematicCon
 
     if (moduleDefinition->limited)
     {
-        const int family = schematic.dspType == VELMAR_DSP_TYPE_KALIMBRE ? 0 : (schematic.dspType == VELMAR_DSP_TYPE_ORVANE ? 1 : -1);
-        const auto perCore = family >= 0 ? (juce::uint32) moduleDefinition->resources[family].perCoreLimit : 0u;
-        const auto limit = XinstanceLimit ((juce::uint32) moduleDefinition->totalLimit, schematic.numDSPCores, perCore);
+        const auto* coreLimits = schematic.XgetFamily().XgetCoreLimits (*moduleDefinition);
+        const auto perCore = coreLimits != nullptr ? (juce::uint32) coreLimits->perCoreLimit : 0u;
+        const auto limit = XinstanceLimit ((juce::uint32) moduleDefinition->totalLimit, schematic.XgetNumDSPCores(), perCore);
         juce::uint64 count = 0;
         for (auto* child : schematic.children)
             if (auto* placed = dynamic_cast<XDSPModuleComponent*> (child))
@@ -268,7 +268,7 @@ bool XSchematicEditor::XupdatePropertyAttributes (VelmarPropertyID property, juc
 {
     auto* schematic = xschematic();
     auto* device = xcardDevice();
-    if (property == C_samplingRateProperty && schematic != nullptr && schematic->dspType == VELMAR_DSP_TYPE_ORVANE
+    if (property == C_samplingRateProperty && schematic != nullptr && schematic->XgetFamily().XtakesIOCards()
         && device != nullptr && device->XgetDeviceDefinition() != nullptr)
     {
         if (! xconfirmCardsForRate (*device, (int) value - 1))

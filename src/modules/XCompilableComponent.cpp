@@ -5,6 +5,7 @@
 #include "definitions/XDSPModuleDefinition.h"
 #include "foundation/XLogger.h"
 #include "foundation/XXMLUtility.h"
+#include "modules/family/XDSPFamilies.h"
 
 const juce::String XCompilableComponent::C_moduleDSPTypeTag (" DSP_TYPE=\"");
 XModuleParamCopyBuffer XCompilableComponent::C_globalModuleParamCopyBuffer;
@@ -22,7 +23,10 @@ namespace
     }
 }
 
-XCompilableComponent::XCompilableComponent() = default;
+XCompilableComponent::XCompilableComponent()
+    : dspFamily (&XDSPFamilies::XforType (dspType))
+{
+}
 
 XCompilableComponent::~XCompilableComponent()
 {
@@ -99,7 +103,7 @@ bool XCompilableComponent::xrebuildPointsWithinLimits()
 void XCompilableComponent::XobjectInitialize()
 {
     editingAttributes.reset();
-    dspType = VELMAR_DSP_TYPE_KALIMBRE;
+    XsetDSPType (VELMAR_DSP_TYPE_KALIMBRE);
     numFrequencyBands = 0;
     shapeChannels = shapeAuxes = shapeParameters = -1;
     currentValues.reset();
@@ -108,11 +112,17 @@ void XCompilableComponent::XobjectInitialize()
     XModuleConnectivityComponent::XobjectInitialize();
 }
 
+void XCompilableComponent::XsetDSPType (VelmarDSPType type)
+{
+    dspType = type;
+    dspFamily = &XDSPFamilies::XforType (type);
+}
+
 bool XCompilableComponent::XloadXMLAttribute (juce::XmlElement* element)
 {
     if (element == nullptr || ! XModuleConnectivityComponent::XloadXMLAttribute (element))
         return false;
-    dspType = (VelmarDSPType) XUtility::XparseLeadingInt (element->getStringAttribute ("DSP_TYPE"));
+    XsetDSPType ((VelmarDSPType) XUtility::XparseLeadingInt (element->getStringAttribute ("DSP_TYPE")));
     return true;
 }
 
@@ -136,7 +146,7 @@ bool XCompilableComponent::xloadPresetElements (juce::XmlElement* element)
             return false;
         }
         const auto id = preset->presetNumber;
-        if (id == 70 && dspType == VELMAR_DSP_TYPE_KALIMBRE)
+        if (dspFamily->XisCurrentValueSlot (id))
         {
             preset->XsetPresetID (XModulePreset::C_currentValuePresetID);
             xreplaceCurrentValues (std::move (preset));
@@ -239,7 +249,7 @@ void XCompilableComponent::XobjectClone (XBaseObject* target, bool flag)
     if (other == this)
         return;
     other->numFrequencyBands = numFrequencyBands;
-    other->dspType = dspType;
+    other->XsetDSPType (dspType);
     other->currentValues.reset();
     if (currentValues != nullptr)
         if (auto copy = xmakePreset (other))

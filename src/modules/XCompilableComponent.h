@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 class XDSPModuleDefinition;
+class XDSPFamily;
 
 // Maps a buffer number of the sequencing to the number written into the netlist.
 using XIOBufferReMap = std::unordered_map<juce::uint16, juce::uint16>;
@@ -51,6 +52,11 @@ public:
     virtual juce::uint16 XgetEmptyInputIOBuffer (VelmarIOType type, juce::uint16& audioHigh, juce::uint16& logicHigh) = 0;
     virtual juce::uint16 XgetEmptyOutputIOBuffer (VelmarIOType type, juce::uint16& audioHigh, juce::uint16& logicHigh) = 0;
     virtual VelmarDSPType XgetDSPDeviceType() { return dspType; }
+    // The DSP type the module was given (by its schematic, its file or a copy), and its family.
+    VelmarDSPType XgetDSPType() const { return dspType; }
+    const XDSPFamily& XgetFamily() const { return *dspFamily; }
+    // Takes a DSP type and the family it belongs to.
+    void XsetDSPType (VelmarDSPType type);
     virtual XOrvaneProcessType XdetermineOrvaneProcessType (VelmarValueDataType type) = 0;
     // The module's editing attributes, made on first use by kinds that have them.
     virtual XComponentEditingAttributes* XcreateEditingAttributes() { return nullptr; }
@@ -116,7 +122,6 @@ public:
     bool readyForAssignment = false;
     bool inputBuffersReleased = false;
 
-    VelmarDSPType dspType = VELMAR_DSP_TYPE_KALIMBRE;
     juce::int32 numFrequencyBands = 0;
     std::unique_ptr<XComponentEditingAttributes> editingAttributes;
     // The shape with which the current values were last built; -1 for none.
@@ -147,6 +152,9 @@ protected:
 
 private:
     bool xloadPresetElements (juce::XmlElement* element);
+
+    VelmarDSPType dspType = VELMAR_DSP_TYPE_KALIMBRE;
+    const XDSPFamily* dspFamily;
     bool xloadEditingAttributes (juce::XmlElement* element);
     void xpruneBankPresets();
 };

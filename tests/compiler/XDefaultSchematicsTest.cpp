@@ -63,7 +63,7 @@ TEST_F (XDefaultSchematicsTest, EveryDSPDeviceKindNamesAnEmbeddedSchematicThatLo
         std::unique_ptr<XSchematicContainer> design (dynamic_cast<XSchematicContainer*> (XBaseObject::XcreateObject (130005, nullptr, nullptr)));
         ASSERT_TRUE (design->XloadContainerXMLFromResource (kind.child.toRawUTF8()));
         ASSERT_TRUE (design->XreConnectChildComponentLinks());
-        EXPECT_EQ ((int) design->dspType, kind.dspType);
+        EXPECT_EQ ((int) design->XgetDSPType(), kind.dspType);
         ASSERT_NE (design->XgetCPUModule(), nullptr);
         ASSERT_NE (design->XgetHardwareModule(), nullptr);
         ASSERT_NE (design->XgetSystemModule(), nullptr);
@@ -85,7 +85,7 @@ TEST_F (XDefaultSchematicsTest, EveryDSPDeviceKindNamesAnEmbeddedSchematicThatLo
         // It compiles for a device with room for it.
         const juce::uint32 memory[7] = { 100000, 100000, 100000, 100000, 100000, 100000, 1000000 };
         design->XsetDeviceResource (200000, memory, 0, 0, {});
-        XSchematicFixture images ((VelmarDSPType) kind.dspType, design->numDSPCores);
+        XSchematicFixture images ((VelmarDSPType) kind.dspType, design->XgetNumDSPCores());
         auto compiled = images.XmakeImages();
         XSchematicTestDevice device;
         device.audio = 16;

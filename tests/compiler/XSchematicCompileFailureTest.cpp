@@ -54,7 +54,7 @@ namespace
             rows.push_back ({ "DSP type other than 0 and 1", family, 1, [] (XSchematicFixture& f)
                               {
                                   chainOf (f, C_process, 1);
-                                  f.schematic->dspType = (VelmarDSPType) 2;
+                                  f.schematic->XsetDSPType ((VelmarDSPType) 2);
                               }, internal + "SCH0004\n", "XSchematicContainer::XcompileSchematic: Unsupported DSP type:2" });
         }
         rows.push_back ({ "per-core limit on the last core", O, 2, [] (XSchematicFixture& f) { chainOf (f, C_limited, 5); },

@@ -88,8 +88,8 @@ TEST_F (XSchematicFileTest, WriteLintReadAndWriteTheSameBytes)
         auto loaded = freshSchematic();
         const auto second = loadAndSave (first, file ("second.xml"), *loaded);
         EXPECT_EQ (second, text);
-        EXPECT_EQ (loaded->dspType, family);
-        EXPECT_EQ (loaded->numDSPCores, family == O ? 2u : 1u);
+        EXPECT_EQ (loaded->XgetDSPType(), family);
+        EXPECT_EQ (loaded->XgetNumDSPCores(), family == O ? 2u : 1u);
         EXPECT_EQ (loaded->XgetResources().XgetMIPSUse (1), fixture.schematic->XgetResources().XgetMIPSUse (1));
         EXPECT_EQ (loaded->XgetCompiler().XgetAudioIOBuffers(), fixture.schematic->XgetCompiler().XgetAudioIOBuffers());
         ASSERT_NE (loaded->XgetCPUModule(), nullptr);
@@ -97,7 +97,7 @@ TEST_F (XSchematicFileTest, WriteLintReadAndWriteTheSameBytes)
         EXPECT_EQ (loaded->XgetSystemCore2Module() != nullptr, family == O);
         auto* process = dynamic_cast<XDSPCompilableComponent*> (loaded->XgetChildComponent (12));
         ASSERT_NE (process, nullptr);
-        EXPECT_EQ (process->dspType, family);
+        EXPECT_EQ (process->XgetDSPType(), family);
         EXPECT_NE (process->inputPoints[1]->inputLink, nullptr);
         EXPECT_EQ (countLog ("Error"), 0) << logLines().joinIntoString ("\n");
     }
@@ -134,9 +134,9 @@ TEST_F (XSchematicFileTest, AttributesAsTheReaderTakesThem)
         design->XgetResources().XsetMemoryUse (0, 2, 6);
         design->XgetResources().XsetMemoryUse (1, 2, 6);
         ASSERT_TRUE (loadText (*design, "<VELMAR><SCHEMATIC DEF_ID=\"130005\"" + juce::String (row.attributes) + "/></VELMAR>"));
-        EXPECT_EQ ((int) design->dspType, row.dspType);
-        EXPECT_EQ (design->numDSPCores, row.cores);
-        EXPECT_EQ (design->samplingRate, row.rate);
+        EXPECT_EQ ((int) design->XgetDSPType(), row.dspType);
+        EXPECT_EQ (design->XgetNumDSPCores(), row.cores);
+        EXPECT_EQ (design->XgetSamplingRate(), row.rate);
         EXPECT_EQ (design->XgetCompiler().XgetAudioIOBuffers(), row.audio);
         EXPECT_EQ (design->XgetCompiler().XgetLogicIOBuffers(), row.logic);
         EXPECT_EQ (design->XgetResources().XgetMIPSUse (0), row.mips1);
@@ -296,10 +296,10 @@ TEST_F (XSchematicFileTest, DeviceFactsRatesAndPhysicalIO)
 {
     XSchematicFixture fixture (K);
     auto& design = *fixture.schematic;
-    design.samplingRate = 2;
+    design.XsetSamplingRate (2);
     const juce::uint32 memory[7] = { 1, 2, 3, 4, 5, 6, 7 };
     design.XsetDeviceResource (5000, memory, 16, 32, { 0, 1 });
-    EXPECT_EQ (design.samplingRate, 0);
+    EXPECT_EQ (design.XgetSamplingRate(), 0);
     EXPECT_EQ (design.XgetResources().XgetMIPSCapacity(), 5000u);
     EXPECT_EQ (design.XgetResources().XgetMemoryCapacities()[6], 7u);
     EXPECT_EQ (design.XgetResources().XgetDeviceIOBuffers(), 16u);
@@ -309,7 +309,7 @@ TEST_F (XSchematicFileTest, DeviceFactsRatesAndPhysicalIO)
     EXPECT_DOUBLE_EQ (design.XgetResources().XgetMIPSUse (0), 649.0 * 100.0 / 5000.0);
     // Without a processor every capacity is 0 and the rates are empty.
     design.XsetDeviceResource (0, nullptr, 0, 0, {});
-    EXPECT_TRUE (design.supportedSamplingRates.isEmpty());
+    EXPECT_TRUE (design.XgetSupportedSamplingRates().isEmpty());
 
     auto* input = dynamic_cast<XDSPIOModuleComponent*> (fixture.Xadd (3, 11, 2));
     auto* output = dynamic_cast<XDSPIOModuleComponent*> (fixture.Xadd (4, 12, 2));
@@ -348,7 +348,7 @@ TEST_F (XSchematicFileTest, DeviceFactsRatesAndPhysicalIO)
         design.XsetIOModulePointLabel (4, row.behaviour, row.index, label);
         EXPECT_TEXT (row.point->label, row.expected) << row.label;
     }
-    design.dspType = O;
+    design.XsetDSPType (O);
     juce::String label ("x");
     design.XsetIOModulePointLabel (4, VELMAR_IO_INPUT, 0, label);
     EXPECT_TEXT (input->outputPoints[0]->label, "");
@@ -383,7 +383,7 @@ TEST_F (XSchematicFileTest, ChildrenFixedModulesClonePasteAndProperties)
     // A clone has its own fixed modules, and its cards refer to them.
     auto copy = freshSchematic();
     design.XcontainerClone (copy.get());
-    EXPECT_EQ (copy->dspType, O);
+    EXPECT_EQ (copy->XgetDSPType(), O);
     ASSERT_NE (copy->XgetHardwareModule(), nullptr);
     EXPECT_NE (copy->XgetHardwareModule(), design.XgetHardwareModule());
     EXPECT_EQ (copy->XgetSystemCore2Module()->objectID, 65516);
@@ -391,7 +391,7 @@ TEST_F (XSchematicFileTest, ChildrenFixedModulesClonePasteAndProperties)
     ASSERT_NE (copiedCard, nullptr);
     EXPECT_EQ (copiedCard->hardwareComponent, copy->XgetHardwareModule());
     EXPECT_EQ (card->hardwareComponent, design.XgetHardwareModule());
-    EXPECT_EQ (copy->numDSPCores, 1u);
+    EXPECT_EQ (copy->XgetNumDSPCores(), 1u);
 
     // The modified state reaches the fixed modules.
     design.XpropagateChildModifiedState (true);
@@ -419,7 +419,7 @@ TEST_F (XSchematicFileTest, ChildrenFixedModulesClonePasteAndProperties)
     EXPECT_FALSE (design.XupdatePropertyAttributes (VELMAR_PROP_SAMPLING_RATE, same));
     EXPECT_FALSE (design.modified);
     EXPECT_TRUE (design.XupdatePropertyAttributes (VELMAR_PROP_SAMPLING_RATE, other));
-    EXPECT_EQ (design.samplingRate, 2);
+    EXPECT_EQ (design.XgetSamplingRate(), 2);
     EXPECT_TRUE (design.modified);
     EXPECT_FALSE (design.XgetResources().XisStale());
 }

@@ -63,7 +63,7 @@ TEST_F (XSchematicModuleSupportTest, UnsupportedModulesAreFlaggedAndListed)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.processor);
-        design.samplingRate = row.rate;
+        design.XsetSamplingRate (row.rate);
         juce::String message ("kept\n");
         EXPECT_FALSE (design.XreValidateDSPModule (row.processor, message));
         EXPECT_TEXT (message, "kept\n" + row.message);
@@ -78,7 +78,7 @@ TEST_F (XSchematicModuleSupportTest, UnsupportedModulesAreFlaggedAndListed)
     // Every module supported again: true, and the message is left as it was.
     design.XremoveChild (orphan);
     design.XremoveChild (serial);
-    design.samplingRate = 0;
+    design.XsetSamplingRate (0);
     juce::String message ("kept");
     EXPECT_TRUE (design.XreValidateDSPModule ("P1", message));
     EXPECT_TEXT (message, "kept");

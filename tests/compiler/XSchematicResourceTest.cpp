@@ -44,6 +44,8 @@ TEST_F (XSchematicResourceTest, FiguresOfTheEdgeCases)
         { "IO buffers", K, 1, { C_ownMips, C_ownMips }, 100, 5, 129 + 600, 20, 0, 72.9, 2000.0 / 93595.0 },
         // Buffers beyond data memory A: their share and the design's, above 100 and finite.
         { "IO buffers filling data memory A", O, 1, { C_ownMips }, 2000, 0, 150 + 300, 10, 0, 45.0, (128000.0 + 10.0) / 1000.0 },
+        // A type of no family: no reserve, and a group's costs are counted per instance.
+        { "unknown DSP type", (VelmarDSPType) 2, 1, { C_sharedMips, C_sharedMips }, 0, 0, 400, 20, 16, 40.0, 0.02 },
     };
     for (const auto& row : rows)
     {
@@ -102,6 +104,37 @@ TEST_F (XSchematicResourceTest, AComputationRunsOnlyWhenTheFiguresAreStale)
     design.XcurrentValueUpdatedHandler (0, true);
     design.XnumOfFrequencyBandUpdatedHandler (4);
     EXPECT_FALSE (design.XgetResources().XisStale());
+}
+
+TEST_F (XSchematicResourceTest, ANewDSPTypeCoreCountOrRateMakesTheFiguresStale)
+{
+    XSchematicFixture fixture (O, 1, 1000);
+    auto* module = fixture.Xadd (C_ownMips, 11);
+    auto& design = *fixture.schematic;
+    XSchematicContainer::XResourceTotals totals;
+    design.xreGenerateSchematicResource (false, 0, 0, totals);
+    ASSERT_FALSE (design.XgetResources().XisStale());
+
+    // The facts the schematic has already keep the figures.
+    design.XsetDSPType (O);
+    design.XsetNumDSPCores (1);
+    design.XsetSamplingRate (design.XgetSamplingRate());
+    EXPECT_FALSE (design.XgetResources().XisStale());
+
+    // Two cores: 2000 x 0.15 of reserve, the use averaged over both.
+    design.XsetNumDSPCores (2);
+    ASSERT_TRUE (design.xreGenerateSchematicResource (false, 0, 0, totals));
+    EXPECT_EQ (totals.mips, 300u + 300u);
+    EXPECT_NEAR (design.XgetResources().XgetMIPSUse (1), 30.0, 1e-9);
+
+    // The older family's reserve, 2000 x 0.13 truncated; the module takes the type.
+    design.XsetDSPType (K);
+    ASSERT_TRUE (design.xreGenerateSchematicResource (false, 0, 0, totals));
+    EXPECT_EQ (totals.mips, 259u + 300u);
+    EXPECT_EQ (module->XgetDSPType(), K);
+
+    design.XsetSamplingRate (1);
+    EXPECT_TRUE (design.XgetResources().XisStale());
 }
 
 TEST_F (XSchematicResourceTest, IOBuffersFillingDataMemoryAAreRefusedByTheCompile)

@@ -25,7 +25,7 @@ namespace
             return nullptr;
         module->componentID = componentID;
         module->name = "Logic <" + juce::String ((int) componentID) + "> & co";
-        module->dspType = VELMAR_DSP_TYPE_KALIMBRE;
+        module->XsetDSPType (VELMAR_DSP_TYPE_KALIMBRE);
         module->XreConstructIOPointsFromDefinition();
         module->inputBuffers[0] = inputBuffer;
         module->outputBuffers[0] = outputBuffer;
@@ -61,12 +61,12 @@ TEST (XControlSchematicContainer, LogicModulesTakeTheNewerFamilyOthersKeepTheirT
     auto schematic = make<XControlSchematicContainer> (130022);
     auto* logic = addLogicModule (*schematic, C_not, 1, 0, 0);
     ASSERT_NE (logic, nullptr);
-    EXPECT_EQ (logic->dspType, VELMAR_DSP_TYPE_ORVANE);
+    EXPECT_EQ (logic->XgetDSPType(), VELMAR_DSP_TYPE_ORVANE);
 
     auto dsp = std::make_unique<XDSPCompilableComponent>();
-    dsp->dspType = VELMAR_DSP_TYPE_KALIMBRE;
+    dsp->XsetDSPType (VELMAR_DSP_TYPE_KALIMBRE);
     ASSERT_TRUE (schematic->XaddChild (dsp.get()));
-    EXPECT_EQ (dsp.release()->dspType, VELMAR_DSP_TYPE_KALIMBRE);
+    EXPECT_EQ (dsp.release()->XgetDSPType(), VELMAR_DSP_TYPE_KALIMBRE);
     EXPECT_TRUE (schematic->modified);
     EXPECT_FALSE (schematic->XaddChild (nullptr));
 }
@@ -132,7 +132,7 @@ TEST (XControlSchematicContainer, RoundTripAndOnePassOfTheDriver)
     EXPECT_TRUE (loaded->XgetUndoEntries().empty());
     auto* loadedNot = dynamic_cast<XCTLCompilableComponent*> (loaded->XgetChildComponent (4));
     ASSERT_NE (loadedNot, nullptr);
-    EXPECT_EQ (loadedNot->dspType, VELMAR_DSP_TYPE_ORVANE);
+    EXPECT_EQ (loadedNot->XgetDSPType(), VELMAR_DSP_TYPE_ORVANE);
     EXPECT_NE (loadedNot->inputPoints[0]->inputLink, nullptr);
     EXPECT_EQ (writeSchematic (*loaded, folder.getChildFile ("second.xml")), first);
 

@@ -296,19 +296,19 @@ TEST_F (XKalConsoleDeviceTest, TheSchematicTakesTheModelsTypeAndTheHardwareStart
             if (f.module == nullptr)
                 continue;   // this model's design has one core
             EXPECT_EQ (f.module->numInputGroups, f.channels);
-            EXPECT_EQ (f.module->dspType, VELMAR_DSP_TYPE_KALIMBRE);
+            EXPECT_EQ (f.module->XgetDSPType(), VELMAR_DSP_TYPE_KALIMBRE);
             // The points follow the channel count, as a fresh rebuild for it makes them.
             const auto points = f.module->inputPoints.size() + f.module->outputPoints.size();
             f.module->XreConstructIOPointsFromDefinition();
             EXPECT_EQ (f.module->inputPoints.size() + f.module->outputPoints.size(), points);
         }
         EXPECT_EQ (hardware->XgetFirstPhysicalIOBuffer(), 0);
-        EXPECT_EQ (schematic->dspType, VELMAR_DSP_TYPE_KALIMBRE);
-        EXPECT_TRUE (schematic->dspTypeSet);
+        EXPECT_EQ (schematic->XgetDSPType(), VELMAR_DSP_TYPE_KALIMBRE);
+        EXPECT_TRUE (schematic->XisDSPTypeSet());
         for (auto* child : schematic->children)
             if (auto* module = dynamic_cast<XDSPModuleComponent*> (child))
             {
-                EXPECT_EQ (module->dspType, VELMAR_DSP_TYPE_KALIMBRE) << module->name;
+                EXPECT_EQ (module->XgetDSPType(), VELMAR_DSP_TYPE_KALIMBRE) << module->name;
             }
         EXPECT_EQ (schematic->XgetAvailablePhysicalInputs (4), 6);
         EXPECT_EQ (schematic->XgetAvailablePhysicalOutputs (4), 7);
@@ -321,7 +321,7 @@ TEST_F (XKalConsoleDeviceTest, TheSchematicTakesTheModelsTypeAndTheHardwareStart
             EXPECT_EQ (schematic->XgetResources().XgetMemoryCapacities()[k], memory[k]) << k;
         EXPECT_EQ (schematic->XgetResources().XgetDeviceIOBuffers(), 301u);
         EXPECT_EQ (schematic->XgetResources().XgetDeviceNetworkIOBuffers(), 302u);
-        EXPECT_EQ (schematic->supportedSamplingRates, juce::Array<VelmarDSPSamplingRate> ({ 0 }));
+        EXPECT_EQ (schematic->XgetSupportedSamplingRates(), juce::Array<VelmarDSPSamplingRate> ({ 0 }));
     };
     {
         SCOPED_TRACE ("default child");
@@ -334,9 +334,9 @@ TEST_F (XKalConsoleDeviceTest, TheSchematicTakesTheModelsTypeAndTheHardwareStart
     {
         module->numInputGroups = 1;
         module->XreConstructIOPointsFromDefinition();
-        module->dspType = VELMAR_DSP_TYPE_ORVANE;
+        module->XsetDSPType (VELMAR_DSP_TYPE_ORVANE);
     }
-    schematic->dspType = VELMAR_DSP_TYPE_ORVANE;
+    schematic->XsetDSPType (VELMAR_DSP_TYPE_ORVANE);
     for (int type : { 2, 4, 5 })
         schematic->XsetAvailablePhysicalIO ((VelmarIOType) type, 1, 1);
     schematic->XsetDeviceResource (1, nullptr, 1, 1, juce::Array<VelmarDSPSamplingRate> ({ (VelmarDSPSamplingRate) 1 }));
@@ -354,7 +354,7 @@ TEST_F (XKalConsoleDeviceTest, TheSchematicTakesTheModelsTypeAndTheHardwareStart
     // A new schematic has not had its type set.
     std::unique_ptr<XBaseObject> fresh (XBaseObject::XcreateObject (130005, nullptr, nullptr));
     ASSERT_NE (dynamic_cast<XSchematicContainer*> (fresh.get()), nullptr);
-    EXPECT_FALSE (dynamic_cast<XSchematicContainer*> (fresh.get())->dspTypeSet);
+    EXPECT_FALSE (dynamic_cast<XSchematicContainer*> (fresh.get())->XisDSPTypeSet());
 }
 
 TEST_F (XKalConsoleDeviceTest, ImportTakesOnlyADesignOfTypeZero)

@@ -153,16 +153,16 @@ TEST_F (XKalimbreDSPDeviceTest, TheSchematicFollowsTheModel)
         auto* schematic = dynamic_cast<XSchematicContainer*> (device.XcreateDefaultChild());
         ASSERT_NE (schematic, nullptr);
         EXPECT_EQ (schematic->hardwarePanelName, "Panel X");
-        EXPECT_EQ ((int) schematic->dspType, c.dspType);
-        EXPECT_TRUE (schematic->dspTypeSet);
-        EXPECT_EQ (schematic->numDSPCores, 1u);   // no processor named
+        EXPECT_EQ ((int) schematic->XgetDSPType(), c.dspType);
+        EXPECT_TRUE (schematic->XisDSPTypeSet());
+        EXPECT_EQ (schematic->XgetNumDSPCores(), 1u);   // no processor named
         EXPECT_EQ (schematic->XgetHardwareModule()->numInputGroups, 7);
         EXPECT_EQ (schematic->XgetSystemModule()->numInputGroups, 9);
         EXPECT_EQ (schematic->XgetCPUModule()->numInputGroups, 11);
         for (auto* child : schematic->children)
             if (auto* module = dynamic_cast<XDSPModuleComponent*> (child))
             {
-                EXPECT_EQ ((int) module->dspType, c.dspType);
+                EXPECT_EQ ((int) module->XgetDSPType(), c.dspType);
             }
         const std::pair<int, int> expected[] = { { 4, c.availableIO ? 6 : 0 }, { 2, c.availableIO ? 4 : 0 }, { 5, c.availableIO ? 2 : 0 } };
         for (const auto& e : expected)
@@ -413,7 +413,7 @@ TEST_F (XKalimbreDSPDeviceTest, PointLabelsReachTheSchematicIOModules)
     stranger->ioBehavior = VELMAR_IO_INPUT;
     juce::String other ("Other");
     EXPECT_TRUE (device->XtriggerConnectivityComponentPostLabelChangeProcessing (false, stranger.get(), nullptr, other));
-    schematic->dspType = VELMAR_DSP_TYPE_ORVANE;
+    schematic->XsetDSPType (VELMAR_DSP_TYPE_ORVANE);
     EXPECT_TRUE (device->XtriggerConnectivityComponentPostLabelChangeProcessing (false, device->inputPoints[0], nullptr, other));
     EXPECT_EQ (countInLog ("XSchematicContainer::XsetIOModulePointLabel: Invalid Schematic type"), 1);
     for (auto* child : schematic->children)

@@ -422,7 +422,7 @@ TEST_F (XOrvaneDSPDeviceCompileTest, ComparisonWithTheUnit)
         if (c.panels)
             associatePanel (*device, "Panel");
         mapToUnit (*device, c.online);
-        const auto rate = device->XgetSchematic()->samplingRate;
+        const auto rate = device->XgetSchematic()->XgetSamplingRate();
 
         ASSERT_TRUE (compile (*device).result);
         reportHeld (*device, rate);

@@ -126,7 +126,7 @@ protected:
         fixture.Xadd (schematictest::C_process, 12, 1, 1);
         auto* design = fixture.schematic.release();
         design->parent = device.get();
-        design->samplingRate = rate;
+        design->XsetSamplingRate (rate);
         EXPECT_TRUE (device->XaddChild (design));
         device->xupdateSchematicPhysicalIO();
         for (auto [module, slot] : cards)
@@ -223,7 +223,7 @@ TEST_F (XOrvaneDSPDeviceExportTest, UnsuitableFilesLeaveTheDeviceAsItWas)
 
     // A design of the older family.
     auto older = makeDesign (701016, 0, {}, nullptr);
-    older->XgetSchematic()->dspType = VELMAR_DSP_TYPE_KALIMBRE;
+    older->XgetSchematic()->XsetDSPType (VELMAR_DSP_TYPE_KALIMBRE);
     const auto olderFile = homeFile ("older.xml");
     ASSERT_TRUE (older->XgetSchematic()->XsaveSchematicXML (olderFile, true));
     const auto notXML = homeFile ("text.xml");

@@ -26,7 +26,7 @@ namespace
         bool XloadContainerXMLFromResource (const char* resourceName) override
         {
             const bool loaded = XSchematicContainer::XloadContainerXMLFromResource (resourceName);
-            samplingRate = rate;
+            XsetSamplingRate (rate);
             return loaded;
         }
         static inline VelmarDSPSamplingRate rate = 0;
@@ -153,7 +153,7 @@ TEST_F (XOrvaneDSPDeviceSchematicTest, PointLabelsReachTheCardModules)
     EXPECT_FALSE (device->XtriggerConnectivityComponentLabelChange (false, probe, nullptr, false, label));
 
     // A schematic of the older type is refused with a log line; the card keeps its label.
-    design->dspType = VELMAR_DSP_TYPE_KALIMBRE;
+    design->XsetDSPType (VELMAR_DSP_TYPE_KALIMBRE);
     LogCapture capture;
     juce::String other ("Other");
     EXPECT_TRUE (device->XtriggerConnectivityComponentPostLabelChangeProcessing (false, device->inputPoints[0], nullptr, other));
@@ -230,9 +230,9 @@ TEST_F (XOrvaneDSPDeviceSchematicTest, DefaultSchematicPlacesTheModelsCards)
         EXPECT_EQ (design->XgetHardwareModule()->numInputGroups, 6);
         EXPECT_EQ (design->XgetHardwareModule()->XgetHardwareMicPreChannelCount(), 4);
         EXPECT_EQ (design->XgetHardwareModule()->XgetHardwareLogicOutChannelCount(), 2);
-        EXPECT_EQ (design->numDSPCores, 1u);
+        EXPECT_EQ (design->XgetNumDSPCores(), 1u);
         // The device gave the schematic its type, as the older family's console does.
-        EXPECT_TRUE (design->dspTypeSet);
+        EXPECT_TRUE (design->XisDSPTypeSet());
     }
 }
 

@@ -245,7 +245,7 @@ TEST_F (CardDialogsTest, AProcessorWhoseSchematicRunsAt96kUsesTheSecondListSet)
     ASSERT_NE (device, nullptr);
     auto* schematic = new XSchematicContainer();
     schematic->objectID = XOrvaneDSPDevice::C_schematicObjectID;
-    schematic->samplingRate = 1;
+    schematic->XsetSamplingRate (1);
     schematic->parent = device.get();
     ASSERT_TRUE (device->XaddChild (schematic));
     ASSERT_EQ (device->XgetComponentSamplingRate(), 1);

@@ -43,7 +43,7 @@ namespace
             ++defaults;
             auto* schematic = new XSchematicContainer();
             schematic->objectID = XOrvaneDSPDevice::C_schematicObjectID;
-            schematic->samplingRate = rate;
+            schematic->XsetSamplingRate (rate);
             schematic->parent = this;
             XaddChild (schematic);
             return schematic;

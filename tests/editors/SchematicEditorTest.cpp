@@ -379,7 +379,7 @@ TEST_F (SchematicEditor, UnsupportedModulesArePlacedInvalidWithTheirNotice)
     };
     for (const auto& c : cases)
     {
-        schematic().samplingRate = c.rate;
+        schematic().XsetSamplingRate (c.rate);
         auto& edit = editor();
         edit.processorName = c.processor;
         auto* module = drop (c.id);
@@ -442,7 +442,7 @@ TEST_F (SchematicEditor, ARefusingContainerKeepsNothingOfADropOrPasteAndTheObjec
     XObjectFactory::XregisterCreator ("XSchematicContainer", [] (const void*) -> XBaseObject* { return new RefusingSchematic(); });
     std::unique_ptr<XSchematicContainer> refusing (dynamic_cast<XSchematicContainer*> (XBaseObject::XcreateObject (130005, nullptr, nullptr)));
     ASSERT_NE (dynamic_cast<RefusingSchematic*> (refusing.get()), nullptr);
-    refusing->dspType = VELMAR_DSP_TYPE_ORVANE;
+    refusing->XsetDSPType (VELMAR_DSP_TYPE_ORVANE);
     auto& edit = editorOf (*refusing);
     const auto before = EditorState::of (edit);
     const int live = Counted<XDSPCompilableComponent>::live();
@@ -481,8 +481,8 @@ namespace
             model = deviceModel (danteOption ? 71304 : 71305, [danteOption] (XOrvaneDeviceDefinition& d) { d.danteOptionAvailable = danteOption; });
             device.definition = model;
             schematic.parent = &device;
-            schematic.dspType = VELMAR_DSP_TYPE_ORVANE;
-            schematic.samplingRate = 0;
+            schematic.XsetDSPType (VELMAR_DSP_TYPE_ORVANE);
+            schematic.XsetSamplingRate (0);
         }
         ~CardDevice() { schematic.parent = nullptr; }
 
@@ -555,7 +555,7 @@ TEST_F (SchematicEditor, ARateChangeAsksAboutTheCardsThatCannotFollowAndNoChange
                 EXPECT_EQ (messages[0], c.question) << c.name;
                 EXPECT_EQ (applied, yes) << c.name;
             }
-            EXPECT_EQ (local.schematic->samplingRate, applied ? 1 : 0) << c.name << " " << yes;
+            EXPECT_EQ (local.schematic->XgetSamplingRate(), applied ? 1 : 0) << c.name << " " << yes;
             editors.clear();
         }
     }
@@ -572,13 +572,13 @@ TEST_F (SchematicEditor, YesRemovesTheUnsupportedCardsAndNoKeepsEverything)
     prompt.okAnswers.push_back (false);
     EXPECT_FALSE (setRate (edit, 1));
     EXPECT_NE (card.device.slotCards[3], nullptr);
-    EXPECT_EQ (local.schematic->samplingRate, 0);
+    EXPECT_EQ (local.schematic->XgetSamplingRate(), 0);
 
     prompt.okAnswers.push_back (true);
     EXPECT_TRUE (setRate (edit, 1));
     EXPECT_EQ (card.device.slotCards[3], nullptr);
     EXPECT_NE (card.device.slotCards[0], nullptr);
-    EXPECT_EQ (local.schematic->samplingRate, 1);
+    EXPECT_EQ (local.schematic->XgetSamplingRate(), 1);
     editors.clear();
 }
 

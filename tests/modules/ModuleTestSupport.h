@@ -98,7 +98,7 @@ namespace moduletest
                 return nullptr;
             }
             module->componentID = componentID;
-            module->dspType = type;
+            module->XsetDSPType (type);
             module->name = "M" + juce::String ((int) componentID);
             if (inputs >= 0)
                 module->numInputGroups = inputs;

@@ -55,7 +55,7 @@ protected:
         EXPECT_NE (module, nullptr);
         owned.add (object);
         module->componentID = componentID;
-        module->dspType = type;
+        module->XsetDSPType (type);
         module->numInputGroups = inputs;
         module->XreConstructIOPointsFromDefinition();
         return module;
@@ -67,7 +67,7 @@ protected:
         auto* object = XBaseObject::XcreateObject (id, &schematic, nullptr);
         auto* result = dynamic_cast<T*> (object);
         result->componentID = componentID;
-        result->dspType = VELMAR_DSP_TYPE_ORVANE;
+        result->XsetDSPType (VELMAR_DSP_TYPE_ORVANE);
         schematic.XaddChild (result);
         result->XsetCardSlotNumber (slot, points);
         return result;

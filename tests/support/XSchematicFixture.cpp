@@ -94,8 +94,8 @@ XSchematicFixture::XSchematicFixture (VelmarDSPType type, juce::uint32 cores, ju
 {
     schematic.reset (dynamic_cast<XSchematicContainer*> (XBaseObject::XcreateObject (130005, nullptr, nullptr)));
     jassert (schematic != nullptr);
-    schematic->dspType = family;
-    schematic->numDSPCores = cores;
+    schematic->XsetDSPType (family);
+    schematic->XsetNumDSPCores (cores);
     juce::uint32 memory[XSchematicContainer::C_numMemoryKinds];
     std::fill (memory, memory + XSchematicContainer::C_numMemoryKinds, 100000u);
     schematic->XsetDeviceResource (mipsCapacity, memory, 0, 0, {});
@@ -121,7 +121,7 @@ void XSchematicFixture::XaddFixedModules()
         auto* module = dynamic_cast<XDSPCompilableComponent*> (XBaseObject::XcreateObject (id, schematic.get(), nullptr));
         jassert (module != nullptr);
         module->componentID = componentID;
-        module->dspType = family;
+        module->XsetDSPType (family);
         module->numInputGroups = inputs;
         module->XreConstructIOPointsFromDefinition();
         return module;
@@ -188,7 +188,7 @@ XSchematicFixture::Compiled XSchematicFixture::XmakeImages() const
         images.presets = std::make_unique<XDSPOrvanePreset>();
         images.configuration = std::make_unique<XDSPOrvane3rdPartyControlConfig>();
     }
-    images.netlist->XinitializeNetlistHeader (0x42, schematic->numDSPCores);
+    images.netlist->XinitializeNetlistHeader (0x42, schematic->XgetNumDSPCores());
     images.presets->XinitializePresetHeader (0x42);
     images.configuration->XinitializeBuffer();
     return images;

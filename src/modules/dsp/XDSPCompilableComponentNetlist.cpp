@@ -1,7 +1,6 @@
 #include "modules/dsp/XDSPCompilableComponent.h"
-#include "modules/dsp/XDSPPhysicalIOCardComponent.h"
+#include "modules/family/XDSPFamily.h"
 #include "model/XIOKinds.h"
-#include "model/XLinkKinds.h"
 #include "ids/XDSPVelmarNetlist.h"
 #include "foundation/XLogger.h"
 
@@ -37,28 +36,6 @@ namespace
     XCompilableIO* xnetlistPointAt (const juce::Array<XIO*>& list, int index)
     {
         return (index >= 0 && index < list.size()) ? dynamic_cast<XCompilableIO*> (list.getUnchecked (index)) : nullptr;
-    }
-
-    // The buffer of the card point at the other end of a physical point's link; 0xFFFF when
-    // there is none.
-    juce::uint16 xcardBuffer (XIO* entry, bool output)
-    {
-        auto* point = dynamic_cast<XDSPPhysicalIO*> (entry);
-        if (point == nullptr || ! point->isConnected)
-            return XIOBufferIDPool::C_invalidID;
-        if (output)
-        {
-            if (! point->XisOutput() || point->outputLinks.isEmpty())
-                return XIOBufferIDPool::C_invalidID;
-            auto* link = dynamic_cast<XCompilableLink*> (point->outputLinks.getFirst());
-            auto* card = link != nullptr ? dynamic_cast<XDSPPhysicalIOCardComponent*> (link->destComponent) : nullptr;
-            return card != nullptr ? card->XgetIOBufferForPhysicalPoint (link->destInIndex) : XIOBufferIDPool::C_invalidID;
-        }
-        if (! point->XisInput())
-            return XIOBufferIDPool::C_invalidID;
-        auto* link = dynamic_cast<XCompilableLink*> (point->inputLink);
-        auto* card = link != nullptr ? dynamic_cast<XDSPPhysicalIOCardComponent*> (link->sourceComponent) : nullptr;
-        return card != nullptr ? card->XgetIOBufferForPhysicalPoint (link->sourceOutIndex) : XIOBufferIDPool::C_invalidID;
     }
 }
 
@@ -98,8 +75,6 @@ bool XDSPCompilableComponent::xwritePointWords (XDSPVelmarNetlist& netlist, juce
                                                 XIOBufferReMap& audioMap, XIOBufferReMap& logicMap)
 {
     auto& d = *moduleDefinition;
-    auto* audio = C_audioIOBufferSequencePtr;
-    auto* logic = C_logicIOBufferSequencePtr;
 
     // A number from a numbering: 0xFFFF (or a missing numbering) is exhaustion, not a word.
     bool written = true;
@@ -114,37 +89,20 @@ bool XDSPCompilableComponent::xwritePointWords (XDSPVelmarNetlist& netlist, juce
             return true;
         return write ((juce::uint16) (number | (logicPoint ? C_logicFlag : 0)));
     };
-    auto emptyOf = [&] (bool logicPoint, bool inputSide)
-    {
-        XIOBufferIDPool* pool = logicPoint ? static_cast<XIOBufferIDPool*> (logic) : static_cast<XIOBufferIDPool*> (audio);
-        if (pool == nullptr)
-            return XIOBufferIDPool::C_invalidID;
-        return inputSide ? pool->XgetEmptyInputID() : pool->XgetEmptyOutputID();
-    };
-    // The hardware buffer behind a point of a physical IO module.
+    // The hardware buffer behind a point of a physical IO module, as the family names it.
     auto physicalWord = [&] (int type, int repetition, bool outputSide, int index)
     {
         const bool logicPoint = xisLogicType (type);
-        if (dspType == VELMAR_DSP_TYPE_KALIMBRE)
+        const XDSPHardwarePoint point { d, type, logicPoint, repetition, outputSide,
+                                        outputSide ? inputPoints[index] : outputPoints[index] };
+        const auto buffer = XgetFamily().XgetHardwareBuffer (point);
+        switch (buffer.kind)
         {
-            juce::uint16 number = XIOBufferIDPool::C_invalidID;
-            if (! logicPoint && audio != nullptr)
-                number = outputSide ? (d.isNetworkIO ? audio->XgetNextNetworkInputID() : audio->XgetNextAnalogInputID())
-                                    : (d.isNetworkIO ? audio->XgetNextNetworkOutputID() : audio->XgetNextAnalogOutputID());
-            else if (logicPoint && logic != nullptr)
-                number = outputSide ? logic->XgetNextLogicInputID() : logic->XgetNextLogicOutputID();
-            return writeNumber (number, logicPoint);
+            case XDSPHardwareBuffer::numbered:  return writeNumber (buffer.value, logicPoint);
+            case XDSPHardwareBuffer::fixedWord: return write (buffer.value);
+            case XDSPHardwareBuffer::none:      break;
         }
-        if (dspType == VELMAR_DSP_TYPE_ORVANE)
-        {
-            if (d.isXIONetworkIO)
-                return write ((juce::uint16) (repetition + (type == 6 ? 320 : 64)));
-            auto number = xcardBuffer (outputSide ? inputPoints[index] : outputPoints[index], ! outputSide);
-            if (number == XIOBufferIDPool::C_invalidID)
-                number = emptyOf (logicPoint, outputSide);
-            return writeNumber (number, logicPoint);
-        }
-        XLogger::Xlog (XLOG_ERROR, "XDSPCompilableComponent::XwriteNetlistData: Invalid DSP device Type:" + juce::String ((int) dspType));
+        XLogger::Xlog (XLOG_ERROR, "XDSPCompilableComponent::XwriteNetlistData: Invalid DSP device Type:" + juce::String ((int) XgetDSPType()));
         return true;
     };
     auto pointWord = [&] (XCompilableIO& point)

@@ -1,8 +1,7 @@
 #include "modules/dsp/XDSPCompilableComponent.h"
-#include "ids/XDSPKalimbreNetlist.h"
-#include "ids/XDSPKalimbrePreset.h"
-#include "ids/XDSPOrvaneNetlist.h"
-#include "ids/XDSPOrvanePreset.h"
+#include "modules/family/XDSPFamily.h"
+#include "ids/XDSPVelmarNetlist.h"
+#include "ids/XDSPVelmarPreset.h"
 #include "ids/XDSPVelmar3rdPartyControlConfig.h"
 #include "foundation/XLogger.h"
 #include <cmath>
@@ -16,34 +15,6 @@ namespace
     {
         return moduleType == 1 || moduleType == 5 || moduleType == 9;
     }
-
-    // The newer family's address of one parameter of the module, its target string renewed.
-    class XTargetAddress
-    {
-    public:
-        XTargetAddress (juce::uint16 componentID, const juce::String& definitionName)
-        {
-            address.dspType = VELMAR_DSP_TYPE_ORVANE;
-            address.modulePermID = componentID;
-            address.moduleDefinitionName = definitionName;
-        }
-
-        const juce::String& target (XOrvaneProcessType type, juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux,
-                                    juce::uint8 parameter)
-        {
-            address.processType = type;
-            address.description.moduleType = moduleType;
-            address.description.channel = channel;
-            address.description.aux = aux;
-            address.description.param = parameter;
-            address.controlStringDirty = true;
-            address.XregenerateProxyKey();
-            return address.controlString;
-        }
-
-    private:
-        XDSPVelmarParameterID address;
-    };
 
     // 10 to the power of the precision, raised to a whole number and held within 32 bits.
     juce::uint32 xscaleOf (juce::uint16 precision)
@@ -62,20 +33,7 @@ bool XDSPCompilableComponent::xwalkParameters (const std::function<bool (XDSPPar
     if (module == nullptr)
         return false;
 
-    int channels = 0;
-    if (dspType == VELMAR_DSP_TYPE_ORVANE)
-        channels = juce::jmax (1, (int) numInputGroups);
-    else if (dspType == VELMAR_DSP_TYPE_KALIMBRE)
-    {
-        const auto physicalIn = XgetPhysicalInputConnection();
-        const auto physicalOut = XgetPhysicalOutputConnection();
-        if (physicalIn > 0 && physicalIn != numInputs)
-            channels = physicalIn;
-        else if (physicalOut > 0 && physicalOut != numOutputs)
-            channels = physicalOut;
-        else
-            channels = juce::jmax (1, (int) numInputGroups);
-    }
+    const int channels = XgetFamily().XgetParameterChannels (*this);
     const int auxes = numOutputGroups > 0 ? (int) numOutputGroups : juce::jmax (1, (int) numFrequencyBands);
 
     const auto order = module->parameterOrder;
@@ -107,63 +65,38 @@ bool XDSPCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, 
         XLogger::Xlog (XLOG_ERROR, "XDSPCompilableComponent::XwriteNetlistParam: Cannot obtain Module Definition. Netlist build failed");
         return false;
     }
-    const bool newer = dspType == VELMAR_DSP_TYPE_ORVANE;
-    const juce::uint32 parameterLimit = newer ? 0x4000 : 0xFFE;
-    const juce::uint32 meterLimit = newer ? 0x800 : 0x400;
-    auto* kalimbre = dspType == VELMAR_DSP_TYPE_KALIMBRE ? dynamic_cast<XDSPKalimbreNetlist*> (netlist) : nullptr;
-    auto* orvane = newer ? dynamic_cast<XDSPOrvaneNetlist*> (netlist) : nullptr;
-    XTargetAddress address (componentID, module->name);
+    const auto& family = XgetFamily();
+    const auto limits = family.XgetNetlistLimits();
+    const bool writable = family.XwritesParametersInto (*netlist);
 
     const bool written = xwalkParameters ([&] (XDSPParameterDefinition& parameter, juce::uint8 channelByte, juce::uint8 aux, int pass)
     {
         if (parameter.nonCurrentValueParam || (parameter.micPreParam && pass >= (int) hardwareMicPreChannels)
             || (parameter.hwLogicOutParam && pass >= (int) hardwareLogicOutChannels))
             return true;
-        if (parameterCount++ > parameterLimit)
+        if (parameterCount++ > limits.parameters)
             return false;
 
         const auto parameterID = (juce::uint8) parameter.definitionID;
         juce::var value (parameter.defaultValue);
         if (currentValues != nullptr)
             currentValues->XgetValue (parameter.modType, channelByte, aux, parameterID, value);
-        const auto integer = XModulePreset::XgetIntegerValue (value);
-
-        if (kalimbre != nullptr)
-        {
-            if (! kalimbre->XwriteParameterSlot (componentID, parameter.modType, channelByte, aux, parameterID, integer))
-                return false;
-        }
-        else if (orvane != nullptr)
-        {
-            bool ok = false;
-            if (parameter.valueType == VELMAR_VALUE_INTEGER)
-                ok = orvane->XwriteParameterTarget (address.target (ORVANE_PROCESS_DSP, parameter.modType, channelByte, aux, parameterID), integer);
-            else
-            {
-                auto text = XModulePreset::XvalueToText (value, parameter.valueType);
-                if (text.isEmpty())
-                    text = C_spaceString;
-                const auto type = parameter.valueType == VELMAR_VALUE_BINARY ? ORVANE_PROCESS_DSP_BINARY : ORVANE_PROCESS_DSP;
-                ok = orvane->XwriteParameterTarget (address.target (type, parameter.modType, channelByte, aux, parameterID), text);
-            }
-            if (! ok)
-                return false;
-        }
-        else
+        if (! writable)
         {
             XLogger::Xlog (XLOG_ERROR, "XDSPCompilableComponent::XwriteNetlistParam: Cannot determine what netlist to write to");
             return false;
         }
+        if (! family.XwriteNetlistParameter (*netlist, { componentID, module->name, parameter, channelByte, aux }, value))
+            return false;
 
-        if (xisMeterType (parameter.modType) && meterCount++ > meterLimit)
+        if (xisMeterType (parameter.modType) && meterCount++ > limits.meters)
             return false;
         return true;
     }, "XDSPCompilableComponent::XwriteNetlistParam: Not able to locate parameter Definition for ID:");
     if (! written)
         return false;
 
-    const bool stored = kalimbre != nullptr ? kalimbre->XwriteModuleEntry (componentID, dynamicModuleNumber, module->name)
-                                            : netlist->XwriteModuleIDs (componentID, dynamicModuleNumber);
+    const bool stored = family.XwriteNetlistModuleEntry (*netlist, componentID, dynamicModuleNumber, module->name);
     if (! stored)
     {
         XLogger::Xlog (XLOG_ERROR, "XDSPCompilableComponent::XwriteNetlistParam: Cannot write module ID or name. Netlist build failed");
@@ -181,9 +114,7 @@ bool XDSPCompilableComponent::XwritePresetData (juce::uint16 presetNumber, XDSPV
         XLogger::Xlog (XLOG_ERROR, "XDSPCompilableComponent::XwritePresetData: Cannot obtain Module Definition. Preset build failed");
         return false;
     }
-    auto* kalimbre = dspType == VELMAR_DSP_TYPE_KALIMBRE ? dynamic_cast<XDSPKalimbrePreset*> (presetImage) : nullptr;
-    auto* orvane = dspType == VELMAR_DSP_TYPE_ORVANE ? dynamic_cast<XDSPOrvanePreset*> (presetImage) : nullptr;
-    XTargetAddress address (componentID, module->name);
+    const auto& family = XgetFamily();
 
     return xwalkParameters ([&] (XDSPParameterDefinition& parameter, juce::uint8 channelByte, juce::uint8 aux, int)
     {
@@ -191,17 +122,9 @@ bool XDSPCompilableComponent::XwritePresetData (juce::uint16 presetNumber, XDSPV
             return true;
         const auto parameterID = (juce::uint8) parameter.definitionID;
         juce::var value;
-        if (stored != nullptr && stored->XgetValue (parameter.modType, channelByte, aux, parameterID, value))
-        {
-            const auto integer = XModulePreset::XgetIntegerValue (value);
-            if (kalimbre != nullptr)
-                return kalimbre->XwriteNextPresetValue (presetNumber, integer);
-            if (orvane != nullptr)
-                return orvane->XwriteNextPresetValue (presetNumber, address.target (ORVANE_PROCESS_DSP, parameter.modType, channelByte,
-                                                                                    aux, parameterID), integer);
-            return true;
-        }
-        return kalimbre == nullptr || kalimbre->XwriteNextDisabledPresetValue (presetNumber);
+        const bool held = stored != nullptr && stored->XgetValue (parameter.modType, channelByte, aux, parameterID, value);
+        return family.XwritePresetValue (*presetImage, presetNumber, { componentID, module->name, parameter, channelByte, aux },
+                                         held ? &value : nullptr);
     }, "XDSPCompilableComponent::XwritePresetData: Not able to locate parameter Definition for ID:");
 }
 

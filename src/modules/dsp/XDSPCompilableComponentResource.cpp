@@ -1,4 +1,5 @@
 #include "modules/dsp/XDSPCompilableComponent.h"
+#include "modules/family/XDSPFamily.h"
 #include "foundation/XLogger.h"
 
 // The module's cost on one DSP core: processing (MIPS) and seven memory kinds, as absolute
@@ -83,7 +84,7 @@ void XDSPCompilableComponent::XcalculateModuleResource (juce::uint32 mipsLimit, 
         return;
     }
 
-    const int row = dspType == VELMAR_DSP_TYPE_KALIMBRE ? 0 : 1;
+    const int row = XgetFamily().XgetCostRow();
     const auto& block = moduleDefinition->resources[row];
     const auto id = (VelmarObjectID) moduleDefinition->definitionID;
     const bool roomCombiner = id == C_roomCombinerID;

@@ -1,5 +1,6 @@
 #include "modules/dsp/XDSPIOModuleComponent.h"
 #include "modules/dsp/XDSPDanteLabelCheck.h"
+#include "modules/family/XDSPFamily.h"
 #include "export/XDxfDocWriter.h"
 #include "foundation/XLogger.h"
 
@@ -35,7 +36,8 @@ void XDSPIOModuleComponent::XobjectClone (XBaseObject* target, bool flag)
 bool XDSPIOModuleComponent::XloadPropertyAttributes (XPropertyDataList& list, bool first, bool second)
 {
     XDSPCompilableComponent::XloadPropertyAttributes (list, first, second);
-    if (dspType == VELMAR_DSP_TYPE_KALIMBRE)
+    // The device gives the point counts of its family's IO modules.
+    if (XgetFamily().XshowsDeviceIOOnIOModules())
         for (int property : { 10, 11 })
         {
             auto& slot = list.slots[property];

@@ -1,6 +1,7 @@
 #include "modules/dsp/XDSPModuleComponent.h"
 #include "foundation/XListenerList.h"
 #include "definitions/XDSPModuleDefinition.h"
+#include "modules/family/XDSPFamily.h"
 #include "foundation/XLogger.h"
 #include "foundation/XXMLUtility.h"
 #include "localisation/XTextTables.h"
@@ -83,7 +84,7 @@ std::unique_ptr<XDSP3rdPartyControlList> XDSPModuleComponent::xmakeThirdPartyLis
         delete object;
         return nullptr;
     }
-    list->maximum = owner.XgetDSPDeviceType() != VELMAR_DSP_TYPE_KALIMBRE ? 1000 : 100;
+    list->maximum = owner.XgetFamily().XgetThirdPartyControlLimit();
     return std::unique_ptr<XDSP3rdPartyControlList> (list);
 }
 

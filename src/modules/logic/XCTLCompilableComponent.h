@@ -37,7 +37,7 @@ public:
     juce::uint16 XgetEmptyInputIOBuffer (VelmarIOType type, juce::uint16& audioHigh, juce::uint16& logicHigh) override;
     juce::uint16 XgetEmptyOutputIOBuffer (VelmarIOType type, juce::uint16& audioHigh, juce::uint16& logicHigh) override;
     VelmarDSPType XgetDSPDeviceType() override { return VELMAR_DSP_TYPE_ORVANE; }
-    void XsetLogicModuleDSPType (VelmarDSPType type) override { dspType = type; }
+    void XsetLogicModuleDSPType (VelmarDSPType type) override { XsetDSPType (type); }
     // The process-request flag, or the changed flag of any input point's buffer.
     bool XneedToProcessModule (const bool* changed) override;
     // Every parameter the duplicate policy writes, per channel pass, aux and definition order:

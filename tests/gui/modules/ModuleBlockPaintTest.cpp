@@ -101,7 +101,7 @@ TEST_F (ModuleBlockTest, IOModuleBlockTellsWhetherItHasPhysicalIO)
     EXPECT_EQ (pixelsNear (image, message, juce::Colours::lime, 60), 0);
     block->XendMoveResize();
 
-    audioIn->dspType = VELMAR_DSP_TYPE_ORVANE;                             // newer family: none
+    audioIn->XsetDSPType (VELMAR_DSP_TYPE_ORVANE);                             // newer family: none
     block->XobtainDataFromModel();
     image = paintInto (*block, block->width, block->height);
     EXPECT_EQ (pixelsNear (image, message, juce::Colours::lime, 60), 0);

@@ -225,7 +225,7 @@ TEST_F (ModuleBlockTest, IOModuleAndCardBlocksShowCopyAndDeleteDisabled)
     EXPECT_LINES (menuOf (*cardBlock), expected);
 
     // On the older family the card offers the 3rd-party item too, never presets.
-    card->dspType = VELMAR_DSP_TYPE_KALIMBRE;
+    card->XsetDSPType (VELMAR_DSP_TYPE_KALIMBRE);
     lines = menuOf (*cardBlock);
     EXPECT_EQ (countOf (lines, "81 Remove All 3rd Party Control Configuration [off]"), 1);
     EXPECT_EQ (countOf (lines, "Save Module Values"), 0);

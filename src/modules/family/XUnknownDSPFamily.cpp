@@ -1,0 +1,22 @@
+#include "modules/family/XUnknownDSPFamily.h"
+#include "modules/XModulePreset.h"
+#include "ids/XDSPVelmarNetlist.h"
+
+int XUnknownDSPFamily::XgetPresetSlotCount() const
+{
+    return XModulePreset::C_numBankPresets;
+}
+
+XDSPNumberings XUnknownDSPFamily::XmakeNumberings (const XDSPDeviceChannels&) const
+{
+    XDSPNumberings numberings;
+    numberings.audio = std::make_unique<XUniqueOrvaneAudioIOBufferID>();
+    numberings.logic = std::make_unique<XUniqueOrvaneLogicIOBufferID>();
+    return numberings;
+}
+
+bool XUnknownDSPFamily::XwriteNetlistModuleEntry (XDSPVelmarNetlist& netlist, juce::uint16 componentID,
+                                                  juce::uint16 dynamicNumber, const juce::String&) const
+{
+    return netlist.XwriteModuleIDs (componentID, dynamicNumber);
+}
