@@ -1,5 +1,6 @@
 #include "gui/modules/XGUIDSPIOModuleComponent.h"
 #include "modules/dsp/XDSPIOModuleComponent.h"
+#include "modules/family/XDSPFamilies.h"
 #include "gui/look/XGUIConstant.h"
 #include "gui/look/XLookAndFeel.h"
 #include "localisation/XTextTables.h"
@@ -26,7 +27,7 @@ void XGUIDSPIOModuleComponent::XobtainDataFromModel()
 void XGUIDSPIOModuleComponent::paint (juce::Graphics& g)
 {
     XGUIDSPModuleComponent::paint (g);
-    if (XisMovingOrResizing() || dspType != VELMAR_DSP_TYPE_KALIMBRE)
+    if (XisMovingOrResizing() || ! XDSPFamilies::XforType (dspType).XshowsDeviceIOOnIOModules())
         return;
     const bool active = XgetPhysicalInputConnectionCount() > 0 || XgetPhysicalOutputConnectionCount() > 0;
     g.setFont (XLookAndFeel::C_fontSizeSmall);

@@ -1,6 +1,7 @@
 #include "gui/modules/XGUIDSPModuleComponent.h"
 #include "gui/look/XGUIConstant.h"
 #include "gui/modules/XGUISchematicLook.h"
+#include "modules/family/XDSPFamilies.h"
 #include "gui/XDialogOpeners.h"
 #include "gui/surface/XSelectableDisplay.h"
 #include "containers/XProjectContainer.h"
@@ -93,7 +94,7 @@ XProjectPresetContainer* XGUIDSPModuleComponent::XfindProjectPresetList (const X
 int XGUIDSPModuleComponent::XgetPresetSlotCount() const
 {
     auto* module = XgetDSPModule();
-    return module != nullptr && module->XgetDSPDeviceType() != VELMAR_DSP_TYPE_KALIMBRE ? XModulePreset::C_numBankPresets : 70;
+    return module != nullptr ? module->XgetFamily().XgetPresetSlotCount() : XDSPFamilies::XforType (VELMAR_DSP_TYPE_KALIMBRE).XgetPresetSlotCount();
 }
 
 void XGUIDSPModuleComponent::XcopyCurrentValuesToPreset (juce::uint16 preset)
