@@ -10,29 +10,29 @@ namespace xcontrolwebexport
     // first ones (the value-string map covers 0 to 256 anyway).
     constexpr juce::int64 C_maxValueTexts = 4096;
 
-    juce::String xquoted (const juce::String& text)
+    static juce::String xquoted (const juce::String& text)
     {
         return "\"" + XSizableComponent::XescapeForJavaScript (text) + "\"";
     }
 
-    juce::String xarray (const juce::StringArray& items)
+    static juce::String xarray (const juce::StringArray& items)
     {
         return "[" + items.joinIntoString (", ") + "]";
     }
 
-    juce::String xbool (bool value)
+    static juce::String xbool (bool value)
     {
         return value ? "true" : "false";
     }
 
     // An attribute value of "webserver.conf", whose entries are read one per line: escaped for
     // XML, line breaks as character references.
-    juce::String xconfigText (const juce::String& text)
+    static juce::String xconfigText (const juce::String& text)
     {
         return XXMLUtility::XconvertTextForXML (text).replace ("\r", "&#13;").replace ("\n", "&#10;");
     }
 
-    juce::String xdeviceHex (juce::uint64 deviceID)
+    static juce::String xdeviceHex (juce::uint64 deviceID)
     {
         return "0x" + juce::String::formatted ("%012llX", (unsigned long long) deviceID);
     }

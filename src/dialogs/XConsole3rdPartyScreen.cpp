@@ -32,9 +32,9 @@ namespace thirdpartyscreen
 
     constexpr int C_rowHeight = 20;
 
-    const juce::String& label (int row) { return XLabelText::get (row); }
+    static const juce::String& label (int row) { return XLabelText::get (row); }
 
-    bool xisUsableAddress (const juce::String& text)
+    static bool xisUsableAddress (const juce::String& text)
     {
         juce::uint8 ip[4] = {};
         return XUtility::XconvertStringToIPAddress (text, ip) && (ip[0] | ip[1] | ip[2] | ip[3]) != 0;

@@ -13,13 +13,13 @@ namespace ipmappingscreen
     constexpr int C_warningTitleRow = 341, C_okRow = 79, C_cancelRow = 80;
     constexpr int C_screenWidth = 560, C_screenHeight = 150;
 
-    void showWarning (const juce::String& message)
+    static void showWarning (const juce::String& message)
     {
         XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (C_warningTitleRow),
                                                          message, XLabelText::get (C_okRow), XLabelText::get (C_cancelRow));
     }
 
-    void drawGroup (juce::Graphics& g, int x, int y, int width, int height, const juce::String& caption, int captionWidth)
+    static void drawGroup (juce::Graphics& g, int x, int y, int width, int height, const juce::String& caption, int captionWidth)
     {
         g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
         g.drawRoundedRectangle ((float) x, (float) y, (float) width, (float) height, 5.0f, 1.0f);

@@ -20,14 +20,14 @@ namespace genericcontrolscreen
     constexpr int C_noneProtocolID = 1, C_noMessageID = -1;
     constexpr int C_screenWidth = 765, C_screenHeight = 370;
 
-    void showWarning (int messageRow)
+    static void showWarning (int messageRow)
     {
         XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (C_warningTitleRow),
                                                          XLiteral::get (messageRow), XLabelText::get (C_okRow),
                                                          XLabelText::get (C_cancelRow));
     }
 
-    void styleLabel (juce::Label& label, const juce::String& text)
+    static void styleLabel (juce::Label& label, const juce::String& text)
     {
         label.setText (text, juce::dontSendNotification);
         label.setJustificationType (juce::Justification::centredRight);
@@ -35,7 +35,7 @@ namespace genericcontrolscreen
         label.setColour (juce::Label::textColourId, XGUIConstant::C_dialogScreenTextColour);
     }
 
-    void styleEditor (juce::TextEditor& editor, juce::TextEditor::Listener* listener)
+    static void styleEditor (juce::TextEditor& editor, juce::TextEditor::Listener* listener)
     {
         editor.setMultiLine (false);
         editor.setFont (XLookAndFeel::C_fontSizeLarge);
@@ -44,7 +44,7 @@ namespace genericcontrolscreen
         editor.addListener (listener);
     }
 
-    XGenericProtocolDefinition* genericProtocol (juce::int32 id)
+    static XGenericProtocolDefinition* genericProtocol (juce::int32 id)
     {
         return dynamic_cast<XGenericProtocolDefinition*> (XDefinitionLibraryManager::C_Singleton.XgetDefinition ((juce::uint32) id));
     }

@@ -21,14 +21,14 @@ namespace cardconfigdialog
     constexpr int C_noCardSlotRow = 677, C_cardTitleRow = 337, C_danteTitleRow = 657, C_projectTitleRow = 717;
     constexpr int C_slotCaptionRow = 338, C_schedulerCaptionRow = 719, C_controllerCaptionRow = 720;
 
-    void xselectByName (XStringComboBox& box, const XIOCardOptionTable& options, const juce::String& name)
+    static void xselectByName (XStringComboBox& box, const XIOCardOptionTable& options, const juce::String& name)
     {
         const int p = options.cardNames.indexOf (name);
         if (p >= 0 && p < options.descriptions.size())
             box.XsetValue (options.descriptions[p]);
     }
 
-    void xcaption (juce::Graphics& g, const juce::String& text, int x, int y, int w, int h)
+    static void xcaption (juce::Graphics& g, const juce::String& text, int x, int y, int w, int h)
     {
         g.drawText (text, x, y, w, h, juce::Justification::centredLeft, true);
     }

@@ -23,7 +23,7 @@ namespace cardwarning
     constexpr int C_okRow = 79, C_titleRow = 700, C_noticeMessage = 263;
     constexpr juce::int32 C_noCard = 9999999;
 
-    const XIOBoardDefinition* xfindCard (juce::int32 cardID)
+    static const XIOBoardDefinition* xfindCard (juce::int32 cardID)
     {
         if (cardID <= 0 || cardID == C_noCard)
             return nullptr;
@@ -31,7 +31,7 @@ namespace cardwarning
     }
 
     // The definition ID of a design card object; 0 without one (the no-card ID counts as none).
-    juce::int32 xdesignCardID (const XDeviceIOCard* card)
+    static juce::int32 xdesignCardID (const XDeviceIOCard* card)
     {
         if (card == nullptr || card->cardDefinition == nullptr)
             return 0;
@@ -39,7 +39,7 @@ namespace cardwarning
         return id == C_noCard ? 0 : id;
     }
 
-    bool xcardsMatch (juce::int32 physical, juce::int32 design)
+    static bool xcardsMatch (juce::int32 physical, juce::int32 design)
     {
         if (physical == design)
             return true;
@@ -47,13 +47,13 @@ namespace cardwarning
         return card != nullptr && card->affiliates.contains (design);
     }
 
-    const XOrvaneDeviceDefinition* xdefinitionOf (XOrvanePhysicalDevice* device)
+    static const XOrvaneDeviceDefinition* xdefinitionOf (XOrvanePhysicalDevice* device)
     {
         auto* proxy = device != nullptr ? dynamic_cast<XOrvaneDeviceProxy*> (device->XgetDeviceProxy()) : nullptr;
         return proxy != nullptr ? proxy->XgetDeviceDefinitionCache() : nullptr;
     }
 
-    void xfill (juce::Component& screen, juce::TextEditor& field, bool shown, juce::int32 cardID, bool match)
+    static void xfill (juce::Component& screen, juce::TextEditor& field, bool shown, juce::int32 cardID, bool match)
     {
         field.setText (XLabelText::get (C_emptySlotRow), true);
         field.setEnabled (false);
@@ -72,7 +72,7 @@ namespace cardwarning
         screen.addAndMakeVisible (field);
     }
 
-    void xcaption (juce::Graphics& g, const juce::String& text, int x, int y, int w, int h)
+    static void xcaption (juce::Graphics& g, const juce::String& text, int x, int y, int w, int h)
     {
         g.drawText (text, x, y, w, h, juce::Justification::centredLeft, true);
     }

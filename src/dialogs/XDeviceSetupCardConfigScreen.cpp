@@ -40,7 +40,7 @@ namespace cardcfg
         juce::String cardVersions[XOrvaneDeviceID::C_numCardSlots];
     };
 
-    CardReport xreadReport (const XDeviceProxy* proxy)
+    static CardReport xreadReport (const XDeviceProxy* proxy)
     {
         CardReport report;
         if (proxy == nullptr)
@@ -63,25 +63,25 @@ namespace cardcfg
         return report;
     }
 
-    const XIOBoardDefinition* xfindCard (juce::int32 cardID)
+    static const XIOBoardDefinition* xfindCard (juce::int32 cardID)
     {
         if (cardID <= 0)
             return nullptr;
         return dynamic_cast<const XIOBoardDefinition*> (XDefinitionLibraryManager::C_Singleton.XgetDefinition ((juce::uint32) cardID));
     }
 
-    XOrvaneDeviceProxy* xorvaneProxyOf (XPhysicalDevice* device)
+    static XOrvaneDeviceProxy* xorvaneProxyOf (XPhysicalDevice* device)
     {
         return device != nullptr ? dynamic_cast<XOrvaneDeviceProxy*> (device->XgetDeviceProxy()) : nullptr;
     }
 
-    const XOrvaneDeviceDefinition* xdefinitionOf (XPhysicalDevice* device)
+    static const XOrvaneDeviceDefinition* xdefinitionOf (XPhysicalDevice* device)
     {
         auto* proxy = xorvaneProxyOf (device);
         return proxy != nullptr ? proxy->XgetDeviceDefinitionCache() : nullptr;
     }
 
-    void xshowOrHide (juce::Component& parent, juce::Component& child, bool shown)
+    static void xshowOrHide (juce::Component& parent, juce::Component& child, bool shown)
     {
         if (shown)
         {
@@ -94,7 +94,7 @@ namespace cardcfg
             child.setVisible (false);
     }
 
-    void xdrawCaption (juce::Graphics& g, const juce::String& text, int x, int y, int w, int h)
+    static void xdrawCaption (juce::Graphics& g, const juce::String& text, int x, int y, int w, int h)
     {
         g.drawText (text, x, y, w, h, juce::Justification::centredLeft, true);
     }

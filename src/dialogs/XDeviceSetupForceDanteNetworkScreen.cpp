@@ -19,13 +19,13 @@ namespace forcedante
     constexpr int C_activatedGroupTop = 80;
     constexpr int C_activatedHeight = 270;
 
-    void xwarn (const juce::String& message)
+    static void xwarn (const juce::String& message)
     {
         XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (C_warningTitleRow), message,
                                                          XLabelText::get (C_okRow), XLabelText::get (C_cancelRow));
     }
 
-    void xcopy (juce::uint8* target, const std::optional<XDeviceProxy::XAddress>& source)
+    static void xcopy (juce::uint8* target, const std::optional<XDeviceProxy::XAddress>& source)
     {
         for (int i = 0; i < 4; ++i)
             target[i] = source.has_value() ? (*source)[(size_t) i] : 0;

@@ -14,33 +14,33 @@
 // Named, not anonymous: the sources are compiled in batches.
 namespace generalscreen
 {
-    juce::Font plainFont (float height) { return juce::Font (juce::jlimit (0.1f, 10000.0f, height)); }
+    static juce::Font plainFont (float height) { return juce::Font (juce::jlimit (0.1f, 10000.0f, height)); }
 
-    void showInfo (int message)
+    static void showInfo (int message)
     {
         XUserPrompt::XgetInstance().XshowMessage (XUserPrompt::XICON_INFO, XLabelText::get (83), XLiteral::get (message));
     }
 
-    void showWarning (int message)
+    static void showWarning (int message)
     {
         XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341),
                                                           XLiteral::get (message), XLabelText::get (79), XLabelText::get (80));
     }
 
-    bool ask (const juce::String& message, int okLabel, int cancelLabel)
+    static bool ask (const juce::String& message, int okLabel, int cancelLabel)
     {
         return XUserPrompt::XgetInstance().XaskOkCancelAndWait (XUserPrompt::XICON_QUESTION, XLabelText::get (85), message,
                                                                 XLabelText::get (okLabel), XLabelText::get (cancelLabel));
     }
 
     // A masked password prompt; false when cancelled.
-    bool askPassword (int message, juce::String& value)
+    static bool askPassword (int message, juce::String& value)
     {
         value = {};
         return XUserPrompt::XgetInstance().XaskText (XLabelText::get (223), XLiteral::get (message), value, true);
     }
 
-    bool isBlank (const juce::String& text)
+    static bool isBlank (const juce::String& text)
     {
         for (auto c : text)
             if (c != ' ' && (c < 9 || c > 13))
@@ -48,7 +48,7 @@ namespace generalscreen
         return true;
     }
 
-    void placeSectionButton (bool shown, juce::Component& parent, juce::Button& button, bool online)
+    static void placeSectionButton (bool shown, juce::Component& parent, juce::Button& button, bool online)
     {
         if (shown)
         {

@@ -18,20 +18,20 @@
 // Named, not anonymous: the sources are compiled in batches.
 namespace networkscreen
 {
-    juce::Font plainFont (float height) { return juce::Font (juce::jlimit (0.1f, 10000.0f, height)); }
+    static juce::Font plainFont (float height) { return juce::Font (juce::jlimit (0.1f, 10000.0f, height)); }
 
-    void showInfo (int message)
+    static void showInfo (int message)
     {
         XUserPrompt::XgetInstance().XshowMessage (XUserPrompt::XICON_INFO, XLabelText::get (83), XLiteral::get (message));
     }
 
-    void showWarningText (const juce::String& message)
+    static void showWarningText (const juce::String& message)
     {
         XUserPrompt::XgetInstance().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (341), message,
                                                           XLabelText::get (79), XLabelText::get (80));
     }
 
-    void copyAddress (juce::uint8* to, const std::optional<XDeviceProxy::XAddress>& from)
+    static void copyAddress (juce::uint8* to, const std::optional<XDeviceProxy::XAddress>& from)
     {
         if (from)
             std::memcpy (to, from->data(), 4);
@@ -39,14 +39,14 @@ namespace networkscreen
             std::memset (to, 0, 4);
     }
 
-    void setFieldEnabled (juce::TextEditor& editor, bool enabled)
+    static void setFieldEnabled (juce::TextEditor& editor, bool enabled)
     {
         editor.setEnabled (enabled);
         editor.setColour (juce::TextEditor::backgroundColourId,
                           enabled ? XGUIConstant::C_fieldEnabledColour : XGUIConstant::C_fieldDisabledColour);
     }
 
-    void show (juce::Component& parent, juce::Component& child, bool shown)
+    static void show (juce::Component& parent, juce::Component& child, bool shown)
     {
         if (shown)
         {
@@ -59,7 +59,7 @@ namespace networkscreen
         }
     }
 
-    juce::String statisticText (bool running)
+    static juce::String statisticText (bool running)
     {
         return XLabelText::get (running ? 771 : 770) + XLabelText::get (772);
     }

@@ -17,7 +17,7 @@ namespace bridgeGeneral
     constexpr int C_sameNameMessage = 101, C_blankNameMessage = 51, C_takenNameMessage = 52;
     constexpr int C_renamePrefixMessage = 103, C_proceedMessage = 36;
 
-    bool xisBlank (const juce::String& text)
+    static bool xisBlank (const juce::String& text)
     {
         for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
             if (*p != ' ' && (*p < 9 || *p > 13))

@@ -19,7 +19,7 @@ namespace bridgeSerial
 
     const juce::uint32 C_baudRates[] = { 600, 1200, 2400, 9600, 14400, 19200, 38400, 56000, 57600, 115200 };
 
-    void xaddItem (juce::ComboBox& combo, const juce::String& text, int id)
+    static void xaddItem (juce::ComboBox& combo, const juce::String& text, int id)
     {
         if (text.isNotEmpty())
             combo.addItem (text, id);

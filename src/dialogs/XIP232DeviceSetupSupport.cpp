@@ -15,7 +15,7 @@ namespace bridgeSupport
     constexpr int C_sentMessage = 54;
     constexpr int C_sendFailedMessage = 55;
 
-    juce::Font xfont (float height) { return juce::Font (juce::jlimit (0.1f, 10000.0f, height)); }
+    static juce::Font xfont (float height) { return juce::Font (juce::jlimit (0.1f, 10000.0f, height)); }
 }
 
 XIP232DeviceProxy* XIP232DeviceSetupSupport::XgetBridgeProxy (XPhysicalDevice* device)

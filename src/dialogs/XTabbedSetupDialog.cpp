@@ -33,18 +33,18 @@ XTabbedSetupDialog::~XTabbedSetupDialog()
 void XTabbedSetupDialog::xkeepTab (int labelRow, XDeviceSetupScreen* screen, XScrollWindow* scroll,
                                    std::function<void()> forgetStatics)
 {
-    tabs.push_back ({ labelRow, screen, screen, nullptr, scroll, std::move (forgetStatics) });
+    keptTabs.push_back ({ labelRow, screen, screen, nullptr, scroll, std::move (forgetStatics) });
 }
 
 void XTabbedSetupDialog::xkeepTab (int labelRow, XDanteDeviceSetupScreen* screen, XScrollWindow* scroll,
                                    std::function<void()> forgetStatics)
 {
-    tabs.push_back ({ labelRow, screen, nullptr, screen, scroll, std::move (forgetStatics) });
+    keptTabs.push_back ({ labelRow, screen, nullptr, screen, scroll, std::move (forgetStatics) });
 }
 
 void XTabbedSetupDialog::xshowTabs (int height)
 {
-    for (const auto& tab : tabs)
+    for (const auto& tab : keptTabs)
         addTab (XLabelText::get (tab.labelRow), XGUIConstant::C_dialogScreenBackgroundColour, tab.scroll, true);
 
     setTabBarDepth (25);
@@ -53,14 +53,14 @@ void XTabbedSetupDialog::xshowTabs (int height)
 
 const XTabbedSetupDialog::Tab* XTabbedSetupDialog::xgetTab (int index) const
 {
-    return index >= 0 && index < (int) tabs.size() ? &tabs[(size_t) index] : nullptr;
+    return index >= 0 && index < (int) keptTabs.size() ? &keptTabs[(size_t) index] : nullptr;
 }
 
 // The statics are cleared before their screen and scroll window go, so nothing finds them dead.
 void XTabbedSetupDialog::xdeleteTabs()
 {
-    auto doomed = std::move (tabs);
-    tabs.clear();
+    auto doomed = std::move (keptTabs);
+    keptTabs.clear();
     for (auto& tab : doomed)
     {
         tab.forgetStatics();
@@ -188,7 +188,7 @@ void XTabbedSetupDialog::resized()
     const int h = getHeight();
     doneButton.setBounds ((w - 74) / 2, h - 44, 70, 30);
     const int screenWidth = w - 4 >= 500 ? w - 24 : tabbedsetupdialog::C_narrowestScreen;
-    for (const auto& tab : tabs)
+    for (const auto& tab : keptTabs)
     {
         tab.scroll->setSize (w - 4, h - 79);
         tab.screen->setSize (screenWidth, tab.screen->getHeight());

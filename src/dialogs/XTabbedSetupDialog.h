@@ -168,7 +168,7 @@ private:
     void xdeleteTabs();
 
     const bool standaloneDanteScreens;
-    std::vector<Tab> tabs;
+    std::vector<Tab> keptTabs;
     DeviceWatch deviceWatch { *this };
 
     JUCE_DECLARE_NON_COPYABLE (XTabbedSetupDialog)

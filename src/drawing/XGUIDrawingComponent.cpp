@@ -169,7 +169,7 @@ namespace xguidrawingcomponent
 {
     // The embedded blank picture, decoded once and shared (images are only drawn from): every
     // page button and picture without its own image shows it.
-    const juce::Image& xblankPicture()
+    static const juce::Image& xblankPicture()
     {
         static const juce::Image blank = []
         {

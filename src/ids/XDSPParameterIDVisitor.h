@@ -14,6 +14,12 @@ public:
     virtual void XvisitVelmar (XDSPVelmarParameterID& parameterID) = 0;
     virtual void Xvisit3rdParty (XDSP3rdPartyParameterID& parameterID) = 0;
     virtual void XvisitGeneric (XDSPGenericParameterID& parameterID) = 0;
+
+protected:
+    // Derived visitors may be copied; a visitor is never copied through its base.
+    XDSPParameterIDVisitor() = default;
+    XDSPParameterIDVisitor (const XDSPParameterIDVisitor&) = default;
+    XDSPParameterIDVisitor& operator= (const XDSPParameterIDVisitor&) = default;
 };
 
 // The same for an address that is only read.
@@ -24,4 +30,10 @@ public:
     virtual void XvisitVelmar (const XDSPVelmarParameterID& parameterID) = 0;
     virtual void Xvisit3rdParty (const XDSP3rdPartyParameterID& parameterID) = 0;
     virtual void XvisitGeneric (const XDSPGenericParameterID& parameterID) = 0;
+
+protected:
+    // Derived visitors may be copied; a visitor is never copied through its base.
+    XDSPParameterIDConstVisitor() = default;
+    XDSPParameterIDConstVisitor (const XDSPParameterIDConstVisitor&) = default;
+    XDSPParameterIDConstVisitor& operator= (const XDSPParameterIDConstVisitor&) = default;
 };

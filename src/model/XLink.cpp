@@ -186,9 +186,12 @@ bool XLink::XprintDXF (juce::FileOutputStream* stream, juce::Point<int>* origin,
 bool XLink::XprintDXFAttribute (juce::FileOutputStream* stream, juce::Point<int>*, juce::Point<int>*,
                                 juce::uint32& handle, juce::uint32 colour)
 {
-    const auto& writer = XDxfDocWriter::C_SingletonDXF;
     juce::Array<juce::Point<int>> vertices;
-    auto map = [&writer] (int x, int y) { return juce::Point<int> (x + writer.xOffset, writer.yBase - y); };
+    auto map = [] (int x, int y)
+    {
+        const auto& writer = XDxfDocWriter::C_SingletonDXF;
+        return juce::Point<int> (x + writer.xOffset, writer.yBase - y);
+    };
     vertices.add (map (xStart, yStart));
     for (int i = 0; i < juce::jmin (numLinkPoints, 6); ++i)
         vertices.add (map (xCoord[i], yCoord[i]));

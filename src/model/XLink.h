@@ -89,9 +89,9 @@ public:
     static const juce::String C_linkYCoordTag;
 
     // Whether an object ID names a link class (290000-290016, 90000-90003).
-    static bool XisLinkObjectID (VelmarObjectID objectID)
+    static bool XisLinkObjectID (VelmarObjectID id)
     {
-        return (objectID >= 290000 && objectID <= 290016) || (objectID >= 90000 && objectID <= 90003);
+        return (id >= 290000 && id <= 290016) || (id >= 90000 && id <= 90003);
     }
 
     // numLinkPoints for a link type.

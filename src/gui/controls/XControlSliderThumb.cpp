@@ -44,7 +44,7 @@ namespace controlsliderthumb
     };
 
     // The look of a kind; null for a value that is no handle kind.
-    const XKindLook* xfindLook (VelmarThumbType type)
+    static const XKindLook* xfindLook (VelmarThumbType type)
     {
         for (const auto& look : C_kindLooks)
             if ((VelmarThumbType) look.kind == type)
@@ -256,7 +256,7 @@ void XControlSliderThumb::xpaintPressedCover (juce::Graphics& g)
     if (XgetKind() == XSliderThumbKind::knob || XgetKind() == XSliderThumbKind::colouredKnob)
         g.fillEllipse (xsliderRect (0, 0, width, height));
     else if (XgetKind() == XSliderThumbKind::bar)
-        g.fillRect (xsliderRect (0, 0, (int) (width * position), height));
+        g.fillRect (xsliderRect (0, 0, (int) ((float) width * position), height));
     else
         g.fillRoundedRectangle (xsliderRect (0, 0, width, height), 2.0f);
 }

@@ -22,7 +22,7 @@ namespace guicontroldial
         { XDialStyle::colouredKnob,             XSliderThumbKind::colouredKnob },
     };
 
-    bool xhasMainHandle (XDialStyle style)
+    static bool xhasMainHandle (XDialStyle style)
     {
         for (const auto& main : C_mainHandles)
             if (main.style == style)
@@ -31,14 +31,14 @@ namespace guicontroldial
     }
 
     // The knob and slider styles hand their handle the knob and rail colours.
-    bool xhasColouredHandle (XDialStyle style)
+    static bool xhasColouredHandle (XDialStyle style)
     {
         return xhasMainHandle (style) && style != XDialStyle::textDial;
     }
 
     // Every style with handles or buttons shows the value label; the option list and the
     // fixed-value button do not.
-    bool xhasLabel (XDialStyle style)
+    static bool xhasLabel (XDialStyle style)
     {
         return xhasMainHandle (style) || style == XDialStyle::upDown || style == XDialStyle::upDownScale
                || style == XDialStyle::bar;
@@ -50,7 +50,7 @@ namespace guicontroldial
     constexpr juce::int32 C_scaleSteps[3] = { 1, 5, 10 };
 
     // A value worked out in double, truncated toward zero and held in 32 bits.
-    juce::int32 xtruncate (double value)
+    static juce::int32 xtruncate (double value)
     {
         return (juce::int32) juce::jlimit (-2147483648.0, 2147483647.0, std::trunc (value));
     }

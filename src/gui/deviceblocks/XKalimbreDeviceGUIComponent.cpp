@@ -349,7 +349,7 @@ void XKalimbreDeviceGUIComponent::xperformMapping (int candidate)
 namespace kalimbreblockpresets
 {
     // The model as a DSP device that keeps presets, or null.
-    XDSPBaseDevice* dspDeviceOf (XComponent* model)
+    static XDSPBaseDevice* dspDeviceOf (XComponent* model)
     {
         auto* device = dynamic_cast<XBaseDevice*> (model);
         return device != nullptr && device->XisDSPDevice() ? dynamic_cast<XDSPBaseDevice*> (model) : nullptr;

@@ -25,30 +25,30 @@ namespace xkalimbredeviceguidesigntransfer
     constexpr int C_chooseExportFileMessage = 135;
     const juce::String C_designFilePattern ("*.xml");
 
-    XUserPrompt& prompt() { return XUserPrompt::XgetInstance(); }
+    static XUserPrompt& prompt() { return XUserPrompt::XgetInstance(); }
 
-    void xwarnTransfer (const juce::String& message)
+    static void xwarnTransfer (const juce::String& message)
     {
         prompt().XshowOkCancelNotice (XUserPrompt::XICON_WARNING, XLabelText::get (C_warningLabel), message,
                                       XLabelText::get (C_okLabel), XLabelText::get (C_cancelLabel));
     }
 
-    void xinformTransfer (const juce::String& message)
+    static void xinformTransfer (const juce::String& message)
     {
         prompt().XshowMessage (XUserPrompt::XICON_INFO, XLabelText::get (C_informationLabel), message);
     }
 
-    bool xisPlainFile (const juce::File& file) { return file.existsAsFile(); }
+    static bool xisPlainFile (const juce::File& file) { return file.existsAsFile(); }
 
     // The design file's signature; false for a missing file, a folder or an unreadable one.
-    bool xhasGoodSignature (const juce::File& file)
+    static bool xhasGoodSignature (const juce::File& file)
     {
         if (! xisPlainFile (file))
             return false;
         return XDesignFileSignature::XisSignatureValid (file.loadFileAsString());
     }
 
-    juce::File xhomeFolder() { return juce::File::getSpecialLocation (juce::File::userHomeDirectory); }
+    static juce::File xhomeFolder() { return juce::File::getSpecialLocation (juce::File::userHomeDirectory); }
 }
 
 void XKalimbreDeviceGUIComponent::xaddDesignTransferItems (juce::PopupMenu& menu)

@@ -17,14 +17,14 @@ namespace xorvanecontroldeviceguicomponent
     const char* const C_tempFileName = "temp_PanelDevice.xml";
     constexpr int C_streamBufferSize = 32768;
 
-    bool xfail (const char* what)
+    static bool xfail (const char* what)
     {
         XLogger::Xlog (XLOG_ERROR, juce::String ("XOrvaneControlDevice::XexportUniversalControlDesign: ") + what);
         return false;
     }
 
     // The first project met walking up from the object through its parents.
-    XProjectContainer* xfindProject (const XBaseObject* object)
+    static XProjectContainer* xfindProject (const XBaseObject* object)
     {
         for (auto* up = object != nullptr ? object->parent : nullptr; up != nullptr; up = up->parent)
             if (auto* project = dynamic_cast<const XProjectContainer*> (up))

@@ -6,7 +6,7 @@
 
 namespace xwindowsystembridge
 {
-    juce::XWindowSystem* windowSystem()
+    static juce::XWindowSystem* windowSystem()
     {
         auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
         return system != nullptr && system->getDisplay() != nullptr ? system : nullptr;

@@ -18,7 +18,7 @@ namespace xgenericnumberformat
 
     // The length modifier at p that the kind's conversions may carry, or null; the longer forms
     // are tried first.
-    const char* lengthModifier (const char* p, XGenericNumberFormat::Kind kind)
+    static const char* lengthModifier (const char* p, XGenericNumberFormat::Kind kind)
     {
         static const char* const integerModifiers[] = { "hh", "h", "ll", "l", "j", "z", "t" };
         static const char* const realModifiers[] = { "l", "L" };
@@ -31,7 +31,7 @@ namespace xgenericnumberformat
         return nullptr;
     }
 
-    XConversion acceptedConversion (const juce::String& format, XGenericNumberFormat::Kind kind)
+    static XConversion acceptedConversion (const juce::String& format, XGenericNumberFormat::Kind kind)
     {
         if (format.isEmpty() || format.getNumBytesAsUTF8() > (size_t) XGenericNumberFormat::C_maxFormatLength)
             return {};
@@ -69,7 +69,7 @@ namespace xgenericnumberformat
     }
 
     // printf writes the locale's decimal point; the wire wants '.'.
-    int withDotDecimalPoint (int written, char* destination, int capacity)
+    static int withDotDecimalPoint (int written, char* destination, int capacity)
     {
         if (written < 0 || written >= capacity)
             return -1;
@@ -83,7 +83,7 @@ namespace xgenericnumberformat
 
     // The 32-bit value passed as the type the conversion reads: sign-extended for d and i, as
     // its unsigned 32 bits otherwise.
-    int formatInteger (const XConversion& c, const char* format, juce::int32 value, char* destination, size_t capacity)
+    static int formatInteger (const XConversion& c, const char* format, juce::int32 value, char* destination, size_t capacity)
     {
         const std::string length (c.length);
         const auto bits = (juce::uint32) value;
