@@ -253,6 +253,13 @@ TEST_F (XProxyLifetimeStressTest, GenericWritesWhileTheProtocolLibraryIsReplaced
             manager().XDSPGenericDataUpdated (&id, value, true);
         }
     });
+    // The reporter ends with the test, also when an assertion ends it early.
+    struct Ending
+    {
+        std::atomic<bool>& flag;
+        std::thread& thread;
+        ~Ending() { flag = true; if (thread.joinable()) thread.join(); }
+    } ending { stop, reporter };
     const auto end = juce::Time::getMillisecondCounter() + C_runMs;
     int value = 0;
     std::vector<juce::var> written (proxies.size());
