@@ -115,14 +115,17 @@ bool XDSP3rdPartyProxy::XplaceValue (const XDSP3rdPartyParameterID& address, juc
 bool XDSP3rdPartyProxy::xDSPWrite()
 {
     xwaitForWriteSpacing();
-    // Taken before the check, so that a write that cannot be sent does not stay pending.
+    // Taken before the check: a write that cannot be sent ends as a failed one, which shows the
+    // device's value again and, for a command that reads, owes a read-back.
     juce::var pending;
-    if (! xtakePendingValue (pending))
+    juce::uint32 sendNumber = 0;
+    if (! xtakePendingValue (pending, sendNumber))
         return true;
     auto* address = X3rdPartyParameterID();
     if (address == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XDSP3rdPartyProxy->xDSPWrite: Null parameter ID.");
+        xwriteFailed (sendNumber, false);
         return false;
     }
     const auto v = (juce::int32) (int) pending;
@@ -141,7 +144,12 @@ bool XDSP3rdPartyProxy::xDSPWrite()
             XLogger::Xlog (XLOG_ERROR, "XDSP3rdPartyProxy->xDSPWrite: Error sending DSP write command");
     }
     if (! sent)
+    {
+        // Reads go over TCP only.
+        xwriteFailed (sendNumber, address->readEnable && address->transportType == 0);
         return false;
+    }
+    xrecordSentValue (pending);
     xsettleAfterWrite();
     return true;
 }

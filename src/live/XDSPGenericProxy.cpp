@@ -155,20 +155,23 @@ bool XDSPGenericProxy::xDSPWrite()
     XrenewStaleBinding();
     const juce::ScopedReadLock binding (bindingLock);
 
-    // The value is taken before the checks: a write that cannot be sent ends as a failed send,
-    // so a later write starts a worker again.
+    // The value is taken before the checks: a write that cannot be sent ends as a failed one,
+    // which shows the device's value again and, where the protocol reads, owes a read-back.
     juce::var pending;
-    if (! xtakePendingValue (pending))
+    juce::uint32 sendNumber = 0;
+    if (! xtakePendingValue (pending, sendNumber))
         return true;
     auto* address = XgetGenericParameterID();
     if (address == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XDSPGenericProxy->xDSPWrite: Null parameter ID.");
+        xwriteFailed (sendNumber, false);
         return false;
     }
     if (protocolDescription == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XDSPGenericProxy->xDSPWrite: Invalid protocol.");
+        xwriteFailed (sendNumber, false);
         return false;
     }
     if (writeMessage == nullptr)
@@ -179,6 +182,7 @@ bool XDSPGenericProxy::xDSPWrite()
     }
 
     bool sent = false;
+    const bool knownTransport = protocolDescription->transport == 0 || protocolDescription->transport == 1;
     {
         const juce::ScopedLock sl (sendLock);
         // The current values of the parameters the proxy fields stand for.
@@ -215,9 +219,26 @@ bool XDSPGenericProxy::xDSPWrite()
         }
     }
     if (! sent)
+    {
+        // A read goes the way the write went: only a known transport with a read message reads.
+        xwriteFailed (sendNumber, knownTransport && readMessage != nullptr);
         return false;
+    }
+    xrecordSentValue (pending);
     xsettleAfterWrite();
     return true;
+}
+
+bool XDSPGenericProxy::XupdateUIObject (juce::var& newValue)
+{
+    // Reads are answered through the service as device reports: one that comes while a failed
+    // write owes a read-back is the read-back's value.
+    if (xtakeReadAfterFailedWrite (newValue))
+    {
+        xsendChange();
+        return true;
+    }
+    return XDSPProxy::XupdateUIObject (newValue);
 }
 
 bool XDSPGenericProxy::xDSPRead()

@@ -28,6 +28,8 @@ public:
     void XclearDeviceIDCache() override {}
     bool xDSPWrite() override;
     bool xDSPRead() override;
+    // A device value; while a failed write owes a read-back it is taken as the read-back's.
+    bool XupdateUIObject (juce::var& value) override;
 
     // Looks the protocol and messages up again and rebuilds the dynamic lists, once the
     // requests of this proxy that are running have ended.

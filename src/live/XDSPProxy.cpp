@@ -279,7 +279,7 @@ void XDSPProxy::xrecordSentValue (const juce::var& sent)
     deviceValue = sent;
 }
 
-void XDSPProxy::xwriteFailed (juce::uint32 sendNumber)
+void XDSPProxy::xwriteFailed (juce::uint32 sendNumber, bool canReadBack)
 {
     {
         const juce::ScopedLock sl (lock);
@@ -287,9 +287,13 @@ void XDSPProxy::xwriteFailed (juce::uint32 sendNumber)
         if (state != XSTATE_SENDING || sendNumber != sendCount)
             return;
         value = deviceValue;
-        readBackOwed = true;
+        if (canReadBack)
+            readBackOwed = true;
+        else
+            state = XSTATE_IDLE;
     }
-    C_needDSPProxyReadBack = true;
+    if (canReadBack)
+        C_needDSPProxyReadBack = true;
     xsendChange();
 }
 

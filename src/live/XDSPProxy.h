@@ -15,10 +15,11 @@ class XDeviceID;
 // States (under the proxy's lock): 0 idle, 1 write pending, 2 a device value being shown,
 // 3 sending.
 //
-// A send that fails puts the last value known to be on the device back (with a change
-// message, so every bound control shows it again) and leaves the proxy owing a read-back: the
-// manager's tick starts the proxy's own read while it is online, and the read's value ends the
-// sending state.
+// A write that fails, for whatever reason, puts the last value known to be on the device back
+// (with a change message, so every bound control shows it again). Where the kind can read the
+// value, the proxy owes a read-back: the manager's tick starts the proxy's own read while it
+// is online, and the read's value ends the sending state. Where it cannot, the proxy is idle
+// again at once, so that later device values are taken.
 class XDSPProxy : public XBaseProxy
 {
 public:
@@ -120,8 +121,11 @@ protected:
     // After a successful send of value: the device now holds it.
     void xrecordSentValue (const juce::var& sent);
     // After a failed send: unless a newer write came meanwhile, the device's last known value
-    // is shown again and a read-back is owed.
-    void xwriteFailed (juce::uint32 sendNumber);
+    // is shown again; with canReadBack a read-back is owed, otherwise the proxy is idle again.
+    void xwriteFailed (juce::uint32 sendNumber, bool canReadBack = true);
+    // A failed send owes a read-back: the device's value read (or reported) ends the sending
+    // state; false, changing nothing, when none is owed.
+    bool xtakeReadAfterFailedWrite (const juce::var& readValue);
     // Idle again from idle or sending, with a change message; a newer write or a device value
     // being shown keeps its state.
     void xsettleIdle();
@@ -143,8 +147,6 @@ private:
     std::shared_ptr<XDeviceID> deviceIDCache;
     juce::uint32 cacheClears = 0;
     juce::SpinLock cacheLock;
-    // A failed send ends with the read's value, taken even though the state is sending.
-    bool xtakeReadAfterFailedWrite (const juce::var& readValue);
 
     State state = XSTATE_IDLE;
     juce::var value;

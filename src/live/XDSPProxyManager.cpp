@@ -319,7 +319,9 @@ void XDSPProxyManager::XObtainStartupSubscriptionList (juce::int64 deviceID, juc
 
 // ---- Over one device or all ----
 
-void XDSPProxyManager::XgetAllDSPProxyParametersForDevice (juce::int64 deviceID, juce::OwnedArray<XDSPParameterID>& parameters)
+void XDSPProxyManager::xcopyParametersInUse (juce::int64 deviceID,
+                                             const std::function<bool (const XDSPProxy&, const XDSPParameterID&)>& wanted,
+                                             juce::OwnedArray<XDSPParameterID>& parameters)
 {
     juce::Array<XDSPProxy::Ptr> proxies;
     {
@@ -332,10 +334,26 @@ void XDSPProxyManager::XgetAllDSPProxyParametersForDevice (juce::int64 deviceID,
     for (auto& proxy : proxies)
     {
         auto* address = proxy->XgetParameterID();
-        if (proxy->XgetUseCount() > 0 && address != nullptr && address->XneedPeriodicQueryFromNetwork())
+        if (proxy->XgetUseCount() > 0 && address != nullptr && wanted (*proxy, *address))
             if (auto copy = address->XcreateCopy())
                 parameters.add (copy.release());
     }
+}
+
+void XDSPProxyManager::XgetAllDSPProxyParametersForDevice (juce::int64 deviceID, juce::OwnedArray<XDSPParameterID>& parameters)
+{
+    xcopyParametersInUse (deviceID, [] (const XDSPProxy&, const XDSPParameterID& address)
+    {
+        return address.XneedPeriodicQueryFromNetwork();
+    }, parameters);
+}
+
+void XDSPProxyManager::XgetDSPProxyParametersToReadForDevice (juce::int64 deviceID, juce::OwnedArray<XDSPParameterID>& parameters)
+{
+    xcopyParametersInUse (deviceID, [] (const XDSPProxy& proxy, const XDSPParameterID& address)
+    {
+        return address.XneedPeriodicQueryFromNetwork() || ! proxy.XhasReceivedValue();
+    }, parameters);
 }
 
 void XDSPProxyManager::XgetAllDSPProxyDeviceID (juce::Array<juce::int64>& deviceIDs)

@@ -9,6 +9,7 @@
 #include "live/XDSPProxy.h"
 #include "live/XDSPVelmarProxyListener.h"
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class XDSPParameterID;
@@ -54,6 +55,11 @@ public:
     // Copies of the addresses of the device's proxies that are in use and need periodic
     // queries; the copies belong to the caller.
     void XgetAllDSPProxyParametersForDevice (juce::int64 deviceID, juce::OwnedArray<XDSPParameterID>& parameters);
+    // What a read of the device's values asks for: the above, and the in-use parameters the
+    // device reports by itself that have no value yet (the device reports them only to
+    // subscribers, and only as they change; a control that never had a value stays offline
+    // and is never subscribed).
+    void XgetDSPProxyParametersToReadForDevice (juce::int64 deviceID, juce::OwnedArray<XDSPParameterID>& parameters);
     void XgetAllDSPProxyDeviceID (juce::Array<juce::int64>& deviceIDs);
     void XupdateDSPProxyOnlineStatus (juce::int64 deviceID, bool online);
     void XclearAllProxyObjectDeviceIDCache (juce::int64 deviceID);
@@ -118,6 +124,9 @@ private:
     // Applies a device report to a found proxy (outside the lock).
     static void xapplyReport (XDSPProxy& proxy, juce::var& value);
     static void xapplyReport (XDSPProxy& proxy, const juce::String& text);
+    // Copies of the addresses of the device's proxies that are in use and pass the test.
+    void xcopyParametersInUse (juce::int64 deviceID, const std::function<bool (const XDSPProxy&, const XDSPParameterID&)>& wanted,
+                               juce::OwnedArray<XDSPParameterID>& parameters);
     // A read for every shown, online proxy whose send failed and that has none running.
     void xstartOwedReadBacks();
     void xsweepUnusedProxies();

@@ -298,7 +298,7 @@ bool XOrvaneDSPDeviceProxy::xreadAllValues()
     const auto deviceID = (juce::int64) XgetDeviceID();
     auto* manager = XDSPProxyManager::XgetInstance();
     juce::OwnedArray<XDSPParameterID> parameters;
-    manager->XgetAllDSPProxyParametersForDevice (deviceID, parameters);
+    manager->XgetDSPProxyParametersToReadForDevice (deviceID, parameters);
 
     if (C_proxyBehaviour.load() == 1)
     {

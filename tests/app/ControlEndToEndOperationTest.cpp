@@ -450,4 +450,53 @@ TEST (ControlEndToEndOperation, ControlsGoOfflineWithTheDeviceAndShowItsCurrentV
     EXPECT_EQ (again.stop(), 0);
 }
 
+// The meter's level is reported by the device only to subscribers, and only as it changes. It
+// comes online showing the level the device holds, is subscribed, and follows the levels the
+// device pushes, whichever way the runtime reads the device's values as the device comes
+// online: the whole current-value block, or the values in use.
+TEST (ControlEndToEndOperation, TheMeterComesOnlineAndFollowsTheDevicesLevelUnderTheFullAndThePartialRead)
+{
+    if (! inTwoNamespaces())
+        GTEST_SKIP() << "runs in the two-namespace form only (tools/netns-run.sh --pair)";
+    const XApplicationRunLock runLock;
+    struct Mode { const char* name; const char* settings; };
+    const Mode modes[] = {
+        { "full read", "FULL_PARAM_READ=\"TRUE\"" },
+        // A settings file without the attribute reads only the values in use.
+        { "partial read", "LOG_TO_FILE=\"TRUE\"" },
+    };
+    const auto lit = [] (const juce::Image& image) { return fractionWhere (image, isLitSegment); };
+    for (const auto& mode : modes)
+    {
+        SCOPED_TRACE (mode.name);
+        Session session;
+        ASSERT_TRUE (session.display.XgetName().isNotEmpty());
+        XOutputProcess device;
+        // The device holds -6 dB: nothing is pushed until the level changes.
+        ASSERT_TRUE (session.startDevice (device, { "--value", C_level + "=-6000" })) << device.output();
+        ASSERT_TRUE (session.startRuntime (mode.settings)) << device.output();
+        EXPECT_TRUE (device.waitForOutput ("update Subscribe " + C_level + "\n", 30000)) << device.output().getLastCharacters (2000);
+        const auto meter = C_meter.reduced (4);
+        const auto uncovered = [&] { return fractionWhere (session.capture (C_meter.reduced (8)), isLight) < 0.3; };
+        ASSERT_TRUE (XwaitUntil (uncovered, 30000)) << "the meter stays offline";
+        session.keep (juce::String ("meter-") + (mode.name[0] == 'f' ? "full" : "partial") + ".png");
+
+        // Pushed levels above and below the held one light more and fewer segments than it.
+        const auto held = session.settled (meter);
+        ASSERT_TRUE (device.send ("set " + C_level + " 15000"));
+        EXPECT_TRUE (device.waitForOutput ("set " + C_level + "=15000 update-sent", 30000)) << device.output().getLastCharacters (2000);
+        EXPECT_TRUE (session.waitForChange (meter, held));
+        const auto high = session.settled (meter);
+        ASSERT_TRUE (device.send ("set " + C_level + " -70000"));
+        EXPECT_TRUE (device.waitForOutput ("set " + C_level + "=-70000 update-sent", 30000)) << device.output().getLastCharacters (2000);
+        EXPECT_TRUE (session.waitForChange (meter, high));
+        const auto low = session.settled (meter);
+        EXPECT_GT (lit (high), lit (held) + 0.05) << lit (high) << " " << lit (held);
+        EXPECT_LT (lit (low), lit (held) - 0.05) << lit (low) << " " << lit (held);
+
+        EXPECT_TRUE (session.stopRuntime());
+        EXPECT_EQ (device.stop(), 0);
+    }
+}
+
 } // namespace controlendtoendoperationtest

@@ -174,7 +174,8 @@ TEST_F (XDSP3rdPartyProxyTest, ReadsTakeTheValueFromTheReplyAndFailedSendsAreLog
     EXPECT_TRUE (proxy->XgetValue().equalsWithSameType (42));
     EXPECT_TRUE (proxy->XhasReceivedValue());
 
-    // No device any more: the read and the write fail, logged; the write stays sending.
+    // No device any more: the read and the write fail, logged; the failed write shows the
+    // value read before and owes a read-back.
     peer.stop();
     EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_READ_PARAMETER));
     EXPECT_EQ (countInLog ("XDSP3rdPartyProxy->xDSPRead: Error sending DSP read command"), 1);
@@ -183,6 +184,8 @@ TEST_F (XDSP3rdPartyProxyTest, ReadsTakeTheValueFromTheReplyAndFailedSendsAreLog
     ASSERT_TRUE (XwaitUntil ([&] { return countInLog ("XDSP3rdPartyProxy->xDSPWrite: Error sending DSP write command") == 1; }, 20000));
     ASSERT_TRUE (XwaitUntil ([&] { return proxy->getReferenceCount() <= 2; }, 10000));
     EXPECT_EQ (proxy->XgetState(), XDSPProxy::XSTATE_SENDING);
+    EXPECT_TRUE (proxy->XgetValue().equalsWithSameType (42));
+    EXPECT_TRUE (proxy->XisReadBackOwed());
 }
 
 TEST_F (XDSP3rdPartyProxyTest, ATestProcessorWorksOnItsOwnCopyOfTheAddress)

@@ -242,12 +242,14 @@ TEST_F (XDSPGenericProxyTest, UnboundProxiesAndMissingMessagesOrTransports)
     ASSERT_TRUE (settled (*noWriteProxy));
     EXPECT_EQ (noWriteProxy->XgetState(), XDSPProxy::XSTATE_IDLE);
 
-    // Another transport fails, logged, for writes and reads.
+    // Another transport fails, logged, for writes and reads; the failed write, which cannot
+    // be read back, leaves the proxy idle.
     auto serial = address (C_otherTransport, 4);
     auto serialProxy = proxyFor (*serial);
     ASSERT_TRUE (serialProxy->XupdateNetwork (v, false));
     ASSERT_TRUE (settled (*serialProxy));
-    EXPECT_EQ (serialProxy->XgetState(), XDSPProxy::XSTATE_SENDING);
+    EXPECT_EQ (serialProxy->XgetState(), XDSPProxy::XSTATE_IDLE);
+    EXPECT_FALSE (serialProxy->XisReadBackOwed());
     EXPECT_TRUE (serialProxy->XperformRemoteCommand (XPROXY_CMD_READ_PARAMETER));
     EXPECT_EQ (countInLog ("XDSPGenericProxy->xDSPWrite: Invalid transport type 2. Send Aborted!"), 1);
     EXPECT_EQ (countInLog ("XDSPGenericProxy->xDSPRead: Invalid transport type 2. Send Aborted!"), 1);

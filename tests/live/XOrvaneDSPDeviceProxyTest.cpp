@@ -5,6 +5,7 @@
 #include "ids/XDSPGenericParameterID.h"
 #include "ids/XDeviceImageFile.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
+#include <algorithm>
 
 namespace xorvanedspdeviceproxytest
 {
@@ -235,6 +236,65 @@ TEST_F (XOrvaneDSPDeviceProxyTest, PartialReadAsksOnlyForTheValuesInUse)
     EXPECT_EQ (simulator->downloadCount ("/Dev/CurrentValue"), 0);
     EXPECT_EQ (simulator->received (Sim::CONTROL, VelmarOrvaneCommandGet).size(), 1u);
     EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return control->XgetValue().toString() == "33"; }, 10000));
+    XOrvaneDSPDeviceProxy::C_proxyBehaviour = 0;
+}
+
+// A value the device reports only to subscribers (a meter) is asked for by the partial read
+// while its proxy, in use, has no value yet: a control needs a value to come online, and the
+// shown page subscribes only controls that are online. Once it has one, it is left to the
+// subscription; the device going offline and back asks for it again.
+TEST_F (XOrvaneDSPDeviceProxyTest, PartialReadAsksForAValueReportedOnlyToSubscribersUntilItHasOne)
+{
+    XOrvaneDSPDeviceProxy::C_proxyBehaviour = 1;
+    simulator->setDesign (deviceDesign());
+    const juce::String meterTarget ("/DSP/METER/4/1/0/0/0");
+    simulator->setValue (meterTarget, "-6000");
+    auto proxy = XOrvaneDSPDeviceProxy::Ptr (dynamic_cast<XOrvaneDSPDeviceProxy*> (discover (false).get()));
+    ASSERT_NE (proxy, nullptr);
+    XDSPVelmarParameterID meter;
+    meter.dspType = VELMAR_DSP_TYPE_ORVANE;
+    ASSERT_TRUE (meter.XdecodeParameterFromControlString (meterTarget));
+    ASSERT_EQ (meter.description.moduleType, 1);
+    meter.devicePhysicalID = simulator->deviceID();
+    meter.XregenerateProxyKey();
+    auto meterProxy = manager().XgetDSPProxyObject ((juce::int64) simulator->deviceID(), &meter);
+    ASSERT_NE (meterProxy, nullptr);
+    meterProxy->XaddUse();
+    attachControl();
+
+    // The targets the device was asked for since the last call, in text order.
+    auto targetsAsked = [&]
+    {
+        std::vector<std::string> asked;
+        for (auto& r : simulator->received (Sim::CONTROL, VelmarOrvaneCommandGet))
+            for (auto& segment : r.segments)
+                asked.push_back (segment.first);
+        simulator->clearRecords();
+        std::sort (asked.begin(), asked.end());
+        return asked;
+    };
+    const std::string gain = target (1).toStdString(), level = meterTarget.toStdString();
+    const std::vector<std::string> both { level < gain ? level : gain, level < gain ? gain : level };
+    simulator->clearRecords();
+    EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_DEVICE_ONLINE));
+    EXPECT_EQ (targetsAsked(), both);
+    EXPECT_TRUE (meterProxy->XgetValue().equalsWithSameType (-6000));
+    EXPECT_TRUE (meterProxy->XhasReceivedValue() && meterProxy->XgetProxyOnlineStatus());
+
+    // With its value: the periodic re-read asks for the gain alone.
+    EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_READ_DEVICE_AGAIN));
+    EXPECT_EQ (targetsAsked(), (std::vector<std::string> { gain }));
+
+    // The device's parameters going offline clear the value received: online again asks for
+    // the meter too.
+    manager().XupdateDSPProxyOnlineStatus ((juce::int64) simulator->deviceID(), false);
+    EXPECT_FALSE (meterProxy->XhasReceivedValue());
+    simulator->clearRecords();
+    EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_DEVICE_ONLINE));
+    EXPECT_EQ (targetsAsked(), both);
+    EXPECT_TRUE (meterProxy->XhasReceivedValue());
+
+    meterProxy->XreleaseUse();
     XOrvaneDSPDeviceProxy::C_proxyBehaviour = 0;
 }
 

@@ -219,18 +219,20 @@ TEST_F (XProxyLifetimeStressTest, GenericWritesWhileTheProtocolLibraryIsReplaced
     registerProtocol();
 
     std::vector<XDSPProxy::Ptr> proxies;
+    std::vector<std::unique_ptr<XDSPGenericParameterID>> addresses;
     for (juce::uint8 channel = 10; channel < 30; ++channel)
     {
-        XDSPGenericParameterID id;
+        auto id = std::make_unique<XDSPGenericParameterID>();
         if (auto* definition = dynamic_cast<XGenericProtocolDefinition*> (definitions.XgetDefinition (2500001u)))
-            definition->protocolDescription.XinitializeParameterIDData (&id);
-        id.ipAddress = "127.0.0.1";
-        id.protocolID = 2500001;
-        id.writeMsgID = 1;
-        id.keyAttributes.XreplaceAttribute (0, GENERIC_ATTR_UINT8, &channel, 1);
-        id.XregenerateProxyKey();
-        proxies.push_back (manager().XgetDSPProxyObject ((juce::int64) id.XgetDevicePhysicalID(), &id));
+            definition->protocolDescription.XinitializeParameterIDData (id.get());
+        id->ipAddress = "127.0.0.1";
+        id->protocolID = 2500001;
+        id->writeMsgID = 1;
+        id->keyAttributes.XreplaceAttribute (0, GENERIC_ATTR_UINT8, &channel, 1);
+        id->XregenerateProxyKey();
+        proxies.push_back (manager().XgetDSPProxyObject ((juce::int64) id->XgetDevicePhysicalID(), id.get()));
         proxies.back()->XaddUse();
+        addresses.push_back (std::move (id));
     }
 
     // Writes from the message thread and reports creating proxies on another thread, while
@@ -251,19 +253,45 @@ TEST_F (XProxyLifetimeStressTest, GenericWritesWhileTheProtocolLibraryIsReplaced
             manager().XDSPGenericDataUpdated (&id, value, true);
         }
     });
+    // The reporter ends with the test, also when an assertion ends it early.
+    struct Ending
+    {
+        std::atomic<bool>& flag;
+        std::thread& thread;
+        ~Ending() { flag = true; if (thread.joinable()) thread.join(); }
+    } ending { stop, reporter };
     const auto end = juce::Time::getMillisecondCounter() + C_runMs;
     int value = 0;
+    std::vector<juce::var> written (proxies.size());
     auto writeAll = [&]
     {
-        for (auto& proxy : proxies)
+        for (size_t i = 0; i < proxies.size(); ++i)
         {
-            juce::var v (++value % 200);
-            proxy->XupdateNetwork (v, false);
+            written[i] = ++value % 200;
+            proxies[i]->XupdateNetwork (written[i], false);
         }
     };
-    while (juce::Time::getMillisecondCounter() < end)
+    // No write pending or being sent, and no worker holding a proxy (the test and the map do).
+    auto allIdle = [&]
     {
-        const auto arrived = peer.count (XGenericDevicePeer::TCP);
+        manager().XtimerCallback();
+        pool().XtimerCallback();
+        for (auto& proxy : proxies)
+            if (proxy->XgetState() != XDSPProxy::XSTATE_IDLE || proxy->getReferenceCount() > 2)
+                return false;
+        return true;
+    };
+    auto states = [&]
+    {
+        juce::String text;
+        for (auto& proxy : proxies)
+            text << (int) proxy->XgetState() << ":" << proxy->XgetValue().toString() << " ";
+        return text;
+    };
+    // For the run's time, and at least two rounds however slow the machine.
+    for (int round = 1; juce::Time::getMillisecondCounter() < end || round <= 2; ++round)
+    {
+        SCOPED_TRACE (round);
         // These writes race the library's replacement: some are sent, some go with the library.
         writeAll();
         definitions.XreInitializeGenericProtocolDefinition();
@@ -271,12 +299,33 @@ TEST_F (XProxyLifetimeStressTest, GenericWritesWhileTheProtocolLibraryIsReplaced
         service.XstartClient();
         service.XsetStopFlag (false);
         service.startThread();
-        registerProtocol();
-        manager().XtimerCallback();
-        pool().XtimerCallback();
-        // Writes made after the restart reach the peer before the library goes again.
+
+        // Writes made before the protocol is registered again are lost. No proxy stays stuck
+        // in a write: each is idle again showing the device's value (the protocol has no read
+        // message to read it back with), not the lost one ...
         writeAll();
-        XpumpMessageLoopUntil ([&] { return peer.count (XGenericDevicePeer::TCP) > arrived; }, 5000);
+        ASSERT_TRUE (XpumpMessageLoopUntil (allIdle, 30000)) << states();
+        for (size_t i = 0; i < proxies.size(); ++i)
+        {
+            EXPECT_FALSE (proxies[i]->XgetValue().equalsWithSameType (written[i])) << i;
+            EXPECT_TRUE (proxies[i]->XgetValue().equalsWithSameType (proxies[i]->XgetDeviceValue())) << i;
+        }
+        // ... and takes the device's reports again.
+        for (size_t i = 0; i < proxies.size(); ++i)
+        {
+            juce::var reported (1000 + round * 100 + (int) i);
+            manager().XDSPGenericDataUpdated (addresses[i].get(), reported, false);
+            EXPECT_TRUE (proxies[i]->XgetValue().equalsWithSameType (reported)) << i;
+        }
+
+        // Writes made once the protocol is registered reach the peer before the library goes again.
+        registerProtocol();
+        const auto arrived = peer.count (XGenericDevicePeer::TCP);
+        writeAll();
+        EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return allIdle() && peer.count (XGenericDevicePeer::TCP) >= arrived + proxies.size(); }, 30000))
+            << states() << peer.count (XGenericDevicePeer::TCP) - arrived << " arrived";
+        for (size_t i = 0; i < proxies.size(); ++i)
+            EXPECT_TRUE (proxies[i]->XgetValue().equalsWithSameType (written[i])) << i;
     }
     stop = true;
     reporter.join();
@@ -285,7 +334,6 @@ TEST_F (XProxyLifetimeStressTest, GenericWritesWhileTheProtocolLibraryIsReplaced
         EXPECT_TRUE (static_cast<XDSPGenericProxy&> (*proxy).XisBound());
         proxy->XreleaseUse();
     }
-    EXPECT_GT (peer.count (XGenericDevicePeer::TCP), 0u);
 }
 
 } // namespace xproxylifetimestresstest
