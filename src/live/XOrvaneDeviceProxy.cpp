@@ -7,6 +7,7 @@
 #include "definitions/XIOBoardDefinition.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "protocols/orvane/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneAnnouncedPorts.h"
 #include "protocols/kalimbre/XKalimbreService.h"
 #include "foundation/XSystemSetting.h"
 #include "foundation/XLogger.h"
@@ -170,6 +171,18 @@ bool XOrvaneDeviceProxy::XcheckAndUpdateDeviceID (XDeviceID* newIdentity)
     if (cardsChanged)
         xsendAction (C_actionCardsChanged);
     return result;
+}
+
+void XOrvaneDeviceProxy::XsetDeviceOnlineStatus (bool online)
+{
+    if (online && ! XhasControlPort())
+        return;
+    XKalimbreDeviceProxy::XsetDeviceOnlineStatus (online);
+}
+
+bool XOrvaneDeviceProxy::XhasControlPort() const
+{
+    return xwithOrvaneID ([] (XOrvaneDeviceID& o) { return XOrvaneAnnouncedPorts::XisValid (o.controlPort); }, false);
 }
 
 bool XOrvaneDeviceProxy::XsetDeviceIDStatusFlag (unsigned int flags)
