@@ -210,12 +210,17 @@ void XOrvaneDeviceProxy::XsetDeviceDefinitionCache (const XOrvaneDeviceDefinitio
     XreconstructCachedIOPoints();
 }
 
+bool XOrvaneDeviceProxy::xisDeviceHeardAt (juce::uint64 deviceID, const juce::String& ip) const
+{
+    return xorvaneService().XisDeviceStillHeardAt (deviceID, ip);
+}
+
 bool XOrvaneDeviceProxy::XconfirmDeviceAddress (const XDeviceID& candidate)
 {
     // Never away from an address where the device is still heard: a second sender of its MAC
     // elsewhere does not take it over.
-    const auto current = XwithDeviceID ([] (XDeviceID* d) { return d->ipText; });
-    if (current.isNotEmpty() && xorvaneService().XisDeviceStillHeardAt (candidate.deviceID, current))
+    juce::String current;
+    if (xisStillHeardAtKnownAddress (candidate.deviceID, current))
     {
         XLogger::Xlog (XLOG_ERROR, "XOrvaneDeviceProxy::XconfirmDeviceAddress: device " + juce::String (candidate.deviceID) + " is still heard at "
                                        + current + ", not moved to " + candidate.ipText);

@@ -76,6 +76,7 @@ public:
 
 protected:
     bool XconfirmDeviceAddress (const XDeviceID& candidate) override;
+    bool xisDeviceHeardAt (juce::uint64 deviceID, const juce::String& ip) const override;
 
     bool xremoteResetDevice() override;
     bool xperformClearAllUserData() override;

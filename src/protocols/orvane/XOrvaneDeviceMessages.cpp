@@ -10,7 +10,7 @@ using namespace XOrvaneText;
 
 XOrvaneDeviceMessages::XOrvaneDeviceMessages (const XOrvaneOwnMessages& own, XSharedListenerList<XOrvaneDeviceServiceListener>& device,
                                               XOrvaneExchanger& e, const XOrvaneValueReports& v, XOrvaneAnnouncedPorts& ports,
-                                              const XOrvaneHeardAddresses& heard)
+                                              const XHeardAddresses& heard)
     : ownMessages (own), deviceListeners (device), exchanger (e), values (v), announcedPorts (ports), heardAddresses (heard)
 {
 }
