@@ -114,7 +114,6 @@ TEST_F (XKalimbrePanelProxyTest, MiniPanelReadBackOfAnEmptyConfigurationLeavesTh
     const juce::MemoryBlock schematic ("<MINI/>", 7);
     simulator->setImage (Sim::SCHEMATIC, schematic);
     simulator->setImageInfo (true, (juce::uint32) schematic.getSize(), "s");
-    simulator->setImage (Sim::MINI_PANEL, juce::MemoryBlock());
     simulator->setImageInfo (false, 0, "c");
 
     EXPECT_FALSE (proxy->xcheckMiniDeviceOnlineAction());
