@@ -292,8 +292,8 @@ void XDeviceProxy::xrunAddressCheck()
     if (applied)
     {
         xforgetParameterIdentities();
-        XLogger::Xlog (XLOG_INFO, "XDeviceProxy::XcheckAndUpdateDeviceID: device " + juce::String (candidate->deviceID)
-                                      + " confirmed at " + candidate->ipText);
+        XLogger::Xlog (XLOG_ERROR, "XDeviceProxy::XcheckAndUpdateDeviceID: device " + juce::String (candidate->deviceID)
+                                       + " confirmed at " + candidate->ipText);
     }
     else
     {

@@ -388,8 +388,23 @@ juce::String XKalimbreDeviceProxy::XgetDeviceTimeZone()
 
 // ---- Address confirmation ----
 
+bool XKalimbreDeviceProxy::xisStillHeardAtKnownAddress (juce::uint64 deviceID, juce::String& known) const
+{
+    known = XwithDeviceID ([] (XDeviceID* d) { return d->ipText; });
+    return known.isNotEmpty() && xisDeviceHeardAt (deviceID, known);
+}
+
+bool XKalimbreDeviceProxy::xisDeviceHeardAt (juce::uint64 deviceID, const juce::String& ip) const
+{
+    return xservice().XisDeviceStillHeardAt (deviceID, ip);
+}
+
 bool XKalimbreDeviceProxy::XconfirmDeviceAddress (const XDeviceID& candidate)
 {
+    // A device still heard where the proxy knows it does not move: nothing is asked elsewhere.
+    juce::String known;
+    if (xisStillHeardAtKnownAddress (candidate.deviceID, known))
+        return false;
     auto probe = XmakeIdentityCopy (candidate);
     XKalimbreCPUCommandMessage request, reply;
     request.XinitializeMessage();

@@ -99,8 +99,14 @@ public:
     static constexpr juce::uint32 C_maxAndroidImageSize = 40000000;
 
 protected:
-    // A TCP exchange at the candidate's address whose reply comes from the device's ID.
+    // A TCP exchange at the candidate's address whose reply comes from the device's ID; never
+    // while the device is still heard at the address the proxy holds.
     bool XconfirmDeviceAddress (const XDeviceID& candidate) override;
+    // Whether the device is still heard at the address the proxy holds (known gets it): a
+    // device heard there does not move, whoever else answers with its ID elsewhere.
+    bool xisStillHeardAtKnownAddress (juce::uint64 deviceID, juce::String& known) const;
+    // Whether the family's service hears the device at ip.
+    virtual bool xisDeviceHeardAt (juce::uint64 deviceID, const juce::String& ip) const;
 
     virtual bool xremoteResetDevice();
     virtual bool xperformClearAllUserData();

@@ -189,7 +189,9 @@ bool XKalimbreMiniDeviceProxy::xcheckMiniDeviceOnlineAction()
     }
     const bool schematicRead = xservice().XreadSchematicFromDevice (id.get(), schematicBytes.data(), schematicSize);
     const juce::ScopedLock sl (imageLock);
-    std::memcpy (configImage.XgetBuffer(), configBytes.data(), configSize);
+    // An empty configuration has no bytes to copy (and no buffer to copy from).
+    if (configSize > 0)
+        std::memcpy (configImage.XgetBuffer(), configBytes.data(), configSize);
     configImage.usedSize = configImage.writePosition = configSize;
     configImage.XgenerateHash();
     if (! schematicRead)

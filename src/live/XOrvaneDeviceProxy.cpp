@@ -7,6 +7,7 @@
 #include "definitions/XIOBoardDefinition.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "protocols/orvane/XOrvaneService.h"
+#include "protocols/orvane/XOrvaneAnnouncedPorts.h"
 #include "protocols/kalimbre/XKalimbreService.h"
 #include "foundation/XSystemSetting.h"
 #include "foundation/XLogger.h"
@@ -172,6 +173,18 @@ bool XOrvaneDeviceProxy::XcheckAndUpdateDeviceID (XDeviceID* newIdentity)
     return result;
 }
 
+void XOrvaneDeviceProxy::XsetDeviceOnlineStatus (bool online)
+{
+    if (online && ! XhasControlPort())
+        return;
+    XKalimbreDeviceProxy::XsetDeviceOnlineStatus (online);
+}
+
+bool XOrvaneDeviceProxy::XhasControlPort() const
+{
+    return xwithOrvaneID ([] (XOrvaneDeviceID& o) { return XOrvaneAnnouncedPorts::XisValid (o.controlPort); }, false);
+}
+
 bool XOrvaneDeviceProxy::XsetDeviceIDStatusFlag (unsigned int flags)
 {
     const juce::uint32 before = XgetDeviceStatusFlags();
@@ -197,12 +210,17 @@ void XOrvaneDeviceProxy::XsetDeviceDefinitionCache (const XOrvaneDeviceDefinitio
     XreconstructCachedIOPoints();
 }
 
+bool XOrvaneDeviceProxy::xisDeviceHeardAt (juce::uint64 deviceID, const juce::String& ip) const
+{
+    return xorvaneService().XisDeviceStillHeardAt (deviceID, ip);
+}
+
 bool XOrvaneDeviceProxy::XconfirmDeviceAddress (const XDeviceID& candidate)
 {
     // Never away from an address where the device is still heard: a second sender of its MAC
     // elsewhere does not take it over.
-    const auto current = XwithDeviceID ([] (XDeviceID* d) { return d->ipText; });
-    if (current.isNotEmpty() && xorvaneService().XisDeviceStillHeardAt (candidate.deviceID, current))
+    juce::String current;
+    if (xisStillHeardAtKnownAddress (candidate.deviceID, current))
     {
         XLogger::Xlog (XLOG_ERROR, "XOrvaneDeviceProxy::XconfirmDeviceAddress: device " + juce::String (candidate.deviceID) + " is still heard at "
                                        + current + ", not moved to " + candidate.ipText);

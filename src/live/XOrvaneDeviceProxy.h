@@ -29,6 +29,11 @@ public:
     using XKalimbreDeviceProxy::XperformRemoteCommand;
 
     bool XcheckAndUpdateDeviceID (XDeviceID* newIdentity) override;
+    // Not taken online (so no online action runs) while no connection can go to the device.
+    void XsetDeviceOnlineStatus (bool online) override;
+    // Whether the identity holds a control port a connection can go to; until the device's
+    // information announced one it is 0.
+    bool XhasControlPort() const;
     juce::String XgetDeviceFullVersionString() override;
     int XgetNumIOPoints (VelmarIOType type, VelmarIOBehavior behaviour) override;
     bool XsetDeviceIDStatusFlag (unsigned int flags) override;
@@ -71,6 +76,7 @@ public:
 
 protected:
     bool XconfirmDeviceAddress (const XDeviceID& candidate) override;
+    bool xisDeviceHeardAt (juce::uint64 deviceID, const juce::String& ip) const override;
 
     bool xremoteResetDevice() override;
     bool xperformClearAllUserData() override;

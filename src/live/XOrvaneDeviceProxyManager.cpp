@@ -227,8 +227,10 @@ void XOrvaneDeviceProxyManager::XUpdateDeviceIPConfigAfterFailed (juce::uint64 i
 
 void XOrvaneDeviceProxyManager::XupdateDeviceOnlineCount (juce::uint64 id, unsigned status)
 {
+    // A proxy whose device has not announced a control port (one made from a heartbeat whose
+    // information answer was refused) is not counted: nothing may connect to it yet.
     auto proxy = XgetOrvaneDeviceProxy ((juce::int64) id);
-    if (proxy == nullptr)
+    if (proxy == nullptr || ! proxy->XhasControlPort())
         return;
     proxy->XsetDeviceOnlineStatus (true);
     proxy->XsetDeviceIDStatusFlag (status);

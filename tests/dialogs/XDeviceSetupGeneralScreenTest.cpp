@@ -134,6 +134,8 @@ TEST_F (GeneralScreenLocalTest, SectionsButtonsAndHeightAreSettledAtActivation)
     EXPECT_EQ (screen.getHeight(), 190);
     EXPECT_FALSE (screen.modifyButton.isEnabled());
     screen.XdeActivateScreen();
+    // As a proxy manager letting go: an online proxy holds itself while on the network tick.
+    dante->XdetachFromTimer();
 }
 
 TEST_F (GeneralScreenTest, RenameSendsTheTypedNameAndRefusesBlankSameAndTakenNames)

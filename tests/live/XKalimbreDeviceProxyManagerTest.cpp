@@ -3,6 +3,7 @@
 #include "ids/XKalimbreDeviceID.h"
 #include "live/XPhysicalDeviceManager.h"
 #include "live/XKalimbrePhysicalDevices.h"
+#include <cstring>
 
 namespace xkalimbredeviceproxymanagertest
 {
@@ -30,7 +31,79 @@ namespace
             for (int i = 0; i < times; ++i)
                 proxy.XtimerCallback();
         }
+
+        // A datagram handed to the service as its UDP servers do, with the address it came from.
+        static void deliver (const std::vector<juce::uint8>& frame, const juce::String& from)
+        {
+            juce::MemoryBlock block (frame.data(), frame.size());
+            unsigned char status = 0xFF;
+            service().XudpMessageHandler (block, (unsigned) frame.size(), &status, from);
+        }
+
+        // A host at another address with the device's MAC, model and TCP port: it answers every
+        // request as the device would.
+        std::unique_ptr<Sim> startElsewhere (const juce::String& address) const
+        {
+            auto config = simulator->getConfig();
+            config.address = address;
+            config.udpPort = 0;
+            auto host = std::make_unique<Sim> (config);
+            return host->start() ? std::move (host) : nullptr;
+        }
     };
+
+    // Frames of the family written out from its frame layout: start byte 0x04, the length
+    // (bytes 1 to the last payload byte, big-endian), the checksum (8-bit sum of those bytes
+    // without byte 3), transport 2 (UDP), the sender's MAC, six bytes 0xFF (a broadcast),
+    // payload type 1 (CPU), result 0, the payload and the end byte 0x05.
+    std::vector<juce::uint8> cpuFrame (const juce::uint8* source, const std::vector<juce::uint8>& payload)
+    {
+        const size_t length = 18 + payload.size();
+        std::vector<juce::uint8> frame { 0x04, (juce::uint8) (length >> 8), (juce::uint8) length, 0x00, 0x02 };
+        frame.insert (frame.end(), source, source + 6);
+        frame.insert (frame.end(), 6, 0xFF);
+        frame.push_back (0x01);
+        frame.push_back (0x00);
+        frame.insert (frame.end(), payload.begin(), payload.end());
+        juce::uint8 sum = 0;
+        for (size_t i = 1; i <= length; ++i)
+            if (i != 3)
+                sum = (juce::uint8) (sum + frame[i]);
+        frame[3] = sum;
+        frame.push_back (0x05);
+        return frame;
+    }
+
+    // A heartbeat: command word 0x8000, preset 0, the status word.
+    std::vector<juce::uint8> heartBeatFrame (const juce::uint8* mac, juce::uint16 status)
+    {
+        return cpuFrame (mac, { 0x80, 0x00, 0x00, 0x00, (juce::uint8) (status >> 8), (juce::uint8) status });
+    }
+
+    // Device information: command word 0x800E and the 1030-byte payload with the model at 8,
+    // the version at 40, the password at 56, the MAC at 120, IP, gateway and mask at 126, 130
+    // and 134, the name at 138, the two fields after the panel version at 177 and 178 and no
+    // firmware upgrade at 206.
+    std::vector<juce::uint8> deviceInfoFrame (const juce::uint8* mac, const juce::uint8* ip)
+    {
+        std::vector<juce::uint8> payload (1030, 0);
+        payload[0] = 0x80;
+        payload[1] = 0x0E;
+        auto text = [&] (size_t at, const char* value) { std::memcpy (payload.data() + at, value, std::strlen (value)); };
+        text (8, "KALIMBRE_IO_BOX");
+        text (40, "2.0.1");
+        text (56, "kal-pass");
+        std::memcpy (payload.data() + 120, mac, 6);
+        std::memcpy (payload.data() + 126, ip, 4);
+        const juce::uint8 gateway[4] = { ip[0], ip[1], ip[2], 254 }, mask[4] = { 255, 255, 255, 0 };
+        std::memcpy (payload.data() + 130, gateway, 4);
+        std::memcpy (payload.data() + 134, mask, 4);
+        text (138, "Simulated");
+        payload[177] = 0xFF;
+        payload[178] = 0x01;
+        payload[206] = 0xFF;
+        return cpuFrame (mac, payload);
+    }
 }
 
 TEST_F (XKalimbreDeviceProxyManagerTest, DeviceInformationMakesTheModelsProxyOnline)
@@ -233,6 +306,111 @@ TEST_F (XKalimbreDeviceProxyManagerTest, SpoofedAddressChangesNothingAndARealMov
     ASSERT_TRUE (XwaitUntil ([&] { return proxy->XgetDeviceIPAddressString() == "127.0.0.3"; }, 10000));
     EXPECT_TRUE (proxy->XgetPendingAddress().isEmpty());
     movedSimulator->stop();
+}
+
+// Hosts at other addresses answer with the device's MAC in frame and payload, as a device that
+// really moved would, while the device's heartbeats still come from its known address: the
+// proxy stays there, nothing is asked at the other addresses, and the operator's writes go on
+// reaching the device.
+TEST_F (XKalimbreDeviceProxyManagerTest, HostsElsewhereWithTheDevicesMacDoNotTakeOverADeviceStillHeardAtItsAddress)
+{
+    XSystemSetting::C_Singleton.offlineTorance = 1000;   // heard for as long as the test runs
+    auto proxy = discover();
+    ASSERT_NE (proxy, nullptr);
+    const auto* mac = simulator->getConfig().mac;
+    const juce::String id ((juce::int64) simulator->deviceID());
+
+    std::vector<std::unique_ptr<Sim>> others;
+    for (juce::uint8 host = 3; host <= 5; ++host)
+    {
+        const juce::String address ("127.0.0." + juce::String (host));
+        SCOPED_TRACE (address);
+        others.push_back (startElsewhere (address));
+        ASSERT_NE (others.back(), nullptr);
+        deliver (heartBeatFrame (mac, 0), "127.0.0.2");
+        const juce::uint8 ip[4] = { 127, 0, 0, host };
+        deliver (deviceInfoFrame (mac, ip), address);
+        // The check of the new address has run once nothing is pending.
+        ASSERT_TRUE (XwaitUntil ([&] { return proxy->XgetPendingAddress().isEmpty(); }, 20000));
+        EXPECT_EQ (proxy->XgetDeviceIPAddressString(), "127.0.0.2");
+        EXPECT_TRUE (XwaitUntil ([&] { return countInLog ("device " + id + " did not answer at " + address + ", address kept") == 1; }, 5000));
+    }
+    ASSERT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_MUTE, juce::var (true)));
+    EXPECT_EQ (simulator->received (Sim::TCP, XKALIMBRE_CMD_MUTE).size(), 1u);
+    for (auto& other : others)
+    {
+        EXPECT_TRUE (other->received (Sim::TCP).empty());
+        other->stop();
+    }
+}
+
+// The device moves: its heartbeats come from the new address, no longer from the known one.
+// Once it is not heard there any more, its report from the new address moves the proxy, and
+// the move is logged.
+TEST_F (XKalimbreDeviceProxyManagerTest, ADeviceNoLongerHeardAtItsAddressMovesWhereItAnswers)
+{
+    XSystemSetting::C_Singleton.offlineTorance = 0;   // heard for a second after a heartbeat
+    auto proxy = discover();
+    ASSERT_NE (proxy, nullptr);
+    const auto* mac = simulator->getConfig().mac;
+    const juce::String id ((juce::int64) simulator->deviceID());
+    deliver (heartBeatFrame (mac, 0), "127.0.0.2");
+
+    auto moved = startElsewhere ("127.0.0.3");
+    ASSERT_NE (moved, nullptr);
+    simulator->stop();
+    const juce::uint8 ip[4] = { 127, 0, 0, 3 };
+    double last = 0;
+    EXPECT_TRUE (XwaitUntil ([&]
+    {
+        // The device beats and reports itself from there every 200 ms.
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        if (now - last >= 200)
+        {
+            last = now;
+            deliver (heartBeatFrame (mac, 0), "127.0.0.3");
+            deliver (deviceInfoFrame (mac, ip), "127.0.0.3");
+        }
+        return proxy->XgetDeviceIPAddressString() == "127.0.0.3";
+    }, 20000));
+    // The line follows the move on the probing thread.
+    EXPECT_TRUE (XwaitUntil ([&] { return countInLog ("XDeviceProxy::XcheckAndUpdateDeviceID: device " + id + " confirmed at 127.0.0.3") == 1; },
+                             10000));
+    moved->stop();
+}
+
+// A burst of reports, each naming a new address, of a device not heard anywhere: one address is
+// probed at a time. The first probe waits on a host that takes the request and never answers;
+// the reports that arrive meanwhile start no probe of their own.
+TEST_F (XKalimbreDeviceProxyManagerTest, ABurstOfNewAddressesStartsOneProbeAtATime)
+{
+    auto proxy = discover();
+    ASSERT_NE (proxy, nullptr);
+    const auto* mac = simulator->getConfig().mac;
+    std::vector<std::unique_ptr<Sim>> hosts;
+    for (juce::uint8 host = 10; host < 16; ++host)
+    {
+        hosts.push_back (startElsewhere ("127.0.0." + juce::String (host)));
+        ASSERT_NE (hosts.back(), nullptr);
+    }
+    hosts[0]->setFault (Sim::FAULT_SILENT, -1);
+    auto report = [&] (juce::uint8 host)
+    {
+        const juce::uint8 ip[4] = { 127, 0, 0, host };
+        deliver (deviceInfoFrame (mac, ip), "127.0.0." + juce::String (host));
+    };
+
+    report (10);
+    ASSERT_TRUE (hosts[0]->waitForCount (Sim::TCP, XKALIMBRE_CMD_TCP_TEST, 1, 10000));
+    for (juce::uint8 host = 11; host < 16; ++host)
+        report (host);
+    ASSERT_TRUE (XwaitUntil ([&] { return countInLog ("did not answer at 127.0.0.10, address kept") == 1; }, 20000));
+    for (size_t n = 1; n < hosts.size(); ++n)
+        EXPECT_TRUE (hosts[n]->received (Sim::TCP).empty()) << n;
+    EXPECT_EQ (hosts[0]->received (Sim::TCP).size(), 1u);
+    EXPECT_EQ (proxy->XgetDeviceIPAddressString(), "127.0.0.2");
+    for (auto& host : hosts)
+        host->stop();
 }
 
 TEST_F (XKalimbreDeviceProxyManagerTest, UdpTestRepliesAreCountedByRoundTrip)

@@ -104,4 +104,23 @@ TEST_F (XKalimbrePanelProxyTest, MiniPanelReadBackRefusesOversizedReports)
     EXPECT_EQ (countInLog ("XKalimbreMiniDeviceProxy::xcheckMiniDeviceOnlineAction: reported size above the limit"), 1);
 }
 
+// A mini page without controls is reported as a configuration of 0 bytes: there is nothing to
+// read or copy; the read-back fails as a block read of nothing does, and the configuration
+// image the proxy holds stays as it was.
+TEST_F (XKalimbrePanelProxyTest, MiniPanelReadBackOfAnEmptyConfigurationLeavesTheImage)
+{
+    auto proxy = make<XKalimbreMiniDeviceProxy>();
+    const auto before = proxy->XgetConfigHash();
+    const juce::MemoryBlock schematic ("<MINI/>", 7);
+    simulator->setImage (Sim::SCHEMATIC, schematic);
+    simulator->setImageInfo (true, (juce::uint32) schematic.getSize(), "s");
+    simulator->setImageInfo (false, 0, "c");
+
+    EXPECT_FALSE (proxy->xcheckMiniDeviceOnlineAction());
+    EXPECT_EQ (countInLog ("XKalimbreService->xtcpSendCommandSequenceAndGetReply: Number of segment is less than or equal zero"), 1);
+    EXPECT_EQ (countInLog ("XKalimbreMiniDeviceProxy::xcheckMiniDeviceOnlineAction: error reading Config Data from Device!"), 1);
+    EXPECT_TRUE (simulator->received (Sim::TCP, 58).empty());
+    EXPECT_EQ (proxy->XgetConfigHash(), before);
+}
+
 } // namespace xkalimbrepanelproxytest

@@ -71,6 +71,42 @@ namespace
     {
     protected:
         juce::String deviceModel() const override { return "ORVANE_DSP_16"; }
+
+        // What a device received on its control connections, keep-alives left out.
+        static std::vector<Sim::Received> requestsOf (const Sim& device)
+        {
+            auto requests = device.received (Sim::CONTROL);
+            requests.erase (std::remove_if (requests.begin(), requests.end(),
+                                            [] (const auto& r) { return r.command == VelmarOrvaneCommandKeepAlive; }),
+                            requests.end());
+            return requests;
+        }
+
+        // A valid heartbeat made the proxy; the information answer announces both ports as
+        // port: the answer is refused with one line, the proxy stays offline through later
+        // heartbeats (so no online check runs), nothing connects to port 0 and the device is
+        // asked nothing after the refusal.
+        void expectPortsRefused (const std::string& port)
+        {
+            simulator->setNextRawReply (written::bytesOf (written::infoAnswer (mac(), "127.0.0.1", mac(), model(), port, port)));
+            const auto heartBeat = written::heartBeat (mac(), simulator->controlPort(), "127.0.0.1", model());
+            deliver (heartBeat);
+            auto proxy = proxies()->XgetOrvaneDeviceProxy ((juce::int64) simulator->deviceID());
+            ASSERT_NE (proxy, nullptr);
+            EXPECT_FALSE (proxy->XgetProxyOnlineStatus());
+            EXPECT_EQ (countInLog ("XOrvaneService->xhandleDeviceInfoReplyMessage: Invalid port " + juce::String (port) + " announced by device "
+                                   + simulator->macText() + ". Device ignored"), 1);
+            for (int n = 0; n < 3; ++n)
+                deliver (heartBeat);
+            EXPECT_FALSE (proxy->XgetProxyOnlineStatus());
+            ASSERT_TRUE (settle (*proxy));
+            EXPECT_EQ (countInLog (":127.0.0.1:0"), 0);
+            // The information request and the connection's first keep-alive, nothing else.
+            const auto requests = requestsOf (*simulator);
+            ASSERT_EQ (requests.size(), 1u);
+            EXPECT_EQ (requests[0].command, VelmarOrvaneCommandDevInfo);
+            EXPECT_EQ (simulator->updateConnectionCount(), 0);
+        }
     };
 
     // A second device on 127.0.0.2 with a MAC of its own.
@@ -201,26 +237,50 @@ TEST_F (XOrvaneDeviceDiscoveryTest, AMoveIsConfirmedOnlyByAnAnswerNamingNothingE
 // later heartbeats do not take it online.
 TEST_F (XOrvaneDSPDeviceDiscoveryTest, PortsOutOfRangeInTheInformationAnswerLeaveTheProxyOfflineWithoutAnOnlineCheck)
 {
-    simulator->setNextRawReply (written::bytesOf (written::infoAnswer (mac(), "127.0.0.1", mac(), model(), "4294967296", "4294967296")));
-    const auto heartBeat = written::heartBeat (mac(), simulator->controlPort(), "127.0.0.1", model());
+    expectPortsRefused ("4294967296");
+}
+
+// Port 0 announced for both ports is refused as any other port no connection can go to (it is
+// not taken for a missing port).
+TEST_F (XOrvaneDSPDeviceDiscoveryTest, PortZeroInTheInformationAnswerIsRefusedAndNothingConnectsToIt)
+{
+    expectPortsRefused ("0");
+}
+
+// A second device answers the information request naming another device in "/Sys/Mac": its own
+// proxy, made from its heartbeat, knows no control port. Its later heartbeats do not take it
+// online either: no online check runs, nothing connects to port 0 and it is asked nothing more.
+TEST_F (XOrvaneDSPDeviceDiscoveryTest, AProxyWhoseInformationAnswerWasRefusedIsNotTakenOnlineByLaterHeartbeats)
+{
+    auto other = startImpostor (deviceModel());
+    ASSERT_NE (other, nullptr);
+    other->setNextRawReply (written::bytesOf (written::infoAnswer ("02-00-0A-4D-00-66", "127.0.0.2", mac(), model(),
+                                                                   std::to_string (other->controlPort()),
+                                                                   std::to_string (other->updatePort()))));
+    const auto heartBeat = written::heartBeat ("02-00-0A-4D-00-66", other->controlPort(), "127.0.0.2", model());
     deliver (heartBeat);
-    auto proxy = proxies()->XgetOrvaneDeviceProxy ((juce::int64) simulator->deviceID());
+    EXPECT_EQ (countInLog ("XOrvaneService->xhandleDeviceInfoReplyMessage: Answer from 02-00-0A-4D-00-66 names device "
+                           + simulator->macText() + " in /Sys/Mac. Ignored"), 1);
+    auto proxy = proxies()->XgetOrvaneDeviceProxy ((juce::int64) 0x02000A4D0066ll);
     ASSERT_NE (proxy, nullptr);
-    EXPECT_FALSE (proxy->XgetProxyOnlineStatus());
-    EXPECT_EQ (countInLog ("XOrvaneService->xhandleDeviceInfoReplyMessage: Invalid port 4294967296 announced by device "
-                           + simulator->macText() + ". Device ignored"), 1);
+    {
+        const auto identity = proxy->XcopyDeviceID();
+        auto* orvane = dynamic_cast<XOrvaneDeviceID*> (identity.get());
+        ASSERT_NE (orvane, nullptr);
+        EXPECT_EQ (orvane->controlPort, 0u);
+    }
+
     for (int n = 0; n < 3; ++n)
         deliver (heartBeat);
     EXPECT_FALSE (proxy->XgetProxyOnlineStatus());
     ASSERT_TRUE (settle (*proxy));
-    EXPECT_EQ (countInLog (":127.0.0.1:0"), 0);
-    // The information request and the connection's first keep-alive, nothing else.
-    auto requests = simulator->received (Sim::CONTROL);
-    requests.erase (std::remove_if (requests.begin(), requests.end(), [] (const auto& r) { return r.command == VelmarOrvaneCommandKeepAlive; }),
-                    requests.end());
+    EXPECT_EQ (countInLog (":127.0.0.2:0"), 0);
+    const auto requests = requestsOf (*other);
     ASSERT_EQ (requests.size(), 1u);
     EXPECT_EQ (requests[0].command, VelmarOrvaneCommandDevInfo);
-    EXPECT_EQ (simulator->updateConnectionCount(), 0);
+    EXPECT_EQ (other->updateConnectionCount(), 0);
+    EXPECT_TRUE (requestsOf (*simulator).empty());
+    other->stop();
 }
 
 // A 300,000-character version reaches no proxy through the service, and one handed to the

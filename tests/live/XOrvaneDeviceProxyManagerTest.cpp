@@ -161,7 +161,16 @@ TEST_F (XOrvaneDeviceProxyManagerTest, ANewDeviceHeardGetsAnOfflineProxyOfItsMod
         EXPECT_EQ (record->broadcastText, "10.77.0.255");
         EXPECT_EQ (record->dhcp, 1);
 
-        // The status that follows takes it online, which queues command 6: ready.
+        // No control port is known from a heartbeat: a status alone does not take it online.
+        proxies()->XupdateDeviceOnlineCount (deviceID, 0);
+        EXPECT_FALSE (proxy->XgetProxyOnlineStatus());
+        // Its information announces the ports: online, which queues command 6: ready; the
+        // statuses that follow keep it so.
+        auto* reported = dynamic_cast<XOrvaneDeviceID*> (record.get());
+        ASSERT_NE (reported, nullptr);
+        reported->controlPort = 19150;
+        reported->updatePort = 19151;
+        proxies()->XDeviceInfoReceived (deviceID, reported, true);
         proxies()->XupdateDeviceOnlineCount (deviceID, 0);
         EXPECT_TRUE (proxy->XgetProxyOnlineStatus());
         EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 10000));

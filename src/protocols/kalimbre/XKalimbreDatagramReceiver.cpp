@@ -6,8 +6,9 @@
 #include <cstring>
 
 XKalimbreDatagramReceiver::XKalimbreDatagramReceiver (XSharedListenerList<XKalimbreDeviceServiceListener>& listeners,
-                                                      const XKalimbreValueReports& valueReports, Answers answerCalls)
-    : deviceListeners (listeners), values (valueReports), answers (std::move (answerCalls))
+                                                      const XKalimbreValueReports& valueReports, XHeardAddresses& heard,
+                                                      Answers answerCalls)
+    : deviceListeners (listeners), values (valueReports), heardAddresses (heard), answers (std::move (answerCalls))
 {
 }
 
@@ -20,7 +21,8 @@ bool XKalimbreDatagramReceiver::xisOwnFrame (const juce::uint8* frame)
     return std::memcmp (frame + XKalimbreMessage::C_sourceAt, own, 6) == 0;
 }
 
-void XKalimbreDatagramReceiver::XudpMessageHandler (juce::MemoryBlock& datagram, unsigned size, unsigned char* status)
+void XKalimbreDatagramReceiver::XudpMessageHandler (juce::MemoryBlock& datagram, unsigned size, unsigned char* status,
+                                                    const juce::String& senderAddress)
 {
     auto* frame = static_cast<juce::uint8*> (datagram.getData());
     const unsigned available = (unsigned) juce::jmin ((size_t) size, datagram.getSize());
@@ -52,7 +54,7 @@ void XKalimbreDatagramReceiver::XudpMessageHandler (juce::MemoryBlock& datagram,
             result = 0;
             break;
         case XKALIMBRE_PAYLOAD_CPU:
-            xhandleUDPCPUMessage (frame, frameBytes, status);
+            xhandleUDPCPUMessage (frame, frameBytes, status, senderAddress);
             break;
         default:
             result = 0x82;
@@ -60,7 +62,8 @@ void XKalimbreDatagramReceiver::XudpMessageHandler (juce::MemoryBlock& datagram,
     }
 }
 
-void XKalimbreDatagramReceiver::xhandleUDPCPUMessage (juce::uint8* frame, unsigned frameBytes, unsigned char* status)
+void XKalimbreDatagramReceiver::xhandleUDPCPUMessage (juce::uint8* frame, unsigned frameBytes, unsigned char* status,
+                                                      const juce::String& senderAddress)
 {
     unsigned char ignored = 0;
     auto& result = status != nullptr ? *status : ignored;
@@ -88,6 +91,8 @@ void XKalimbreDatagramReceiver::xhandleUDPCPUMessage (juce::uint8* frame, unsign
         case XKALIMBRE_REPLY_FLAG | XKALIMBRE_CMD_HEARTBEAT:
         {
             const juce::uint16 word = XKalimbreCPUMessage::XgetCPUPayloadSequence (frame, length);
+            if (deviceID != 0 && senderAddress.isNotEmpty())
+                heardAddresses.XheardAt (deviceID, senderAddress);
             deviceListeners.XcallReverse ([&] (XKalimbreDeviceServiceListener& l) { l.XDeviceHeartBeatReceived (deviceID, word); });
             break;
         }

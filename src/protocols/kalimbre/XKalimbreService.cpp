@@ -17,7 +17,7 @@ const juce::String XKalimbreService::C_receivingBulkLoadFileName[XKALIMBRE_BULK_
 
 XKalimbreService::XKalimbreService()
     : juce::Thread ("Kalimbre Network Service"),
-      receiver (deviceListeners, values,
+      receiver (deviceListeners, values, heardAddresses,
                 { [this]
                   {
                       if (announceSelf)
@@ -206,6 +206,7 @@ bool XKalimbreService::XstopService()
 {
     announcing = false;
     xstopServers();
+    heardAddresses.Xclear();
     stopRequested = true;
     notify();
     // The identity belongs to the owner, which may delete it once the service has stopped.

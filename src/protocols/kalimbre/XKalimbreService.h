@@ -79,8 +79,16 @@ public:
     }
     void XudpMessageHandler (juce::MemoryBlock& datagram, unsigned size, unsigned char* status) override
     {
-        receiver.XudpMessageHandler (datagram, size, status);
+        receiver.XudpMessageHandler (datagram, size, status, {});
     }
+    // A datagram with the dotted address it came from (empty when not known).
+    void XudpMessageHandler (juce::MemoryBlock& datagram, unsigned size, unsigned char* status, const juce::String& senderAddress)
+    {
+        receiver.XudpMessageHandler (datagram, size, status, senderAddress);
+    }
+    // Whether the device's heartbeats still come from ip: a device heard there does not move
+    // away from it.
+    bool XisDeviceStillHeardAt (juce::uint64 deviceID, const juce::String& ip) const { return heardAddresses.XisHeardAt (deviceID, ip); }
     void XcheckMessageFilter (XNetworkProtocol protocol, void* frame, unsigned size, bool* drop) override;
 
     // ---- Exchanges with a device over TCP ----
@@ -280,6 +288,7 @@ private:
     XKalimbreParameterRequests parameters { exchanger, dspListeners };
     XKalimbreTransfers transfers { exchanger };
     XKalimbreValueReports values { dspListeners };
+    XHeardAddresses heardAddresses;
     XKalimbreDatagramReceiver receiver;
     XKalimbreBulkLoads bulkLoads { C_receivingBulkLoadFileName };
     XKalimbreRequestServer requests { ownDevice, deviceListeners, values, bulkLoads };

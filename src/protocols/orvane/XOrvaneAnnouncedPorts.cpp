@@ -3,7 +3,7 @@
 
 bool XOrvaneAnnouncedPorts::Xcheck (juce::uint64 deviceID, juce::int64 port, const char* operation)
 {
-    if (port >= 1 && port <= 65535)
+    if (XisValid (port))
         return true;
     {
         const juce::ScopedLock sl (lock);

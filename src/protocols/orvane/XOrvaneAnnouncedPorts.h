@@ -9,8 +9,10 @@ class XOrvaneAnnouncedPorts
 public:
     XOrvaneAnnouncedPorts() = default;
 
-    // Whether the port lies in 1 to 65535; one that does not makes the device ignored and is
-    // logged once per device, under the operation's name.
+    // Whether a connection can go to the port: 1 to 65535.
+    static bool XisValid (juce::int64 port) { return port >= 1 && port <= 65535; }
+    // Whether the port is valid; one that is not makes the device ignored and is logged once
+    // per device, under the operation's name.
     bool Xcheck (juce::uint64 deviceID, juce::int64 port, const char* operation);
     // The device announced valid ports: it is no longer ignored.
     void Xaccept (juce::uint64 deviceID);

@@ -16,7 +16,7 @@ XOrvaneDatagramReceiver::XOrvaneDatagramReceiver (const Switches& sw, const XOrv
                                                   XOrvaneDatagramSender& d, XSharedListenerList<XOrvaneDeviceServiceListener>& device,
                                                   XSharedListenerList<XOrvaneControlCommandListener>& control,
                                                   XOrvaneDeviceMessages& messages, XOrvaneAnnouncedPorts& ports,
-                                                  XOrvaneHeardAddresses& heard, XOrvaneProjectGroup& group, XOrvaneDeviceReset& r)
+                                                  XHeardAddresses& heard, XOrvaneProjectGroup& group, XOrvaneDeviceReset& r)
     : switches (sw), ownMessages (own), clients (c), sender (d), deviceListeners (device), controlListeners (control),
       deviceMessages (messages), announcedPorts (ports), heardAddresses (heard), projectGroup (group), reset (r)
 {

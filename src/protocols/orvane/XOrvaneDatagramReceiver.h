@@ -7,7 +7,7 @@
 #include "protocols/orvane/XOrvaneDeviceMessages.h"
 #include "protocols/orvane/XOrvaneDeviceReset.h"
 #include "protocols/orvane/XOrvaneDeviceServiceListener.h"
-#include "protocols/orvane/XOrvaneHeardAddresses.h"
+#include "protocols/shared/XHeardAddresses.h"
 #include "protocols/orvane/XOrvaneOwnMessages.h"
 #include "protocols/orvane/XOrvaneProjectGroup.h"
 #include "protocols/orvane/XOrvaneServiceClients.h"
@@ -30,7 +30,7 @@ public:
     XOrvaneDatagramReceiver (const Switches& switches, const XOrvaneOwnMessages& ownMessages, const XOrvaneServiceClients& clients,
                              XOrvaneDatagramSender& sender, XSharedListenerList<XOrvaneDeviceServiceListener>& deviceListeners,
                              XSharedListenerList<XOrvaneControlCommandListener>& controlListeners, XOrvaneDeviceMessages& deviceMessages,
-                             XOrvaneAnnouncedPorts& announcedPorts, XOrvaneHeardAddresses& heardAddresses,
+                             XOrvaneAnnouncedPorts& announcedPorts, XHeardAddresses& heardAddresses,
                              XOrvaneProjectGroup& projectGroup, XOrvaneDeviceReset& reset);
 
     void XudpMessageHandler (juce::MemoryBlock& message, unsigned size);
@@ -49,7 +49,7 @@ private:
     XSharedListenerList<XOrvaneControlCommandListener>& controlListeners;
     XOrvaneDeviceMessages& deviceMessages;
     XOrvaneAnnouncedPorts& announcedPorts;
-    XOrvaneHeardAddresses& heardAddresses;
+    XHeardAddresses& heardAddresses;
     XOrvaneProjectGroup& projectGroup;
     XOrvaneDeviceReset& reset;
 

@@ -10,7 +10,7 @@ using namespace XOrvaneText;
 
 XOrvaneDeviceMessages::XOrvaneDeviceMessages (const XOrvaneOwnMessages& own, XSharedListenerList<XOrvaneDeviceServiceListener>& device,
                                               XOrvaneExchanger& e, const XOrvaneValueReports& v, XOrvaneAnnouncedPorts& ports,
-                                              const XOrvaneHeardAddresses& heard)
+                                              const XHeardAddresses& heard)
     : ownMessages (own), deviceListeners (device), exchanger (e), values (v), announcedPorts (ports), heardAddresses (heard)
 {
 }
@@ -88,7 +88,7 @@ XOrvaneDeviceMessages::XInfoOutcome XOrvaneDeviceMessages::XhandleDeviceInfoRepl
     XOrvanePeerText texts (C_infoReply);
     juce::int64 controlPort = 0, updatePort = 0;
     juce::String ip;
-    bool sourceChecked = false, destinationChecked = false, addressed = false;
+    bool sourceChecked = false, destinationChecked = false, addressed = false, controlPortSeen = false, updatePortSeen = false;
     const juce::uint8* t; const juce::uint8* v; unsigned tl, vl;
     while (reply.XinterpretNextSegment (t, tl, v, vl))
     {
@@ -137,11 +137,13 @@ XOrvaneDeviceMessages::XInfoOutcome XOrvaneDeviceMessages::XhandleDeviceInfoRepl
             case XTARGET_SYS_DHCP:    identity.dhcp = isFlagOn (v, vl) ? 1 : 0; break;
             case XTARGET_SYS_CTRL_PORT:
                 controlPort = bytesToNumber (v, vl);
+                controlPortSeen = true;
                 if (controlPort != 0)
                     identity.controlPort = (juce::uint32) controlPort;
                 break;
             case XTARGET_SYS_UPDATE_PORT:
                 updatePort = bytesToNumber (v, vl);
+                updatePortSeen = true;
                 if (updatePort != 0)
                     identity.updatePort = (juce::uint32) updatePort;
                 break;
@@ -172,7 +174,9 @@ XOrvaneDeviceMessages::XInfoOutcome XOrvaneDeviceMessages::XhandleDeviceInfoRepl
                 break;
         }
     }
-    const auto outcome = ! addressed || deviceID == 0 || controlPort == 0 || updatePort == 0 || ip.isEmpty()
+    // An announced port of 0 is checked (and refused) like any other; only a missing one leaves
+    // the answer incomplete.
+    const auto outcome = ! addressed || deviceID == 0 || ! controlPortSeen || ! updatePortSeen || ip.isEmpty()
                              ? XInfoOutcome::incomplete
                              : xcheckAnswer (deviceID, sourceID, macID, controlPort, updatePort, ip, askedAt);
     // Only a refused answer keeps the keep-alives of the asked address from opening an update

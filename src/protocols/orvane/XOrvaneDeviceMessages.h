@@ -4,7 +4,7 @@
 #include "protocols/orvane/XOrvaneAnnouncedPorts.h"
 #include "protocols/orvane/XOrvaneDeviceServiceListener.h"
 #include "protocols/orvane/XOrvaneExchanger.h"
-#include "protocols/orvane/XOrvaneHeardAddresses.h"
+#include "protocols/shared/XHeardAddresses.h"
 #include "protocols/orvane/XOrvaneOwnMessages.h"
 #include "protocols/orvane/XOrvaneValueReports.h"
 #include <set>
@@ -22,7 +22,7 @@ class XOrvaneDeviceMessages
 public:
     XOrvaneDeviceMessages (const XOrvaneOwnMessages& ownMessages, XSharedListenerList<XOrvaneDeviceServiceListener>& deviceListeners,
                            XOrvaneExchanger& exchanger, const XOrvaneValueReports& values, XOrvaneAnnouncedPorts& announcedPorts,
-                           const XOrvaneHeardAddresses& heardAddresses);
+                           const XHeardAddresses& heardAddresses);
 
     // fromControl: the message came on the control connection.
     void XhandleMessage (juce::uint64 deviceID, juce::String& ip, juce::MemoryBlock& message, unsigned size, bool fromControl);
@@ -51,7 +51,7 @@ private:
     XOrvaneExchanger& exchanger;
     const XOrvaneValueReports& values;
     XOrvaneAnnouncedPorts& announcedPorts;
-    const XOrvaneHeardAddresses& heardAddresses;
+    const XHeardAddresses& heardAddresses;
 
     // Whether the answer agrees with itself, the request and where the device is heard, and
     // announces valid ports; logs what it refuses.

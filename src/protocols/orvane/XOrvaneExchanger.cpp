@@ -1,4 +1,5 @@
 #include "protocols/orvane/XOrvaneExchanger.h"
+#include "protocols/orvane/XOrvaneAnnouncedPorts.h"
 #include "foundation/XLogger.h"
 #include "ids/XOrvaneDeviceID.h"
 #include <cstring>
@@ -44,8 +45,9 @@ bool XOrvaneExchanger::XaddressOf (XDeviceID* device, XOrvaneDeviceAddress& addr
 int XOrvaneExchanger::Xexchange (const XOrvaneDeviceAddress& address, const void* request, unsigned size, juce::MemoryBlock& reply,
                                  unsigned& replySize)
 {
+    // Nothing connects to a port no connection can go to (one not known yet is 0).
     const auto client = clients.XgetControlClient();
-    if (client == nullptr)
+    if (client == nullptr || ! XOrvaneAnnouncedPorts::XisValid (address.controlPort))
         return -1;
     juce::String ip (address.ip);
     return client->XsendMessageAndGetReply (address.deviceID, ip, address.controlPort, false, const_cast<void*> (request), size,
@@ -108,7 +110,7 @@ bool XOrvaneExchanger::XsendNoReply (XDeviceID* device, XOrvaneMessage* request)
         return false;
     }
     const auto client = clients.XgetControlClient();
-    if (client == nullptr
+    if (client == nullptr || ! XOrvaneAnnouncedPorts::XisValid (address.controlPort)
         || ! client->XsendMessage (address.deviceID, address.ip, address.controlPort, false,
                                    const_cast<juce::uint8*> (request->XgetBuildBuffer()), request->XgetBuildLength()))
     {
@@ -121,7 +123,7 @@ bool XOrvaneExchanger::XsendNoReply (XDeviceID* device, XOrvaneMessage* request)
 bool XOrvaneExchanger::XsendUpdateMessages (const XOrvaneDeviceAddress& address, const juce::Array<XOrvaneSharedBytes>& messages)
 {
     const auto client = clients.XgetUpdateClient();
-    if (address.deviceID == 0 || client == nullptr)
+    if (address.deviceID == 0 || client == nullptr || ! XOrvaneAnnouncedPorts::XisValid (address.updatePort))
     {
         XLogger::Xlog (XLOG_ERROR, "XOrvaneService::xtcpSendAysncCommand: Error writing TCP async message to remote, null connection or ID");
         return false;
@@ -159,7 +161,7 @@ void XOrvaneExchanger::XopenUpdateConnection (juce::uint64 deviceID, juce::Strin
         XLogger::Xlog (XLOG_ERROR, "XOrvaneService::xcheckAndCreateUpdateTCPConnection: Error writing TCP async message to remote, null connection or ID");
         return;
     }
-    if (client->XcheckTCPConnectionExists (deviceID, ip, updatePort))
+    if (! XOrvaneAnnouncedPorts::XisValid (updatePort) || client->XcheckTCPConnectionExists (deviceID, ip, updatePort))
         return;
 
     juce::Array<juce::String*> targets;

@@ -307,7 +307,7 @@ private:
     XOrvaneExchanger exchanger { clients, ownMessages, dspListeners };
     XOrvaneValueReports values { dspListeners };
     XOrvaneAnnouncedPorts announcedPorts;
-    XOrvaneHeardAddresses heardAddresses;
+    XHeardAddresses heardAddresses;
     XOrvaneDeviceMessages deviceMessages { ownMessages, deviceListeners, exchanger, values, announcedPorts, heardAddresses };
     XOrvaneDeviceCommands commands { exchanger, ownMessages, sender, deviceMessages, clients, dspListeners };
     XOrvaneParameterRequests parameters { settings, exchanger, values, ownMessages, sender };

@@ -4,13 +4,14 @@
 #include <map>
 #include <vector>
 
-// Where newer-family devices are heard: the address each heartbeat of a device names, with
-// when it came. A device is still heard at an address for as long as a proxy stays online
-// after a heartbeat (the offline tolerance plus one second).
-class XOrvaneHeardAddresses
+// Where devices are heard: the address each heartbeat of a device came from (the older
+// family) or names (the newer family), with when it came. A device is still heard at an
+// address for as long as a proxy stays online after a heartbeat (the offline tolerance plus
+// one second).
+class XHeardAddresses
 {
 public:
-    XOrvaneHeardAddresses() = default;
+    XHeardAddresses() = default;
 
     void XheardAt (juce::uint64 deviceID, const juce::String& ip);
     bool XisHeardAt (juce::uint64 deviceID, const juce::String& ip) const;
@@ -39,5 +40,5 @@ private:
     mutable juce::CriticalSection lock;
     std::map<juce::uint64, std::vector<Heard>> heard;
 
-    JUCE_DECLARE_NON_COPYABLE (XOrvaneHeardAddresses)
+    JUCE_DECLARE_NON_COPYABLE (XHeardAddresses)
 };

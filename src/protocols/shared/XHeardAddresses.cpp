@@ -1,19 +1,19 @@
-#include "protocols/orvane/XOrvaneHeardAddresses.h"
+#include "protocols/shared/XHeardAddresses.h"
 #include "foundation/XSystemSetting.h"
 #include <algorithm>
 
-double XOrvaneHeardAddresses::xnow()
+double XHeardAddresses::xnow()
 {
     return juce::Time::getMillisecondCounterHiRes();
 }
 
-double XOrvaneHeardAddresses::xwindowMs()
+double XHeardAddresses::xwindowMs()
 {
     XSystemSetting::XguardInitialized();
     return (juce::jmax (0, XSystemSetting::C_Singleton.offlineTorance.load()) + 1) * 1000.0;
 }
 
-void XOrvaneHeardAddresses::XheardAt (juce::uint64 deviceID, const juce::String& ip)
+void XHeardAddresses::XheardAt (juce::uint64 deviceID, const juce::String& ip)
 {
     const auto now = xnow();
     const auto oldest = now - xwindowMs();
@@ -41,17 +41,17 @@ void XOrvaneHeardAddresses::XheardAt (juce::uint64 deviceID, const juce::String&
     entries.push_back ({ ip, now });
 }
 
-bool XOrvaneHeardAddresses::XisHeardAt (juce::uint64 deviceID, const juce::String& ip) const
+bool XHeardAddresses::XisHeardAt (juce::uint64 deviceID, const juce::String& ip) const
 {
     return xheardRecently (deviceID, [&ip] (const juce::String& heardIP) { return heardIP == ip; });
 }
 
-bool XOrvaneHeardAddresses::XisHeardElsewhere (juce::uint64 deviceID, const juce::String& ip) const
+bool XHeardAddresses::XisHeardElsewhere (juce::uint64 deviceID, const juce::String& ip) const
 {
     return xheardRecently (deviceID, [&ip] (const juce::String& heardIP) { return heardIP != ip; });
 }
 
-bool XOrvaneHeardAddresses::xheardRecently (juce::uint64 deviceID, const std::function<bool (const juce::String&)>& match) const
+bool XHeardAddresses::xheardRecently (juce::uint64 deviceID, const std::function<bool (const juce::String&)>& match) const
 {
     const auto oldest = xnow() - xwindowMs();
     const juce::ScopedLock sl (lock);
@@ -64,7 +64,7 @@ bool XOrvaneHeardAddresses::xheardRecently (juce::uint64 deviceID, const std::fu
     return false;
 }
 
-void XOrvaneHeardAddresses::Xclear()
+void XHeardAddresses::Xclear()
 {
     const juce::ScopedLock sl (lock);
     heard.clear();
