@@ -23,7 +23,7 @@ bool XOrvaneAnnouncedPorts::Xcheck (juce::uint64 deviceID, juce::int64 port, con
     return false;
 }
 
-void XOrvaneAnnouncedPorts::Xaccept (juce::uint64 deviceID)
+void XOrvaneAnnouncedPorts::XclearIgnored (juce::uint64 deviceID)
 {
     const juce::ScopedLock sl (lock);
     ignored.removeValue (deviceID);

@@ -15,7 +15,7 @@ public:
     // per device, under the operation's name.
     bool Xcheck (juce::uint64 deviceID, juce::int64 port, const char* operation);
     // The device announced valid ports: it is no longer ignored.
-    void Xaccept (juce::uint64 deviceID);
+    void XclearIgnored (juce::uint64 deviceID);
     bool XisIgnored (juce::uint64 deviceID) const;
 
     // Devices remembered at most as ignored; beyond it the first entries make room.

@@ -80,7 +80,7 @@ void XOrvaneDatagramReceiver::xhandleHeartBeat (juce::MemoryBlock& message, unsi
     XOrvanePeerText texts (C_udpHandler);
     while (! (haveStatus && haveIp && havePort) && m.XinterpretNextSegment (t, tl, v, vl))
     {
-        if (v == nullptr || vl == 0 || ! texts.Xaccept (t, tl, v, vl))
+        if (v == nullptr || vl == 0 || ! texts.XisShortEnough (t, tl, v, vl))
             continue;
         switch (XOrvaneMessage::XdetermineTargetID (t, tl))
         {
@@ -124,7 +124,7 @@ void XOrvaneDatagramReceiver::xhandleHeartBeat (juce::MemoryBlock& message, unsi
     if (unknown || refresh)
         while (m.XinterpretNextSegment (t, tl, v, vl))
         {
-            if (v == nullptr || vl == 0 || ! texts.Xaccept (t, tl, v, vl))
+            if (v == nullptr || vl == 0 || ! texts.XisShortEnough (t, tl, v, vl))
                 continue;
             switch (XOrvaneMessage::XdetermineTargetID (t, tl))
             {

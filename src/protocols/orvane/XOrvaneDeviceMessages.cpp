@@ -117,7 +117,7 @@ XOrvaneDeviceMessages::XInfoOutcome XOrvaneDeviceMessages::XhandleDeviceInfoRepl
             }
             continue;
         }
-        if (! texts.Xaccept (t, tl, v, vl))
+        if (! texts.XisShortEnough (t, tl, v, vl))
             continue;
         const juce::String text = bytesToText (v, vl);
         juce::uint8 bytes[6];
@@ -217,7 +217,7 @@ XOrvaneDeviceMessages::XInfoOutcome XOrvaneDeviceMessages::xcheckAnswer (juce::u
     for (auto port : { controlPort, updatePort })
         if (! announcedPorts.Xcheck (deviceID, port, C_infoReply))
             return XInfoOutcome::portsRefused;
-    announcedPorts.Xaccept (deviceID);
+    announcedPorts.XclearIgnored (deviceID);
     return XInfoOutcome::reported;
 }
 

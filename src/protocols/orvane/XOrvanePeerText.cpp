@@ -4,7 +4,7 @@
 #include "foundation/XUtility.h"
 #include <cstring>
 
-bool XOrvanePeerText::Xaccept (const juce::uint8* target, unsigned targetLength, const juce::uint8* value, unsigned valueLength)
+bool XOrvanePeerText::XisShortEnough (const juce::uint8* target, unsigned targetLength, const juce::uint8* value, unsigned valueLength)
 {
     if (value == nullptr)
         return true;

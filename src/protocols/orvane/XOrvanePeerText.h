@@ -10,7 +10,7 @@ public:
     explicit XOrvanePeerText (const char* operationName) : operation (operationName) {}
 
     // Whether the value (up to its first 0 byte) is short enough to be taken.
-    bool Xaccept (const juce::uint8* target, unsigned targetLength, const juce::uint8* value, unsigned valueLength);
+    bool XisShortEnough (const juce::uint8* target, unsigned targetLength, const juce::uint8* value, unsigned valueLength);
 
 private:
     const char* operation;

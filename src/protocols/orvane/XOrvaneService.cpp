@@ -21,7 +21,8 @@ XOrvaneService::~XOrvaneService()
 bool XOrvaneService::XstartClient()
 {
     const auto bytes = ownMessages.XprepareKeepAlive();
-    clients.XstartClients (*bytes, settings.clientTimings, { settings.controlPort, settings.updatePort, settings.groupPort });
+    clients.XstartClients (*bytes, settings.clientTimings, { settings.controlPort, settings.updatePort, settings.groupPort },
+                           { controlAdapter, updateAdapter });
     return true;
 }
 

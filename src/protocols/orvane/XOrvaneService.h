@@ -298,10 +298,8 @@ private:
     XSharedListenerList<XOrvaneDSPServiceListener> dspListeners;
     XSharedListenerList<XOrvaneControlCommandListener> controlListeners;
 
-    // The collaborators, each holding only what its job needs.
-    ClientAdapter controlAdapter { deviceMessages, true };
-    ClientAdapter updateAdapter { deviceMessages, false };
-    XOrvaneServiceClients clients { controlAdapter, updateAdapter };
+    // The collaborators, each holding only what its job needs, declared in the order of use.
+    XOrvaneServiceClients clients;
     XOrvaneOwnMessages ownMessages { settings, systemDevice };
     XOrvaneDatagramSender sender { settings, clients, systemDevice };
     XOrvaneExchanger exchanger { clients, ownMessages, dspListeners };
@@ -309,6 +307,9 @@ private:
     XOrvaneAnnouncedPorts announcedPorts;
     XHeardAddresses heardAddresses;
     XOrvaneDeviceMessages deviceMessages { ownMessages, deviceListeners, exchanger, values, announcedPorts, heardAddresses };
+    // What devices send on the clients goes to the device messages.
+    ClientAdapter controlAdapter { deviceMessages, true };
+    ClientAdapter updateAdapter { deviceMessages, false };
     XOrvaneDeviceCommands commands { exchanger, ownMessages, sender, deviceMessages, clients, dspListeners };
     XOrvaneParameterRequests parameters { settings, exchanger, values, ownMessages, sender };
     XOrvaneTransfers transfers { exchanger, deviceListeners };

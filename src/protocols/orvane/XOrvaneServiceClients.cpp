@@ -1,11 +1,6 @@
 #include "protocols/orvane/XOrvaneServiceClients.h"
 #include "protocols/orvane/XOrvaneBusyReplyCheck.h"
 
-XOrvaneServiceClients::XOrvaneServiceClients (XOrvaneProtocolListener& control, XOrvaneProtocolListener& update)
-    : controlListener (control), updateListener (update)
-{
-}
-
 XOrvaneServiceClients::~XOrvaneServiceClients()
 {
     XstopClients();
@@ -24,12 +19,12 @@ void XOrvaneServiceClients::xstop (Set& set)
     if (set.control != nullptr)
     {
         set.control->XstopClient();
-        set.control->XremoveOrvaneMessageListener (&controlListener);
+        set.control->XremoveOrvaneMessageListener (set.controlListener);
     }
     if (set.update != nullptr)
     {
         set.update->XstopClient();
-        set.update->XremoveOrvaneMessageListener (&updateListener);
+        set.update->XremoveOrvaneMessageListener (set.updateListener);
     }
     if (set.udp != nullptr)
         set.udp->XstopClient();
@@ -37,7 +32,7 @@ void XOrvaneServiceClients::xstop (Set& set)
 }
 
 void XOrvaneServiceClients::XstartClients (const juce::MemoryBlock& keepAlive, const XTCPOrvaneClientTimings& timings,
-                                           const juce::Array<int>& ownPorts)
+                                           const juce::Array<int>& ownPorts, Listeners listeners)
 {
     const juce::ScopedLock ll (lifeLock);
     auto old = xtakeAll();
@@ -54,8 +49,10 @@ void XOrvaneServiceClients::XstartClients (const juce::MemoryBlock& keepAlive, c
         return client;
     };
     Set fresh;
-    fresh.control = makeTCPClient (controlListener, false);
-    fresh.update = makeTCPClient (updateListener, true);
+    fresh.control = makeTCPClient (listeners.control, false);
+    fresh.update = makeTCPClient (listeners.update, true);
+    fresh.controlListener = &listeners.control;
+    fresh.updateListener = &listeners.update;
     fresh.udp = std::make_shared<XUDPClient>();
     fresh.udp->XstartClient();
 

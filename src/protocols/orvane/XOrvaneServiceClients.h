@@ -11,14 +11,22 @@
 class XOrvaneServiceClients
 {
 public:
-    // What devices send on the control and on the update client goes to these listeners.
-    XOrvaneServiceClients (XOrvaneProtocolListener& controlListener, XOrvaneProtocolListener& updateListener);
+    XOrvaneServiceClients() = default;
     ~XOrvaneServiceClients();
+
+    // What devices send on the control and on the update client goes to these listeners, which
+    // must stay until the clients are stopped.
+    struct Listeners
+    {
+        XOrvaneProtocolListener& control;
+        XOrvaneProtocolListener& update;
+    };
 
     // Puts three new running clients in place of the old ones, which are stopped. The TCP
     // clients keep their connections alive with the keep-alive message; they never connect to
     // the runtime's own ports on this host.
-    void XstartClients (const juce::MemoryBlock& keepAlive, const XTCPOrvaneClientTimings& timings, const juce::Array<int>& ownPorts);
+    void XstartClients (const juce::MemoryBlock& keepAlive, const XTCPOrvaneClientTimings& timings, const juce::Array<int>& ownPorts,
+                        Listeners listeners);
     void XstopClients();
 
     std::shared_ptr<XTCPOrvaneClient> XgetControlClient() const;
@@ -30,14 +38,14 @@ private:
     {
         std::shared_ptr<XTCPOrvaneClient> control, update;
         std::shared_ptr<XUDPClient> udp;
+        XOrvaneProtocolListener* controlListener = nullptr;
+        XOrvaneProtocolListener* updateListener = nullptr;
     };
 
     // Takes the clients out; the getters give null from then on.
     Set xtakeAll();
     void xstop (Set& set);
 
-    XOrvaneProtocolListener& controlListener;
-    XOrvaneProtocolListener& updateListener;
     // Serialises starting and stopping; the getters only take the pointer lock.
     juce::CriticalSection lifeLock;
     mutable juce::SpinLock pointerLock;
