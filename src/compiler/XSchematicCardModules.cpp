@@ -9,13 +9,13 @@ namespace xschematiccardmodules
     constexpr VelmarObjectID C_serialOutputCard = 65506;
     constexpr juce::uint32 C_lastCardSlot = 24;
 
-    void xlogCards (const juce::String& text)
+    static void xlogCards (const juce::String& text)
     {
         XLogger::Xlog (XLOG_ERROR, text);
     }
 
     // The output partner a card of a network slot brings, or none.
-    VelmarObjectID xnetworkPartnerOf (VelmarObjectID id)
+    static VelmarObjectID xnetworkPartnerOf (VelmarObjectID id)
     {
         switch (id)
         {
@@ -26,19 +26,19 @@ namespace xschematiccardmodules
         }
     }
 
-    bool xisNetworkSlot (juce::uint32 slot)
+    static bool xisNetworkSlot (juce::uint32 slot)
     {
         return slot == 31 || slot == 33 || slot == 34;
     }
 
     // The bottom of a card block: its height is at least what its points need.
-    juce::int64 xbottomOf (const XDSPPhysicalIOCardComponent& card)
+    static juce::int64 xbottomOf (const XDSPPhysicalIOCardComponent& card)
     {
         const juce::int64 needed = (((juce::int64) card.pointsPerCard * 10 + 54) / 10) * 10;
         return (juce::int64) card.y + juce::jmax ((juce::int64) card.height, needed);
     }
 
-    juce::int32 xclampPosition (juce::int64 value)
+    static juce::int32 xclampPosition (juce::int64 value)
     {
         return (juce::int32) juce::jlimit ((juce::int64) std::numeric_limits<juce::int32>::min(),
                                            (juce::int64) std::numeric_limits<juce::int32>::max(), value);

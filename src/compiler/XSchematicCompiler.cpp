@@ -18,7 +18,7 @@ namespace xschematiccompiler
 {
     using CompileFailure = XSchematicCompileFailures;
 
-    bool xhasConnectedInput (XDSPCompilableComponent& module)
+    static bool xhasConnectedInput (XDSPCompilableComponent& module)
     {
         for (int i = 0; i < module.numInputs && i < module.inputPoints.size(); ++i)
             if (auto* point = dynamic_cast<XCompilableIO*> (module.inputPoints.getUnchecked (i)))
@@ -28,7 +28,7 @@ namespace xschematiccompiler
     }
 
     // The first project up the parents, or null.
-    const XProjectContainer* xfindProject (const XBaseObject* object)
+    static const XProjectContainer* xfindProject (const XBaseObject* object)
     {
         for (; object != nullptr; object = object->parent)
             if (auto* project = dynamic_cast<const XProjectContainer*> (object))

@@ -32,7 +32,7 @@ const juce::String XSchematicContainer::C_actionTriggerCode ("SCH0008");
 
 namespace xschematiccontainer
 {
-    void xlogSchematic (const juce::String& text)
+    static void xlogSchematic (const juce::String& text)
     {
         XLogger::Xlog (XLOG_ERROR, text);
     }
@@ -44,7 +44,7 @@ namespace xschematiccontainer
     const char* const C_systemCore2Element = "SYS_COMP_CORE2";
 
     // A per-core figure as the C library's "%g" writes it (at most six significant digits).
-    juce::String xfigureText (double value)
+    static juce::String xfigureText (double value)
     {
         char text[64];
         std::snprintf (text, sizeof (text), "%g", value);
@@ -53,7 +53,7 @@ namespace xschematiccontainer
 
     // The figures of the cores written (one, or two for two or more cores), space separated;
     // empty for no core.
-    juce::String xcoreFiguresText (juce::uint32 cores, double first, double second)
+    static juce::String xcoreFiguresText (juce::uint32 cores, double first, double second)
     {
         if (cores == 0)
             return {};
@@ -62,7 +62,7 @@ namespace xschematiccontainer
 
     // Reads up to two figures of a MIPS or Memory attribute: every space, line feed, carriage
     // return or tab ends a token; an empty token reads as 0.
-    void xreadCoreFigures (const juce::String& text, double& first, double& second)
+    static void xreadCoreFigures (const juce::String& text, double& first, double& second)
     {
         const auto tokens = juce::StringArray::fromTokens (text, " \n\r\t", {});
         first = tokens[0].getDoubleValue();

@@ -20,7 +20,7 @@ class XDSPVelmarNetlist;
 class XDSPVelmarPreset;
 class XDSPVelmar3rdPartyControlConfig;
 class XDSP3rdPartyConfigData;
-class XModuleValue;
+struct XModuleValue;
 class XUniqueName;
 
 // The DSP schematic of one DSP device ("SCHEMATIC", 130005): the device's DSP modules as

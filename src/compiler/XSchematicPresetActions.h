@@ -5,7 +5,7 @@
 class XBaseObject;
 class XDSPModuleComponent;
 class XDSP3rdPartyConfigData;
-class XModuleValue;
+struct XModuleValue;
 class XUniqueName;
 
 // Preset and 3rd-party configuration actions applied to every module of a schematic at once:

@@ -6,19 +6,19 @@
 
 namespace xschematicresources
 {
-    juce::uint64 xsaturatedSum (juce::uint64 a, juce::uint64 b)
+    static juce::uint64 xsaturatedSum (juce::uint64 a, juce::uint64 b)
     {
         juce::uint64 sum = 0;
         return __builtin_add_overflow (a, b, &sum) ? std::numeric_limits<juce::uint64>::max() : sum;
     }
 
-    juce::uint64 xsaturatedDifference (juce::uint64 a, juce::uint64 b)
+    static juce::uint64 xsaturatedDifference (juce::uint64 a, juce::uint64 b)
     {
         return a > b ? a - b : 0;
     }
 
     // A double as an unsigned count, truncated; negative and NaN give 0.
-    juce::uint64 xtruncate (double value)
+    static juce::uint64 xtruncate (double value)
     {
         if (! (value > 0.0))
             return 0;

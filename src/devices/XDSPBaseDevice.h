@@ -2,7 +2,7 @@
 #include "containers/XProjectDeviceInterfaces.h"
 
 class XDSP3rdPartyConfigData;
-class XModuleValue;
+struct XModuleValue;
 
 // The interface of the DSP design devices (older-family DSP device, console, newer-family
 // DSP device) beside their device part: the names and ranges of their modules' parameters,

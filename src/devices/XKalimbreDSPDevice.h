@@ -62,7 +62,7 @@ public:
     // list) compiled into the images for the unit, its design text written to a working file
     // and read back into the schematic image with its hash. False with a message line (and
     // status 2 unless the unit is not mapped) on failure; the working file never stays.
-    static bool XgenericCompileDSPDevice (XSchematicDeviceIO* device, const juce::Array<XBaseObject*>& children,
+    static bool XgenericCompileDSPDevice (XSchematicDeviceIO* device, const juce::Array<XBaseObject*>& childList,
                                           const juce::String& deviceName, XPhysicalDevice* physicalDevice,
                                           XDSPKalimbreNetlist* netlist, XDSPKalimbrePreset* presets,
                                           XDSPVelmarSchematic* schematic, XDSPKalimbre3rdPartyControlConfig* configuration,
@@ -70,7 +70,7 @@ public:
     // The push's work, shared with the console: checks the unit, the images and the
     // schematic, records the unit among the pushed devices and queues the transfer on its
     // proxy (command 14 when full, else 13). False with a message line when it cannot.
-    static bool XgenericPushProjectToPhysicalDevice (const juce::String& deviceName, const juce::Array<XBaseObject*>& children,
+    static bool XgenericPushProjectToPhysicalDevice (const juce::String& deviceName, const juce::Array<XBaseObject*>& childList,
                                                      juce::int64 deviceID, XPhysicalDevice* physicalDevice,
                                                      XDSPKalimbreNetlist* netlist, XDSPKalimbrePreset* presets,
                                                      XDSPVelmarSchematic* schematic,

@@ -130,7 +130,7 @@ VelmarDSPNetlistModifiedType XKalimbreDSPDevice::XcompareWithUnit (XPhysicalDevi
     return VELMAR_NETLIST_SAME;
 }
 
-bool XKalimbreDSPDevice::XgenericCompileDSPDevice (XSchematicDeviceIO* device, const juce::Array<XBaseObject*>& children,
+bool XKalimbreDSPDevice::XgenericCompileDSPDevice (XSchematicDeviceIO* device, const juce::Array<XBaseObject*>& childList,
                                                    const juce::String& deviceName, XPhysicalDevice* physicalDevice,
                                                    XDSPKalimbreNetlist* netlist, XDSPKalimbrePreset* presets,
                                                    XDSPVelmarSchematic* schematic,
@@ -155,7 +155,7 @@ bool XKalimbreDSPDevice::XgenericCompileDSPDevice (XSchematicDeviceIO* device, c
     auto* proxy = unit->XgetDeviceProxy();
     const auto file = XDevicePushSteps::XgetDeviceWorkingFile (proxy != nullptr ? (juce::int64) proxy->XgetDeviceID() : 0,
                                                                 C_schematicTempFileName);
-    auto* design = xkdspFirstSchematic (children);
+    auto* design = xkdspFirstSchematic (childList);
     if (design == nullptr)
         return fail (xkdspRow (C_kdspRowCannotLocateDesign, deviceName));
     if (! design->XcompileSchematic (device, netlist, presets, configuration, status, message))
@@ -190,7 +190,7 @@ bool XKalimbreDSPDevice::XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevi
 }
 
 bool XKalimbreDSPDevice::XgenericPushProjectToPhysicalDevice (const juce::String& deviceName,
-                                                              const juce::Array<XBaseObject*>& children, juce::int64,
+                                                              const juce::Array<XBaseObject*>& childList, juce::int64,
                                                               XPhysicalDevice* physicalDevice, XDSPKalimbreNetlist* netlist,
                                                               XDSPKalimbrePreset* presets, XDSPVelmarSchematic* schematic,
                                                               XDSPKalimbre3rdPartyControlConfig* configuration,
@@ -216,7 +216,7 @@ bool XKalimbreDSPDevice::XgenericPushProjectToPhysicalDevice (const juce::String
         message << xkdspRow (XDevicePushSteps::C_rowCannotObtainCompiledData, deviceName);
         return false;
     }
-    if (xkdspFirstSchematic (children) == nullptr)
+    if (xkdspFirstSchematic (childList) == nullptr)
     {
         message << xkdspRow (C_kdspRowCannotLocateDesign, deviceName);
         return false;

@@ -54,7 +54,7 @@ public:
     // records into the configuration. False with the not-mapped line when the unit is not a
     // mini panel, or with the first failing page's status and message.
     static bool XgenericCompileMiniDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& allDeviceMap, XGenericParameterMap& genericMap,
-                                           XDSPTypeMap& typeMap, const juce::Array<XBaseObject*>& children,
+                                           XDSPTypeMap& typeMap, const juce::Array<XBaseObject*>& childList,
                                            const juce::String& deviceName, XPhysicalDevice* physicalDevice,
                                            XKalimbreMiniPanelConfig* configuration, VelmarResultStatus& status,
                                            juce::String& message);

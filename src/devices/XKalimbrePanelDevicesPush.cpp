@@ -95,7 +95,7 @@ bool XKalimbreMiniDevice::XcompileDevice (XDeviceIDMap& deviceMap, XDeviceIDMap&
 
 bool XKalimbreMiniDevice::XgenericCompileMiniDevice (XDeviceIDMap& deviceMap, XDeviceIDMap& allDeviceMap,
                                                      XGenericParameterMap& genericMap, XDSPTypeMap& typeMap,
-                                                     const juce::Array<XBaseObject*>& children, const juce::String& deviceName,
+                                                     const juce::Array<XBaseObject*>& childList, const juce::String& deviceName,
                                                      XPhysicalDevice* physicalDevice, XKalimbreMiniPanelConfig* configuration,
                                                      VelmarResultStatus& status, juce::String& message)
 {
@@ -104,7 +104,7 @@ bool XKalimbreMiniDevice::XgenericCompileMiniDevice (XDeviceIDMap& deviceMap, XD
         message << XDevicePushSteps::XnotMappedMessage (deviceName);
         return false;
     }
-    for (auto* child : children)
+    for (auto* child : childList)
         if (auto* page = dynamic_cast<XControlPanelMiniContainer*> (child))
             if (! page->XcompileMiniPanel (deviceMap, allDeviceMap, genericMap, typeMap, configuration, status, message))
                 return false;

@@ -64,13 +64,13 @@ XCTLNRCONV_CComponent::~XCTLNRCONV_CComponent()
     XCTLNRCONV_CComponent::XcleanupProcessControl();
 }
 
-double XCTLNRCONV_CComponent::XmapValue (double x, double a, double b, double p, double q)
+double XCTLNRCONV_CComponent::XmapValue (double input, double a, double b, double p, double q)
 {
-    if (a >= x)
+    if (a >= input)
         return p;
-    if (x >= b)
+    if (input >= b)
         return q;
-    return (q - p) * ((x - a) / (b - a)) + p;
+    return (q - p) * ((input - a) / (b - a)) + p;
 }
 
 void XCTLNRCONV_CComponent::XinitializeProcessControl()

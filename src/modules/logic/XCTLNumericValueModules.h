@@ -37,7 +37,7 @@ public:
     void XupdateModuleParamFromNetwork (juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
                                         const juce::String& text) override;
 
-    static double XmapValue (double x, double a, double b, double p, double q);
+    static double XmapValue (double input, double a, double b, double p, double q);
 
 private:
     struct Channel

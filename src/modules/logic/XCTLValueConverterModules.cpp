@@ -64,12 +64,12 @@ bool XCTLNTOB___CComponent::xupdateSetting (juce::uint8 parameter, const juce::S
 }
 
 //==============================================================================
-juce::MemoryBlock XCTLNTOBS__CComponent::XformatNumber (double value, int decimals, int width, bool leftJustify)
+juce::MemoryBlock XCTLNTOBS__CComponent::XformatNumber (double value, int decimals, int fieldWidth, bool leftJustify)
 {
     // The longest text: a sign, 309 whole digits, a point and the largest number of decimals.
     char text[2 + 309 + 1 + C_maxDecimals + C_maxWidth + 8];
     const int places = juce::jlimit (0, C_maxDecimals, decimals);
-    const int field = juce::jlimit (0, C_maxWidth, width);
+    const int field = juce::jlimit (0, C_maxWidth, fieldWidth);
     const int length = leftJustify ? std::snprintf (text, sizeof (text), "%-*.*f", field, places, value)
                                    : std::snprintf (text, sizeof (text), "%*.*f", field, places, value);
     return juce::MemoryBlock (text, (size_t) juce::jlimit (0, (int) sizeof (text) - 1, length));
@@ -78,13 +78,13 @@ juce::MemoryBlock XCTLNTOBS__CComponent::XformatNumber (double value, int decima
 void XCTLNTOBS__CComponent::xloadSettings()
 {
     decimals = XCTLNumberRules::XintOf (xreadCurrentValue (0, 255, 0, 2));
-    width = XCTLNumberRules::XintOf (xreadCurrentValue (0, 255, 0, 3));
+    fieldWidth = XCTLNumberRules::XintOf (xreadCurrentValue (0, 255, 0, 3));
     leftJustify = (bool) xreadCurrentValue (0, 255, 0, 4);
 }
 
 bool XCTLNTOBS__CComponent::xconvert (const double& input, juce::var& output, juce::String& text)
 {
-    const auto bytes = XformatNumber (input, decimals, width, leftJustify);
+    const auto bytes = XformatNumber (input, decimals, fieldWidth, leftJustify);
     output = bytes;
     text = XbytesText (bytes);
     return true;
@@ -96,7 +96,7 @@ bool XCTLNTOBS__CComponent::xupdateSetting (juce::uint8 parameter, const juce::S
     if (parameter == 2)
         decimals = number;
     else if (parameter == 3)
-        width = number;
+        fieldWidth = number;
     else if (parameter == 4)
         leftJustify = number == 1;
     else

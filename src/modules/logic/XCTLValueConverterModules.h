@@ -28,8 +28,8 @@ public:
     static constexpr int C_maxDecimals = 10;
     static constexpr int C_maxWidth = 20;
 
-    // The text of a number; decimals and width are held to their ranges first.
-    static juce::MemoryBlock XformatNumber (double value, int decimals, int width, bool leftJustify);
+    // The text of a number; decimals and field width are held to their ranges first.
+    static juce::MemoryBlock XformatNumber (double value, int decimals, int fieldWidth, bool leftJustify);
 
 protected:
     void xloadSettings() override;
@@ -38,7 +38,7 @@ protected:
     bool xupdateSetting (juce::uint8 parameter, const juce::String& text) override;
 
 private:
-    juce::int32 decimals = 0, width = 0;
+    juce::int32 decimals = 0, fieldWidth = 0;
     bool leftJustify = false;
 };
 
