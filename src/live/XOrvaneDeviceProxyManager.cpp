@@ -14,7 +14,7 @@ std::atomic<XOrvaneDeviceProxyManager*> XOrvaneDeviceProxyManager::C_Singleton {
 
 namespace orvaneproxymanager
 {
-    juce::CriticalSection& xorvaneManagerCreateLock()
+    static juce::CriticalSection& xorvaneManagerCreateLock()
     {
         static juce::CriticalSection lock;
         return lock;
@@ -22,7 +22,7 @@ namespace orvaneproxymanager
 
     const juce::String C_prefix ("XOrvaneDeviceProxyManager::");
 
-    void xlogUnknownModel (const XDeviceID& reported)
+    static void xlogUnknownModel (const XDeviceID& reported)
     {
         XLogger::Xlog (XLOG_ERROR, "OrvaneDeviceProxyManager::XDeviceInfoReceived: Unknown device model proxy object NOT created! Device Name=\""
                                        + reported.name + "\" device Model \"" + reported.modelName + "\"");

@@ -13,7 +13,7 @@ namespace xkalimbreparameterrequests
 {
     // A write request: the address with the write flag, then the value; a null parameter sends an
     // empty address.
-    void xbuildDSPWrite (XKalimbreDSPWriteMessage& request, const XDSPVelmarParameterID* parameter, juce::int32 value)
+    static void xbuildDSPWrite (XKalimbreDSPWriteMessage& request, const XDSPVelmarParameterID* parameter, juce::int32 value)
     {
         request.XinitializeMessage();
         if (parameter == nullptr)

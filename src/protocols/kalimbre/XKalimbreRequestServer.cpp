@@ -12,7 +12,7 @@
 namespace xkalimbrerequestserver
 {
     // The bulk-load kind and action of a command word, or false.
-    bool bulkLoadOfCommand (juce::uint16 command, XKalimbreBulkLoadType& kind, XKalimbreBulkLoadAction& action)
+    static bool bulkLoadOfCommand (juce::uint16 command, XKalimbreBulkLoadType& kind, XKalimbreBulkLoadAction& action)
     {
         struct Row { juce::uint16 begin, data, end; XKalimbreBulkLoadType kind; };
         static const Row rows[] = {

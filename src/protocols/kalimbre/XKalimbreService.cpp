@@ -150,7 +150,7 @@ void XKalimbreService::xstopServers()
 namespace xkalimbreservice
 {
     // Keeps the prepared messages from being rebuilt while the stopping service drops them.
-    juce::CriticalSection& xpreparedMessagesLock()
+    static juce::CriticalSection& xpreparedMessagesLock()
     {
         static juce::CriticalSection lock;
         return lock;

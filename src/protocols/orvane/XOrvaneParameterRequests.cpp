@@ -77,7 +77,7 @@ bool XOrvaneParameterRequests::XsendCTLRead (XDeviceID* device, juce::String& ta
 
 namespace xorvaneparameterrequests
 {
-    XDSPVelmarParameterID* velmarParameter (XDSPParameterID* parameter)
+    static XDSPVelmarParameterID* velmarParameter (XDSPParameterID* parameter)
     {
         auto* velmar = dynamic_cast<XDSPVelmarParameterID*> (parameter);
         if (velmar != nullptr)
@@ -163,7 +163,7 @@ bool XOrvaneParameterRequests::XsendDeviceCTLMultipleRead (XDeviceID* device, ju
 
 namespace xorvaneparameterrequests
 {
-    juce::String messageText (const XOrvaneMessage& message)
+    static juce::String messageText (const XOrvaneMessage& message)
     {
         const unsigned length = message.XgetBuildLength();
         if (message.XgetBuildBuffer() == nullptr || length < 3)

@@ -154,7 +154,7 @@ void XOrvaneRequestServer::xhandleProjectGroup (juce::MemoryBlock& message, unsi
 {
     auto* data = static_cast<juce::uint8*> (message.getData());
     XOrvaneBinaryMessage request;
-    const juce::uint8* t; const juce::uint8* v; unsigned tl = 0, vl = 0;
+    const juce::uint8* t = nullptr; const juce::uint8* v = nullptr; unsigned tl = 0, vl = 0;
     VelmarSystemTargetID targetID = XOrvaneMessage::C_systemTargetCount;
     bool ok = request.XinterpretMessageBuffer (data, size) && request.XinterpretNextSegment (t, tl, v, vl);
     if (ok)

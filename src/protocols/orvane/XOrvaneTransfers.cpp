@@ -63,7 +63,7 @@ bool XOrvaneTransfers::XloadDevicePresetData (XDeviceID* d, juce::uint16 preset,
 
 namespace xorvanetransfers
 {
-    juce::String chunkTarget (const juce::String& fileName, unsigned offset, unsigned end, unsigned total)
+    static juce::String chunkTarget (const juce::String& fileName, unsigned offset, unsigned end, unsigned total)
     {
         return fileName + "[" + juce::String (offset) + " " + juce::String (end) + " " + juce::String (total) + "]";
     }
