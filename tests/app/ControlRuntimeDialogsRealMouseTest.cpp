@@ -1,6 +1,9 @@
 #include "app/ControlPanelTestSupport.h"
+#include "app/XControlConfigDialog.h"
 #include "app/XControlScreenSelectDialog.h"
 #include "editors/RealInputSupport.h"
+#include "localisation/XTextTables.h"
+#include "support/XGlyphCoverage.h"
 
 namespace controlruntimedialogsrealmousetest
 {
@@ -55,6 +58,89 @@ namespace
         void XdialogButtonPressedHandler (int, int button) override { buttons.push_back (button); }
         std::vector<int> buttons;
     };
+
+    juce::String typefaceInUse()
+    {
+        auto typeface = juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (juce::Font (12.0f));
+        return typeface != nullptr ? typeface->getName() : juce::String ("<none>");
+    }
+
+    bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    }
+}
+
+// The configuration dialog on the running window, its Ok pressed by the pointer: the new
+// language and its font are stored, the window keeps its font and its texts their language; the
+// next start takes the language and the stored font.
+TEST_F (RealMouseRuntimeDialogs, ANewLanguageIsStoredWithItsFontAndTakesEffectAtTheNextStart)
+{
+    if (! haveDisplay())
+        return;
+    XwriteSettings ("LANGUAGE=\"0\" LAST_USED_IP=\"10.77.0.1\"");
+    auto& ctl = startWithServices();
+    ASSERT_TRUE (show (ctl));
+    auto* lookAndFeel = XLookAndFeel::XgetApplicationLookAndFeel();
+    ASSERT_NE (lookAndFeel, nullptr);
+    const auto fontBefore = lookAndFeel->XgetFontName();
+    const auto typefaceBefore = typefaceInUse();
+    const float largeBefore = XLookAndFeel::C_fontSizeLarge;
+    auto& status = ctl.XgetStatusLabel();
+    const auto statusText = status.getText();
+    const auto statusBefore = status.createComponentSnapshot (status.getLocalBounds());
+
+    // The configuration button of the menu bar (no panel, so no password) opens the dialog.
+    ASSERT_TRUE (showMenuBar (ctl)) << "no menu bar";
+    ASSERT_TRUE (click (ctl.XgetMenuBar()->configButton));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ctl.XgetCurrentDialog() != nullptr
+                                                     && ctl.XgetCurrentDialog() == XControlConfigDialog::C_Singleton; }, 10000))
+        << "the settings did not open";
+    auto* dialog = XControlConfigDialog::C_Singleton;
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return dialog->okButton.isShowing(); }, 10000));
+    // Simplified Chinese, the language with a font of its own on this host.
+    XControlConfigDialog::C_configScreen->languageBox.setSelectedId (2);
+    ASSERT_TRUE (click (dialog->okButton));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ctl.XgetCurrentDialog() == nullptr; }, 10000)) << "the dialog stayed";
+
+    // Stored: the language and the font that covers its texts.
+    auto stored = XreadSettings();
+    ASSERT_NE (stored, nullptr);
+    EXPECT_EQ (stored->getIntAttribute ("LANGUAGE"), 1);
+    const auto storedFont = stored->getStringAttribute ("SELECTED_FONT_1");
+    ASSERT_TRUE (storedFont.isNotEmpty());
+    EXPECT_NE (storedFont, fontBefore);
+    EXPECT_EQ (stored->getIntAttribute ("FONT_SIZE_1"), 1);
+
+    // The running window: the same font, size and typeface, the same texts drawn the same way.
+    EXPECT_EQ (lookAndFeel->XgetFontName(), fontBefore);
+    EXPECT_EQ (typefaceInUse(), typefaceBefore);
+    EXPECT_FLOAT_EQ (XLookAndFeel::C_fontSizeLarge, largeBefore);
+    EXPECT_EQ (XLabelText::C_CurrentLanguage, 0u);
+    EXPECT_EQ (status.getText(), statusText);
+    EXPECT_TRUE (samePixels (status.createComponentSnapshot (status.getLocalBounds()), statusBefore))
+        << "the window's texts are drawn otherwise than before";
+
+    // The next start: the stored language and font.
+    shown.reset();
+    control.reset();
+    XresetFoundationState();
+    make();
+    fire();
+    auto* next = XLookAndFeel::XgetApplicationLookAndFeel();
+    ASSERT_NE (next, nullptr);
+    EXPECT_EQ (XLabelText::C_CurrentLanguage, 1u);
+    EXPECT_EQ (next->XgetFontName(), storedFont);
+    auto typeface = juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (juce::Font (12.0f));
+    ASSERT_NE (typeface, nullptr);
+    EXPECT_EQ (XcharactersWithoutGlyph (*typeface, XtextsOfLanguage (1)), "");
+    XTextTables::XsetCurrentLanguage (0);
 }
 
 // The page overview: over each picture a handle with the pointing hand; a press of the pointer
