@@ -254,3 +254,8 @@ juce::Font XLookAndFeel::getComboBoxFont (juce::ComboBox& box)
 {
     return juce::Font ((float) box.getHeight() * 0.8f * C_fontScaleFactor);
 }
+
+int XLookAndFeel::getAlertBoxWindowFlags()
+{
+    return juce::LookAndFeel_V3::getAlertBoxWindowFlags() | juce::ComponentPeer::windowIsTemporary;
+}

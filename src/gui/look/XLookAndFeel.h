@@ -22,6 +22,11 @@ public:
     int getMenuBarItemWidth (juce::MenuBarComponent& menuBar, int itemIndex, const juce::String& itemText) override;
     juce::Font getMenuBarFont (juce::MenuBarComponent& menuBar, int itemIndex, const juce::String& itemText) override;
     juce::Font getComboBoxFont (juce::ComboBox& box) override;
+    // Alert boxes are temporary windows (override-redirect on X): each stays over the windows
+    // that were there when it came up. Without a window manager the framework's raising of the
+    // modal box in front puts an ordinary box behind it on top of it instead; it leaves a
+    // temporary window where it is.
+    int getAlertBoxWindowFlags() override;
 
     // Chooses the default typeface of the current language from its preferred fonts; when the
     // host has none of them, from the host's families that cover the language (size index 1).
