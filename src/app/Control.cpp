@@ -29,6 +29,7 @@
 #include "foundation/XLogger.h"
 #include "foundation/XOem.h"
 #include "foundation/XSystemSetting.h"
+#include "foundation/XUserPrompt.h"
 #include "foundation/XUtility.h"
 #include "gui/look/XGUIConstant.h"
 #include "gui/widgets/XGenericDialogs.h"
@@ -62,6 +63,10 @@ Control::Control (const XControlEnvironment& env)
     XOem::C_CurrentOEM = 1;
     XSystemSetting::XinitializeApplication ("StarharborControl", "Starharbor Control", true, false);
     juce::LookAndFeel::setDefaultLookAndFeel (&XLookAndFeel::XinstallApplicationLookAndFeel());
+    // A warning box shows its own content from the moment it is on the screen: one that comes
+    // up over another inside the other's loop would show the other's content until its first
+    // refresh, and a click on what the operator sees there would reach the box on top.
+    XUserPrompt::XsetBoxPresenter ([] (juce::Component& box) { XPromptPaint::XpaintNow (box); });
     auto& s = XSystemSetting::C_Singleton;
     s.region = 2;
 
@@ -116,6 +121,7 @@ Control::~Control()
     currentDialogObject = nullptr;
     if (XDialogOpeners::XgetInstance() == dialogOpeners.get())
         XDialogOpeners::XsetInstance (nullptr);
+    XUserPrompt::XsetBoxPresenter ({});
     dialogOpeners.reset();
 
     XAsyncUserInputDialog::XdeleteInstance();

@@ -309,9 +309,10 @@ void XControlConfigDialog::xstoreSettings()
         if (languageID >= 1 && languageID <= 7 && languageID - 1 != s.language)
         {
             s.language = languageID - 1;
-            // The new language's font is chosen now and stored with it.
+            // Its font is chosen now and stored with it; the window keeps its font and texts
+            // until the next start.
             if (auto* appLookAndFeel = XLookAndFeel::XgetApplicationLookAndFeel())
-                appLookAndFeel->XapplyChangedLanguage();
+                appLookAndFeel->XstoreFontChoiceOfLanguage (s.language);
         }
         const juce::String ip = screen->ipAddressBox.getText();
         if (ip != s.lastUsedIP)

@@ -6,22 +6,6 @@ XControlScreenSelectDialog* XControlScreenSelectDialog::C_Singleton = nullptr;
 XControlScreenSelectScreen* XControlScreenSelectDialog::C_selectScreen = nullptr;
 XScrollWindow* XControlScreenSelectDialog::C_generalScroll = nullptr;
 
-XScreenSelectHandle::XScreenSelectHandle (XControlScreenSelectDialog& owner, int pageIndex, juce::Colour colour)
-    : index (pageIndex), dialog (owner), fillColour (colour)
-{
-}
-
-void XScreenSelectHandle::paint (juce::Graphics& g)
-{
-    g.fillAll (fillColour);
-}
-
-void XScreenSelectHandle::mouseDown (const juce::MouseEvent& e)
-{
-    if (e.mods.isLeftButtonDown())
-        dialog.XperformThumbAction (17, 0, e.x, e.y, index);
-}
-
 XControlScreenSelectScreen::~XControlScreenSelectScreen()
 {
     xclear();
@@ -46,7 +30,7 @@ void XControlScreenSelectScreen::xlayoutSelection()
         pictures[i]->setBounds (x, y, tw, th);
         if (auto* label = labels[i])
             label->setBounds (x, y + th, tw, 20);
-        handles[i]->setBounds (x, y, tw, th);
+        handles[i]->XsetThumbPosition (x, y);
         x += tw + 20;
         if (screenWidth < x + tw + 20)
         {
@@ -71,6 +55,7 @@ void XControlScreenSelectDialog::XdeleteInstance()
 }
 
 XControlScreenSelectDialog::XControlScreenSelectDialog()
+    : XGUISizableComponent (nullptr)
 {
     C_selectScreen = new XControlScreenSelectScreen();
     C_generalScroll = new XScrollWindow();
@@ -94,13 +79,13 @@ XControlScreenSelectDialog::~XControlScreenSelectDialog()
 }
 
 void XControlScreenSelectDialog::XsetScreensSelection (const juce::Array<juce::Component*>& pages,
-                                                       const juce::StringArray& names, int width, int height)
+                                                       const juce::StringArray& names, int pagesWidth, int pagesHeight)
 {
     if (auto* screen = C_selectScreen)
     {
-        juce::Image image (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, height), true);
-        screen->pictureWidth = (int) (width * 0.2);
-        screen->pictureHeight = (int) (height * 0.2);
+        juce::Image image (juce::Image::ARGB, juce::jmax (1, pagesWidth), juce::jmax (1, pagesHeight), true);
+        screen->pictureWidth = (int) (pagesWidth * 0.2);
+        screen->pictureHeight = (int) (pagesHeight * 0.2);
         screen->xclear();
         for (int i = 0; i < pages.size(); ++i)
         {
@@ -124,23 +109,26 @@ void XControlScreenSelectDialog::XsetScreensSelection (const juce::Array<juce::C
             label->setFont (XLookAndFeel::C_fontSizeLarge);
             screen->addAndMakeVisible (label);
 
-            auto* handle = screen->handles.add (new XScreenSelectHandle (*this, i, screen->handleColour));
+            auto* handle = screen->handles.add (new XGUIThumb (C_pageHandleKind, screen->handleColour, screen->pictureWidth,
+                                                               screen->pictureHeight, this));
+            handle->index = i;
             screen->addAndMakeVisible (handle);
         }
         screen->xlayoutSelection();
     }
-    setSize (width - 20, height - 20);
+    setSize (pagesWidth - 20, pagesHeight - 20);
 }
 
-void XControlScreenSelectDialog::XperformThumbAction (int, int action, int, int, int index)
+void XControlScreenSelectDialog::XperformThumbAction (VelmarThumbType, VelmarThumbAction action, double, double, int index)
 {
-    if (action != 0)
+    if (action != VELMAR_THUMB_START)
         return;
     XreportDialogButton (*this, index + 1);
 }
 
 void XControlScreenSelectDialog::paint (juce::Graphics& g)
 {
+    XGUISizableComponent::paint (g);
     g.setColour (juce::Colours::grey);
     g.drawRect (getLocalBounds(), 1);
 }

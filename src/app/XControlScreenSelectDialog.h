@@ -1,24 +1,9 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "gui/surface/XGUISizableComponent.h"
+#include "gui/surface/XGUIThumb.h"
 #include "gui/widgets/XBaseDialog.h"
 #include "gui/widgets/XWindows.h"
-
-class XControlScreenSelectDialog;
-
-// A press area over one page picture; a left press starts action 0 with its page index.
-class XScreenSelectHandle : public juce::Component
-{
-public:
-    XScreenSelectHandle (XControlScreenSelectDialog& owner, int pageIndex, juce::Colour colour);
-    void paint (juce::Graphics& g) override;
-    void mouseDown (const juce::MouseEvent& e) override;
-
-    int index;
-
-private:
-    XControlScreenSelectDialog& dialog;
-    juce::Colour fillColour;
-};
 
 // Small pictures of every page with their names.
 class XControlScreenSelectScreen : public XWorkAreaWindow
@@ -30,15 +15,16 @@ public:
 
     juce::OwnedArray<juce::ImageComponent> pictures;
     juce::OwnedArray<juce::Label> labels;
-    juce::OwnedArray<XScreenSelectHandle> handles;
+    // Press handles over the pictures, each with its page index; the dialog is their owner.
+    juce::OwnedArray<XGUIThumb> handles;
     int pictureWidth = 0, pictureHeight = 0;
     int screenWidth = 0;
     juce::Colour handleColour { juce::Colours::grey.withAlpha ((juce::uint8) 0x33) };
 };
 
 // Lets the operator jump to a page by pressing its picture: reports the page index + 1, or 0
-// for Cancel.
-class XControlScreenSelectDialog : public XBaseDialog, public juce::Component, public juce::Button::Listener
+// for Cancel. A sizable GUI object without a model, so that it owns the pictures' handles.
+class XControlScreenSelectDialog : public XBaseDialog, public XGUISizableComponent, public juce::Button::Listener
 {
 public:
     static XControlScreenSelectDialog* XgetInstance();
@@ -47,8 +33,12 @@ public:
 
     // Pages and their names in page order (a null page is skipped).
     void XsetScreensSelection (const juce::Array<juce::Component*>& pages, const juce::StringArray& names,
-                               int width, int height);
-    void XperformThumbAction (int thumbKind, int action, int x, int y, int index);
+                               int pagesWidth, int pagesHeight);
+    // A handle's action: the start of a press reports the handle's index + 1.
+    void XperformThumbAction (VelmarThumbType type, VelmarThumbAction action, double dx, double dy, int index) override;
+
+    // The kind of the pictures' handles (a pointing hand over them).
+    static constexpr VelmarThumbType C_pageHandleKind = 17;
 
     void paint (juce::Graphics& g) override;
     void resized() override;

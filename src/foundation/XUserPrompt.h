@@ -44,4 +44,11 @@ public:
     static XUserPrompt& XgetInstance();
     // Installs a prompt (not owned); null restores the framework's dialogs.
     static void XsetInstance (XUserPrompt* prompt);
+
+    // What the framework's dialogs call with each box they put on the screen, before the box
+    // takes the keyboard focus or any input: the application's windowing installs what puts
+    // the box's content on the display at once, so that a box over another never shows the
+    // other's content meanwhile. Message thread only; an empty function removes it.
+    static void XsetBoxPresenter (std::function<void (juce::Component&)> presenter);
+    static bool XhasBoxPresenter();
 };

@@ -107,21 +107,20 @@ TEST_F (XControlFixture, ConfigurationCancelLeavesSettingsUntouched)
     EXPECT_EQ (ctl.XgetCurrentDialog(), nullptr);
 }
 
-// Choosing another language in the configuration dialog chooses and stores that language's
-// font at once; the look and feel in use draws with it where it can draw the texts on screen,
-// which keep their start language until a restart.
-TEST_F (XControlFixture, LanguageSwitchThroughTheConfigurationDialogChoosesItsFont)
+// Choosing another language in the configuration dialog stores it with that language's font;
+// the look and feel in use keeps its font, and the texts on screen their start language, until
+// a restart.
+TEST_F (XControlFixture, LanguageSwitchThroughTheConfigurationDialogStoresItsFont)
 {
     struct Case
     {
         const char* name;
         int start, chosen;
-        bool familyInUseChanges;
     };
     const Case cases[] = {
-        { "English to Simplified Chinese", 0, 1, true },
-        { "English to Traditional Chinese", 0, 2, true },
-        { "Simplified Chinese to English", 1, 0, false },
+        { "English to Simplified Chinese", 0, 1 },
+        { "English to Traditional Chinese", 0, 2 },
+        { "Simplified Chinese to English", 1, 0 },
     };
     for (const auto& c : cases)
     {
@@ -137,6 +136,7 @@ TEST_F (XControlFixture, LanguageSwitchThroughTheConfigurationDialogChoosesItsFo
         ASSERT_NE (lookAndFeel, nullptr);
         ASSERT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), lookAndFeel);
         const auto familyBefore = lookAndFeel->XgetFontName();
+        const float scaleBefore = XLookAndFeel::C_fontScaleFactor;
 
         ctl.XmenuButtonActionHandler (1);
         auto* dialog = XControlConfigDialog::C_Singleton;
@@ -154,18 +154,11 @@ TEST_F (XControlFixture, LanguageSwitchThroughTheConfigurationDialogChoosesItsFo
         auto storedTypeface = juce::Typeface::createSystemTypefaceFor (juce::Font (storedFamily, 12.0f, juce::Font::plain));
         EXPECT_EQ (XcharactersWithoutGlyph (*storedTypeface, XtextsOfLanguage (c.chosen)), "") << storedFamily;
 
-        const auto familyInUse = lookAndFeel->XgetFontName();
-        if (c.familyInUseChanges)
-        {
-            EXPECT_NE (familyInUse, familyBefore);
-            EXPECT_EQ (familyInUse, storedFamily);
-        }
-        else
-        {
-            EXPECT_EQ (familyInUse, familyBefore);
-        }
+        EXPECT_EQ (lookAndFeel->XgetFontName(), familyBefore);
+        EXPECT_FLOAT_EQ (XLookAndFeel::C_fontScaleFactor, scaleBefore);
+        EXPECT_EQ (XLabelText::C_CurrentLanguage, (juce::uint32) c.start);
         auto typefaceInUse = juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (juce::Font (12.0f));
-        EXPECT_EQ (XcharactersWithoutGlyph (*typefaceInUse, XtextsOfLanguage (c.start)), "") << familyInUse;
+        EXPECT_EQ (XcharactersWithoutGlyph (*typefaceInUse, XtextsOfLanguage (c.start)), "") << familyBefore;
         control.reset();
     }
 }

@@ -228,8 +228,8 @@ TEST_F (XLookAndFeelTest, ChosenTypefaceHasAGlyphForEveryTextOfItsLanguage)
     XTextTables::XsetCurrentLanguage (0);
 }
 
-// A language chosen while the program runs: its font is chosen and stored at once; the live
-// typeface follows only when it can draw the texts still shown in the start language.
+// A language chosen while the program runs: its font is chosen and stored at once, as the next
+// start-up chooses it; the font in use, its size and the texts' language stay as they are.
 TEST_F (XLookAndFeelTest, LanguageChangedWhileRunning)
 {
     const juce::StringArray hostFonts { "DejaVu Sans", "AR PL SungtiL GB", "AR PL Mingti2L Big5" };
@@ -239,17 +239,17 @@ TEST_F (XLookAndFeelTest, LanguageChangedWhileRunning)
         int shown, chosen;
         const char* storedFont;
         int storedSize;
-        const char* liveFont;
         const char* settingsFont;
-        float scale;
+        int settingsSize;
     };
     const Case cases[] =
     {
-        { "English shown, Simplified Chinese chosen", 0, 1, "", 1, "AR PL SungtiL GB", "AR PL SungtiL GB", 1.0f },
-        { "Simplified Chinese shown, English chosen", 1, 0, "", 1, "AR PL SungtiL GB", "DejaVu Sans", 1.0f },
-        { "Chinese shown, a stored Latin font and size", 1, 3, "DejaVu Sans", 3, "AR PL SungtiL GB", "DejaVu Sans", 1.0f },
-        { "German shown, a stored font and size", 3, 4, "DejaVu Sans", 3, "DejaVu Sans", "DejaVu Sans", 0.8f },
-        { "Traditional shown, Simplified chosen", 2, 1, "", 1, "AR PL Mingti2L Big5", "AR PL SungtiL GB", 1.0f },
+        { "English shown, Simplified Chinese chosen", 0, 1, "", 1, "AR PL SungtiL GB", 1 },
+        { "Simplified Chinese shown, English chosen", 1, 0, "", 1, "DejaVu Sans", 1 },
+        { "Chinese shown, a stored Latin font and size", 1, 3, "DejaVu Sans", 3, "DejaVu Sans", 3 },
+        { "German shown, a stored font and size", 3, 4, "DejaVu Sans", 3, "DejaVu Sans", 3 },
+        { "Traditional shown, Simplified chosen", 2, 1, "", 1, "AR PL SungtiL GB", 1 },
+        { "a stored font the host lacks, its size kept", 0, 2, "Missing Sans", 4, "AR PL Mingti2L Big5", 4 },
     };
     for (const auto& c : cases)
     {
@@ -259,17 +259,31 @@ TEST_F (XLookAndFeelTest, LanguageChangedWhileRunning)
         XTextTables::XsetCurrentLanguage ((juce::uint32) c.shown);
         XLookAndFeel lf (hostFonts);
         lf.XsetDefaultFontTypeFaceName();
+        const auto fontInUse = lf.XgetFontName();
+        const int sizeInUse = lf.XgetFontSizeIndex();
+        const float scaleInUse = XLookAndFeel::C_fontScaleFactor;
+        ASSERT_TRUE (fontInUse.isNotEmpty());
 
         settings().language = c.chosen;
         settings().selectedFont[c.chosen] = c.storedFont;
         settings().fontSize[c.chosen] = c.storedSize;
-        lf.XapplyChangedLanguage();
-        EXPECT_EQ (lf.XgetFontName(), c.liveFont);
+        lf.XstoreFontChoiceOfLanguage (c.chosen);
         EXPECT_EQ (settings().selectedFont[c.chosen], c.settingsFont);
-        EXPECT_FLOAT_EQ (XLookAndFeel::C_fontScaleFactor, c.scale);
-        EXPECT_FLOAT_EQ (XLookAndFeel::C_fontSizeMedium, 12.0f * c.scale);
+        EXPECT_EQ (settings().fontSize[c.chosen], c.settingsSize);
+        EXPECT_EQ (lf.XgetFontName(), fontInUse);
+        EXPECT_EQ (lf.XgetFontSizeIndex(), sizeInUse);
+        EXPECT_FLOAT_EQ (XLookAndFeel::C_fontScaleFactor, scaleInUse);
+        EXPECT_FLOAT_EQ (XLookAndFeel::C_fontSizeMedium, 12.0f * scaleInUse);
         auto typeface = lf.getTypefaceForFont (juce::Font (12.0f));
         EXPECT_EQ (XcharactersWithoutGlyph (*typeface, XtextsOfLanguage (c.shown)), "");
+
+        // The next start takes what was stored, and stores nothing else.
+        XLookAndFeel next (hostFonts);
+        next.XsetDefaultFontTypeFaceName();
+        EXPECT_EQ (next.XgetFontName(), c.settingsFont);
+        EXPECT_EQ (next.XgetFontSizeIndex(), c.settingsSize);
+        EXPECT_EQ (settings().selectedFont[c.chosen], c.settingsFont);
+        EXPECT_EQ (settings().fontSize[c.chosen], c.settingsSize);
     }
     XTextTables::XsetCurrentLanguage (0);
 }

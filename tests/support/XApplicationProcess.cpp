@@ -233,9 +233,16 @@ unsigned long XPrivateDisplay::xfindLargestWindow (juce::Rectangle<int>& bounds)
 
 juce::Image XPrivateDisplay::xcapture (unsigned long window, juce::Rectangle<int> area)
 {
+    if (xlib == nullptr || xlib->display == nullptr)
+        return {};
+    return xcaptureWith (*xlib, window, area);
+}
+
+juce::Image XPrivateDisplay::xcaptureWith (Xlib& lib, unsigned long window, juce::Rectangle<int> area)
+{
     if (window == 0 || area.isEmpty())
         return {};
-    XImage* captured = xlib->getImage (xlib->display, window, area.getX(), area.getY(), (unsigned int) area.getWidth(),
+    XImage* captured = lib.getImage (lib.display, window, area.getX(), area.getY(), (unsigned int) area.getWidth(),
                                        (unsigned int) area.getHeight(), AllPlanes, ZPixmap);
     if (captured == nullptr)
         return {};
@@ -288,6 +295,40 @@ juce::Rectangle<int> XPrivateDisplay::XgetScreenBounds()
     if (xlib->getAttributes (xlib->display, DefaultRootWindow (xlib->display), &root) == 0)
         return {};
     return { 0, 0, root.width, root.height };
+}
+
+juce::Image XPrivateDisplay::XcaptureScreenAreaOf (const juce::String& displayName, juce::Rectangle<int> area)
+{
+    Xlib lib (displayName);
+    if (lib.display == nullptr)
+        return {};
+    XWindowAttributes root {};
+    if (lib.getAttributes (lib.display, DefaultRootWindow (lib.display), &root) == 0)
+        return {};
+    return xcaptureWith (lib, DefaultRootWindow (lib.display), area.getIntersection ({ 0, 0, root.width, root.height }));
+}
+
+juce::Array<unsigned long> XPrivateDisplay::XstackOf (const juce::String& displayName)
+{
+    juce::Array<unsigned long> stack;
+    Xlib lib (displayName);
+    if (lib.display == nullptr)
+        return stack;
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    // The children come in stacking order, the lowest first.
+    if (lib.queryTree (lib.display, DefaultRootWindow (lib.display), &rootReturn, &parent, &children, &count) == 0)
+        return stack;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes {};
+        if (lib.getAttributes (lib.display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+            stack.add (children[i]);
+    }
+    if (children != nullptr)
+        lib.xfree (children);
+    return stack;
 }
 
 juce::Image XPrivateDisplay::XcaptureScreenArea (juce::Rectangle<int> area)

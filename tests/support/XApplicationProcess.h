@@ -38,6 +38,13 @@ public:
     // What the screen shows in an area (clipped to the screen); a null image when it cannot be read.
     juce::Image XcaptureScreenArea (juce::Rectangle<int> area);
 
+    // What the screen of another display, given by name (":0"), shows over an area; a null
+    // image when it cannot be read. A connection of its own, so that the display has handled
+    // what every other client sent before.
+    static juce::Image XcaptureScreenAreaOf (const juce::String& displayName, juce::Rectangle<int> area);
+    // The viewable top-level windows of another display, from the bottom of the stack to its top.
+    static juce::Array<unsigned long> XstackOf (const juce::String& displayName);
+
     // Captures the largest window until `shows` accepts it; the last capture (possibly a null
     // image) when timeoutMs passes first.
     juce::Image XcaptureWhen (const std::function<bool (const juce::Image&)>& shows, int timeoutMs);
@@ -46,6 +53,7 @@ private:
     struct Xlib;
     unsigned long xfindLargestWindow (juce::Rectangle<int>& bounds);
     juce::Image xcapture (unsigned long window, juce::Rectangle<int> area);
+    static juce::Image xcaptureWith (Xlib& lib, unsigned long window, juce::Rectangle<int> area);
     pid_t serverPid = -1;
     juce::String name;
     std::unique_ptr<Xlib> xlib;

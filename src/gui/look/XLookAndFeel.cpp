@@ -2,7 +2,6 @@
 #include "foundation/XLogger.h"
 #include "foundation/XSystemSetting.h"
 #include "gui/look/XHostFontCoverage.h"
-#include "localisation/XTextTables.h"
 #include <cmath>
 
 float XLookAndFeel::C_fontScaleFactor = 1.0f;
@@ -117,7 +116,17 @@ void XLookAndFeel::XswitchDefaultFont (const juce::String& family)
 
 bool XLookAndFeel::XpickPerferredFonts()
 {
-    const int language = xcurrentLanguage();
+    juce::String family;
+    int sizeIndex = 1;
+    if (! xchooseFont (xcurrentLanguage(), family, sizeIndex))
+        return false;
+    XswitchDefaultFont (family);
+    XapplyFontSizeIndex (sizeIndex);
+    return true;
+}
+
+bool XLookAndFeel::xchooseFont (int language, juce::String& family, int& sizeIndex)
+{
     if (availableFonts.isEmpty())
         return false;
 
@@ -126,33 +135,33 @@ bool XLookAndFeel::XpickPerferredFonts()
         const auto& candidate = C_preferredFonts[language][rank];
         if (availableFonts.contains (candidate, false))
         {
-            XswitchDefaultFont (candidate);
-            XapplyFontSizeIndex (C_preferredFontSize[language][rank]);
+            family = candidate;
+            sizeIndex = C_preferredFontSize[language][rank];
             return true;
         }
     }
-    return xpickHostFontForLanguage (language);
+    return xchooseHostFontForLanguage (language, family, sizeIndex);
 }
 
 // The framework on Linux draws a character the typeface lacks as an empty box, where the
 // macOS text system would take the glyph from another font. A family that covers the
 // language stands in for the preferred names the host does not have.
-bool XLookAndFeel::xpickHostFontForLanguage (int language)
+bool XLookAndFeel::xchooseHostFontForLanguage (int language, juce::String& family, int& sizeIndex)
 {
-    for (const auto& family : XHostFontCoverage::XfamiliesForLanguage (language))
+    for (const auto& candidate : XHostFontCoverage::XfamiliesForLanguage (language))
     {
-        if (! availableFonts.contains (family, false))
+        if (! availableFonts.contains (candidate, false))
             continue;
 
-        XswitchDefaultFont (family);
-        XapplyFontSizeIndex (1);
-        const auto choice = juce::String (language) + ":" + family;
+        family = candidate;
+        sizeIndex = 1;
+        const auto choice = juce::String (language) + ":" + candidate;
         if (choice != loggedHostChoice)
         {
             loggedHostChoice = choice;
             XLogger::Xlog (XLOG_ERROR, "XLookAndFeel::XpickPerferredFonts: No preferred font for language :"
                                            + juce::String (language) + " Host font for "
-                                           + XHostFontCoverage::XlanguageTag (language) + " :" + family);
+                                           + XHostFontCoverage::XlanguageTag (language) + " :" + candidate);
         }
         return true;
     }
@@ -193,35 +202,24 @@ void XLookAndFeel::XsetDefaultFontTypeFaceName()
         XapplyFontSizeIndex (settings.fontSize[language]);
 }
 
-void XLookAndFeel::XapplyChangedLanguage()
+void XLookAndFeel::XstoreFontChoiceOfLanguage (int language)
 {
-    const auto previousFont = fontName;
-    const int previousSizeIndex = fontSizeIndex;
-    const float previousScale = C_fontScaleFactor;
-
-    XsetDefaultFontTypeFaceName();
-    if (fontName == previousFont
-         || XHostFontCoverage::XfamilyCoversTexts (fontName, xtextsOnScreen()))
+    if (language < 0 || language >= C_numLanguages)
+        return;
+    auto& settings = XSystemSetting::C_Singleton;
+    auto& configuredFont = settings.selectedFont[language];
+    // A stored family the host has is the one start-up takes.
+    if (configuredFont.isNotEmpty() && availableFonts.contains (configuredFont, false))
         return;
 
-    // The settings keep the new language's font for the next start; the texts on screen stay
-    // drawable with the font they have now.
-    XswitchDefaultFont (previousFont);
-    fontSizeIndex = previousSizeIndex;
-    C_fontScaleFactor = previousScale;
-    xupdateFontSizes();
-}
-
-juce::StringArray XLookAndFeel::xtextsOnScreen()
-{
-    juce::StringArray texts;
-    for (int row = 0; row < XLabelText::C_numRows; ++row)
-        texts.add (XLabelText::get (row));
-    for (int row = 0; row < XLiteral::C_numRows; ++row)
-        texts.add (XLiteral::get (row));
-    for (int row = 0; row < XTooltips::C_numRows; ++row)
-        texts.add (XTooltips::get (row));
-    return texts;
+    juce::String family;
+    int sizeIndex = 1;
+    if (! xchooseFont (language, family, sizeIndex))
+        return;
+    // As at start-up: a size index is stored with a first choice, a stored one stays.
+    if (configuredFont.isEmpty())
+        settings.fontSize[language] = sizeIndex;
+    configuredFont = family;
 }
 
 juce::Typeface::Ptr XLookAndFeel::getTypefaceForFont (const juce::Font& font)
@@ -255,4 +253,9 @@ juce::Font XLookAndFeel::getMenuBarFont (juce::MenuBarComponent& menuBar, int, c
 juce::Font XLookAndFeel::getComboBoxFont (juce::ComboBox& box)
 {
     return juce::Font ((float) box.getHeight() * 0.8f * C_fontScaleFactor);
+}
+
+int XLookAndFeel::getAlertBoxWindowFlags()
+{
+    return juce::LookAndFeel_V3::getAlertBoxWindowFlags() | juce::ComponentPeer::windowIsTemporary;
 }

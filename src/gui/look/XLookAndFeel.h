@@ -22,6 +22,11 @@ public:
     int getMenuBarItemWidth (juce::MenuBarComponent& menuBar, int itemIndex, const juce::String& itemText) override;
     juce::Font getMenuBarFont (juce::MenuBarComponent& menuBar, int itemIndex, const juce::String& itemText) override;
     juce::Font getComboBoxFont (juce::ComboBox& box) override;
+    // Alert boxes are temporary windows (override-redirect on X): each stays over the windows
+    // that were there when it came up. Without a window manager the framework's raising of the
+    // modal box in front puts an ordinary box behind it on top of it instead; it leaves a
+    // temporary window where it is.
+    int getAlertBoxWindowFlags() override;
 
     // Chooses the default typeface of the current language from its preferred fonts; when the
     // host has none of them, from the host's families that cover the language (size index 1).
@@ -30,11 +35,11 @@ public:
     // Applies the font name and font size index that the settings keep for the current
     // language, writing a newly chosen font back into them.
     void XsetDefaultFontTypeFaceName();
-    // Applies the fonts of a language chosen while the program runs: the settings of that
-    // language are filled as at start-up. The texts on screen keep the language they started
-    // with, so the new family is drawn with only when it has a glyph for every one of them;
-    // otherwise the font in use and its size stay.
-    void XapplyChangedLanguage();
+    // For a language chosen while the program runs: keeps in the settings the font (and, with
+    // a first choice, the size index) that start-up will take for it, as start-up chooses
+    // them. The font in use and its size stay: the texts on screen keep their language until
+    // the next start.
+    void XstoreFontChoiceOfLanguage (int language);
 
     // Makes the family the chosen font and the default sans-serif typeface.
     void XswitchDefaultFont (const juce::String& family);
@@ -65,9 +70,10 @@ public:
 
 private:
     void xinitialise (const juce::StringArray& hostFontFamilies);
-    bool xpickHostFontForLanguage (int language);
-    // Every text of the three text tables in the language they show.
-    static juce::StringArray xtextsOnScreen();
+    // The family and size index start-up takes for the language: its first preferred font
+    // the host has, else a host family that covers it (size index 1). False when neither.
+    bool xchooseFont (int language, juce::String& family, int& sizeIndex);
+    bool xchooseHostFontForLanguage (int language, juce::String& family, int& sizeIndex);
     static void xupdateFontSizes();
     static int xcurrentLanguage();
 

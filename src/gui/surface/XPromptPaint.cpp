@@ -25,6 +25,19 @@ void XPromptPaint::XrequestFor (juce::Component& component)
     self->triggerAsyncUpdate();
 }
 
+void XPromptPaint::XpaintNow (juce::Component& component)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto* window = component.getTopLevelComponent();
+    auto* peer = window != nullptr && window->isOnDesktop() ? window->getPeer() : nullptr;
+    if (peer == nullptr)
+        return;
+    if (XWindowSystemBridge::XsettlePaints (*peer))
+        peer->performAnyPendingRepaintsNow();
+    XWindowSystemBridge::Xflush();
+    XWindowSystemBridge::XwakeForQueuedEvents (*peer);
+}
+
 void XPromptPaint::handleAsyncUpdate()
 {
     xpaint();

@@ -12,6 +12,10 @@ class XPromptPaint : private juce::AsyncUpdater, private juce::Timer, private ju
 public:
     // Message thread only: the window showing the component paints what it has to repaint.
     static void XrequestFor (juce::Component& component);
+    // Message thread only: the window showing the component paints what it has to repaint now,
+    // and the paint is sent to the display (for a window just put on the screen, which would
+    // show what lies under it until its first refresh).
+    static void XpaintNow (juce::Component& component);
 
     static constexpr double C_minimumGapMs = 8.0;
     // How long a request waits at most for the window's last paint to reach the display.
