@@ -7,7 +7,7 @@
 namespace xkioskscreen
 {
     // The window that the root window's (or a check window's) _NET_SUPPORTING_WM_CHECK names, or 0.
-    ::Window supportingCheck (::Display* display, ::Window window, ::Atom check)
+    static ::Window supportingCheck (::Display* display, ::Window window, ::Atom check)
     {
         const juce::XWindowSystemUtilities::GetXProperty property (display, window, check, 0, 1, false, XA_WINDOW);
         if (! property.success || property.actualType != XA_WINDOW || property.actualFormat != 32 || property.numItems != 1

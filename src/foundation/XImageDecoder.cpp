@@ -298,7 +298,7 @@ namespace ximagedecoder
 {
     // One decoded row (RGBA, or RGB at three bytes a pixel) stored as setPixelColour stores
     // it, premultiplied, without its dispatch on the format for every pixel.
-    void xstoreRow (juce::Image::BitmapData& bitmap, int y, const juce::uint8* p, int bytesPerPixel)
+    static void xstoreRow (juce::Image::BitmapData& bitmap, int y, const juce::uint8* p, int bytesPerPixel)
     {
         auto* line = bitmap.getLinePointer (y);
         for (int x = 0; x < bitmap.width; ++x, p += bytesPerPixel, line += bitmap.pixelStride)

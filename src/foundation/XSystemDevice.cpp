@@ -10,12 +10,12 @@ namespace xsystemdevice
     const char* const systemDeviceFileName = "SystemDevice.xml";
     const char* const deviceTag = "DEVICE";
 
-    juce::File systemDeviceFile()
+    static juce::File systemDeviceFile()
     {
         return juce::File (XSystemSetting::C_Singleton.dataFolder).getChildFile (systemDeviceFileName);
     }
 
-    std::unique_ptr<juce::XmlElement> parseEmbeddedDefault()
+    static std::unique_ptr<juce::XmlElement> parseEmbeddedDefault()
     {
         int size = 0;
         const char* data = BinaryData::getNamedResource ("SystemDevice_xml", size);
@@ -25,7 +25,7 @@ namespace xsystemdevice
     }
 
     // Loads every DEVICE child (tag compared without regard to case) into the identity.
-    void loadDeviceChildren (juce::XmlElement* root, XSystemIdentity& device)
+    static void loadDeviceChildren (juce::XmlElement* root, XSystemIdentity& device)
     {
         if (root == nullptr)
             return;
@@ -36,7 +36,7 @@ namespace xsystemdevice
 
     // A name from the network may carry anything; control characters would make the file
     // unreadable as XML.
-    juce::String withoutControlCharacters (const juce::String& text)
+    static juce::String withoutControlCharacters (const juce::String& text)
     {
         std::vector<juce::juce_wchar> clean;
         clean.reserve ((size_t) text.length());

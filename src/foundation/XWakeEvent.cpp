@@ -11,15 +11,15 @@ namespace xwakeevent
 {
     static_assert (sizeof (std::atomic<int>) == sizeof (int), "the futex word is the atomic's int");
 
-    int* word (std::atomic<int>& value) { return reinterpret_cast<int*> (&value); }
+    static int* word (std::atomic<int>& value) { return reinterpret_cast<int*> (&value); }
 
     // Sleeps while the word holds expected, at most timeout (none when null).
-    void sleepWhile (std::atomic<int>& value, int expected, const timespec* timeout)
+    static void sleepWhile (std::atomic<int>& value, int expected, const timespec* timeout)
     {
         ::syscall (SYS_futex, word (value), FUTEX_WAIT_PRIVATE, expected, timeout, nullptr, 0);
     }
 
-    void wakeAll (std::atomic<int>& value)
+    static void wakeAll (std::atomic<int>& value)
     {
         ::syscall (SYS_futex, word (value), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
     }

@@ -107,7 +107,7 @@ namespace xxmlutility
     // framework's parser reads the same place for ever when one stands before text, and after a
     // malformed tag it reads the rest of the tag as content, so no instruction past the prolog
     // is let through (quoted or in a comment either).
-    bool hasInstructionInside (const char* p)
+    static bool hasInstructionInside (const char* p)
     {
         for (;;)
         {
