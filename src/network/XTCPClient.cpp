@@ -224,9 +224,9 @@ XTCPClientConnection* XTCPClient::xgetConnection (const juce::String& ip, int po
         }
         else if (running)
         {
-            result = fresh.get();
+            auto* connection = fresh.get();
             connections[key] = std::move (fresh);
-            handOut (result);
+            result = handOut (connection);
         }
         // Given back under the lock: a caller woken by it finds the connection or the bar.
         connects.Xend (key);
