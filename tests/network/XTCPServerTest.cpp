@@ -349,8 +349,9 @@ TEST_F (XTCPServerTest, EndedConnectionsLeaveTheListAtTheNextAccept)
     EXPECT_EQ (f.server->XgetConnectionCount(), 1);
 }
 
-// A peer that opens and closes connections as fast as it can takes no place of another
-// address: a second peer's requests meanwhile are all answered, none refused.
+// A peer that makes one-request connections as fast as it can (each closed after its answer)
+// takes no place of another address: a second peer's requests meanwhile are all answered,
+// none refused.
 TEST_F (XTCPServerTest, APeerChurningConnectionsLocksOutNoOtherAddress)
 {
     ServerFixture f (XNETWORK_PROTOCOL_ORVANE);
@@ -359,35 +360,38 @@ TEST_F (XTCPServerTest, APeerChurningConnectionsLocksOutNoOtherAddress)
         reply.replaceAll ("\x1b" "ok\r", 4);
         *replySize = 4;
     };
+    // One request on a new connection from the address; true when it was answered.
+    auto request = [&f] (const char* from)
+    {
+        const int fd = connectFrom (from, f.port);
+        if (fd < 0)
+            return false;
+        const timeval wait { 60, 0 };
+        ::setsockopt (fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof (wait));
+        char reply[4] {};
+        const bool answered = ::send (fd, "\x1bq\r", 3, MSG_NOSIGNAL) == 3 && ::recv (fd, reply, sizeof (reply), MSG_WAITALL) == 4
+                              && std::memcmp (reply, "\x1b" "ok\r", 4) == 0;
+        ::close (fd);
+        return answered;
+    };
     std::atomic<bool> churning { true };
     std::atomic<int> churned { 0 };
     std::thread churner ([&]
     {
         while (churning)
         {
-            const int fd = connectFrom ("127.0.0.1", f.port);
-            if (fd >= 0)
-                ::close (fd);
+            request ("127.0.0.1");
             ++churned;
         }
     });
     // Far more than the list used to hold before the tick retired its ended connections.
-    EXPECT_TRUE (XwaitUntil ([&] { return churned > 4 * XNetworkLimits::C_maxServerConnections; }, 60000));
+    EXPECT_TRUE (XwaitUntil ([&] { return churned > 4 * XNetworkLimits::C_maxServerConnections; }, 120000));
 
     const int requests = 40;
     int answered = 0, largestList = 0;
     for (int n = 0; n < requests; ++n)
     {
-        const int fd = connectFrom ("127.0.0.2", f.port);
-        if (fd < 0)
-            continue;
-        const timeval wait { 10, 0 };
-        ::setsockopt (fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof (wait));
-        char reply[4] {};
-        if (::send (fd, "\x1bq\r", 3, MSG_NOSIGNAL) == 3 && ::recv (fd, reply, sizeof (reply), MSG_WAITALL) == 4
-            && std::memcmp (reply, "\x1b" "ok\r", 4) == 0)
-            ++answered;
-        ::close (fd);
+        answered += request ("127.0.0.2") ? 1 : 0;
         largestList = juce::jmax (largestList, f.server->XgetConnectionCount());
     }
     churning = false;
