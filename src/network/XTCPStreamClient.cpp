@@ -294,12 +294,18 @@ int XTCPStreamClientConnection::xreadFramedMessage (juce::uint8* destination, un
 void XTCPStreamClientConnection::run()
 {
     X_ASSERT_NOT_MESSAGE_THREAD
-    if (socket == nullptr)
+    bool hasSocket = false;
+    {
+        // A send that fails meanwhile inactivates the connection under this lock; closed was
+        // set with the connect and stays as a failed send may have left it.
+        const juce::ScopedLock sl (socketLock);
+        hasSocket = socket != nullptr;
+    }
+    if (! hasSocket)
     {
         XLogger::Xlog (XLOG_ERROR, logPrefix + "->run: Not able to run background processing Thread on TCP port " + juce::String (port));
         return;
     }
-    closed = false;
     if (threadShouldExit())
         return;
 
