@@ -1,5 +1,6 @@
 #include "network/NetworkTestSupport.h"
 #include "network/XSocketIO.h"
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -229,21 +230,27 @@ XHangingPort::~XHangingPort()
 int XHangingPort::connectsWaitingTo (int port)
 {
     // Lines of /proc/net/tcp: "sl local_address rem_address st ...", addresses as hex "IP:PORT",
-    // state 02 for a connect that waits for its answer.
-    int count = 0;
-    if (auto* table = std::fopen ("/proc/net/tcp", "r"))
+    // state 02 for a connect that waits for its answer. A read while other sockets of the
+    // namespace come and go may skip a line: the largest count of a few reads is taken.
+    int largest = 0;
+    for (int read = 0; read < 5; ++read)
     {
-        char line[512];
-        while (std::fgets (line, sizeof (line), table) != nullptr)
+        int count = 0;
+        if (auto* table = std::fopen ("/proc/net/tcp", "r"))
         {
-            unsigned localAddress = 0, localPort = 0, remoteAddress = 0, remotePort = 0, state = 0;
-            if (std::sscanf (line, " %*d: %x:%x %x:%x %x", &localAddress, &localPort, &remoteAddress, &remotePort, &state) == 5
-                && (int) remotePort == port && state == 2)
-                ++count;
+            char line[512];
+            while (std::fgets (line, sizeof (line), table) != nullptr)
+            {
+                unsigned localAddress = 0, localPort = 0, remoteAddress = 0, remotePort = 0, state = 0;
+                if (std::sscanf (line, " %*d: %x:%x %x:%x %x", &localAddress, &localPort, &remoteAddress, &remotePort, &state) == 5
+                    && (int) remotePort == port && state == 2)
+                    ++count;
+            }
+            std::fclose (table);
         }
-        std::fclose (table);
+        largest = std::max (largest, count);
     }
-    return count;
+    return largest;
 }
 
 void XHangingPort::makeRoom()

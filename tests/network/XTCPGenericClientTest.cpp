@@ -196,8 +196,9 @@ TEST_F (XTCPGenericClientTest, AReplyWaitEndsWhenTheClockPassesItsTimeout)
     });
     auto& peer = device.accept();
     EXPECT_EQ (XreadFor (peer, 10000, 2), XbytesOf ("Q\r"));
-    clock.Xadvance (60000);
-    EXPECT_TRUE (XwaitUntil ([&] { return returned.load(); }, 15000));
+    // The clock runs some fifty times faster than real time from here (the wait may start
+    // after the request has reached the peer): the time-out passes within about a second.
+    EXPECT_TRUE (XwaitUntil ([&] { clock.Xadvance (100); return returned.load(); }, 15000));
     peer.close(); // ends a wait that goes on
     caller.join();
     EXPECT_EQ (result, -1);

@@ -326,8 +326,9 @@ TEST_F (XTCPOrvaneClientTest, AReplyWaitEndsWhenTheClockPassesItsTimeout)
         returned = true;
     });
     EXPECT_TRUE (XwaitUntil ([&] { return device.count (request) == 1; }, 10000));
-    clock.Xadvance (55000);
-    EXPECT_TRUE (XwaitUntil ([&] { return returned.load(); }, 15000));
+    // The clock runs some fifty times faster than real time from here (the wait may start
+    // after the request has reached the peer): the time-out passes within about a second.
+    EXPECT_TRUE (XwaitUntil ([&] { clock.Xadvance (100); return returned.load(); }, 15000));
     if (! returned)
         client.XstopClient(); // ends the wait
     caller.join();
