@@ -3,7 +3,7 @@
 // Run inside tools/netns-run.sh, pinned to two cores (taskset -c 2,3).
 #include <benchmark/benchmark.h>
 #include "foundation/XJuceHeaders.h"
-#include "network/XTCPServer.h"
+#include "NetworkBenchmarkSupport.h"
 #include "network/XTCPClient.h"
 #include "network/XTCPOrvaneClient.h"
 #include "network/XNetworkTimerManager.h"
@@ -17,57 +17,7 @@
 
 namespace
 {
-    int freePort()
-    {
-        const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-        int port = 0;
-        if (::bind (fd, (sockaddr*) &address, sizeof (address)) == 0)
-        {
-            socklen_t length = sizeof (address);
-            ::getsockname (fd, (sockaddr*) &address, &length);
-            port = ntohs (address.sin_port);
-        }
-        ::close (fd);
-        return port;
-    }
-
-    // Answers every message with a fixed reply.
-    struct EchoListener : public XServerListener
-    {
-        explicit EchoListener (juce::MemoryBlock r) : reply (std::move (r)) {}
-        void XtcpConnectionCreatedHandler (XTCPProcessor*, int) override {}
-        void XtcpConnectionRemovedHandler (XTCPProcessor*, int) override {}
-        void XudpMessageHandler (juce::MemoryBlock&, unsigned, unsigned char*) override {}
-        void XtcpMessageHandler (int, juce::MemoryBlock&, unsigned, juce::MemoryBlock& out, unsigned* size, unsigned char*) override
-        {
-            out.replaceAll (reply.getData(), reply.getSize());
-            *size = (unsigned) reply.getSize();
-        }
-        juce::MemoryBlock reply;
-    };
-
-    struct Server
-    {
-        Server (XNetworkProtocol protocol, const juce::MemoryBlock& reply) : listener (reply)
-        {
-            port = freePort();
-            bool ok = false;
-            server = std::make_unique<XTCPServer> (port, protocol, ok, "127.0.0.1");
-            server->XaddServerListener (&listener);
-            server->startThread();
-        }
-        ~Server()
-        {
-            server->XstopServer();
-            server->stopThread (10000);
-        }
-        int port = 0;
-        EchoListener listener;
-        std::unique_ptr<XTCPServer> server;
-    };
+    using networkbenchmark::Server;
 
     double percentile (std::vector<double> values, double p)
     {

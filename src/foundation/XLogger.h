@@ -13,7 +13,8 @@ enum XLogLevel
 };
 
 // The system's one log: "OrvaneSystem.log" in the data folder, written only when the
-// LOG_TO_FILE setting is on, emptied by the first written line of a run.
+// LOG_TO_FILE setting is on, emptied by the first written line of a run. The file stays open;
+// each line is handed to the system whole as it is logged, so a crash loses none of them.
 class XLogger
 {
 public:
@@ -22,7 +23,8 @@ public:
 
     // Names of the six levels, seven characters each.
     static const juce::String C_logName[6];
-    // Path of the log file; null until the first written line of the run.
+    // Path of the log file; null until the first written line of the run. A line goes to the
+    // file this names when it is written, whatever file was open before.
     static juce::File* C_logFilePtr;
 
 private:

@@ -11,9 +11,6 @@ public:
     static constexpr int C_maxServerConnections = 128;
     // Largest number of them from one peer address: one peer cannot take the whole port.
     static constexpr int C_maxServerConnectionsPerPeer = C_maxServerConnections / 8;
-    // Largest number of connections a server lists, the closed ones that its next tick
-    // retires included: quick connections cannot pile up between two ticks.
-    static constexpr int C_maxServerProcessors = 2 * C_maxServerConnections;
     // Largest number of worker threads of one UDP server; at the cap the receiving thread
     // waits for a worker (the socket's buffer holds what arrives meanwhile).
     static constexpr int C_maxUDPProcessors = 8;

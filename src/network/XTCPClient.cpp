@@ -1,4 +1,5 @@
 #include "network/XTCPClient.h"
+#include "network/XNetworkClock.h"
 #include "network/XNetworkFraming.h"
 #include "network/XNetworkTimerManager.h"
 #include "network/XSocketIO.h"
@@ -27,6 +28,17 @@ XTCPClientConnection::~XTCPClientConnection()
     if (socket != nullptr && socket->isConnected())
         socket->close();
     socket.reset();
+}
+
+bool XTCPClientConnection::xconnect()
+{
+    auto fresh = std::make_unique<juce::StreamingSocket>();
+    const bool ok = fresh->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && fresh->isConnected()
+                    && XSocketIO::XsetReadWait (fresh->getRawSocketHandle(), XNetworkFraming::C_readPollMs);
+    const juce::ScopedLock sl (socketLock);
+    socket = std::move (fresh);
+    active = ok;
+    return ok;
 }
 
 void XTCPClientConnection::xinactivate()
@@ -92,6 +104,12 @@ XTCPClient::XTCPClient() = default;
 XTCPClient::~XTCPClient()
 {
     XNetworkTimerManager::XremoveFromExistingInstance (this);
+    {
+        const juce::ScopedLock sl (clientLock);
+        running = false;
+    }
+    // A connect under way returns to this client when it ends.
+    connects.XwaitFor ({});
     const juce::ScopedLock sl (clientLock);
     connections.clear();
     failedConnects.clear();
@@ -134,6 +152,11 @@ void XTCPClient::XstopClient()
     }
 }
 
+int XTCPClient::XgetConnectsUnderWay() const
+{
+    return connects.XgetCount();
+}
+
 int XTCPClient::XgetConnectionCount() const
 {
     const juce::ScopedLock sl (clientLock);
@@ -157,42 +180,62 @@ bool XTCPClient::XtestTCPConnection (juce::String& ip, int port)
 XTCPClientConnection* XTCPClient::xgetConnection (const juce::String& ip, int port, bool closeWhenIdle)
 {
     const auto key = xkey (ip, port);
-    const juce::ScopedLock sl (clientLock);
-    if (! running)
-        return nullptr;
-
-    const auto found = connections.find (key);
-    auto* connection = found != connections.end() ? found->second.get() : nullptr;
-    if (connection == nullptr)
+    // Hands out an active connection with its use count raised. Under the client lock.
+    auto handOut = [closeWhenIdle] (XTCPClientConnection* connection) -> XTCPClientConnection*
     {
-        if (failedConnects.contains (key))
-            return nullptr;
-
-        auto fresh = std::make_unique<XTCPClientConnection> (ip, port);
-        connection = fresh.get();
-        {
-            const juce::ScopedLock cl (connection->socketLock);
-            connection->socket = std::make_unique<juce::StreamingSocket>();
-            connection->active = connection->socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && connection->socket->isConnected()
-                                 && XSocketIO::XsetReadWait (connection->socket->getRawSocketHandle(), XNetworkFraming::C_readPollMs);
-        }
         if (! connection->active)
-        {
-            XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XTCPClientConnection: Cannot form connection to remore host " + key);
-            failedConnects.set (key, failedConnectTicks);
             return nullptr;
+        {
+            const juce::ScopedLock ul (connection->useLock);
+            ++connection->useCount;
         }
-        connections[key] = std::move (fresh);
-    }
-    if (! connection->active)
-        return nullptr;
+        connection->closeWhenIdle = closeWhenIdle;
+        return connection;
+    };
 
+    std::unique_ptr<XTCPClientConnection> fresh;
+    while (fresh == nullptr)
     {
-        const juce::ScopedLock ul (connection->useLock);
-        ++connection->useCount;
+        {
+            const juce::ScopedLock sl (clientLock);
+            if (! running)
+                return nullptr;
+            if (const auto found = connections.find (key); found != connections.end())
+                return handOut (found->second.get());
+            if (failedConnects.contains (key))
+                return nullptr;
+            if (connects.XtryBegin (key))
+                fresh = std::make_unique<XTCPClientConnection> (ip, port);
+        }
+        // Another caller is connecting to the same address: its result decides.
+        if (fresh == nullptr)
+            connects.XwaitFor (key);
     }
-    connection->closeWhenIdle = closeWhenIdle;
-    return connection;
+
+    // Connected without the client lock: the tick, a stop and the callers of other addresses
+    // go on meanwhile.
+    const bool ok = fresh->xconnect();
+    XTCPClientConnection* result = nullptr;
+    {
+        const juce::ScopedLock sl (clientLock);
+        if (! ok)
+        {
+            failedConnects.set (key, failedConnectTicks);
+        }
+        else if (running)
+        {
+            auto* connection = fresh.get();
+            connections[key] = std::move (fresh);
+            result = handOut (connection);
+        }
+        // Given back under the lock: a caller woken by it finds the connection or the bar.
+        connects.Xend (key);
+    }
+    if (! ok)
+        XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XTCPClientConnection: Cannot form connection to remore host " + key);
+    // A connection not kept (failed, or the client stopped meanwhile) is closed here.
+    fresh.reset();
+    return result;
 }
 
 void XTCPClient::xreleaseConnection (XTCPClientConnection* connection)
@@ -230,9 +273,20 @@ int XTCPClient::XsendMessageAndGetFrameReply (juce::String& ip, int port, bool c
 
 void XTCPClient::XcloseConnection (const juce::String& ip, int port)
 {
-    const juce::ScopedLock sl (clientLock);
-    if (const auto found = connections.find (xkey (ip, port)); found != connections.end())
-        found->second->xinactivate();
+    // Held like a use while it is closed outside the client lock: an exchange under way on it
+    // keeps its socket lock until the exchange ends.
+    XTCPClientConnection* connection = nullptr;
+    {
+        const juce::ScopedLock sl (clientLock);
+        const auto found = connections.find (xkey (ip, port));
+        if (found == connections.end())
+            return;
+        connection = found->second.get();
+        const juce::ScopedLock ul (connection->useLock);
+        ++connection->useCount;
+    }
+    connection->xinactivate();
+    xreleaseConnection (connection);
 }
 
 int XTCPClient::xexchange (juce::String& ip, int port, bool closeWhenIdle, void* request, unsigned requestSize, void* reply,
@@ -287,13 +341,14 @@ int XTCPClient::xexchange (juce::String& ip, int port, bool closeWhenIdle, void*
                 {
                     auto* bytes = static_cast<juce::uint8*> (reply);
                     unsigned received = 0;
-                    int elapsed = 0;
+                    // The wait is measured on the clock: a read may take longer than its period.
+                    const auto waitStart = XNetworkClock::Xnow();
                     // A frame is read as its 3-byte head first, then exactly the rest it declares.
                     unsigned wanted = end == REPLY_FRAME ? juce::jmin (3u, replyCapacity) : replyCapacity;
                     bool frameKnown = false, frameRefused = false;
                     for (;;)
                     {
-                        if (elapsed > replyTimeoutMs - 1)
+                        if (XNetworkClock::Xnow() - waitStart >= replyTimeoutMs)
                             break;
                         // A thread asked to stop waits no further.
                         if (juce::Thread::currentThreadShouldExit())
@@ -307,7 +362,6 @@ int XTCPClient::xexchange (juce::String& ip, int port, bool closeWhenIdle, void*
                             // Waits at most one read period (the socket's read wait) for bytes.
                             readResult = XSocketIO::XreadWaiting (socket->getRawSocketHandle(), bytes + received, (int) (wanted - received));
                         }
-                        elapsed += XNetworkFraming::C_readPollMs;
                         if (readResult > 0)
                             received += (unsigned) readResult;
                         if (received >= wanted)

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "network/XConnectsUnderWay.h"
 #include "network/XNetworkTimerListener.h"
 #include <atomic>
 #include <map>
@@ -16,6 +17,8 @@ public:
     bool XsendMessage (const void* data, unsigned size);
 
 private:
+    // Connects a new connection's socket (no lock of the client held); true when connected.
+    bool xconnect();
     void xinactivate();
 
     juce::String ip;
@@ -34,6 +37,8 @@ private:
 
 // Request and reply exchanges over TCP: one reusable connection per address and port,
 // closed when idle on request, and a 30-tick bar on an address whose connect failed.
+// Connects run outside the client's lock, one at a time per address: the tick and the callers
+// of other addresses never wait for a device that does not answer.
 class XTCPClient : public XNetworkTimerListener
 {
 public:
@@ -62,10 +67,12 @@ public:
 
     void XtimerCallback() override;
 
-    // Seams: ticks an address stays barred after a failed connect (30), reply wait (55000 ms).
+    // Seams: ticks an address stays barred after a failed connect (30), reply wait (55000 ms,
+    // on XNetworkClock from the end of the request's write).
     void XsetFailedConnectTicks (int ticks) { failedConnectTicks = ticks; }
     void XsetReplyTimeout (int ms) { replyTimeoutMs = ms; }
     int XgetConnectionCount() const;
+    int XgetConnectsUnderWay() const;
     bool XisBarred (const juce::String& ip, int port) const;
 
     // One tick of a failed-connect list: counts above 1 drop by one, the others are removed.
@@ -82,6 +89,7 @@ private:
     juce::CriticalSection clientLock;
     std::map<juce::String, std::unique_ptr<XTCPClientConnection>> connections;
     juce::HashMap<juce::String, int> failedConnects;
+    XConnectsUnderWay connects;
     std::atomic<int> idleLimit { 2000 };
     bool running = false;
     int failedConnectTicks = 30;

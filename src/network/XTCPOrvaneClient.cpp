@@ -4,6 +4,7 @@
 #include "network/XNetworkTimerManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
 #include "network/XTCPClient.h"
+#include "network/XNetworkClock.h"
 #include "network/XNetworkFraming.h"
 #include "network/XSocketIO.h"
 #include "foundation/XLogger.h"
@@ -184,7 +185,8 @@ int XTCPOrvaneClientConnection::xreadNextMessage (juce::MemoryBlock& message, un
         }
 
         auto bytes = [this] { return static_cast<juce::uint8*> (receiveBuffer.getData()); };
-        int silence = 0;
+        // The silence is measured on the clock from the last bytes that came.
+        auto lastHeard = XNetworkClock::Xnow();
         bool ended = false;
         // Reads what waits; otherwise waits up to one read period for bytes.
         auto readStep = [&]
@@ -202,7 +204,7 @@ int XTCPOrvaneClientConnection::xreadNextMessage (juce::MemoryBlock& message, un
             if (got > 0)
             {
                 held += got;
-                silence = 0;
+                lastHeard = XNetworkClock::Xnow();
                 // A read that filled the buffer: more is streaming in, so the next read takes
                 // more at once (the buffer shrinks back once the stream has been read).
                 if (got == room && receiveBuffer.getSize() < (size_t) C_streamBufferSize)
@@ -213,9 +215,8 @@ int XTCPOrvaneClientConnection::xreadNextMessage (juce::MemoryBlock& message, un
                 return;
             }
             ended = ended || got == XSocketIO::C_ended || handle < 0;
-            silence += XNetworkFraming::C_readPollMs;
         };
-        auto keepReading = [&] { return ! ended && ! threadShouldExit() && ! closed && silence < timeoutMs; };
+        auto keepReading = [&] { return ! ended && ! threadShouldExit() && ! closed && XNetworkClock::Xnow() - lastHeard < timeoutMs; };
         auto fail = [&]
         {
             held = consumed = 0;
@@ -444,7 +445,7 @@ XTCPOrvaneClient::~XTCPOrvaneClient()
         const juce::ScopedLock sl (clientLock);
         running = false;
     }
-    xwaitForConnects ({});
+    connects.XwaitFor ({});
     const juce::ScopedLock sl (clientLock);
     for (auto& entry : connections)
         entry.second->XremoveOrvaneMessageListener (this);
@@ -498,14 +499,7 @@ int XTCPOrvaneClient::XgetConnectionCount() const
 
 int XTCPOrvaneClient::XgetConnectsUnderWay()
 {
-    const std::lock_guard<std::mutex> cl (connectMutex);
-    return (int) connecting.size();
-}
-
-void XTCPOrvaneClient::xwaitForConnects (const juce::String& key)
-{
-    std::unique_lock<std::mutex> lock (connectMutex);
-    connectDone.wait (lock, [&] { return key.isEmpty() ? connecting.empty() : connecting.count (key) == 0; });
+    return connects.XgetCount();
 }
 
 void XTCPOrvaneClient::XstopClient()
@@ -545,7 +539,7 @@ void XTCPOrvaneClient::XstopClient()
     }
 
     // A connect that was under way finds the client stopped and lets its connection go.
-    xwaitForConnects ({});
+    connects.XwaitFor ({});
     const juce::ScopedLock sl (clientLock);
     for (auto& entry : connections)
         entry.second->XremoveOrvaneMessageListener (this);
@@ -608,13 +602,12 @@ XTCPOrvaneClientConnection* XTCPOrvaneClient::xgetConnection (juce::uint64 devic
                 failedConnects.set (key, timings.failedConnectTicks);
                 return nullptr;
             }
-            const std::lock_guard<std::mutex> cl (connectMutex);
-            if (connecting.insert (key).second)
+            if (connects.XtryBegin (key))
                 fresh = std::make_unique<XTCPOrvaneClientConnection> (deviceID, ip, port, async, keepAlive, timings);
         }
         // Another caller is connecting to the same key: its result decides.
         if (fresh == nullptr)
-            xwaitForConnects (key);
+            connects.XwaitFor (key);
     }
 
     // Connected without any lock of the client held: a slow device delays only its own callers.
@@ -636,10 +629,8 @@ XTCPOrvaneClientConnection* XTCPOrvaneClient::xgetConnection (juce::uint64 devic
             connection->XaddOrvaneMessageListener (this);
             result = handOut (connection);
         }
-        const std::lock_guard<std::mutex> cl (connectMutex);
-        connecting.erase (key);
+        connects.Xend (key);
     }
-    connectDone.notify_all();
     if (fresh != nullptr)
     {
         // Not kept (failed, or the client stopped meanwhile): its thread never ran.

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
+#include "network/XConnectsUnderWay.h"
 #include "network/XNetworkTimerListener.h"
 #include "network/XOrvaneProtocolListener.h"
 #include "network/XBusyReplyCheck.h"
@@ -7,10 +8,7 @@
 #include "foundation/XTextKeyOrder.h"
 #include <map>
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <set>
 
 class XTCPOrvaneClient;
 
@@ -144,8 +142,6 @@ private:
     XTCPOrvaneClientConnection* xgetConnection (juce::uint64 deviceID, const juce::String& ip, int port, bool closeWhenIdle, bool create, bool& created);
     void xreleaseConnection (XTCPOrvaneClientConnection* connection);
     static juce::String xkey (juce::uint64 deviceID, const juce::String& ip, int port);
-    // Waits until no connect is under way for the key (all keys when empty).
-    void xwaitForConnects (const juce::String& key);
 
     juce::CriticalSection clientLock;
     std::map<juce::String, std::unique_ptr<XTCPOrvaneClientConnection>, XTextKeyOrder> connections;
@@ -159,10 +155,8 @@ private:
     std::atomic<const XBusyReplyCheck*> busyReplyCheck { nullptr };
     XSharedListenerList<XOrvaneProtocolListener> protocolListeners;
 
-    // Keys being connected outside the client lock; entered under the client lock.
-    std::mutex connectMutex;
-    std::condition_variable connectDone;
-    std::set<juce::String> connecting;
+    // Keys being connected outside the client lock; taken and given back under the client lock.
+    XConnectsUnderWay connects;
 
     JUCE_DECLARE_NON_COPYABLE (XTCPOrvaneClient)
 };

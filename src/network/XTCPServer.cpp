@@ -140,7 +140,11 @@ void XTCPServer::run()
             const juce::ScopedLock sl (serverLock);
             if (stopped)
                 continue;
-            // A closed connection holds no slot, though it stays listed until the tick retires it.
+            // Connections whose end has been seen go now, not at the tick: they hold no slot,
+            // and the list never holds more than the open connections and the new one.
+            xretireClosed();
+            if (stopped)
+                continue;
             const auto peer = socket->getHostName();
             int open = 0, fromPeer = 0;
             for (auto& existing : processors)
@@ -149,7 +153,7 @@ void XTCPServer::run()
                     ++open;
                     fromPeer += existing->XgetPeerAddress() == peer ? 1 : 0;
                 }
-            if (open >= XNetworkLimits::C_maxServerConnections || (int) processors.size() >= XNetworkLimits::C_maxServerProcessors)
+            if (open >= XNetworkLimits::C_maxServerConnections)
             {
                 XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: Too many connections on port " + portText
                                                + ", refusing connection from " + peer);
@@ -205,15 +209,33 @@ void XTCPServer::XtimerCallback()
                 }
             }
         }
-        if (! retire)
-            continue;
-
-        const auto found = std::find_if (processors.begin(), processors.end(), [processor] (auto& p) { return p.get() == processor; });
-        auto retired = std::move (*found);
-        processors.erase (found);
-        listeners.XcallReverse ([processor] (XServerListener& l) { l.XtcpConnectionRemovedHandler (processor, processor->XgetPort()); });
-        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (std::move (retired));
+        if (retire)
+            xretire (processor);
     }
+}
+
+void XTCPServer::xretire (XTCPProcessor* processor)
+{
+    const juce::ScopedLock sl (serverLock);
+    const auto found = std::find_if (processors.begin(), processors.end(), [processor] (auto& p) { return p.get() == processor; });
+    if (found == processors.end())
+        return;
+    auto retired = std::move (*found);
+    processors.erase (found);
+    listeners.XcallReverse ([processor] (XServerListener& l) { l.XtcpConnectionRemovedHandler (processor, processor->XgetPort()); });
+    XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (std::move (retired));
+}
+
+void XTCPServer::xretireClosed()
+{
+    const juce::ScopedLock sl (serverLock);
+    std::vector<XTCPProcessor*> ended;
+    for (auto& processor : processors)
+        if (processor->closed)
+            ended.push_back (processor.get());
+    // A listener told of one retirement may stop the server: xretire skips what is gone.
+    for (auto* processor : ended)
+        xretire (processor);
 }
 
 void XTCPServer::XincomingTCPMessageHandler (int connectionID, juce::MemoryBlock& message, unsigned size,

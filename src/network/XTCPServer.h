@@ -9,7 +9,8 @@
 #include <vector>
 
 // Listens on one TCP port and gives every accepted connection a reader thread of the kind
-// its protocol selects. Connections idle for longer than the idle limit are retired on the tick.
+// its protocol selects. Connections idle for longer than the idle limit are retired on the tick;
+// ended ones at the tick or at the next accepted connection, whichever comes first.
 class XTCPServer : public juce::Thread, public XServerProcessListener, public XNetworkTimerListener
 {
 public:
@@ -38,7 +39,7 @@ public:
     int XgetPort() const { return port; }
     int XgetConnectionCount() const;
     // Longest idle time of a connection in milliseconds (10000); 0 retires no connection for
-    // being idle. Ended connections are removed at the tick either way.
+    // being idle. Ended connections are removed at the tick or the next accept either way.
     void XsetIdleLimit (int ms) { idleLimit = ms; }
     int XgetIdleLimit() const { return idleLimit; }
     // Pause after a failed listen attempt (1000 ms).
@@ -51,6 +52,11 @@ private:
     // Writes to one connection held for the send (XTCPProcessor::xholdForSend).
     void xsendOnConnection (XTCPProcessor& processor, const void* data, unsigned size);
     bool xowns (const XTCPProcessor* processor) const;
+    // Takes the processor out of the list, tells the listeners and hands it to the clean-up
+    // thread; nothing when it is no longer listed. Under the lock.
+    void xretire (XTCPProcessor* processor);
+    // Retires every connection whose end has been seen. Under the lock.
+    void xretireClosed();
     // Empties the list, wakes every reader so that they end together, then stops and deletes
     // each (one that does not stop goes to the clean-up thread). Under the lock.
     void xendProcessors();

@@ -1,6 +1,7 @@
 #include "network/XTCPStreamClient.h"
 #include "foundation/XAssertionHook.h"
 #include "network/XTCPClient.h"
+#include "network/XNetworkClock.h"
 #include "network/XNetworkTimerManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
 #include "network/XNetworkFraming.h"
@@ -108,29 +109,34 @@ bool XTCPStreamClientConnection::XsendMessage (const void* data, unsigned size)
     return false;
 }
 
-void XTCPStreamClientConnection::xreadStep (int& silence)
+bool XTCPStreamClientConnection::xreadStep (juce::int64& lastHeard)
 {
-    int got = 0;
-    bool readable = false;
-    if (socket != nullptr && socket->isConnected() && fill < C_bufferSize
-        && socket->waitUntilReady (true, C_readStepMs) > 0 && socket->isConnected())
-    {
-        readable = true;
-        got = socket->read (receiveBuffer + fill, C_bufferSize - fill, false);
-    }
+    if (socket == nullptr || ! socket->isConnected() || fill >= C_bufferSize)
+        return false;
+    const int ready = socket->waitUntilReady (true, C_readStepMs);
+    if (ready < 0 || ! socket->isConnected())
+        return false;
+    if (ready == 0)
+        return true;
+    const int got = socket->read (receiveBuffer + fill, C_bufferSize - fill, false);
     if (got > 0)
     {
         fill += got;
-        silence = 0;
-        return;
+        lastHeard = XNetworkClock::Xnow();
+        return true;
     }
-    silence += C_readStepMs;
     // Readable without bytes: the peer has closed; the next tick retires the connection.
-    if (readable && XNetworkFraming::XhasPeerClosed (*socket))
+    if (XNetworkFraming::XhasPeerClosed (*socket))
     {
         XLogger::Xlog (XLOG_ERROR, logPrefix + "->run: Connection closed by remote host " + ip + ":" + juce::String (port));
         xinactivate();
     }
+    return true;
+}
+
+bool XTCPStreamClientConnection::xkeepReading (juce::int64 lastHeard, int timeoutMs) const
+{
+    return ! threadShouldExit() && ! closed && XNetworkClock::Xnow() - lastHeard < timeoutMs;
 }
 
 int XTCPStreamClientConnection::xtakeMessage (int first, int last, juce::uint8* destination, unsigned capacity, const char* reader)
@@ -161,9 +167,10 @@ int XTCPStreamClientConnection::xreadNextIPFramingMessage (juce::uint8* destinat
             fill = 0;
             return -1;
         }
-        int silence = 0;
-        while (fill == 0 && xkeepReading (silence, timeoutMs))
-            xreadStep (silence);
+        auto lastHeard = XNetworkClock::Xnow();
+        while (fill == 0 && xkeepReading (lastHeard, timeoutMs) && xreadStep (lastHeard))
+        {
+        }
         if (fill == 0)
             return -1;
         return xtakeMessage (0, fill - 1, destination, capacity, "xreadNextIPFramingMessage");
@@ -188,13 +195,13 @@ int XTCPStreamClientConnection::xreadNextStopFramingMessage (juce::uint8* destin
         }
         const auto* stop = static_cast<const juce::uint8*> (stopBytes.getData());
         const int stopSize = (int) stopBytes.getSize();
-        int silence = 0;
+        auto lastHeard = XNetworkClock::Xnow();
         int match = -1;
-        while (xkeepReading (silence, timeoutMs))
+        while (xkeepReading (lastHeard, timeoutMs))
         {
-            xreadStep (silence);
+            const bool more = xreadStep (lastHeard);
             match = XNetworkFraming::XfindSequence (receiveBuffer, fill, stop, stopSize);
-            if (match >= 0)
+            if (match >= 0 || ! more)
                 break;
         }
         if (match < 0)
@@ -226,14 +233,14 @@ int XTCPStreamClientConnection::xreadNextStartStopFramingMessage (juce::uint8* d
         const auto* stop = static_cast<const juce::uint8*> (stopBytes.getData());
         const int startSize = (int) startBytes.getSize();
         const int stopSize = (int) stopBytes.getSize();
-        int silence = 0;
+        auto lastHeard = XNetworkClock::Xnow();
 
         int first = -1;
-        while (xkeepReading (silence, timeoutMs))
+        while (xkeepReading (lastHeard, timeoutMs))
         {
-            xreadStep (silence);
+            const bool more = xreadStep (lastHeard);
             first = XNetworkFraming::XfindSequence (receiveBuffer, fill, start, startSize);
-            if (first >= 0)
+            if (first >= 0 || ! more)
                 break;
         }
         if (first < 0)
@@ -246,9 +253,8 @@ int XTCPStreamClientConnection::xreadNextStartStopFramingMessage (juce::uint8* d
         for (;;)
         {
             last = XNetworkFraming::XfindSequence (receiveBuffer, fill, stop, stopSize);
-            if (last >= 0 || ! xkeepReading (silence, timeoutMs) || first + startSize >= C_bufferSize)
+            if (last >= 0 || ! xkeepReading (lastHeard, timeoutMs) || first + startSize >= C_bufferSize || ! xreadStep (lastHeard))
                 break;
-            xreadStep (silence);
         }
         if (last < 0)
         {
@@ -288,12 +294,18 @@ int XTCPStreamClientConnection::xreadFramedMessage (juce::uint8* destination, un
 void XTCPStreamClientConnection::run()
 {
     X_ASSERT_NOT_MESSAGE_THREAD
-    if (socket == nullptr)
+    bool hasSocket = false;
+    {
+        // A send that fails meanwhile inactivates the connection under this lock; closed was
+        // set with the connect and stays as a failed send may have left it.
+        const juce::ScopedLock sl (socketLock);
+        hasSocket = socket != nullptr;
+    }
+    if (! hasSocket)
     {
         XLogger::Xlog (XLOG_ERROR, logPrefix + "->run: Not able to run background processing Thread on TCP port " + juce::String (port));
         return;
     }
-    closed = false;
     if (threadShouldExit())
         return;
 
@@ -331,6 +343,12 @@ XTCPStreamClient::XTCPStreamClient (const juce::String& name) : clientName (name
 XTCPStreamClient::~XTCPStreamClient()
 {
     XNetworkTimerManager::XremoveFromExistingInstance (this);
+    {
+        const juce::ScopedLock sl (clientLock);
+        running = false;
+    }
+    // A connect under way returns to this client when it ends.
+    connects.XwaitFor ({});
     const juce::ScopedLock sl (clientLock);
     for (auto& entry : connections)
         entry.second->XremoveConnectionListener (this);
@@ -417,63 +435,92 @@ XTCPStreamClientConnection* XTCPStreamClient::xgetConnectionBase (const juce::St
                                                                   bool useFraming, bool closeWhenIdle, bool createIfMissing, bool& connectTried)
 {
     const auto key = xkey (ip, port);
-    const juce::ScopedLock sl (clientLock);
-    if (! running)
-        return nullptr;
     connectTried = false;
-
-    const auto found = connections.find (key);
-    auto* connection = found != connections.end() ? found->second.get() : nullptr;
-    if (connection == nullptr)
+    // Hands out an active connection: its use count raised, its thread running. Under the
+    // client lock.
+    auto handOut = [&] (XTCPStreamClientConnection* connection) -> XTCPStreamClientConnection*
     {
-        if (failedConnects.contains (key) || ! createIfMissing)
-            return nullptr;
-
-        const juce::String prefix = clientName + "Connection";
-        const juce::String threadName = useFraming ? "TCP_Generic_" + juce::String (port) : juce::String ("TCP_Controller_");
-        auto fresh = std::make_unique<XTCPStreamClientConnection> (threadName, prefix, ip, port, framing, useFraming);
-        connection = fresh.get();
+        if (useFraming && connection->framing != framing)
         {
-            const juce::ScopedLock cl (connection->socketLock);
-            connection->socket = std::make_unique<juce::StreamingSocket>();
-            bool ok = connection->socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && connection->socket->isConnected();
-            if (! ok)
-            {
-                XLogger::Xlog (XLOG_ERROR, prefix + "->XTCPClientConnection: Cannot form connection to remore host " + key);
-                connection->socket.reset();
-            }
-            else if (useFraming && framing == nullptr)
-            {
-                XLogger::Xlog (XLOG_ERROR, prefix + "->XTCPClientConnection: Null framing type! Abort!");
-                connection->socket->close();
-                ok = false;
-            }
-            connection->active = ok;
-            connection->closed = ! ok;
+            XLogger::Xlog (XLOG_ERROR, clientName + "->xgetConnection: Detected a different protocol for connection. Abort!");
+            return nullptr;
         }
-        connectTried = true;
         if (! connection->active)
+            return nullptr;
+        connection->xchangeUseCount (1);
+        connection->closeWhenIdle = closeWhenIdle;
+        if (! connection->isThreadRunning())
+            connection->startThread();
+        return connection;
+    };
+
+    const juce::String prefix = clientName + "Connection";
+    std::unique_ptr<XTCPStreamClientConnection> fresh;
+    while (fresh == nullptr)
+    {
+        {
+            const juce::ScopedLock sl (clientLock);
+            if (! running)
+                return nullptr;
+            if (const auto found = connections.find (key); found != connections.end())
+                return handOut (found->second.get());
+            if (failedConnects.contains (key) || ! createIfMissing)
+                return nullptr;
+            if (connects.XtryBegin (key))
+            {
+                const juce::String threadName = useFraming ? "TCP_Generic_" + juce::String (port) : juce::String ("TCP_Controller_");
+                fresh = std::make_unique<XTCPStreamClientConnection> (threadName, prefix, ip, port, framing, useFraming);
+            }
+        }
+        // Another caller is connecting to the same address: its result decides.
+        if (fresh == nullptr)
+            connects.XwaitFor (key);
+    }
+
+    // Connected without the client lock: the tick, a stop and the callers of other addresses
+    // go on meanwhile.
+    auto socket = std::make_unique<juce::StreamingSocket>();
+    bool ok = socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && socket->isConnected();
+    if (! ok)
+    {
+        XLogger::Xlog (XLOG_ERROR, prefix + "->XTCPClientConnection: Cannot form connection to remore host " + key);
+        socket.reset();
+    }
+    else if (useFraming && framing == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, prefix + "->XTCPClientConnection: Null framing type! Abort!");
+        socket->close();
+        ok = false;
+    }
+    {
+        const juce::ScopedLock cl (fresh->socketLock);
+        fresh->socket = std::move (socket);
+        fresh->active = ok;
+        fresh->closed = ! ok;
+    }
+
+    XTCPStreamClientConnection* result = nullptr;
+    {
+        const juce::ScopedLock sl (clientLock);
+        connectTried = true;
+        if (! ok)
         {
             failedConnects.set (key, failedConnectTicks);
-            XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (std::move (fresh));
-            return nullptr;
         }
-        connections[key] = std::move (fresh);
-        connection->XaddConnectionListener (this);
+        else if (running)
+        {
+            auto* connection = fresh.get();
+            connections[key] = std::move (fresh);
+            connection->XaddConnectionListener (this);
+            result = handOut (connection);
+        }
+        // Given back under the lock: a caller woken by it finds the connection or the bar.
+        connects.Xend (key);
     }
-    else if (useFraming && connection->framing != framing)
-    {
-        XLogger::Xlog (XLOG_ERROR, clientName + "->xgetConnection: Detected a different protocol for connection. Abort!");
-        return nullptr;
-    }
-
-    if (! connection->active)
-        return nullptr;
-    connection->xchangeUseCount (1);
-    connection->closeWhenIdle = closeWhenIdle;
-    if (! connection->isThreadRunning())
-        connection->startThread();
-    return connection;
+    // Not kept (failed, or the client stopped meanwhile): its thread never ran.
+    if (fresh != nullptr)
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (std::move (fresh));
+    return result;
 }
 
 void XTCPStreamClient::xreleaseConnection (XTCPStreamClientConnection* connection)

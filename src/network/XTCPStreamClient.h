@@ -4,6 +4,7 @@
 #include "network/XNetworkTimerListener.h"
 #include "network/XGenericProtocolListener.h"
 #include "network/XMessageFraming.h"
+#include "network/XConnectsUnderWay.h"
 #include <atomic>
 #include <map>
 #include <memory>
@@ -38,8 +39,12 @@ public:
 private:
     void xinactivate();
     void xchangeUseCount (int delta);
-    void xreadStep (int& silence);
-    bool xkeepReading (int silence, int timeoutMs) const { return ! threadShouldExit() && ! closed && silence < timeoutMs; }
+    // Waits one read step for bytes and reads what came; lastHeard is the time (XNetworkClock)
+    // bytes last came. False when nothing more can come: no connected socket or a full buffer.
+    bool xreadStep (juce::int64& lastHeard);
+    // Whether a read may go on: not asked to stop, not closed, and silent for less than the
+    // time-out on the clock.
+    bool xkeepReading (juce::int64 lastHeard, int timeoutMs) const;
     int xtakeMessage (int first, int last, juce::uint8* destination, unsigned capacity, const char* reader);
 
     juce::uint8 receiveBuffer[C_bufferSize] {};
@@ -68,6 +73,8 @@ private:
 
 // What the controller and generic TCP clients share: one connection per address and port,
 // idle closing, a bar of some ticks after a failed connect, and delivery to listeners.
+// Connects run outside the client's lock, one at a time per address: the tick and the callers
+// of other addresses never wait for a peer that does not answer.
 class XTCPStreamClient : public XGenericProtocolListener, public XNetworkTimerListener
 {
 public:
@@ -87,6 +94,7 @@ public:
     void XsetReplyTimeout (int ms) { replyTimeoutMs = ms; }
     bool XisBarred (const juce::String& ip, int port) const;
     int XgetConnectionCount() const;
+    int XgetConnectsUnderWay() const { return connects.XgetCount(); }
     // Clears every connection's active flag; the next tick retires them.
     void XinactivateConnections();
 
@@ -102,6 +110,7 @@ protected:
     juce::CriticalSection clientLock;
     std::map<juce::String, std::unique_ptr<XTCPStreamClientConnection>> connections;
     juce::HashMap<juce::String, int> failedConnects;
+    XConnectsUnderWay connects;
     std::atomic<int> idleLimit { 2000 };
     bool running = false;
     XSharedListenerList<XGenericProtocolListener> listeners;

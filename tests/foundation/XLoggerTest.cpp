@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <thread>
@@ -178,6 +179,60 @@ TEST_F (XLoggerTest, ConcurrentLinesFromSeveralThreadsAreNeitherLostNorInterleav
     }
     EXPECT_EQ (count, threads * linesPerThread);
     EXPECT_EQ ((int) seen.size(), threads * linesPerThread);
+}
+
+// The file stays open from one line to the next: lines cost no open and close of the file.
+TEST_F (XLoggerTest, TheFileStaysOpenBetweenLines)
+{
+    XSystemSetting::C_Singleton.logToFile = true;
+    XLogger::Xlog (XLOG_ERROR, "first");
+    const auto target = logFile.getFullPathName().toStdString();
+    int handles = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator ("/proc/self/fd", error))
+        handles += std::filesystem::read_symlink (entry.path(), error).string() == target ? 1 : 0;
+    EXPECT_EQ (handles, 1);
+    XLogger::Xlog (XLOG_ERROR, "second");
+    EXPECT_TRUE (std::regex_match (readBytes (logFile), std::regex (".{23} \\*ERROR  \\* first\r\n.{23} \\*ERROR  \\* second\r\n")));
+}
+
+// Each line lands where a write by the file's name would put it: a log deleted meanwhile is
+// made again (without emptying it a second time), a replaced one is added to, one cut short
+// in place goes on at its new end, and a log path set anew is emptied and used.
+TEST_F (XLoggerTest, LinesFollowTheFileThatTheLogNamesNow)
+{
+    XSystemSetting::C_Singleton.logToFile = true;
+    XLogger::Xlog (XLOG_ERROR, "first");
+    ASSERT_TRUE (logFile.deleteFile());
+    XLogger::Xlog (XLOG_ERROR, "after deletion");
+    EXPECT_TRUE (std::regex_match (readBytes (logFile), std::regex (".{23} \\*ERROR  \\* after deletion\r\n"))) << readBytes (logFile);
+
+    ASSERT_TRUE (logFile.replaceWithText ("replaced\r\n"));
+    XLogger::Xlog (XLOG_ERROR, "after replacement");
+    EXPECT_TRUE (std::regex_match (readBytes (logFile), std::regex ("replaced\r\n.{23} \\*ERROR  \\* after replacement\r\n"))) << readBytes (logFile);
+
+    {
+        juce::FileOutputStream truncate (logFile);
+        ASSERT_TRUE (truncate.openedOk());
+        truncate.setPosition (0);
+        truncate.truncate();
+        truncate.writeText ("cut\r\n", false, false, nullptr);
+    }
+    XLogger::Xlog (XLOG_ERROR, "after cut");
+    EXPECT_TRUE (std::regex_match (readBytes (logFile), std::regex ("cut\r\n.{23} \\*ERROR  \\* after cut\r\n"))) << readBytes (logFile);
+
+    // A new data folder alone does not move the log; a log path set anew does.
+    const auto other = XmakeTestFolder ("log");
+    const auto otherLog = other.getChildFile ("OrvaneSystem.log");
+    ASSERT_TRUE (otherLog.replaceWithText ("earlier run\r\n"));
+    XSystemSetting::C_Singleton.dataFolder = other.getFullPathName();
+    XLogger::Xlog (XLOG_ERROR, "same file");
+    EXPECT_NE (readBytes (logFile).find ("same file"), std::string::npos);
+    delete XLogger::C_logFilePtr;
+    XLogger::C_logFilePtr = nullptr;
+    XLogger::Xlog (XLOG_ERROR, "new file");
+    EXPECT_TRUE (std::regex_match (readBytes (otherLog), std::regex (".{23} \\*ERROR  \\* new file\r\n"))) << readBytes (otherLog);
+    EXPECT_EQ (readBytes (logFile).find ("new file"), std::string::npos);
 }
 
 } // namespace xloggertest

@@ -1,5 +1,9 @@
 #include "network/NetworkTestSupport.h"
+#include "network/XSocketIO.h"
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -60,6 +64,7 @@ void RecordingServerListener::XtcpConnectionCreatedHandler (XTCPProcessor* proce
 {
     const juce::ScopedLock sl (lock);
     created = processor;
+    ++createdTotal;
 }
 
 void RecordingServerListener::XtcpConnectionRemovedHandler (XTCPProcessor*, int)
@@ -184,4 +189,104 @@ Bytes XreadFor (juce::StreamingSocket& socket, int timeoutMs, size_t expected)
 Bytes XbytesOf (const char* text)
 {
     return Bytes (text, text + std::strlen (text));
+}
+
+XHangingPort::XHangingPort()
+{
+    listener = ::socket (AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    socklen_t length = sizeof (address);
+    EXPECT_EQ (::bind (listener, (sockaddr*) &address, sizeof (address)), 0);
+    EXPECT_EQ (::listen (listener, 0), 0);
+    ::getsockname (listener, (sockaddr*) &address, &length);
+    port = ntohs (address.sin_port);
+    // Connections that complete fill the queue; the first that stays unanswered shows it full.
+    for (int n = 0; n < 8; ++n)
+    {
+        const int fd = ::socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect (fd, (sockaddr*) &address, sizeof (address));
+        int error = 0;
+        socklen_t size = sizeof (error);
+        if (XSocketIO::XwaitWritable (fd, 500) > 0 && ::getsockopt (fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0)
+        {
+            fillers.push_back (fd);
+            continue;
+        }
+        ::close (fd);
+        break;
+    }
+    EXPECT_EQ (connectsWaiting(), 0);
+}
+
+XHangingPort::~XHangingPort()
+{
+    for (auto fd : fillers)
+        ::close (fd);
+    ::close (listener);
+}
+
+int XHangingPort::connectsWaitingTo (int port)
+{
+    // Lines of /proc/net/tcp: "sl local_address rem_address st ...", addresses as hex "IP:PORT",
+    // state 02 for a connect that waits for its answer. A read while other sockets of the
+    // namespace come and go may skip a line: the largest count of a few reads is taken.
+    int largest = 0;
+    for (int read = 0; read < 5; ++read)
+    {
+        int count = 0;
+        if (auto* table = std::fopen ("/proc/net/tcp", "r"))
+        {
+            char line[512];
+            while (std::fgets (line, sizeof (line), table) != nullptr)
+            {
+                unsigned localAddress = 0, localPort = 0, remoteAddress = 0, remotePort = 0, state = 0;
+                if (std::sscanf (line, " %*d: %x:%x %x:%x %x", &localAddress, &localPort, &remoteAddress, &remotePort, &state) == 5
+                    && (int) remotePort == port && state == 2)
+                    ++count;
+            }
+            std::fclose (table);
+        }
+        largest = std::max (largest, count);
+    }
+    return largest;
+}
+
+void XHangingPort::makeRoom()
+{
+    const int taken = acceptWithin (5000);
+    EXPECT_GE (taken, 0);
+    if (taken >= 0)
+        ::close (taken);
+    for (auto fd : fillers)
+        ::close (fd);
+    fillers.clear();
+}
+
+int XHangingPort::acceptWithin (int timeoutMs)
+{
+    if (XSocketIO::XwaitReadable (listener, timeoutMs) <= 0)
+        return -1;
+    return ::accept (listener, nullptr, nullptr);
+}
+
+bool XclosedByPeerWithin (int handle, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    char bytes[256];
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        if (XSocketIO::XwaitReadable (handle, 50) <= 0)
+            continue;
+        if (XSocketIO::XreadAvailable (handle, bytes, (int) sizeof (bytes)) == XSocketIO::C_ended)
+            return true;
+    }
+    return false;
+}
+
+juce::int64 XSteppedNetworkClock::XnowMilliseconds()
+{
+    const auto steady = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
+    return (juce::int64) steady + offset.load();
 }

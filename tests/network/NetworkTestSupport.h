@@ -7,6 +7,7 @@
 #include "network/XNetworkTimerManager.h"
 #include "network/XNetworkThreadCleanupManager.h"
 #include "network/XMessageFraming.h"
+#include "network/XNetworkClock.h"
 #include <vector>
 #include <atomic>
 #include <functional>
@@ -41,6 +42,7 @@ public:
     size_t messageCount() const;
     bool waitForMessages (size_t count, int timeoutMs) const;
     XTCPProcessor* lastCreated() const;
+    int createdCount() const { return createdTotal; }
     int removedCount() const { return removed; }
 
     // Called for every TCP message; may set the reply. Runs on the reader thread.
@@ -57,6 +59,7 @@ private:
     juce::CriticalSection lock;
     std::vector<Bytes> received;
     XTCPProcessor* created = nullptr;
+    std::atomic<int> createdTotal { 0 };
     std::atomic<int> removed { 0 };
     std::atomic<bool> held { false };
     juce::WaitableEvent released { true };
@@ -83,3 +86,45 @@ bool XsendAll (juce::StreamingSocket& socket, const Bytes& bytes);
 // Reads what arrives within the time (stops early once 'expected' bytes are in).
 Bytes XreadFor (juce::StreamingSocket& socket, int timeoutMs, size_t expected = SIZE_MAX);
 Bytes XbytesOf (const char* text);
+
+// A loopback port whose connects wait unanswered: its listener's queue is full and it never
+// accepts on its own, so the system drops further SYNs and a connect waits out its time-out.
+// Making room lets the next SYN that a waiting connect's system sends again (after about a
+// second) through.
+class XHangingPort
+{
+public:
+    XHangingPort();
+    ~XHangingPort();
+    // Connects to the port that still wait for their first answer, as the system lists them.
+    int connectsWaiting() const { return connectsWaitingTo (port); }
+    static int connectsWaitingTo (int port);
+    // Takes the connection that fills the queue: the next SYN is answered.
+    void makeRoom();
+    // The next connection accepted within the time; -1 when none came. The caller closes it.
+    int acceptWithin (int timeoutMs);
+
+    int port = 0;
+
+private:
+    int listener = -1;
+    std::vector<int> fillers;
+};
+
+// Whether the peer of the socket closes it within the time (its bytes before that are read
+// and dropped).
+bool XclosedByPeerWithin (int handle, int timeoutMs);
+
+// The transport's clock: the system's steady time plus an offset that the test moves forward.
+// Installed while it exists.
+class XSteppedNetworkClock : public XNetworkClock
+{
+public:
+    XSteppedNetworkClock() { XNetworkClock::XsetInstance (this); }
+    ~XSteppedNetworkClock() override { XNetworkClock::XsetInstance (nullptr); }
+    juce::int64 XnowMilliseconds() override;
+    void Xadvance (int milliseconds) { offset += milliseconds; }
+
+private:
+    std::atomic<juce::int64> offset { 0 };
+};

@@ -1,6 +1,9 @@
 #include "network/NetworkTestSupport.h"
 #include "network/XTCPGenericClient.h"
 #include "network/XTCPControllerClient.h"
+#include <memory>
+#include <thread>
+#include <unistd.h>
 
 namespace xtcpgenericclienttest
 {
@@ -131,6 +134,75 @@ TEST_F (XTCPGenericClientTest, ControllerClientDeliversEveryReadAndNeverConnects
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return received.messages().size() == 1; }, 2000));
     EXPECT_EQ (received.messages()[0], XbytesOf ("state=1"));
     controller.XstopClient();
+}
+
+// A connect that waits for its answer holds up neither the tick, nor the bar check, nor a stop
+// made on the message thread; a connect that succeeds after the stop is closed, not kept.
+TEST_F (XTCPGenericClientTest, TheTickTheBarCheckAndAStopRunWhileAConnectWaits)
+{
+    XHangingPort hanging;
+    std::atomic<int> sent { -1 };
+    std::thread caller ([&]
+    {
+        Bytes request = XbytesOf ("Q\r");
+        juce::String address (ip);
+        sent = client.XsendMessage (address, hanging.port, &description, false, request.data(), 2) ? 1 : 0;
+    });
+    EXPECT_TRUE (XwaitUntil ([&] { return hanging.connectsWaiting() == 1; }, 10000));
+
+    struct Outcome { std::atomic<bool> handled { false }, waitingAfterTick { false }, waitingAfterStop { false }; };
+    auto outcome = std::make_shared<Outcome>();
+    juce::MessageManager::callAsync ([this, outcome, port = hanging.port]
+    {
+        client.XtimerCallback();
+        (void) client.XisBarred (ip, port);
+        outcome->waitingAfterTick = XHangingPort::connectsWaitingTo (port) == 1;
+        client.XstopClient();
+        outcome->waitingAfterStop = XHangingPort::connectsWaitingTo (port) == 1;
+        outcome->handled = true;
+    });
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return outcome->handled.load(); }, 10000));
+    EXPECT_TRUE (outcome->waitingAfterTick);
+    EXPECT_TRUE (outcome->waitingAfterStop);
+
+    hanging.makeRoom();
+    const int peer = hanging.acceptWithin (10000);
+    EXPECT_GE (peer, 0);
+    caller.join();
+    EXPECT_EQ (sent, 0);
+    EXPECT_EQ (client.XgetConnectionCount(), 0);
+    if (peer >= 0)
+    {
+        EXPECT_TRUE (XclosedByPeerWithin (peer, 10000));
+        ::close (peer);
+    }
+}
+
+// The reply wait is measured on the clock: once the clock has passed the time-out of silence
+// the exchange ends, however few read steps have gone by meanwhile.
+TEST_F (XTCPGenericClientTest, AReplyWaitEndsWhenTheClockPassesItsTimeout)
+{
+    XSteppedNetworkClock clock;
+    RawDevice device;
+    client.XsetReplyTimeout (60000);
+    std::atomic<int> result { 0 };
+    std::atomic<bool> returned { false };
+    std::thread caller ([&]
+    {
+        Bytes request = XbytesOf ("Q\r");
+        juce::uint8 reply[64] {};
+        result = client.XsendMessageAndGetReply (ip, device.port, &description, false, request.data(), 2, reply, sizeof (reply));
+        returned = true;
+    });
+    auto& peer = device.accept();
+    EXPECT_EQ (XreadFor (peer, 10000, 2), XbytesOf ("Q\r"));
+    // The clock runs some fifty times faster than real time from here (the wait may start
+    // after the request has reached the peer): the time-out passes within about a second.
+    EXPECT_TRUE (XwaitUntil ([&] { clock.Xadvance (100); return returned.load(); }, 15000));
+    peer.close(); // ends a wait that goes on
+    caller.join();
+    EXPECT_EQ (result, -1);
+    EXPECT_EQ (countInLog ("XTCPGenericClientConnection->XsendMessageAndGetReply: Timeout on Read. Abort Read!"), 1);
 }
 
 } // namespace xtcpgenericclienttest

@@ -241,44 +241,13 @@ TEST_F (XTCPOrvaneClientTest, EndlessMessageOnAnUpdateConnectionIsRefusedAtTheCa
     }, 2000));
 }
 
-// A port whose connects hang until the caller's time-out: its listener's queue is full and it
-// never accepts, so further SYNs go unanswered.
-struct HangingPort
-{
-    HangingPort()
-    {
-        listener = ::socket (AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-        socklen_t length = sizeof (address);
-        EXPECT_EQ (::bind (listener, (sockaddr*) &address, sizeof (address)), 0);
-        EXPECT_EQ (::listen (listener, 0), 0);
-        ::getsockname (listener, (sockaddr*) &address, &length);
-        port = ntohs (address.sin_port);
-        for (auto& filler : fillers)
-        {
-            filler = ::socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            ::connect (filler, (sockaddr*) &address, sizeof (address));
-        }
-    }
-    ~HangingPort()
-    {
-        for (auto filler : fillers)
-            ::close (filler);
-        ::close (listener);
-    }
-    int listener = -1, port = 0;
-    int fillers[3] = { -1, -1, -1 };
-};
-
 // A connect waits outside the client's lock: the tick on the message thread and the other
 // devices' exchanges go on while one device's connect is under way.
 TEST_F (XTCPOrvaneClientTest, AConnectUnderWayHoldsUpNeitherTheTickNorOtherDevices)
 {
     Device device;
     device.listener.replyFunction = [] (const Bytes&, juce::MemoryBlock& reply, unsigned* size) { setReply (reply, size, okReply); };
-    HangingPort hanging;
+    XHangingPort hanging;
     start (false);
     Bytes request = XbytesOf ("\x1b" "Get /Dev/Mute:\r");
     std::atomic<int> hungResult { 0 };
@@ -336,6 +305,35 @@ TEST_F (XTCPOrvaneClientTest, StoppingEndsAnExchangeWaitingForItsReply)
     caller.join();
     EXPECT_EQ (result, -1);
     EXPECT_EQ (client.XgetConnectionCount(), 0);
+}
+
+// The wait for a reply is measured on the clock: once the clock has passed the time-out of
+// silence the exchange ends, however few read periods have gone by meanwhile.
+TEST_F (XTCPOrvaneClientTest, AReplyWaitEndsWhenTheClockPassesItsTimeout)
+{
+    XSteppedNetworkClock clock;
+    Device device;     // records the request, never answers
+    client.XstartClient (nullptr, 0, false);
+    ASSERT_EQ (client.XgetTimings().replyTimeoutMs, 55000);
+    Bytes request = XbytesOf ("\x1b" "Get /Dev/Mute:\r");
+    std::atomic<int> result { 0 };
+    std::atomic<bool> returned { false };
+    std::thread caller ([&]
+    {
+        juce::MemoryBlock reply;
+        unsigned replySize = 0;
+        result = client.XsendMessageAndGetReply (deviceID, ip, device.port, false, request.data(), (unsigned) request.size(), reply, replySize);
+        returned = true;
+    });
+    EXPECT_TRUE (XwaitUntil ([&] { return device.count (request) == 1; }, 10000));
+    // The clock runs some fifty times faster than real time from here (the wait may start
+    // after the request has reached the peer): the time-out passes within about a second.
+    EXPECT_TRUE (XwaitUntil ([&] { clock.Xadvance (100); return returned.load(); }, 15000));
+    if (! returned)
+        client.XstopClient(); // ends the wait
+    caller.join();
+    EXPECT_EQ (result, -1);
+    EXPECT_EQ (countInLog ("XTCPOrvaneClientConnection->XsendMessageAndGetReply: Timeout on Read. Abort Read!"), 1);
 }
 
 // A device that closes its update connection loses it at the next tick; the next message

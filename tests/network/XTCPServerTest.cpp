@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace xtcpservertest
@@ -324,32 +325,81 @@ TEST_F (XTCPServerTest, QuickOneRequestConnectionsOfOnePeerAreNeverRefused)
     EXPECT_EQ (countInLog ("XTCPServer->run: Too many connections"), 0);
 }
 
-// Closed connections wait in the list for the tick; their number is bounded too: at the bound
-// a new connection is refused until the tick has retired them.
-TEST_F (XTCPServerTest, ClosedConnectionsAwaitingTheTickAreBounded)
+// A connection whose end has been seen leaves the list at the next accepted connection, without
+// waiting for the tick: twice as many quick connections in a row as the port holds are refused
+// none, and the list never holds more than the open connection and the new one.
+TEST_F (XTCPServerTest, EndedConnectionsLeaveTheListAtTheNextAccept)
 {
     ServerFixture f (XNETWORK_PROTOCOL_CONTROLLER);
-    const int bound = XNetworkLimits::C_maxServerProcessors;
-    for (int n = 0; n < bound; ++n)
+    const int rounds = 2 * XNetworkLimits::C_maxServerConnections + 8;
+    int largestList = 0;
+    for (int n = 0; n < rounds; ++n)
     {
         const int fd = connectFrom ("127.0.0.1", f.port);
         ASSERT_GE (fd, 0);
-        ASSERT_TRUE (XwaitUntil ([&] { return f.server->XgetConnectionCount() == n + 1; }, 10000));
+        ASSERT_TRUE (XwaitUntil ([&] { return f.listener.createdCount() == n + 1; }, 10000)) << "connection " << n;
+        largestList = juce::jmax (largestList, f.server->XgetConnectionCount());
         ::close (fd);
         ASSERT_TRUE (XwaitUntil ([&] { return f.listener.lastCreated()->XisClosed(); }, 10000));
     }
-    const int refused = connectFrom ("127.0.0.1", f.port);
-    ASSERT_GE (refused, 0);
-    EXPECT_TRUE (endedByServer (refused, 10000));
-    EXPECT_EQ (countInLog ("XTCPServer->run: Too many connections on port " + juce::String (f.port)), 1);
-    ::close (refused);
+    EXPECT_EQ (countInLog ("XTCPServer->run: Too many connections"), 0);
+    EXPECT_LE (largestList, 2);
+    // All but the last are gone, and no tick has come.
+    EXPECT_EQ (f.listener.removedCount(), rounds - 1);
+    EXPECT_EQ (f.server->XgetConnectionCount(), 1);
+}
 
-    f.server->XtimerCallback();
-    EXPECT_EQ (f.listener.removedCount(), bound);
-    const int again = connectFrom ("127.0.0.1", f.port);
-    ASSERT_GE (again, 0);
-    EXPECT_TRUE (XwaitUntil ([&] { return f.server->XgetConnectionCount() == 1; }, 10000));
-    ::close (again);
+// A peer that makes one-request connections as fast as it can (each closed after its answer)
+// takes no place of another address: a second peer's requests meanwhile are all answered,
+// none refused.
+TEST_F (XTCPServerTest, APeerChurningConnectionsLocksOutNoOtherAddress)
+{
+    ServerFixture f (XNETWORK_PROTOCOL_ORVANE);
+    f.listener.replyFunction = [] (const Bytes&, juce::MemoryBlock& reply, unsigned* replySize)
+    {
+        reply.replaceAll ("\x1b" "ok\r", 4);
+        *replySize = 4;
+    };
+    // One request on a new connection from the address; true when it was answered.
+    auto request = [&f] (const char* from)
+    {
+        const int fd = connectFrom (from, f.port);
+        if (fd < 0)
+            return false;
+        const timeval wait { 60, 0 };
+        ::setsockopt (fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof (wait));
+        char reply[4] {};
+        const bool answered = ::send (fd, "\x1bq\r", 3, MSG_NOSIGNAL) == 3 && ::recv (fd, reply, sizeof (reply), MSG_WAITALL) == 4
+                              && std::memcmp (reply, "\x1b" "ok\r", 4) == 0;
+        ::close (fd);
+        return answered;
+    };
+    std::atomic<bool> churning { true };
+    std::atomic<int> churned { 0 };
+    std::thread churner ([&]
+    {
+        while (churning)
+        {
+            request ("127.0.0.1");
+            ++churned;
+        }
+    });
+    // Far more than the list used to hold before the tick retired its ended connections.
+    EXPECT_TRUE (XwaitUntil ([&] { return churned > 4 * XNetworkLimits::C_maxServerConnections; }, 120000));
+
+    const int requests = 40;
+    int answered = 0, largestList = 0;
+    for (int n = 0; n < requests; ++n)
+    {
+        answered += request ("127.0.0.2") ? 1 : 0;
+        largestList = juce::jmax (largestList, f.server->XgetConnectionCount());
+    }
+    churning = false;
+    churner.join();
+    EXPECT_EQ (answered, requests);
+    EXPECT_EQ (countInLog ("XTCPServer->run: Too many connections on port"), 0);
+    EXPECT_EQ (countInLog ("XTCPServer->run: Too many connections from 127.0.0.2"), 0);
+    EXPECT_LE (largestList, XNetworkLimits::C_maxServerConnections + 1);
 }
 
 // A quit may delete the timer manager while a server thread is still starting or already
