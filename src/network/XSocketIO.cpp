@@ -8,7 +8,7 @@
 
 namespace xsocketio
 {
-    int waitFor (int handle, short events, int timeoutMs)
+    static int waitFor (int handle, short events, int timeoutMs)
     {
         if (handle < 0)
             return -1;

@@ -14,7 +14,7 @@
 
 namespace xtcporvaneclient
 {
-    juce::int64 steadyMs()
+    static juce::int64 steadyMs()
     {
         return std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
     }
@@ -494,7 +494,7 @@ void XTCPOrvaneClient::XsetOwnPorts (const juce::Array<int>& ports)
 int XTCPOrvaneClient::XgetConnectionCount() const
 {
     const juce::ScopedLock sl (clientLock);
-    return connections.size();
+    return (int) connections.size();
 }
 
 int XTCPOrvaneClient::XgetConnectsUnderWay()
