@@ -23,6 +23,15 @@ public:
     virtual void XtcpMessageHandler (int connectionID, juce::MemoryBlock& message, unsigned size,
                                      juce::MemoryBlock& reply, unsigned* replySize, unsigned char* flag) = 0;
     virtual void XudpMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char* flag) = 0;
+    // One received UDP message with the dotted address it came from (empty when not known).
+    // The UDP servers call this one; a listener that does not need the sender leaves it as it
+    // is, and gets the message through XudpMessageHandler.
+    virtual void XudpMessageWithSenderHandler (juce::MemoryBlock& message, unsigned size, unsigned char* flag,
+                                               const juce::String& senderAddress)
+    {
+        juce::ignoreUnused (senderAddress);
+        XudpMessageHandler (message, size, flag);
+    }
 };
 
 // The link between a reader (TCP connection or UDP worker) and its server.
@@ -32,5 +41,7 @@ public:
     virtual ~XServerProcessListener() = default;
     virtual void XincomingTCPMessageHandler (int connectionID, juce::MemoryBlock& message, unsigned size,
                                              juce::MemoryBlock& reply, unsigned* replySize, unsigned char* flag) = 0;
-    virtual void XincomingUDPMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char* flag) = 0;
+    // senderAddress: where the datagram came from; empty when the server does not read it.
+    virtual void XincomingUDPMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char* flag,
+                                             const juce::String& senderAddress) = 0;
 };

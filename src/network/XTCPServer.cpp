@@ -244,7 +244,7 @@ void XTCPServer::XincomingTCPMessageHandler (int connectionID, juce::MemoryBlock
     listeners.XcallReverse ([&] (XServerListener& l) { l.XtcpMessageHandler (connectionID, message, size, reply, replySize, flag); });
 }
 
-void XTCPServer::XincomingUDPMessageHandler (juce::MemoryBlock&, unsigned, unsigned char*)
+void XTCPServer::XincomingUDPMessageHandler (juce::MemoryBlock&, unsigned, unsigned char*, const juce::String&)
 {
     XLogger::Xlog (XLOG_ERROR, "XTCPServer->XincomingUDPMessageHandler: Unexpected UDP message");
 }

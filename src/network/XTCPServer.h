@@ -23,7 +23,8 @@ public:
     void XtimerCallback() override;
     void XincomingTCPMessageHandler (int connectionID, juce::MemoryBlock& message, unsigned size,
                                      juce::MemoryBlock& reply, unsigned* replySize, unsigned char* flag) override;
-    void XincomingUDPMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char* flag) override;
+    void XincomingUDPMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char* flag,
+                                     const juce::String& senderAddress) override;
 
     void XaddServerListener (XServerListener* listener);
     // Calls that start after it returns no longer reach the listener; XstopServer then waits

@@ -37,7 +37,7 @@ XUDPProcessor::~XUDPProcessor()
     removeListener (this);
 }
 
-bool XUDPProcessor::XprocessBuffer (XNetworkProtocol, const unsigned char* data, unsigned newSize)
+bool XUDPProcessor::XprocessBuffer (XNetworkProtocol, const unsigned char* data, unsigned newSize, const juce::String& senderAddress)
 {
     {
         const juce::ScopedLock sl (processorLock);
@@ -45,6 +45,7 @@ bool XUDPProcessor::XprocessBuffer (XNetworkProtocol, const unsigned char* data,
             return false;
         busy = true;
         size = newSize;
+        sender = senderAddress;
         if (message.getSize() < newSize)
             message.setSize (newSize, false);
         if (newSize > 0)
@@ -68,17 +69,19 @@ void XUDPProcessor::run()
     {
         bool deliver = false;
         unsigned messageSize = 0;
+        juce::String from;
         {
             const juce::ScopedLock sl (processorLock);
             deliver = alive && busy && size != 0;
             messageSize = size;
+            from = sender;
         }
         if (deliver)
         {
             unsigned char flag = 0;
             try
             {
-                processListeners.XcallReverse ([&] (XServerProcessListener& l) { l.XincomingUDPMessageHandler (message, messageSize, &flag); });
+                processListeners.XcallReverse ([&] (XServerProcessListener& l) { l.XincomingUDPMessageHandler (message, messageSize, &flag, from); });
             }
             catch (...)
             {
@@ -243,7 +246,7 @@ void XUDPServer::xwakeReceiver()
         XSocketIO::XshutDown (socket->getRawSocketHandle());
 }
 
-void XUDPServer::xassignProcessor (XNetworkProtocol protocol, unsigned char* data, unsigned size)
+void XUDPServer::xassignProcessor (XNetworkProtocol protocol, unsigned char* data, unsigned size, const juce::String& senderAddress)
 {
     // At the cap, wait for a worker to become free; datagrams that arrive meanwhile wait in
     // the socket's buffer.
@@ -255,13 +258,13 @@ void XUDPServer::xassignProcessor (XNetworkProtocol protocol, unsigned char* dat
             if (stopped)
                 return;
             for (auto& processor : processors)
-                if (processor->XprocessBuffer (protocol, data, size))
+                if (processor->XprocessBuffer (protocol, data, size, senderAddress))
                     return;
 
             if ((int) processors.size() < XNetworkLimits::C_maxUDPProcessors)
             {
                 auto processor = std::make_unique<XUDPProcessor> (this);
-                processor->XprocessBuffer (protocol, data, size);
+                processor->XprocessBuffer (protocol, data, size, senderAddress);
                 processor->startThread();
                 processors.push_back (std::move (processor));
                 return;
@@ -311,9 +314,10 @@ void XUDPServer::XtimerCallback()
     }
 }
 
-void XUDPServer::XincomingUDPMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char* flag)
+void XUDPServer::XincomingUDPMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char* flag,
+                                             const juce::String& senderAddress)
 {
-    listeners.XcallReverse ([&] (XServerListener& l) { l.XudpMessageHandler (message, size, flag); });
+    listeners.XcallReverse ([&] (XServerListener& l) { l.XudpMessageWithSenderHandler (message, size, flag, senderAddress); });
 }
 
 void XUDPServer::XincomingTCPMessageHandler (int, juce::MemoryBlock&, unsigned, juce::MemoryBlock&, unsigned*, unsigned char*)
@@ -406,11 +410,12 @@ void XUDPKalimbreServer::run()
     if (! xbeginRun ("XUDPKalimbreServer", true))
         return;
     juce::uint8 buffer[C_maxDatagramSize];
+    juce::String sender;
     while (xshouldRun())
     {
         try
         {
-            const int got = xreadAttempt (buffer, (int) sizeof (buffer));
+            const int got = xreadAttempt (buffer, (int) sizeof (buffer), &sender);
             if (got < 3 || buffer[0] != XNetworkFraming::C_kalimbreStartByte)
                 continue;
             const unsigned length = ((unsigned) buffer[1] << 8) | buffer[2];
@@ -418,7 +423,7 @@ void XUDPKalimbreServer::run()
                 continue;
             if (xfilterDrops (XNETWORK_PROTOCOL_KALIMBRE, buffer, length + 2))
                 continue;
-            xassignProcessor (XNETWORK_PROTOCOL_KALIMBRE, buffer, length + 2);
+            xassignProcessor (XNETWORK_PROTOCOL_KALIMBRE, buffer, length + 2, sender);
         }
         catch (...)
         {

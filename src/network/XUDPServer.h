@@ -16,8 +16,10 @@ public:
     explicit XUDPProcessor (XServerProcessListener* listener);
     ~XUDPProcessor() override;
 
-    // Takes a copy of the message when the processor is alive and not busy.
-    bool XprocessBuffer (XNetworkProtocol protocol, const unsigned char* data, unsigned size);
+    // Takes a copy of the message, and the address it came from, when the processor is alive
+    // and not busy.
+    bool XprocessBuffer (XNetworkProtocol protocol, const unsigned char* data, unsigned size,
+                         const juce::String& senderAddress = {});
     void run() override;
 
 private:
@@ -31,6 +33,7 @@ private:
     int idleTime = 0;
     unsigned size = 0;
     juce::MemoryBlock message;
+    juce::String sender;
     juce::CriticalSection processorLock;
     XSharedListenerList<XServerProcessListener> processListeners;
     XWakeEvent wake;
@@ -53,7 +56,8 @@ public:
     void XtimerCallback() override;
     void XincomingTCPMessageHandler (int connectionID, juce::MemoryBlock& message, unsigned size,
                                      juce::MemoryBlock& reply, unsigned* replySize, unsigned char* flag) override;
-    void XincomingUDPMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char* flag) override;
+    void XincomingUDPMessageHandler (juce::MemoryBlock& message, unsigned size, unsigned char* flag,
+                                     const juce::String& senderAddress) override;
 
     void XaddServerListener (XServerListener* listener);
     // Calls that start after it returns no longer reach the listener; XstopServer then waits
@@ -89,7 +93,8 @@ protected:
     void xwakeReceiver();
     static constexpr int C_longestReadWaitMs = 1000;
     bool xshouldRun() const { return ! threadShouldExit() && ! stopped; }
-    void xassignProcessor (XNetworkProtocol protocol, unsigned char* data, unsigned size);
+    // Hands the message, with the address it came from (empty when not read), to a worker.
+    void xassignProcessor (XNetworkProtocol protocol, unsigned char* data, unsigned size, const juce::String& senderAddress = {});
     // Stops the workers, each after the message it is handing on.
     void xstopProcessors();
     // The reading thread and the workers stopped, before a kind's destructor lets go of what
@@ -114,7 +119,8 @@ protected:
     JUCE_DECLARE_NON_COPYABLE (XUDPServer)
 };
 
-// Older-family frames, one per datagram; asks the filters when filtering is on.
+// Older-family frames, one per datagram, each with the address it came from; asks the filters
+// when filtering is on.
 class XUDPKalimbreServer : public XUDPServer
 {
 public:

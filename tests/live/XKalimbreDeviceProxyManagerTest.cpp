@@ -37,7 +37,7 @@ namespace
         {
             juce::MemoryBlock block (frame.data(), frame.size());
             unsigned char status = 0xFF;
-            service().XudpMessageHandler (block, (unsigned) frame.size(), &status, from);
+            service().XudpMessageWithSenderHandler (block, (unsigned) frame.size(), &status, from);
         }
 
         // A host at another address with the device's MAC, model and TCP port: it answers every
@@ -342,6 +342,56 @@ TEST_F (XKalimbreDeviceProxyManagerTest, HostsElsewhereWithTheDevicesMacDoNotTak
         EXPECT_TRUE (other->received (Sim::TCP).empty());
         other->stop();
     }
+}
+
+// The same through the service's own UDP server: the device beats from its address while a
+// host at another address sends heartbeats and device information that name the device's MAC,
+// and would answer the address check as the device. The proxy stays at the device's address,
+// nothing is asked of the other host, and a Mute click reaches the device.
+TEST_F (XKalimbreDeviceProxyManagerTest, AHostElsewhereSendingAsTheDeviceDoesNotTakeOverADeviceBeatingFromItsAddress)
+{
+    auto proxy = discover();
+    ASSERT_NE (proxy, nullptr);
+    const juce::String id ((juce::int64) simulator->deviceID());
+    // A heartbeat has been handled once the proxy's countdown is full again.
+    tick (*proxy, 1);
+    ASSERT_TRUE (simulator->sendHeartBeat (0));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetOfflineCountdown() == 3; }, 5000));
+
+    auto impostor = startElsewhere ("127.0.0.3");
+    ASSERT_NE (impostor, nullptr);
+    const juce::String kept ("device " + id + " did not answer at 127.0.0.3, address kept");
+    const juce::String moved ("device " + id + " confirmed at 127.0.0.3");
+    double lastBeat = 0;
+    for (int attempt = 1; attempt <= 3; ++attempt)
+    {
+        SCOPED_TRACE (attempt);
+        ASSERT_TRUE (impostor->sendHeartBeat (0));
+        ASSERT_TRUE (impostor->sendDeviceInfo());
+        // The device goes on beating every half second meanwhile.
+        ASSERT_TRUE (XpumpMessageLoopUntil ([&]
+        {
+            const auto now = juce::Time::getMillisecondCounterHiRes();
+            if (now - lastBeat >= 500)
+            {
+                lastBeat = now;
+                simulator->sendHeartBeat (0);
+            }
+            return countInLog (kept) == attempt || countInLog (moved) > 0;
+        }, 20000));
+        EXPECT_EQ (countInLog (moved), 0);
+        EXPECT_EQ (proxy->XgetDeviceIPAddressString(), "127.0.0.2");
+    }
+
+    // The Mute request (command 42, action byte 1) from the runtime's MAC to the device's over TCP.
+    ASSERT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_MUTE, juce::var (true)));
+    const Sim::Bytes mute { 0x04, 0x00, 0x19, 0xFC, 0x01, 0x02, 0x00, 0x0A, 0x4D, 0x00, 0x01, 0x02, 0x00, 0x0B, 0x4D,
+                            0x00, 0x02, 0x01, 0x00, 0x00, 0x2A, 0x00, 0x00, 0x00, 0x00, 0x01, 0x05 };
+    const auto mutes = simulator->received (Sim::TCP, XKALIMBRE_CMD_MUTE);
+    ASSERT_EQ (mutes.size(), 1u);
+    EXPECT_EQ (mutes[0].raw, mute);
+    EXPECT_TRUE (impostor->received (Sim::TCP).empty());
+    impostor->stop();
 }
 
 // The device moves: its heartbeats come from the new address, no longer from the known one.

@@ -4,16 +4,17 @@
 #include "network/XUDPGenericServer.h"
 #include "network/XUDPClient.h"
 #include <algorithm>
+#include <map>
 
 namespace xudpservertest
 {
 
 namespace
 {
-    void sendDatagram (int port, const Bytes& bytes)
+    void sendDatagram (int port, const Bytes& bytes, const juce::String& from = "127.0.0.1")
     {
         juce::DatagramSocket socket (false);
-        socket.bindToPort (0, "127.0.0.1");
+        ASSERT_TRUE (socket.bindToPort (0, from));
         ASSERT_EQ (socket.write ("127.0.0.1", port, bytes.data(), (int) bytes.size()), (int) bytes.size());
     }
 
@@ -233,6 +234,53 @@ TEST_F (XUDPServerTest, FilterDropsFramesOnlyWhenFilteringIsOn)
     server->XremoveMessageFilterListener (&filter);
     sendDatagram (port, frame7);
     EXPECT_TRUE (listener.waitForMessages (2, 2000));
+    server->XstopServer();
+}
+
+// Older-family frames from four hosts, each handed on by a worker of its own while the others
+// are still busy: a listener that asks for the sender gets each frame with the address its
+// datagram came from; one that does not ask gets the same frames.
+TEST_F (XUDPServerTest, OlderFamilyFramesReachListenersWithTheAddressTheyCameFrom)
+{
+    struct SenderRecorder : public RecordingServerListener
+    {
+        void XudpMessageWithSenderHandler (juce::MemoryBlock& message, unsigned size, unsigned char* flag,
+                                           const juce::String& senderAddress) override
+        {
+            {
+                const juce::ScopedLock sl (senderLock);
+                const auto* bytes = static_cast<const juce::uint8*> (message.getData());
+                // The frame names its host in its one payload byte.
+                bySender[senderAddress].push_back (size == 7 ? bytes[3] : 0);
+            }
+            XudpMessageHandler (message, size, flag);
+        }
+        std::map<juce::String, std::vector<juce::uint8>> senders() const { const juce::ScopedLock sl (senderLock); return bySender; }
+
+        juce::CriticalSection senderLock;
+        std::map<juce::String, std::vector<juce::uint8>> bySender;
+    };
+
+    const int port = XfreeUdpPort();
+    SenderRecorder withSender;
+    RecordingServerListener plain;
+    withSender.holdHandlers();
+    auto server = startServer<XUDPKalimbreServer> (port, withSender);
+    server->XaddServerListener (&plain);
+
+    for (juce::uint8 host = 2; host <= 5; ++host)
+    {
+        sendDatagram (port, { 0x04, 0x00, 0x05, host, 0x02, 0x03, 0x05 }, "127.0.0." + juce::String (host));
+        ASSERT_TRUE (XwaitUntil ([&] { return withSender.handlersEntered.load() == host - 1; }, 10000));
+    }
+    EXPECT_EQ (server->XgetProcessorCount(), 4);
+    withSender.releaseHandlers();
+    ASSERT_TRUE (withSender.waitForMessages (4, 10000));
+    ASSERT_TRUE (plain.waitForMessages (4, 10000));
+
+    const std::map<juce::String, std::vector<juce::uint8>> expected { { "127.0.0.2", { 2 } }, { "127.0.0.3", { 3 } },
+                                                                      { "127.0.0.4", { 4 } }, { "127.0.0.5", { 5 } } };
+    EXPECT_EQ (withSender.senders(), expected);
     server->XstopServer();
 }
 

@@ -404,7 +404,10 @@ XKalimbreDeviceSimulator::Fault XKalimbreDeviceSimulator::nextFault()
 //==============================================================================
 bool XKalimbreDeviceSimulator::sendDatagram (const Bytes& frame)
 {
+    // From the device's own address, as a device on the network sends.
     juce::DatagramSocket socket (true);
+    if (! socket.bindToPort (0, config.address))
+        return false;
     return socket.write (config.runtimeAddress, config.runtimeUdpPort, frame.data(), (int) frame.size()) == (int) frame.size();
 }
 

@@ -140,7 +140,7 @@ public:
     // Changes every normal TCP reply before it is sent.
     void setReplyMutator (std::function<void (Bytes&)> mutator);
 
-    // ---- Sends to the runtime's UDP port ----
+    // ---- Sends to the runtime's UDP port, from the device's address ----
     void setRuntimeUdpPort (int port) { config.runtimeUdpPort = port; }
     bool sendDatagram (const Bytes& frame);
     bool sendHeartBeat (juce::uint16 status);

@@ -81,8 +81,10 @@ public:
     {
         receiver.XudpMessageHandler (datagram, size, status, {});
     }
-    // A datagram with the dotted address it came from (empty when not known).
-    void XudpMessageHandler (juce::MemoryBlock& datagram, unsigned size, unsigned char* status, const juce::String& senderAddress)
+    // A datagram with the dotted address it came from (empty when not known), as the UDP
+    // servers hand it over.
+    void XudpMessageWithSenderHandler (juce::MemoryBlock& datagram, unsigned size, unsigned char* status,
+                                       const juce::String& senderAddress) override
     {
         receiver.XudpMessageHandler (datagram, size, status, senderAddress);
     }
