@@ -5,6 +5,7 @@
 #include "foundation/XUtility.h"
 #include "ids/XDSPGenericParameterID.h"
 #include "localisation/XTextTables.h"
+#include "network/XNetworkClock.h"
 #include "network/XNetworkTimerManager.h"
 #include "network/XTCPGenericClient.h"
 #include "network/XUDPClient.h"
@@ -396,7 +397,8 @@ void XGenericDSPService::run()
     X_ASSERT_NOT_MESSAGE_THREAD
     stopFlag = false;
     passCount = 0;
-    int cleanupCounter = 0;
+    // Measured on the clock: a pass takes its wait, its sends and their gaps.
+    auto lastCleanup = XNetworkClock::Xnow();
     try
     {
         while (! threadShouldExit() && ! stopFlag)
@@ -418,11 +420,10 @@ void XGenericDSPService::run()
                 break;
             xsendPeriodicMessages();
             ++passCount;
-            cleanupCounter += XGenericMessageProcessingList::C_passMs;
-            if (cleanupCounter > 60000)
+            if (XNetworkClock::Xnow() - lastCleanup > C_cleanupPeriodMs)
             {
                 xcheckAndCleanupProcessingList();
-                cleanupCounter = 0;
+                lastCleanup = XNetworkClock::Xnow();
             }
         }
     }
@@ -493,7 +494,8 @@ void XGenericDSPService::XreleaseProtocolDescriptions()
 {
     XstopService();
     // A receiving thread or a loop pass may still hold a list (and read its description).
-    for (int waited = 0; XgetNumProcessingLists() > 0 && waited < 20000; waited += 5)
+    const auto start = XNetworkClock::Xnow();
+    while (XgetNumProcessingLists() > 0 && XNetworkClock::Xnow() - start < C_releaseWaitMs)
     {
         juce::Thread::sleep (5);
         xcheckAndCleanupProcessingList();

@@ -43,9 +43,9 @@ public:
     // Ends every registration: servers stopped, lists marked for removal, tables emptied. The
     // loop ends at its next pass. Always true.
     bool XstopService();
-    // XstopService, then waits until no thread still reads a description through a list (the
-    // servers, which read theirs, are gone with the stop). Call before the descriptions are
-    // deleted.
+    // XstopService, then waits (20 s at most) until no thread still reads a description through
+    // a list (the servers, which read theirs, are gone with the stop). Call before the
+    // descriptions are deleted.
     void XreleaseProtocolDescriptions();
 
     void XsetStopFlag (bool shouldStop) { stopFlag = shouldStop; }
@@ -75,7 +75,8 @@ public:
     // 0x0F in the top byte and the IPv4 address in the low 32 bits (0 for another text).
     static juce::uint64 XgenerateGenericPhysicalID (const juce::String& ipAddress);
 
-    // Seam: the sleep of one loop pass (200 ms); the timing still counts 200 ms per pass.
+    // Seam: the sleep of one loop pass (200 ms); the timing of periodic messages still counts
+    // 200 ms per pass.
     void XsetPassInterval (int milliseconds) { passIntervalMs = milliseconds; }
     // Passes made since the loop started.
     int XgetPassCount() const { return passCount.load(); }
@@ -129,6 +130,10 @@ private:
     juce::CriticalSection serviceLock;
     XSharedListenerList<XGenericDSPServiceListener> listeners;
     std::atomic<int> passIntervalMs { XGenericMessageProcessingList::C_passMs };
+    // Lists left busy by a stop are cleaned up by the loop once this time has passed.
+    static constexpr juce::int64 C_cleanupPeriodMs = 60000;
+    // The longest wait of XreleaseProtocolDescriptions for a busy list.
+    static constexpr juce::int64 C_releaseWaitMs = 20000;
     std::atomic<int> passCount { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (XGenericDSPService)

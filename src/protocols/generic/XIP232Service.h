@@ -54,7 +54,6 @@ public:
 
 private:
     std::atomic<bool> stopFlag { false };
-    int broadcastCounter = 0;
     // Only its UDP client is used.
     XServiceClients<XTCPClient> clients;
     XSharedListenerList<XIP232ServiceListener> listeners;
