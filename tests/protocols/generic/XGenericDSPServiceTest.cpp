@@ -687,7 +687,8 @@ TEST_F (XGenericDSPServiceBusyListTest, ManyShortPassesWithinAMinuteLeaveTheList
     auto& service = XGenericDSPService::C_Singleton;
     ASSERT_TRUE (leaveTheListBehind (1));
     const int passes = service.XgetPassCount();
-    ASSERT_TRUE (XwaitUntil ([&] { return service.XgetPassCount() >= passes + 400; }, 30000));
+    // (Without lists the loop sleeps: a clean-up ends the passes.)
+    ASSERT_TRUE (XwaitUntil ([&] { return service.XgetPassCount() >= passes + 400 || service.XgetNumProcessingLists() == 0; }, 30000));
     EXPECT_EQ (service.XgetNumProcessingLists(), 1);
     clock.Xadvance (60001);
     EXPECT_TRUE (XwaitUntil ([&] { return service.XgetNumProcessingLists() == 0; }, 10000));
