@@ -397,8 +397,7 @@ void XGenericDSPService::run()
     X_ASSERT_NOT_MESSAGE_THREAD
     stopFlag = false;
     passCount = 0;
-    // Measured on the clock: a pass takes its wait, its sends and their gaps.
-    auto lastCleanup = XNetworkClock::Xnow();
+    int cleanupCounter = 0;
     try
     {
         while (! threadShouldExit() && ! stopFlag)
@@ -420,10 +419,11 @@ void XGenericDSPService::run()
                 break;
             xsendPeriodicMessages();
             ++passCount;
-            if (XNetworkClock::Xnow() - lastCleanup > C_cleanupPeriodMs)
+            cleanupCounter += XGenericMessageProcessingList::C_passMs;
+            if (cleanupCounter > 60000)
             {
                 xcheckAndCleanupProcessingList();
-                lastCleanup = XNetworkClock::Xnow();
+                cleanupCounter = 0;
             }
         }
     }

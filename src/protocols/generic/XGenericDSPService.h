@@ -75,8 +75,7 @@ public:
     // 0x0F in the top byte and the IPv4 address in the low 32 bits (0 for another text).
     static juce::uint64 XgenerateGenericPhysicalID (const juce::String& ipAddress);
 
-    // Seam: the sleep of one loop pass (200 ms); the timing of periodic messages still counts
-    // 200 ms per pass.
+    // Seam: the sleep of one loop pass (200 ms); the timing still counts 200 ms per pass.
     void XsetPassInterval (int milliseconds) { passIntervalMs = milliseconds; }
     // Passes made since the loop started.
     int XgetPassCount() const { return passCount.load(); }
@@ -130,8 +129,6 @@ private:
     juce::CriticalSection serviceLock;
     XSharedListenerList<XGenericDSPServiceListener> listeners;
     std::atomic<int> passIntervalMs { XGenericMessageProcessingList::C_passMs };
-    // Lists left busy by a stop are cleaned up by the loop once this time has passed.
-    static constexpr juce::int64 C_cleanupPeriodMs = 60000;
     // The longest wait of XreleaseProtocolDescriptions for a busy list.
     static constexpr juce::int64 C_releaseWaitMs = 20000;
     std::atomic<int> passCount { 0 };

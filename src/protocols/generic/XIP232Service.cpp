@@ -3,7 +3,6 @@
 #include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include "ids/XIP232DeviceID.h"
-#include "network/XNetworkClock.h"
 #include "network/XUDPClient.h"
 
 const char XIP232Service::C_discoverRequest[40] = { '0', '1', '2', '3', '4', '5', '6', '7', '8', '9',
@@ -107,20 +106,18 @@ void XIP232Service::run()
 {
     X_ASSERT_NOT_MESSAGE_THREAD
     stopFlag = false;
-    // The first request goes out one period after the start; the period is measured on the
-    // clock, as a pass may take longer than its wait.
-    auto lastRequest = XNetworkClock::Xnow();
     try
     {
         while (! threadShouldExit() && ! stopFlag)
         {
-            const auto now = XNetworkClock::Xnow();
-            if (now - lastRequest >= periodMs.load())
+            // The first request goes out one period after the start.
+            if (broadcastCounter >= periodMs.load())
             {
-                lastRequest = now;
+                broadcastCounter = 0;
                 xsendDiscoveryMessage();
             }
             wait (passMs.load());
+            broadcastCounter += passMs.load();
         }
     }
     catch (...)

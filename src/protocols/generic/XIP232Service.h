@@ -54,6 +54,7 @@ public:
 
 private:
     std::atomic<bool> stopFlag { false };
+    int broadcastCounter = 0;
     // Only its UDP client is used.
     XServiceClients<XTCPClient> clients;
     XSharedListenerList<XIP232ServiceListener> listeners;

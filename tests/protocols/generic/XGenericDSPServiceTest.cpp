@@ -599,23 +599,6 @@ protected:
         return gate.entered.wait (10000);
     }
 
-    // A stop while the report is held leaves its list behind; the loop runs again with passes
-    // of the given length, and the list is let go (marked for removal, no longer busy).
-    bool leaveTheListBehind (int passMs)
-    {
-        auto& service = XGenericDSPService::C_Singleton;
-        if (! holdAReport())
-            return false;
-        service.XstopService();
-        if (! service.waitForThreadToExit (10000) || service.XgetNumProcessingLists() != 1)
-            return false;
-        service.XsetPassInterval (passMs);
-        service.XsetStopFlag (false);
-        service.startThread();
-        letGo();
-        return true;
-    }
-
     void letGo()
     {
         gate.open.signal();
@@ -668,30 +651,6 @@ TEST_F (XGenericDSPServiceBusyListTest, ReleasingTheDescriptionsWaitsForABusyLis
         service.XremoveClients();
         service.XstartClient();
     }
-}
-
-// The loop cleans up the lists a stop left behind once a minute has passed on the clock, not
-// after a count of passes: a few long passes that span the minute clean up ...
-TEST_F (XGenericDSPServiceBusyListTest, TheLoopCleansUpALeftListOnceAMinuteHasPassedOnTheClock)
-{
-    auto& service = XGenericDSPService::C_Singleton;
-    ASSERT_TRUE (leaveTheListBehind (XGenericMessageProcessingList::C_passMs));
-    // The clock runs some 500 times faster than real time: a minute passes within the first
-    // passes, some 300 of which would take a minute of real time.
-    EXPECT_TRUE (XwaitUntil ([&] { clock.Xadvance (1000); return service.XgetNumProcessingLists() == 0; }, 15000));
-}
-
-// ... and many short passes within the minute do not.
-TEST_F (XGenericDSPServiceBusyListTest, ManyShortPassesWithinAMinuteLeaveTheListForLater)
-{
-    auto& service = XGenericDSPService::C_Singleton;
-    ASSERT_TRUE (leaveTheListBehind (1));
-    const int passes = service.XgetPassCount();
-    // (Without lists the loop sleeps: a clean-up ends the passes.)
-    ASSERT_TRUE (XwaitUntil ([&] { return service.XgetPassCount() >= passes + 400 || service.XgetNumProcessingLists() == 0; }, 30000));
-    EXPECT_EQ (service.XgetNumProcessingLists(), 1);
-    clock.Xadvance (60001);
-    EXPECT_TRUE (XwaitUntil ([&] { return service.XgetNumProcessingLists() == 0; }, 10000));
 }
 
 } // namespace xgenericdspservicetest

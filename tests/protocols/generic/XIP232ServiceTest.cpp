@@ -119,32 +119,6 @@ TEST_F (XIP232ServiceTest, AStartedServiceSendsItsRequestAfterAPeriod)
     EXPECT_EQ (countInLog ("XIP232Service->XtcpMessageHandler: Do not expect TCP message received"), 1);
 }
 
-// The time between requests is measured on the clock: once the clock has passed a period the
-// request goes out at the next pass, however few passes have been made.
-TEST_F (XIP232ServiceTest, RequestsFollowThePeriodOnTheClockNotTheCountOfPasses)
-{
-    XGenericDevicePeer::Config config;
-    config.tcpPort = -1;
-    XGenericDevicePeer peer (config);
-    ASSERT_TRUE (peer.start());
-    XSteppedNetworkClock clock;
-    XIP232Service service;
-    service.XstartClient();
-    service.XsetDiscoveryDestination (peer.address(), peer.udpPort());
-    service.startThread();
-    // With the 500 ms pass and 10 s period, twenty passes (10 s of real time) lie between two
-    // requests; the clock runs some 250 times faster than real time, so each period passes
-    // within a pass or two.
-    for (size_t requests = 1; requests <= 2; ++requests)
-        EXPECT_TRUE (XwaitUntil ([&] { clock.Xadvance (500); return peer.count (XGenericDevicePeer::UDP) >= requests; }, 5000))
-            << requests;
-    service.XsetStopFlag (true);
-    service.stopThread (10000);
-    service.XremoveClient();
-    for (const auto& request : peer.received (XGenericDevicePeer::UDP))
-        EXPECT_EQ (request.bytes, XGenericDevicePeer::bytesOf ("0123456789012345678901234567890123456789"));
-}
-
 TEST (XIP232Service, TheSystemLeavesItIdle)
 {
     auto& service = XIP232Service::C_Singleton;
