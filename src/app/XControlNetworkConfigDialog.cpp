@@ -10,6 +10,7 @@
 #include "gui/look/XLookAndFeel.h"
 #include "live/XOrvaneDeviceProxyManager.h"
 #include "localisation/XTextTables.h"
+#include "network/XNetworkClock.h"
 
 const juce::String XControlNetworkConfigScreen::C_designElementName ("ORVANE_CONTROL_DEVICE");
 const juce::String XControlNetworkConfigScreen::C_localFileSuffix ("GlintaConfig.xml");
@@ -157,6 +158,7 @@ void XControlNetworkConfigScreen::XloadDialogData()
 
     xupdateHeight();
     ticks = 0;
+    waitStart = XNetworkClock::Xnow();
     selectedDevice = selectedDesign = -1;
 
     if (! askedProxies.isEmpty())
@@ -212,7 +214,8 @@ void XControlNetworkConfigScreen::timerCallback()
         xupdateHeight();
     }
 
-    if (! complete && ticks < C_maxTicks)
+    // The wait ends by the clock: a tick comes late while the message thread is busy.
+    if (! complete && XNetworkClock::Xnow() - waitStart < C_longestWaitMs)
     {
         ++ticks;
         startTimer (C_pollPeriodMs);

@@ -54,7 +54,8 @@ public:
     juce::TextButton refreshButton;
 
     static constexpr int C_pollPeriodMs = 1000;
-    static constexpr int C_maxTicks = 120;
+    // The longest wait for the downloads, measured on the clock from the request.
+    static constexpr juce::int64 C_longestWaitMs = 120000;
     static const juce::String C_designElementName, C_localFileSuffix;
 
 private:
@@ -76,6 +77,7 @@ private:
     juce::OwnedArray<XDeviceEntry> devices;
     juce::Array<XOrvaneDSPDeviceProxy::Ptr> askedProxies;
     int ticks = 0;
+    juce::int64 waitStart = 0;
     juce::ListenerList<XDialogScreenListener> screenListeners;
 };
 

@@ -1,9 +1,10 @@
 #pragma once
 #include "foundation/XJuceHeaders.h"
 
-// The time by which the transport measures its waits for a peer: a steady clock that never
-// steps back. The default is the system's monotonic clock; tests install their own, so that a
-// wait can be shown to end by the time passed rather than by the turns its loop has made.
+// The time by which waits and periods that involve peers are measured (the transport's, the
+// protocol services' and their callers'): a steady clock that never steps back. The default is
+// the system's monotonic clock; tests install their own, so that a wait can be shown to end by
+// the time passed rather than by the turns its loop has made.
 class XNetworkClock
 {
 public:

@@ -195,6 +195,8 @@ protected:
     juce::MemoryBlock oldPanel;
     ButtonRecorder recorder;
     livetest::FakeClock clock;
+    // Outlives the runtime's threads, which read it.
+    XSteppedNetworkClock networkClock;
     std::unique_ptr<XOrvaneDeviceSimulator> device;
 };
 
@@ -368,6 +370,26 @@ TEST_F (ControlNetworkConfigDialogTest, ATruncatedDownloadLeavesThePanelAndNoFil
 
     dialog()->buttonClicked (&dialog()->okButton);
     EXPECT_EQ (control->XgetPendingEvent(), Control::XEVENT_PERIODIC);
+}
+
+// The two minutes of waiting for the downloads are measured on the clock: once they have
+// passed, the wait ends at the next tick however few ticks came meanwhile.
+TEST_F (ControlNetworkConfigDialogTest, TheWaitForTheDownloadsEndsWhenTwoMinutesHavePassedOnTheClock)
+{
+    startRuntime();
+    writeOldPanel();
+    startDevice (designFile (design ("Lobby", { "New page" })));
+    device->setDownloadLimit (40);
+    open (false);
+    ASSERT_TRUE (device->waitFor ([] (const XOrvaneDeviceSimulator& d) {
+        return ! d.received (XOrvaneDeviceSimulator::CONTROL, VelmarOrvaneCommandDownloadFile).empty(); }, 30000));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([] { return poolIdle() && screen()->XgetTicks() >= 1; }, 30000));
+    EXPECT_FALSE (screen()->refreshButton.isVisible());
+
+    networkClock.Xadvance (120000);
+    EXPECT_TRUE (XpumpMessageLoopUntil ([] { return screen()->refreshButton.isVisible(); }, 10000));
+    EXPECT_FALSE (screen()->XisDeviceDone (0));
+    EXPECT_TRUE (panelUnchanged());
 }
 
 TEST_F (ControlNetworkConfigDialogTest, ABodyWriteFailingPartWayKeepsTheOldPanel)

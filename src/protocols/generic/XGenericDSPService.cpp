@@ -5,6 +5,7 @@
 #include "foundation/XUtility.h"
 #include "ids/XDSPGenericParameterID.h"
 #include "localisation/XTextTables.h"
+#include "network/XNetworkClock.h"
 #include "network/XNetworkTimerManager.h"
 #include "network/XTCPGenericClient.h"
 #include "network/XUDPClient.h"
@@ -493,7 +494,8 @@ void XGenericDSPService::XreleaseProtocolDescriptions()
 {
     XstopService();
     // A receiving thread or a loop pass may still hold a list (and read its description).
-    for (int waited = 0; XgetNumProcessingLists() > 0 && waited < 20000; waited += 5)
+    const auto start = XNetworkClock::Xnow();
+    while (XgetNumProcessingLists() > 0 && XNetworkClock::Xnow() - start < C_releaseWaitMs)
     {
         juce::Thread::sleep (5);
         xcheckAndCleanupProcessingList();

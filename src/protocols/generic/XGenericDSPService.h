@@ -43,9 +43,9 @@ public:
     // Ends every registration: servers stopped, lists marked for removal, tables emptied. The
     // loop ends at its next pass. Always true.
     bool XstopService();
-    // XstopService, then waits until no thread still reads a description through a list (the
-    // servers, which read theirs, are gone with the stop). Call before the descriptions are
-    // deleted.
+    // XstopService, then waits (20 s at most) until no thread still reads a description through
+    // a list (the servers, which read theirs, are gone with the stop). Call before the
+    // descriptions are deleted.
     void XreleaseProtocolDescriptions();
 
     void XsetStopFlag (bool shouldStop) { stopFlag = shouldStop; }
@@ -129,6 +129,8 @@ private:
     juce::CriticalSection serviceLock;
     XSharedListenerList<XGenericDSPServiceListener> listeners;
     std::atomic<int> passIntervalMs { XGenericMessageProcessingList::C_passMs };
+    // The longest wait of XreleaseProtocolDescriptions for a busy list.
+    static constexpr juce::int64 C_releaseWaitMs = 20000;
     std::atomic<int> passCount { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (XGenericDSPService)

@@ -554,4 +554,103 @@ TEST_F (XGenericDSPServiceTest, AReloadLetsGoOfTheDescriptionsFirst)
     manager.XcleanupLibraries();
 }
 
+// A device whose reports reach the listeners, and a listener that holds a report, and with it
+// the device's processing list busy, until the test lets it go. The clock outlives the loop.
+class XGenericDSPServiceBusyListTest : public XGenericDSPServiceTest
+{
+protected:
+    class Gate : public XGenericDSPServiceListener
+    {
+    public:
+        void XDSPGenericDataUpdated (XDSPGenericParameterID*, juce::var&, bool) override
+        {
+            entered.signal();
+            open.wait (30000);
+        }
+        juce::WaitableEvent entered { true }, open { true };
+    };
+
+    void TearDown() override
+    {
+        letGo();
+        XGenericDSPService::C_Singleton.XremoveDSPServiceListener (&gate);
+        XGenericDSPServiceTest::TearDown();
+    }
+
+    // The loop stopped, the device registered and one of its reports held; true once held.
+    bool holdAReport()
+    {
+        auto& service = XGenericDSPService::C_Singleton;
+        if (! service.stopThread (10000) || (peer.tcpPort() == 0 && ! peer.start()))
+            return false;
+        // Received messages are read only while the stop flag is clear.
+        service.XsetStopFlag (false);
+        description = protocol (juce::String (crFramedTCP) + " REMOTE_PORT=\"" + juce::String (peer.tcpPort()) + "\" PROCESS_MESSAGE_ID_LIST=\"1\"",
+                                "<MSG ID=\"1\" IN_OUT=\"1\"><FIELD FIELD_D_TYPE=\"10\"/><PROCESS_PROXY VALUE_FIELD=\"0\"/></MSG>");
+        if (! registerDevice ("127.0.0.1", *description))
+            return false;
+        service.XaddDSPServiceListener (&gate);
+        report = std::thread ([this]
+        {
+            juce::String ip ("127.0.0.1");
+            juce::uint8 byte = 5;
+            XGenericDSPService::C_Singleton.XgenericMessageHandler (VelmarControlTransportTCP, ip, peer.tcpPort(), &byte, 1);
+        });
+        return gate.entered.wait (10000);
+    }
+
+    void letGo()
+    {
+        gate.open.signal();
+        if (report.joinable())
+            report.join();
+    }
+
+    XSteppedNetworkClock clock;
+    Peer peer { crFramedPeer() };
+    std::shared_ptr<XGenericProtocolDescription> description;
+    Gate gate;
+    std::thread report;
+};
+
+// Waiting for the lists to be let go is bounded on the clock: once the clock has passed the
+// 20 s bound the wait ends while a list is still busy, however few turns it has made; short of
+// it, a list that ends is taken and the wait ends without a word.
+TEST_F (XGenericDSPServiceBusyListTest, ReleasingTheDescriptionsWaitsForABusyListUpToABoundOnTheClock)
+{
+    struct Case { int clockStepMs; bool endsWhileBusy; };
+    const Case cases[] = { { 0, false }, { 500, true } };
+    auto& service = XGenericDSPService::C_Singleton;
+    int lines = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.clockStepMs);
+        ASSERT_TRUE (holdAReport());
+        std::atomic<bool> returned { false };
+        std::thread release ([&] { service.XreleaseProtocolDescriptions(); returned = true; });
+        bool endedWhileBusy = false;
+        if (c.endsWhileBusy)
+        {
+            // The clock runs some 250 times faster than real time: 20 s pass within a second.
+            endedWhileBusy = XwaitUntil ([&] { clock.Xadvance (c.clockStepMs); return returned.load(); }, 15000);
+        }
+        else
+        {
+            // The stop has run and left the busy list; the wait goes on until the list is let go.
+            EXPECT_TRUE (XwaitUntil ([&] { return service.XgetNumProcessingLists() == 1; }, 10000));
+            EXPECT_FALSE (returned.load());
+        }
+        letGo();
+        release.join();
+        EXPECT_EQ (endedWhileBusy, c.endsWhileBusy);
+        lines += c.endsWhileBusy ? 1 : 0;
+        EXPECT_EQ (countInLog ("XGenericDSPService->XreleaseProtocolDescriptions: A busy list did not end. Continuing"), lines);
+        service.XremoveDSPServiceListener (&gate);
+        gate.entered.reset();
+        gate.open.reset();
+        service.XremoveClients();
+        service.XstartClient();
+    }
+}
+
 } // namespace xgenericdspservicetest
