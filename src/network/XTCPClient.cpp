@@ -180,62 +180,30 @@ bool XTCPClient::XtestTCPConnection (juce::String& ip, int port)
 XTCPClientConnection* XTCPClient::xgetConnection (const juce::String& ip, int port, bool closeWhenIdle)
 {
     const auto key = xkey (ip, port);
-    // Hands out an active connection with its use count raised. Under the client lock.
-    auto handOut = [closeWhenIdle] (XTCPClientConnection* connection) -> XTCPClientConnection*
+    XConnectSteps<XTCPClientConnection> steps;
+    // An active connection goes out with its use count raised.
+    steps.handOut = [closeWhenIdle] (XTCPClientConnection& connection) -> XTCPClientConnection*
     {
-        if (! connection->active)
+        if (! connection.active)
             return nullptr;
         {
-            const juce::ScopedLock ul (connection->useLock);
-            ++connection->useCount;
+            const juce::ScopedLock ul (connection.useLock);
+            ++connection.useCount;
         }
-        connection->closeWhenIdle = closeWhenIdle;
-        return connection;
+        connection.closeWhenIdle = closeWhenIdle;
+        return &connection;
     };
-
-    std::unique_ptr<XTCPClientConnection> fresh;
-    while (fresh == nullptr)
+    steps.mayConnect = [&] { return ! failedConnects.contains (key); };
+    steps.make = [&] { return std::make_unique<XTCPClientConnection> (ip, port); };
+    steps.connect = [] (XTCPClientConnection& connection) { return connection.xconnect(); };
+    steps.onFailure = [&] { failedConnects.set (key, failedConnectTicks); };
+    // A connection not kept is closed here.
+    steps.discard = [&] (std::unique_ptr<XTCPClientConnection>, bool connected)
     {
-        {
-            const juce::ScopedLock sl (clientLock);
-            if (! running)
-                return nullptr;
-            if (const auto found = connections.find (key); found != connections.end())
-                return handOut (found->second.get());
-            if (failedConnects.contains (key))
-                return nullptr;
-            if (connects.XtryBegin (key))
-                fresh = std::make_unique<XTCPClientConnection> (ip, port);
-        }
-        // Another caller is connecting to the same address: its result decides.
-        if (fresh == nullptr)
-            connects.XwaitFor (key);
-    }
-
-    // Connected without the client lock: the tick, a stop and the callers of other addresses
-    // go on meanwhile.
-    const bool ok = fresh->xconnect();
-    XTCPClientConnection* result = nullptr;
-    {
-        const juce::ScopedLock sl (clientLock);
-        if (! ok)
-        {
-            failedConnects.set (key, failedConnectTicks);
-        }
-        else if (running)
-        {
-            auto* connection = fresh.get();
-            connections[key] = std::move (fresh);
-            result = handOut (connection);
-        }
-        // Given back under the lock: a caller woken by it finds the connection or the bar.
-        connects.Xend (key);
-    }
-    if (! ok)
-        XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XTCPClientConnection: Cannot form connection to remore host " + key);
-    // A connection not kept (failed, or the client stopped meanwhile) is closed here.
-    fresh.reset();
-    return result;
+        if (! connected)
+            XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XTCPClientConnection: Cannot form connection to remore host " + key);
+    };
+    return connects.XfindOrConnect (clientLock, running, connections, key, steps);
 }
 
 void XTCPClient::xreleaseConnection (XTCPClientConnection* connection)

@@ -572,72 +572,53 @@ XTCPOrvaneClientConnection* XTCPOrvaneClient::xgetConnection (juce::uint64 devic
 {
     const auto key = xkey (deviceID, ip, port);
     created = false;
-    // Hands out an active connection: its use count raised, its thread running.
-    auto handOut = [&] (XTCPOrvaneClientConnection* connection) -> XTCPOrvaneClientConnection*
+    XConnectSteps<XTCPOrvaneClientConnection> steps;
+    // An active connection goes out with its use count raised and its thread running.
+    steps.handOut = [closeWhenIdle] (XTCPOrvaneClientConnection& connection) -> XTCPOrvaneClientConnection*
     {
-        if (! connection->active)
+        if (! connection.active)
             return nullptr;
-        connection->xchangeUseCount (1);
-        connection->closeWhenIdle = closeWhenIdle;
-        if (! connection->isThreadRunning())
-            connection->startThread();
-        return connection;
+        connection.xchangeUseCount (1);
+        connection.closeWhenIdle = closeWhenIdle;
+        if (! connection.isThreadRunning())
+            connection.startThread();
+        return &connection;
     };
-
-    std::unique_ptr<XTCPOrvaneClientConnection> fresh;
-    while (fresh == nullptr)
+    steps.mayConnect = [&]
     {
+        if (failedConnects.contains (key) || ! create)
+            return false;
+        if (ownPorts.contains (port) && XSystemSetting::XisOwnAddress (ip))
         {
-            const juce::ScopedLock sl (clientLock);
-            if (! running)
-                return nullptr;
-            if (const auto existing = connections.find (key); existing != connections.end())
-                return handOut (existing->second.get());
-            if (failedConnects.contains (key) || ! create)
-                return nullptr;
-            if (ownPorts.contains (port) && XSystemSetting::XisOwnAddress (ip))
-            {
-                XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClient->xgetConnection: Refusing to connect to the runtime's own address "
-                                               + ip + ":" + juce::String (port));
-                failedConnects.set (key, timings.failedConnectTicks);
-                return nullptr;
-            }
-            if (connects.XtryBegin (key))
-                fresh = std::make_unique<XTCPOrvaneClientConnection> (deviceID, ip, port, async, keepAlive, timings);
-        }
-        // Another caller is connecting to the same key: its result decides.
-        if (fresh == nullptr)
-            connects.XwaitFor (key);
-    }
-
-    // Connected without any lock of the client held: a slow device delays only its own callers.
-    const bool ok = fresh->xconnect();
-    created = true;
-    XTCPOrvaneClientConnection* result = nullptr;
-    {
-        const juce::ScopedLock sl (clientLock);
-        if (! ok)
-        {
-            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XTCPOrvaneClientConnection: Cannot form connection to remore host "
+            XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClient->xgetConnection: Refusing to connect to the runtime's own address "
                                            + ip + ":" + juce::String (port));
             failedConnects.set (key, timings.failedConnectTicks);
+            return false;
         }
-        else if (running)
-        {
-            auto* connection = fresh.get();
-            connections[key] = std::move (fresh);
-            connection->XaddOrvaneMessageListener (this);
-            result = handOut (connection);
-        }
-        connects.Xend (key);
-    }
-    if (fresh != nullptr)
+        return true;
+    };
+    steps.make = [&] { return std::make_unique<XTCPOrvaneClientConnection> (deviceID, ip, port, async, keepAlive, timings); };
+    // A slow device delays only its own callers.
+    steps.connect = [&] (XTCPOrvaneClientConnection& connection)
     {
-        // Not kept (failed, or the client stopped meanwhile): its thread never ran.
-        fresh->xinactivate();
-        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (std::move (fresh));
-    }
-    return result;
+        const bool ok = connection.xconnect();
+        created = true;
+        return ok;
+    };
+    steps.kept = [this] (XTCPOrvaneClientConnection& connection) { connection.XaddOrvaneMessageListener (this); };
+    steps.onFailure = [&]
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPOrvaneClientConnection->XTCPOrvaneClientConnection: Cannot form connection to remore host "
+                                       + ip + ":" + juce::String (port));
+        failedConnects.set (key, timings.failedConnectTicks);
+    };
+    // Its thread never ran.
+    steps.discard = [] (std::unique_ptr<XTCPOrvaneClientConnection> connection, bool)
+    {
+        connection->xinactivate();
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (std::move (connection));
+    };
+    return connects.XfindOrConnect (clientLock, running, connections, key, steps);
 }
 
 void XTCPOrvaneClient::xreleaseConnection (XTCPOrvaneClientConnection* connection)

@@ -435,92 +435,64 @@ XTCPStreamClientConnection* XTCPStreamClient::xgetConnectionBase (const juce::St
                                                                   bool useFraming, bool closeWhenIdle, bool createIfMissing, bool& connectTried)
 {
     const auto key = xkey (ip, port);
+    const juce::String prefix = clientName + "Connection";
     connectTried = false;
-    // Hands out an active connection: its use count raised, its thread running. Under the
-    // client lock.
-    auto handOut = [&] (XTCPStreamClientConnection* connection) -> XTCPStreamClientConnection*
+    XConnectSteps<XTCPStreamClientConnection> steps;
+    // An active connection of the caller's framing goes out with its use count raised and its
+    // thread running.
+    steps.handOut = [&] (XTCPStreamClientConnection& connection) -> XTCPStreamClientConnection*
     {
-        if (useFraming && connection->framing != framing)
+        if (useFraming && connection.framing != framing)
         {
             XLogger::Xlog (XLOG_ERROR, clientName + "->xgetConnection: Detected a different protocol for connection. Abort!");
             return nullptr;
         }
-        if (! connection->active)
+        if (! connection.active)
             return nullptr;
-        connection->xchangeUseCount (1);
-        connection->closeWhenIdle = closeWhenIdle;
-        if (! connection->isThreadRunning())
-            connection->startThread();
-        return connection;
+        connection.xchangeUseCount (1);
+        connection.closeWhenIdle = closeWhenIdle;
+        if (! connection.isThreadRunning())
+            connection.startThread();
+        return &connection;
     };
-
-    const juce::String prefix = clientName + "Connection";
-    std::unique_ptr<XTCPStreamClientConnection> fresh;
-    while (fresh == nullptr)
+    steps.mayConnect = [&] { return ! failedConnects.contains (key) && createIfMissing; };
+    steps.make = [&]
     {
-        {
-            const juce::ScopedLock sl (clientLock);
-            if (! running)
-                return nullptr;
-            if (const auto found = connections.find (key); found != connections.end())
-                return handOut (found->second.get());
-            if (failedConnects.contains (key) || ! createIfMissing)
-                return nullptr;
-            if (connects.XtryBegin (key))
-            {
-                const juce::String threadName = useFraming ? "TCP_Generic_" + juce::String (port) : juce::String ("TCP_Controller_");
-                fresh = std::make_unique<XTCPStreamClientConnection> (threadName, prefix, ip, port, framing, useFraming);
-            }
-        }
-        // Another caller is connecting to the same address: its result decides.
-        if (fresh == nullptr)
-            connects.XwaitFor (key);
-    }
-
-    // Connected without the client lock: the tick, a stop and the callers of other addresses
-    // go on meanwhile.
-    auto socket = std::make_unique<juce::StreamingSocket>();
-    bool ok = socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && socket->isConnected();
-    if (! ok)
+        const juce::String threadName = useFraming ? "TCP_Generic_" + juce::String (port) : juce::String ("TCP_Controller_");
+        return std::make_unique<XTCPStreamClientConnection> (threadName, prefix, ip, port, framing, useFraming);
+    };
+    steps.connect = [&] (XTCPStreamClientConnection& connection)
     {
-        XLogger::Xlog (XLOG_ERROR, prefix + "->XTCPClientConnection: Cannot form connection to remore host " + key);
-        socket.reset();
-    }
-    else if (useFraming && framing == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, prefix + "->XTCPClientConnection: Null framing type! Abort!");
-        socket->close();
-        ok = false;
-    }
-    {
-        const juce::ScopedLock cl (fresh->socketLock);
-        fresh->socket = std::move (socket);
-        fresh->active = ok;
-        fresh->closed = ! ok;
-    }
-
-    XTCPStreamClientConnection* result = nullptr;
-    {
-        const juce::ScopedLock sl (clientLock);
-        connectTried = true;
+        auto socket = std::make_unique<juce::StreamingSocket>();
+        bool ok = socket->connect (ip, port, XNetworkFraming::C_connectTimeoutMs) && socket->isConnected();
         if (! ok)
         {
-            failedConnects.set (key, failedConnectTicks);
+            XLogger::Xlog (XLOG_ERROR, prefix + "->XTCPClientConnection: Cannot form connection to remore host " + key);
+            socket.reset();
         }
-        else if (running)
+        else if (useFraming && framing == nullptr)
         {
-            auto* connection = fresh.get();
-            connections[key] = std::move (fresh);
-            connection->XaddConnectionListener (this);
-            result = handOut (connection);
+            XLogger::Xlog (XLOG_ERROR, prefix + "->XTCPClientConnection: Null framing type! Abort!");
+            socket->close();
+            ok = false;
         }
-        // Given back under the lock: a caller woken by it finds the connection or the bar.
-        connects.Xend (key);
-    }
-    // Not kept (failed, or the client stopped meanwhile): its thread never ran.
-    if (fresh != nullptr)
-        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (std::move (fresh));
-    return result;
+        {
+            const juce::ScopedLock cl (connection.socketLock);
+            connection.socket = std::move (socket);
+            connection.active = ok;
+            connection.closed = ! ok;
+        }
+        connectTried = true;
+        return ok;
+    };
+    steps.kept = [this] (XTCPStreamClientConnection& connection) { connection.XaddConnectionListener (this); };
+    steps.onFailure = [&] { failedConnects.set (key, failedConnectTicks); };
+    // Its thread never ran.
+    steps.discard = [] (std::unique_ptr<XTCPStreamClientConnection> connection, bool)
+    {
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (std::move (connection));
+    };
+    return connects.XfindOrConnect (clientLock, running, connections, key, steps);
 }
 
 void XTCPStreamClient::xreleaseConnection (XTCPStreamClientConnection* connection)
