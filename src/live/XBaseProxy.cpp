@@ -61,9 +61,10 @@ void XBaseProxy::xdeleteOnMessageThread()
         return;
     }
     // The message owns the proxy: delivered, it deletes it on the message thread; when it
-    // cannot be posted (the loop is gone) it deletes it here.
+    // cannot be posted (the loop is gone) it deletes it here. The holder moves into the message,
+    // so that no copy is left on this thread to outlive a message delivered meanwhile.
     std::shared_ptr<XBaseProxy> holder (this);
-    juce::MessageManager::callAsync ([holder] {});
+    juce::MessageManager::callAsync ([owner = std::move (holder)] {});
 }
 
 // ---- Commands ----
