@@ -89,8 +89,7 @@ public:
     }
 
     // ---- Device facts and the schematic file ----
-    // The DSP type with its family, the cores and the sampling rate, as the collaborators read them.
-    const XSchematicFacts& XgetFacts() const { return facts; }
+    // The DSP type with its family, the cores and the sampling rate.
     VelmarDSPType XgetDSPType() const { return facts.XgetDSPType(); }
     const XDSPFamily& XgetFamily() const { return facts.XgetFamily(); }
     juce::uint32 XgetNumDSPCores() const { return facts.XgetNumDSPCores(); }

@@ -256,12 +256,6 @@ void XDSPProxy::xwaitForWriteSpacing()
     lastSendTime = clock.XnowMilliseconds();
 }
 
-bool XDSPProxy::xtakePendingValue (juce::var& out)
-{
-    juce::uint32 sendNumber = 0;
-    return xtakePendingValue (out, sendNumber);
-}
-
 bool XDSPProxy::xtakePendingValue (juce::var& out, juce::uint32& sendNumber)
 {
     const juce::ScopedLock sl (lock);

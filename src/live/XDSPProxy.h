@@ -114,7 +114,6 @@ protected:
     void xwaitForWriteSpacing();
     // Step 3: takes the pending value (state 3); false when nothing is pending. The send's
     // number tells a failure of this send from one of a newer send.
-    bool xtakePendingValue (juce::var& value);
     bool xtakePendingValue (juce::var& value, juce::uint32& sendNumber);
     // Step 5, after a successful send: the pause, then idle again unless newer work came.
     void xsettleAfterWrite();

@@ -25,8 +25,6 @@ public:
     static std::atomic<XOrvaneDeviceProxyManager*> C_Singleton;
 
     XOrvaneDeviceProxy::Ptr XgetOrvaneDeviceProxy (juce::int64 deviceID) { return xfindProxy (deviceID); }
-    // A copy of the device's identity; null without a proxy.
-    std::unique_ptr<XDeviceID> XgetOrvaneDeviceIDObj (juce::int64 deviceID) { return xcopyIdentity (deviceID); }
     // Appends every DSP device proxy; true when the list is not empty afterwards.
     bool XgetOrvaneDSPDeviceProxyList (juce::Array<juce::ReferenceCountedObjectPtr<XOrvaneDSPDeviceProxy>>& list);
 

@@ -9,16 +9,7 @@
 #include "network/XSocketIO.h"
 #include "foundation/XLogger.h"
 #include "foundation/XSystemSetting.h"
-#include <chrono>
 #include <cstring>
-
-namespace xtcporvaneclient
-{
-    static juce::int64 steadyMs()
-    {
-        return std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
-    }
-}
 
 XTCPOrvaneClientConnection::XTCPOrvaneClientConnection (juce::uint64 id, const juce::String& i, int p, bool isAsync,
                                                         const juce::MemoryBlock& keepAliveMessage, const XTCPOrvaneClientTimings& t)
@@ -374,7 +365,7 @@ void XTCPOrvaneClientConnection::run()
     {
         try
         {
-            const auto now = xtcporvaneclient::steadyMs();
+            const auto now = XNetworkClock::Xnow();
             const bool keepAliveDue = keepAlive.getSize() > 0 && now > nextKeepAlive;
             const int idleWaitMs = keepAlive.getSize() > 0 ? (int) juce::jlimit ((juce::int64) 1, (juce::int64) timings.keepAliveIntervalMs, nextKeepAlive - now + 1)
                                                           : C_longestIdleWaitMs;
@@ -400,9 +391,9 @@ void XTCPOrvaneClientConnection::run()
                 }
             }
 
-            if (keepAlive.getSize() > 0 && xtcporvaneclient::steadyMs() > nextKeepAlive && ! threadShouldExit())
+            if (keepAlive.getSize() > 0 && XNetworkClock::Xnow() > nextKeepAlive && ! threadShouldExit())
             {
-                nextKeepAlive = xtcporvaneclient::steadyMs() + timings.keepAliveIntervalMs;
+                nextKeepAlive = XNetworkClock::Xnow() + timings.keepAliveIntervalMs;
                 if (active)
                 {
                     const InUse inUse (*this);

@@ -94,7 +94,6 @@ public:
     void XsetReplyTimeout (int ms) { replyTimeoutMs = ms; }
     bool XisBarred (const juce::String& ip, int port) const;
     int XgetConnectionCount() const;
-    int XgetConnectsUnderWay() const { return connects.XgetCount(); }
     // Clears every connection's active flag; the next tick retires them.
     void XinactivateConnections();
 

@@ -34,17 +34,6 @@ namespace
             return xdotool (moveTo (p)) && xdotool ({ "click", "1" });
         }
 
-        // An upward swipe over the page, which brings the menu bar.
-        bool swipeUp (Control& ctl)
-        {
-            auto at = [&] (int y) { return moveTo (ctl.localPointToGlobal (juce::Point<int> (400, y))); };
-            if (! xdotool (at (300)) || ! xdotool ({ "mousedown", "1" }))
-                return false;
-            for (int y : { 260, 220, 180, 150 })
-                if (! xdotool (at (y)))
-                    return false;
-            return xdotool ({ "mouseup", "1" });
-        }
 
         // What a new operator does: types the digits at once, with no click into the field.
         static bool typeAtOnce (const juce::String& keys)

@@ -4,6 +4,7 @@
 #include "editors/RealInputSupport.h"
 #include "localisation/XTextTables.h"
 #include "support/XGlyphCoverage.h"
+#include "support/XTestPictures.h"
 
 namespace controlruntimedialogsrealmousetest
 {
@@ -32,18 +33,6 @@ namespace
             return clickAt (component.getScreenBounds().getCentre());
         }
 
-        // An upward swipe over the page, which brings the menu bar.
-        static bool swipeUp (Control& ctl)
-        {
-            auto at = [&] (int y) { return moveTo (ctl.localPointToGlobal (juce::Point<int> (400, y))); };
-            if (! xdotool (at (300)) || ! xdotool ({ "mousedown", "1" }))
-                return false;
-            for (int y : { 260, 220, 180, 150 })
-                if (! xdotool (at (y)))
-                    return false;
-            return xdotool ({ "mouseup", "1" });
-        }
-
         bool showMenuBar (Control& ctl)
         {
             return swipeUp (ctl) && XpumpMessageLoopUntil ([&] { return ctl.XisMenuBarShown(); }, 10000);
@@ -63,17 +52,6 @@ namespace
     {
         auto typeface = juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (juce::Font (12.0f));
         return typeface != nullptr ? typeface->getName() : juce::String ("<none>");
-    }
-
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
     }
 }
 
@@ -124,7 +102,7 @@ TEST_F (RealMouseRuntimeDialogs, ANewLanguageIsStoredWithItsFontAndTakesEffectAt
     EXPECT_FLOAT_EQ (XLookAndFeel::C_fontSizeLarge, largeBefore);
     EXPECT_EQ (XLabelText::C_CurrentLanguage, 0u);
     EXPECT_EQ (status.getText(), statusText);
-    EXPECT_TRUE (samePixels (status.createComponentSnapshot (status.getLocalBounds()), statusBefore))
+    EXPECT_TRUE (testpictures::samePixels (status.createComponentSnapshot (status.getLocalBounds()), statusBefore))
         << "the window's texts are drawn otherwise than before";
 
     // The next start: the stored language and font.

@@ -2,6 +2,7 @@
 #include "controls/XControl3rdPartyBinding.h"
 #include "controls/XControlGenericBinding.h"
 #include "ids/XDSP3rdPartyParameterID.h"
+#include "ids/XDSPGenericParameterID.h"
 #include <cmath>
 
 namespace xcontrolvalueconversiontest
@@ -56,11 +57,22 @@ TEST_F (XControlValueConversionTest, ConversionsFallBackOnTheHeldValue)
     EXPECT_EQ (control->XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (std::nan ("")), 7);
     EXPECT_DOUBLE_EQ (control->XconvertDisplayRawValueToDisplayDouble (205), 20.5);
 
-    // Text and binary values keep their own forms; the unit only when shown.
-    const auto text = XControlBinding::XtextOrBinaryValue ("on", "%", true);
-    EXPECT_EQ (text.text, "on%");
-    EXPECT_EQ (text.displayRaw, 0);
-    EXPECT_EQ (XControlBinding::XtextOrBinaryValue ("on", "%", false).text, "on");
+}
+
+// A text value of a generic parameter keeps its own form; the unit only when shown.
+TEST_F (XControlValueConversionTest, TextValuesShowTheUnitOnlyWhenAsked)
+{
+    XDSPGenericParameterID parameter;
+    parameter.dspUnit = "%";
+    for (const bool shown : { true, false })
+    {
+        auto control = boundControl (std::make_unique<XControlGenericBinding> (&parameter),
+                                     { 1000, 0, XControlBinding::C_unsetStep, shown, nullptr });
+        control->XupdateNetworkDSPValue (juce::String ("on"));
+        EXPECT_EQ (control->dspValue, juce::var ("on")) << shown;
+        EXPECT_EQ (control->displayString, shown ? "on%" : "on");
+        EXPECT_EQ (control->displayRawValue, 0) << shown;
+    }
 }
 
 // Unresolved, nothing converts: every conversion answers the held value.

@@ -27,6 +27,19 @@ namespace realinput
 
     inline juce::StringArray moveTo (juce::Point<int> p) { return { "mousemove", juce::String (p.x), juce::String (p.y) }; }
 
+    // An upward swipe with the left button over a component, at x 400 from y 300 to 150 of it
+    // (over the runtime's page, it brings the menu bar).
+    inline bool swipeUp (juce::Component& over)
+    {
+        auto at = [&] (int y) { return moveTo (over.localPointToGlobal (juce::Point<int> (400, y))); };
+        if (! xdotool (at (300)) || ! xdotool ({ "mousedown", "1" }))
+            return false;
+        for (int y : { 260, 220, 180, 150 })
+            if (! xdotool (at (y)))
+                return false;
+        return xdotool ({ "mouseup", "1" });
+    }
+
     // Notes that the pointer moved over a component or its children.
     struct MoveSeen : juce::MouseListener
     {

@@ -6,7 +6,7 @@ namespace xhostfontcoveragetest
 
 // Fonts of tools/install-deps.sh: DejaVu Sans (Latin), AR PL SungtiL GB (Simplified Chinese),
 // AR PL Mingti2L Big5 (Traditional Chinese).
-TEST (XHostFontCoverage, FamiliesPerLanguageAndTextCoverage)
+TEST (XHostFontCoverage, FamiliesPerLanguage)
 {
     struct LanguageCase
     {
@@ -30,28 +30,6 @@ TEST (XHostFontCoverage, FamiliesPerLanguageAndTextCoverage)
         const auto families = XHostFontCoverage::XfamiliesForLanguage (c.language);
         EXPECT_TRUE (families.contains (c.listed)) << families.joinIntoString (", ");
         EXPECT_FALSE (families.contains (c.notListed)) << families.joinIntoString (", ");
-    }
-
-    struct TextCase
-    {
-        const char* family;
-        const char* text;
-        bool covered;
-    };
-    const TextCase texts[] = {
-        { "DejaVu Sans", "Gr\xc3\xbc\xc3\x9f" "e \xe2\x80\x9ex\xe2\x80\x9c\n", true },
-        { "DejaVu Sans", "\xe6\x8e\xa7\xe5\x88\xb6", false },                    // Simplified Chinese
-        { "AR PL SungtiL GB", "\xe6\x8e\xa7\xe5\x88\xb6 IP 10.77.0.1", true },
-        { "AR PL SungtiL GB", "\xe8\xa8\xad\xe8\xa8\x88", false },                // Traditional only
-        { "AR PL Mingti2L Big5", "\xe8\xa8\xad\xe8\xa8\x88", true },
-        { "DejaVu Sans", " \t\n", true },                                       // nothing to draw
-        { "No Such Family", "abc", false },
-        { "", "abc", false },
-    };
-    for (const auto& c : texts)
-    {
-        SCOPED_TRACE (juce::String (c.family).toStdString() + " / " + c.text);
-        EXPECT_EQ (XHostFontCoverage::XfamilyCoversTexts (c.family, { juce::String::fromUTF8 (c.text) }), c.covered);
     }
 }
 

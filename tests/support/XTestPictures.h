@@ -20,6 +20,18 @@ namespace testpictures
         return writePng (image, juce::File (STARHARBOR_TEST_ARTEFACTS).getChildFile (folder).getChildFile (name));
     }
 
+    // True when both pictures are valid, of one size and alike in every pixel.
+    inline bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    }
+
     // Pixels of an area that pass a test.
     inline int countWhere (const juce::Image& image, juce::Rectangle<int> area, const std::function<bool (juce::Colour)>& test)
     {

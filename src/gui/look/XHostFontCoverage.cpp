@@ -11,8 +11,6 @@ namespace
 
     struct FcPatternDeleter { void operator() (FcPattern* p) const { FcPatternDestroy (p); } };
     struct FcFontSetDeleter { void operator() (FcFontSet* s) const { FcFontSetDestroy (s); } };
-    struct FcObjectSetDeleter { void operator() (FcObjectSet* s) const { FcObjectSetDestroy (s); } };
-    struct FcCharSetDeleter { void operator() (FcCharSet* c) const { FcCharSetDestroy (c); } };
     struct FcLangSetDeleter { void operator() (FcLangSet* l) const { FcLangSetDestroy (l); } };
 
     // Loads the host's configuration once; later calls only report whether that worked.
@@ -72,40 +70,4 @@ juce::StringArray XHostFontCoverage::XfamiliesForLanguage (int language)
                 families.add (juce::String::fromUTF8 ((const char*) family));
     }
     return families;
-}
-
-bool XHostFontCoverage::XfamilyCoversTexts (const juce::String& family, const juce::StringArray& texts)
-{
-    if (family.isEmpty() || ! fontconfigReady())
-        return false;
-
-    std::unique_ptr<FcCharSet, FcCharSetDeleter> needed (FcCharSetCreate());
-    if (needed == nullptr)
-        return false;
-    for (const auto& text : texts)
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        {
-            const auto c = p.getAndAdvance();
-            if (c > 0x20 && ! (c >= 0x7f && c <= 0xa0))
-                FcCharSetAddChar (needed.get(), (FcChar32) c);
-        }
-
-    std::unique_ptr<FcPattern, FcPatternDeleter> pattern (FcPatternCreate());
-    std::unique_ptr<FcObjectSet, FcObjectSetDeleter> objects (FcObjectSetBuild (FC_CHARSET, FC_SCALABLE, nullptr));
-    if (pattern == nullptr || objects == nullptr)
-        return false;
-    FcPatternAddString (pattern.get(), FC_FAMILY, (const FcChar8*) family.toRawUTF8());
-
-    std::unique_ptr<FcFontSet, FcFontSetDeleter> fonts (FcFontList (nullptr, pattern.get(), objects.get()));
-    if (fonts == nullptr)
-        return false;
-    for (int i = 0; i < fonts->nfont; ++i)
-    {
-        FcCharSet* charset = nullptr;
-        if (isScalableFont (fonts->fonts[i])
-             && FcPatternGetCharSet (fonts->fonts[i], FC_CHARSET, 0, &charset) == FcResultMatch
-             && FcCharSetIsSubset (needed.get(), charset) == FcTrue)
-            return true;
-    }
-    return false;
 }

@@ -16,8 +16,4 @@ public:
     // for sans-serif text in that language; every name a font carries is listed. Empty when
     // fontconfig is not available or knows no such font.
     static juce::StringArray XfamiliesForLanguage (int language);
-
-    // True when a font of the family has a glyph for every character of the texts; white space
-    // and control characters need none.
-    static bool XfamilyCoversTexts (const juce::String& family, const juce::StringArray& texts);
 };

@@ -152,9 +152,9 @@ public:
     // Writes a parameter's value into the netlist's parameter section.
     virtual bool XwriteNetlistParameter (XDSPVelmarNetlist& netlist, const XDSPParameterPlace& place,
                                          const juce::var& value) const = 0;
-    // Writes the module's entry after its parameters.
+    // Writes the module's entry after its parameters: by default its component and dynamic numbers.
     virtual bool XwriteNetlistModuleEntry (XDSPVelmarNetlist& netlist, juce::uint16 componentID, juce::uint16 dynamicNumber,
-                                           const juce::String& moduleName) const = 0;
+                                           const juce::String& moduleName) const;
     // Writes a parameter's value of a stored preset into the preset image; stored is null when
     // the preset holds none. True when there is nothing to write.
     virtual bool XwritePresetValue (XDSPVelmarPreset& image, juce::uint16 presetNumber, const XDSPParameterPlace& place,

@@ -80,7 +80,7 @@ bool XKalimbreDSPFamily::XwriteNetlistModuleEntry (XDSPVelmarNetlist& netlist, j
 {
     if (auto* own = dynamic_cast<XDSPKalimbreNetlist*> (&netlist))
         return own->XwriteModuleEntry (componentID, dynamicNumber, moduleName);
-    return netlist.XwriteModuleIDs (componentID, dynamicNumber);
+    return XDSPFamily::XwriteNetlistModuleEntry (netlist, componentID, dynamicNumber, moduleName);
 }
 
 bool XKalimbreDSPFamily::XwritePresetValue (XDSPVelmarPreset& image, juce::uint16 presetNumber, const XDSPParameterPlace&,

@@ -110,12 +110,6 @@ bool XOrvaneDSPFamily::XwriteNetlistParameter (XDSPVelmarNetlist& netlist, const
     return own->XwriteParameterTarget (xtargetOf (place, type), text);
 }
 
-bool XOrvaneDSPFamily::XwriteNetlistModuleEntry (XDSPVelmarNetlist& netlist, juce::uint16 componentID,
-                                                 juce::uint16 dynamicNumber, const juce::String&) const
-{
-    return netlist.XwriteModuleIDs (componentID, dynamicNumber);
-}
-
 bool XOrvaneDSPFamily::XwritePresetValue (XDSPVelmarPreset& image, juce::uint16 presetNumber, const XDSPParameterPlace& place,
                                           const juce::var* stored) const
 {

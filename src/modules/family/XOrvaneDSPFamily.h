@@ -38,8 +38,6 @@ public:
     // Integer values as numbers, others as text (a space for none), binary ones by their own target.
     bool XwriteNetlistParameter (XDSPVelmarNetlist& netlist, const XDSPParameterPlace& place,
                                  const juce::var& value) const override;
-    bool XwriteNetlistModuleEntry (XDSPVelmarNetlist& netlist, juce::uint16 componentID, juce::uint16 dynamicNumber,
-                                   const juce::String& moduleName) const override;
     // Only values the preset holds are written.
     bool XwritePresetValue (XDSPVelmarPreset& image, juce::uint16 presetNumber, const XDSPParameterPlace& place,
                             const juce::var* stored) const override;

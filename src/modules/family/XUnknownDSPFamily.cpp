@@ -1,6 +1,5 @@
 #include "modules/family/XUnknownDSPFamily.h"
 #include "modules/XModulePreset.h"
-#include "ids/XDSPVelmarNetlist.h"
 
 int XUnknownDSPFamily::XgetPresetSlotCount() const
 {
@@ -13,10 +12,4 @@ XDSPNumberings XUnknownDSPFamily::XmakeNumberings (const XDSPDeviceChannels&) co
     numberings.audio = std::make_unique<XUniqueOrvaneAudioIOBufferID>();
     numberings.logic = std::make_unique<XUniqueOrvaneLogicIOBufferID>();
     return numberings;
-}
-
-bool XUnknownDSPFamily::XwriteNetlistModuleEntry (XDSPVelmarNetlist& netlist, juce::uint16 componentID,
-                                                  juce::uint16 dynamicNumber, const juce::String&) const
-{
-    return netlist.XwriteModuleIDs (componentID, dynamicNumber);
 }

@@ -33,8 +33,6 @@ public:
     XDSPHardwareBuffer XgetHardwareBuffer (const XDSPHardwarePoint&) const override { return {}; }
     bool XwritesParametersInto (const XDSPVelmarNetlist&) const override { return false; }
     bool XwriteNetlistParameter (XDSPVelmarNetlist&, const XDSPParameterPlace&, const juce::var&) const override { return false; }
-    bool XwriteNetlistModuleEntry (XDSPVelmarNetlist& netlist, juce::uint16 componentID, juce::uint16 dynamicNumber,
-                                   const juce::String& moduleName) const override;
     bool XwritePresetValue (XDSPVelmarPreset&, juce::uint16, const XDSPParameterPlace&, const juce::var*) const override
     {
         return true;

@@ -1,10 +1,11 @@
 #include "protocols/shared/XHeardAddresses.h"
 #include "foundation/XSystemSetting.h"
+#include "network/XNetworkClock.h"
 #include <algorithm>
 
 double XHeardAddresses::xnow()
 {
-    return juce::Time::getMillisecondCounterHiRes();
+    return (double) XNetworkClock::Xnow();
 }
 
 double XHeardAddresses::xwindowMs()
