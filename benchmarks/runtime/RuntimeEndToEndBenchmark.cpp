@@ -23,6 +23,7 @@
 #include "protocols/orvane/XOrvaneMessage.h"
 #include "support/XApplicationProcess.h"
 #include "support/XOutputProcess.h"
+#include "support/XTestPictures.h"
 #include "XScreenProbe.h"
 #include <algorithm>
 #include <atomic>
@@ -107,17 +108,6 @@ namespace
 
     bool isDark (juce::Colour c) { return c.getRed() < 60 && c.getGreen() < 60 && c.getBlue() < 60; }
     bool isLight (juce::Colour c) { return c.getRed() > 170 && c.getGreen() > 170 && c.getBlue() > 170; }
-
-    bool same (const juce::Image& a, const juce::Image& b)
-    {
-        if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
-            return false;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    }
 
     double percentile (std::vector<double> values, double p)
     {
@@ -1190,7 +1180,7 @@ int main (int argc, char** argv)
             const auto meter = C_meter.reduced (4);
             auto settled = [&] {
                 juce::Image last;
-                bench.waitFor ([&] { auto now = bench.capture (meter); const bool s = same (now, last); last = now; return s; }, 10000);
+                bench.waitFor ([&] { auto now = bench.capture (meter); const bool s = testpictures::samePixels (now, last); last = now; return s; }, 10000);
                 return last;
             };
             UpdateArrivals arrivals (C_level);
@@ -1205,7 +1195,7 @@ int main (int argc, char** argv)
                 const int arrivedBefore = arrivals.count();
                 device.send ("set " + C_level + (i % 2 == 0 ? " -100" : " -700"));
                 juce::int64 seenAt = 0;
-                if (! bench.waitFor ([&] { return ! same (bench.capture (meter), before); }, 5000))
+                if (! bench.waitFor ([&] { return ! testpictures::samePixels (bench.capture (meter), before); }, 5000))
                 {
                     ++missed;
                     continue;
