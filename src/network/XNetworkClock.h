@@ -15,6 +15,7 @@ public:
 
     // The time of the clock in use.
     static juce::int64 Xnow();
-    // Installs a clock (not owned); null restores the system's clock.
+    // Installs a clock (not owned); null restores the system's clock. Returns once no thread
+    // reads the clock it replaces any more, so that clock may then be destroyed.
     static void XsetInstance (XNetworkClock* clock);
 };
