@@ -1,5 +1,6 @@
 #include "network/NetworkTestSupport.h"
 #include "network/XSocketIO.h"
+#include "support/XTestPorts.h"
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -8,26 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-static int freePort (int type)
-{
-    const int fd = ::socket (AF_INET, type, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl (INADDR_ANY);
-    address.sin_port = 0;
-    int port = 0;
-    if (::bind (fd, (sockaddr*) &address, sizeof (address)) == 0)
-    {
-        socklen_t length = sizeof (address);
-        if (::getsockname (fd, (sockaddr*) &address, &length) == 0)
-            port = ntohs (address.sin_port);
-    }
-    ::close (fd);
-    return port;
-}
-
-int XfreeTcpPort() { return freePort (SOCK_STREAM); }
-int XfreeUdpPort() { return freePort (SOCK_DGRAM); }
+int XfreeTcpPort() { return XreserveFreePort (true); }
+int XfreeUdpPort() { return XreserveFreePort (false); }
 
 void NetworkTest::SetUp()
 {

@@ -1,21 +1,11 @@
 #include "support/XKalimbreDeviceSimulator.h"
+#include "support/XTestPorts.h"
 #include "network/XTCPServer.h"
 #include "network/XUDPServer.h"
 #include <cstring>
 
 namespace
 {
-    int freeSimulatorPort (bool tcp, const juce::String& address)
-    {
-        if (tcp)
-        {
-            juce::StreamingSocket socket;
-            return socket.createListener (0, address) ? socket.getBoundPort() : 0;
-        }
-        juce::DatagramSocket socket;
-        return socket.bindToPort (0) ? socket.getBoundPort() : 0;
-    }
-
     juce::uint16 be16 (const juce::uint8* p) { return (juce::uint16) ((p[0] << 8) | p[1]); }
     juce::uint32 be32 (const juce::uint8* p)
     {
@@ -87,9 +77,9 @@ bool XKalimbreDeviceSimulator::start()
         [this] (juce::MemoryBlock& m, unsigned size, juce::MemoryBlock& reply, unsigned* replySize) { handleTcp (m, size, reply, replySize); },
         [this] (juce::MemoryBlock& m, unsigned size) { handleUdp (m, size); });
     if (config.tcpPort == 0)
-        config.tcpPort = freeSimulatorPort (true, config.address);
+        config.tcpPort = XreserveFreePort (true);
     if (config.udpPort == 0)
-        config.udpPort = freeSimulatorPort (false, {});
+        config.udpPort = XreserveFreePort (false);
     bool okTcp = false, okUdp = false;
     tcpServer = std::make_unique<XTCPServer> (config.tcpPort, XNETWORK_PROTOCOL_KALIMBRE, okTcp, config.address);
     udpServer = std::make_unique<XUDPKalimbreServer> (config.udpPort, okUdp);

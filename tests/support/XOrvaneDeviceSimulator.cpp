@@ -1,4 +1,5 @@
 #include "support/XOrvaneDeviceSimulator.h"
+#include "support/XTestPorts.h"
 #include "network/XTCPServer.h"
 #include "network/XNetworkFraming.h"
 #include "network/XTCPProcessor.h"
@@ -6,21 +7,6 @@
 
 namespace
 {
-    int freePort (bool tcp, const juce::String& address)
-    {
-        if (tcp)
-        {
-            juce::StreamingSocket socket;
-            if (socket.createListener (0, address))
-                return socket.getBoundPort();
-            return 0;
-        }
-        juce::DatagramSocket socket;
-        if (socket.bindToPort (0))
-            return socket.getBoundPort();
-        return 0;
-    }
-
     juce::String macString (const juce::uint8* mac)
     {
         juce::String text;
@@ -106,11 +92,11 @@ bool XOrvaneDeviceSimulator::start()
     for (int attempt = 0; attempt < 5; ++attempt)
     {
         if (pickControl)
-            config.controlPort = freePort (true, config.address);
+            config.controlPort = XreserveFreePort (true);
         if (pickUpdate)
-            config.updatePort = freePort (true, config.address);
+            config.updatePort = XreserveFreePort (true);
         if (pickUdp)
-            config.udpPort = freePort (false, {});
+            config.udpPort = XreserveFreePort (false);
         if (xopen())
             return true;
         stop();

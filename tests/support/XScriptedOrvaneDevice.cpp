@@ -1,17 +1,9 @@
 #include "support/XScriptedOrvaneDevice.h"
+#include "support/XTestPorts.h"
 #include "support/XTextbookCobs.h"
 #include "network/XServerListener.h"
 #include "network/XTCPServer.h"
 #include <cstring>
-
-namespace xscriptedorvanedevice
-{
-    int freeTcpPort()
-    {
-        juce::StreamingSocket socket;
-        return socket.createListener (0, "127.0.0.1") ? socket.getBoundPort() : 0;
-    }
-}
 
 // What one port receives, recorded; the control port's answer comes from the owner.
 class XScriptedOrvaneDevice::Endpoint : public XServerListener
@@ -57,8 +49,8 @@ bool XScriptedOrvaneDevice::start()
 {
     for (int attempt = 0; attempt < 5; ++attempt)
     {
-        control = xscriptedorvanedevice::freeTcpPort();
-        update = xscriptedorvanedevice::freeTcpPort();
+        control = XreserveFreePort (true);
+        update = XreserveFreePort (true);
         bool okControl = false, okUpdate = false;
         controlEndpoint = std::make_unique<Endpoint> (*this, true);
         updateEndpoint = std::make_unique<Endpoint> (*this, false);
