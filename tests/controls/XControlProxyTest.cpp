@@ -214,20 +214,44 @@ TEST_F (XControlProxyTest, WritesGoToEveryAttachedProxyWithTheControlsSettings)
     ASSERT_TRUE (control->xremapAllDSPProxy());
     auto& first = *control->XgetAttachedProxies()[0];
     auto& second = *control->XgetAttachedProxies()[1];
+    // The workers wait out the control's spacing on the test's clock, which holds them there
+    // until released: the last send lies less than the spacing back.
+    FakeClock clock;
+    clock.now = 50;
+    clock.setGated (true);
+
     // Offline devices: the write is stored and handed to the proxies all the same.
     control->XupdateNetworkDSPValue (37);
-    EXPECT_TRUE (first.XgetValue().equalsWithSameType (35));
-    EXPECT_TRUE (second.XgetValue().equalsWithSameType (35));
-    EXPECT_EQ (first.XgetWriteSpacing(), 300);
+    ASSERT_TRUE (clock.waitForSleeps (2));
+    EXPECT_EQ (clock.requested(), (std::vector<int> { 300, 300 }));
+    for (auto* proxy : { &first, &second })
+    {
+        EXPECT_TRUE (proxy->XgetValue().equalsWithSameType (35));
+        EXPECT_EQ (proxy->XgetState(), XDSPProxy::XSTATE_WRITE_PENDING);
+        EXPECT_EQ (proxy->XgetWriteSpacing(), 300);
+    }
     EXPECT_EQ (control->displayRawValue, 35);
 
-    // A text to an own integer parameter is stored (a definition is cached); a binary block too.
+    // Until the workers take it, a later write replaces the pending value: a text to an own
+    // integer parameter is stored (a definition is cached); a binary block too.
     control->XupdateNetworkDSPValue (juce::String ("abc"));
     EXPECT_TRUE (first.XgetValue().equalsWithSameType ("abc"));
     juce::MemoryBlock block ("\x01\xff", 2);
     control->XupdateNetworkDSPValue (block);
     EXPECT_EQ (control->displayString, "01 ff");
     ASSERT_NE (first.XgetValue().getBinaryData(), nullptr);
+
+    // Let go, each worker finds no device to send to: its proxy goes back to the device's last
+    // value (still the initial 0) and owes a read-back.
+    clock.release (1);
+    clock.release (2);
+    ASSERT_TRUE (XwaitUntil ([&] { return first.XisReadBackOwed() && second.XisReadBackOwed(); }, 10000));
+    for (auto* proxy : { &first, &second })
+    {
+        EXPECT_TRUE (proxy->XgetValue().equalsWithSameType (0));
+        EXPECT_EQ (proxy->XgetState(), XDSPProxy::XSTATE_SENDING);
+    }
+    EXPECT_EQ (clock.count(), 2u);
 
     // Refused forms leave the proxies untouched.
     auto third = makeControl();
