@@ -542,13 +542,17 @@ TEST_F (XKalimbreDeviceDiscoveryTest, DeviceInformationMakesTheProxyAndItsPhysic
     const auto list = juce::File (XSystemSetting::C_Singleton.dataFolder).getChildFile ("Devices.xml");
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return list.loadFileAsString().contains ("Simulated"); }, 5000));
 
-    // The same information again changes neither. The heartbeat after it restarts the offline
-    // countdown no sooner than the information has been handled.
+    // The same information again changes neither, nor does a heartbeat after it. Information
+    // and heartbeats arrive on separate ports and are handled by separate workers, so each is
+    // waited for on its own: both restart the offline countdown.
     proxy->XtimerCallback();
     ASSERT_LT (proxy->XgetOfflineCountdown(), 3);
     ASSERT_TRUE (simulator->sendDeviceInfo());
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetOfflineCountdown() == 3; }, 5000)) << "information";
+    proxy->XtimerCallback();
+    ASSERT_LT (proxy->XgetOfflineCountdown(), 3);
     ASSERT_TRUE (simulator->sendHeartBeat (0x0004));
-    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetOfflineCountdown() == 3; }, 5000));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetOfflineCountdown() == 3; }, 5000)) << "heartbeat";
     XdeliverPostedMessages();
     EXPECT_EQ (proxies()->XgetKalimbreDeviceProxy (id), proxy);
     EXPECT_EQ (physical()->XgetDevice (id), device);
