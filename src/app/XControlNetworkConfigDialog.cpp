@@ -151,9 +151,12 @@ void XControlNetworkConfigScreen::XloadDialogData()
         auto* entry = devices.add (new XDeviceEntry());
         entry->localFile = local;
         entry->name = identity->name;
-        askedProxies.add (proxy);
-        proxy->XprocessRemoteCommand (XPROXY_MODE_POOLED, XPROXY_CMD_READ_TOUCH_PANEL_FILE,
-                                      juce::var (local.getFullPathName()));
+        // A request that could not be queued is not waited for.
+        if (proxy->XprocessRemoteCommand (XPROXY_MODE_POOLED, XPROXY_CMD_READ_TOUCH_PANEL_FILE,
+                                          juce::var (local.getFullPathName())))
+            askedProxies.add (proxy);
+        else
+            entry->done = true;
     }
 
     xupdateHeight();

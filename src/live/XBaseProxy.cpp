@@ -79,8 +79,8 @@ bool XBaseProxy::xqueueCommand (XProxyCommandType command, int count, const juce
         XLogger::Xlog (XLOG_ERROR, "XBaseProxy->XprocessRemoteCommand: Cannot create processor. command operation aborted!");
         return false;
     }
-    processor->XstartCommand (this, command, count, arguments, following);
-    return true;
+    // False when the worker's thread could not start: the command is dropped (logged there).
+    return processor->XstartCommand (this, command, count, arguments, following);
 }
 
 bool XBaseProxy::XqueueCommandsInOrder (const juce::Array<XCommandStep>& steps)

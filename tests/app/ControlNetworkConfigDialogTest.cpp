@@ -2,6 +2,7 @@
 #include "support/TestEnvironment.h"
 #include "support/XOrvaneDeviceSimulator.h"
 #include "support/XTestPictures.h"
+#include "support/XThreadStartFailure.h"
 #include "app/ControlTestSupport.h"
 #include "app/XControlNetworkConfigDialog.h"
 #include "live/LiveTestSupport.h"
@@ -390,6 +391,28 @@ TEST_F (ControlNetworkConfigDialogTest, TheWaitForTheDownloadsEndsWhenTwoMinutes
     EXPECT_TRUE (XpumpMessageLoopUntil ([] { return screen()->refreshButton.isVisible(); }, 10000));
     EXPECT_FALSE (screen()->XisDeviceDone (0));
     EXPECT_TRUE (panelUnchanged());
+}
+
+// A device whose request cannot be handed to a worker is not waited for: its row stays
+// "Querying device ..." and the refresh shows at once; a refresh then asks it.
+TEST_F (ControlNetworkConfigDialogTest, ARequestThatCannotBeQueuedIsNotWaitedFor)
+{
+    startRuntime();
+    startDevice (designFile (design ("Lobby", { "New page" })));
+    {
+        XThreadStartFailure noThreads;
+        ASSERT_TRUE (noThreads.active);
+        open (false);
+    }
+    ASSERT_EQ (screen()->XgetNumDevices(), 1);
+    EXPECT_TRUE (screen()->XisDeviceDone (0));
+    EXPECT_TRUE (screen()->refreshButton.isVisible());
+    EXPECT_FALSE (screen()->isTimerRunning());
+    EXPECT_EQ (screen()->XgetDesignButton (0, 0), nullptr);
+
+    screen()->buttonClicked (&screen()->refreshButton);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([] { return screen()->XisDeviceDone (0) && screen()->refreshButton.isVisible(); }, 30000));
+    EXPECT_EQ (screen()->XgetDesignNames (0), juce::StringArray ({ "Lobby" }));
 }
 
 TEST_F (ControlNetworkConfigDialogTest, ABodyWriteFailingPartWayKeepsTheOldPanel)

@@ -19,6 +19,7 @@
 #include "ids/XDSPVelmarParameterID.h"
 #include "model/ConnectivityTestSupport.h"
 #include "support/XSchematicFixture.h"
+#include "support/XThreadStartFailure.h"
 
 namespace xorvanedspdevicepushtest
 {
@@ -254,6 +255,38 @@ TEST_F (XOrvaneDSPDevicePushTest, PushEdgeCases)
         proxy = nullptr;
         XPhysicalDeviceManager::XdeleteInstance();
     }
+}
+
+// The processor's own proxy takes the push on a pooled worker; when that worker's thread cannot
+// start, the push fails as a refused one does and no ready state waits for an upload.
+TEST_F (XOrvaneDSPDevicePushTest, APushWhoseWorkerCannotStartFails)
+{
+    constexpr juce::int64 id = 520;
+    auto device = makeProcessor();
+    ASSERT_NE (device, nullptr);
+    auto proxy = makeUnitProxy<XOrvaneDSPDeviceProxy, XOrvaneDeviceID> (id, "Unit", 300007, definition);
+    auto* unit = XPhysicalDeviceManager::XgetInstance()->XgetDevice (id);
+    ASSERT_NE (unit, nullptr);
+    ASSERT_TRUE (device->XmapPhysicalDevice (id));
+    const Images images ((juce::uint64) id);
+    images.giveTo (*device);
+    pool();
+
+    juce::Array<XPhysicalDevice*> devices;
+    juce::String message;
+    {
+        XThreadStartFailure noThreads;
+        ASSERT_TRUE (noThreads.active);
+        EXPECT_FALSE (device->XpushProjectToPhysicalDevice (devices, false, false, message));
+    }
+    EXPECT_EQ (message, XLiteral::get (67) + C_deviceName + "\n");
+    EXPECT_EQ (countInLog ("XProxyProcessor->XstartCommand: Cannot start processor thread"), 1);
+    EXPECT_EQ (unit->XgetReadyStatus(), VELMAR_DEVICE_NOT_READY);
+    EXPECT_EQ (proxy->XgetReadyStatus(), VELMAR_DEVICE_NOT_READY);
+    EXPECT_TRUE (hasNoImages (*device));
+    device.reset();
+    proxy = nullptr;
+    XPhysicalDeviceManager::XdeleteInstance();
 }
 
 TEST_F (XOrvaneDSPDevicePushTest, NetworkTablesFollowTheLinksOfTheNetworkInputs)

@@ -1,5 +1,6 @@
 #include "live/LiveTestSupport.h"
 #include "live/XBaseProxy.h"
+#include "support/XThreadStartFailure.h"
 
 namespace xbaseproxytest
 {
@@ -286,6 +287,32 @@ TEST_F (XBaseProxyTest, AnEmptySequenceIsAcceptedAndTakesNoWorker)
     EXPECT_EQ (pool().XgetNumBusyProcessors() + pool().XgetNumIdleProcessors(), before);
     EXPECT_EQ (sequence->prepared.load(), 0);
     EXPECT_EQ (proxy->getReferenceCount(), 1);
+}
+
+TEST_F (XBaseProxyTest, ACommandWhoseWorkerCannotStartIsNotReportedAsQueued)
+{
+    auto* sequence = new SequenceProxy();
+    XBaseProxy::Ptr proxy (sequence);
+    pool();
+    {
+        XThreadStartFailure noThreads;
+        ASSERT_TRUE (noThreads.active);
+        EXPECT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_POOLED, (XProxyCommandType) 71, juce::var (1)));
+        EXPECT_FALSE (proxy->XqueueCommandsInOrder ({ XBaseProxy::XCommandStep { (XProxyCommandType) 72, { juce::var ("a"), juce::var (2) } },
+                                                      XBaseProxy::XCommandStep { (XProxyCommandType) 73, {} } }));
+    }
+    EXPECT_EQ (countInLog ("XProxyProcessor->XstartCommand: Cannot start processor thread"), 2);
+    // Nothing ran or will run, and no worker holds the proxy.
+    EXPECT_EQ (sequence->prepared.load(), 0);
+    EXPECT_EQ (proxy->getReferenceCount(), 1);
+
+    // Once threads start again, so do commands, on the processors that could not start.
+    ASSERT_TRUE (waitForCommandsToEnd());
+    EXPECT_EQ (pool().XgetNumIdleProcessors(), 2);
+    EXPECT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_POOLED, (XProxyCommandType) 71, juce::var (5)));
+    EXPECT_EQ (pool().XgetNumBusyProcessors() + pool().XgetNumIdleProcessors(), 2);
+    ASSERT_TRUE (XwaitUntil ([&] { return sequence->finished.load() == 1; }, 10000));
+    EXPECT_EQ (sequence->done(), (juce::StringArray { "71:5" }));
 }
 
 } // namespace xbaseproxytest
