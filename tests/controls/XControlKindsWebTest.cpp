@@ -54,6 +54,91 @@ namespace
     };
 
     const juce::String C_hostile = juce::String ("q\"b\\s</script>l\nu") + juce::String::charToString ((juce::juce_wchar) 0x2028) + "'";
+
+    // What one control writes when asked alone: its result, the object index afterwards, the
+    // list stream's text and the page stream's text. A stream can be left out (null).
+    struct WebShare
+    {
+        bool written = false;
+        int objectIndex = 0;
+        juce::String script, html;
+    };
+
+    WebShare exportOne (XControlBaseComponent& control, int objectIndex, XWebControlHash& map, bool withPage = true,
+                        bool withList = true)
+    {
+        juce::TemporaryFile page (".html"), list (".js");
+        WebShare share;
+        share.objectIndex = objectIndex;
+        {
+            juce::FileOutputStream pageStream (page.getFile()), listStream (list.getFile());
+            int pageIndex = 0;
+            share.written = control.XgenerateWebFiles (withPage ? &pageStream : nullptr, withList ? &listStream : nullptr,
+                                                       map, pageIndex, share.objectIndex);
+        }
+        share.script = list.getFile().loadFileAsString();
+        share.html = page.getFile().loadFileAsString();
+        return share;
+    }
+
+    // The script entry is exactly head, then the common fields of every control, then exactly
+    // tail. The common fields start with the geometry line ("x:") and end with the display line,
+    // which has no line end and ends with the precision's digits: so nothing of the kind's own
+    // may stand between them and head or tail.
+    ::testing::AssertionResult entryIs (const juce::String& script, const juce::String& head, const juce::String& tail,
+                                        juce::String* commonOut = nullptr)
+    {
+        if (! script.startsWith (head))
+            return ::testing::AssertionFailure() << "does not start with\n[" << head << "]\nscript:\n[" << script << "]";
+        if (! script.endsWith (tail) || script.length() < head.length() + tail.length())
+            return ::testing::AssertionFailure() << "does not end with\n[" << tail << "]\nscript:\n[" << script << "]";
+        const auto common = script.substring (head.length(), script.length() - tail.length());
+        const auto lastLine = common.fromLastOccurrenceOf ("\n", false, false);
+        const auto precision = lastLine.fromLastOccurrenceOf (", precision:", false, false);
+        if (! common.startsWith ("x:") || ! lastLine.startsWith ("uimax:") || ! lastLine.contains (", precision:")
+            || precision.isEmpty() || ! precision.containsOnly ("0123456789"))
+            return ::testing::AssertionFailure() << "the text between head and tail is not the common fields:\n[" << common << "]";
+        if (commonOut != nullptr)
+            *commonOut = common;
+        return ::testing::AssertionSuccess();
+    }
+
+    // A fragment written out with "@" for the web id.
+    juce::String withWebID (const char* fragment, const juce::String& webID)
+    {
+        return juce::String (fragment).replace ("@", webID);
+    }
+
+    // The preset button's five writes.
+    const char* const C_presetFragment = "   <!-- Preset Button -->\n"
+                                         "   <div class=\"XPresetObject\" id=\"@_Obj\" >\n"
+                                         "   <div class=\"XPresetNumber\" id=\"@_Number\"></div>\n"
+                                         "   <div class=\"XPresetName\" id=\"@_Name\"></div>\n"
+                                         "   <div class=\"XPresetAction\" id=\"@_Action\"></div>\n"
+                                         "   </div>\n";
+
+    // The text box's seven writes, the value line's end left to the case.
+    juce::String textBoxFragment (const juce::String& webID, const char* valueEnd)
+    {
+        return withWebID ("   <!-- Text Box -->\n"
+                          "   <div class=\"XLedObject\" id=\"@_Obj\" >\n"
+                          "   <div class=\"XLedOnMask\" id=\"@_OnMask\"></div>\n"
+                          "   <div class=\"XLedOffMask\" id=\"@_OffMask\"></div>\n"
+                          "   <div class=\"XLedValueHolder\" id=\"@_ValueHolder\">\n"
+                          "   <input class=\"XLedValue\" id=\"@_Value\" type=\"text\" ",
+                          webID)
+               + valueEnd + "\n"
+               + withWebID ("   <div class=\"XControlOff\" id=\"@_Off\"></div>\n"
+                            "   </div>\n",
+                            webID);
+    }
+
+    std::unique_ptr<XDSPVelmarParameterID> keyedAddress (juce::uint64 device, juce::uint8 param)
+    {
+        auto address = ownAddress (device, "GAIN___0", param);
+        address->XregenerateProxyKey();
+        return address;
+    }
 }
 
 TEST_F (XControlKindsWebTest, HostileTextsComeBackUnchangedFromTheScript)
@@ -216,6 +301,164 @@ TEST_F (XControlKindsWebTest, TextBoxEntryHasOnlyTheCommonFields)
                      "   <input class=\"XLedValue\" id=\"X_3_Value\" type=\"text\" ></div>\n"
                      "   <div class=\"XControlOff\" id=\"X_3_Off\"></div>\n"
                      "   </div>\n");
+}
+
+TEST_F (XControlKindsWebTest, PresetButtonWholeEntryAndFragment)
+{
+    struct Case
+    {
+        const char* name;
+        juce::uint16 componentID;
+        const char* webID;
+        int objectIndex;
+        juce::uint16 presetId;
+        const char* presetName;
+        bool toAll;
+        std::vector<juce::int64> devices;
+        const char* head;       // opening and type line
+        const char* tail;       // own fields and closing, after the common fields
+    };
+    const Case cases[] = {
+        { "to all devices 0x1 and 0x2A: the device line", 9, "X_9", 3, 5, "Intro", true, { 0x1, 0x2A },
+          "G_objectList[3] =\n{\nobjType:\"PresetButton\", objName:\"X_9\", \n",
+          ",\ntoAllDevice:true, deviceList:[0x000000000001, 0x00000000002A],\npresetID:5, presetNameString:\"Intro\"\n\n};\n" },
+        { "to all devices with an empty list: no device line", 12, "X_12", 0, 12, "Scene2", true, {},
+          "G_objectList[0] =\n{\nobjType:\"PresetButton\", objName:\"X_12\", \n",
+          ",\npresetID:12, presetNameString:\"Scene2\"\n\n};\n" },
+        { "devices but not to all: no device line", 7, "X_7", 1, 1, "A", false, { 1, 2 },
+          "G_objectList[1] =\n{\nobjType:\"PresetButton\", objName:\"X_7\", \n",
+          ",\npresetID:1, presetNameString:\"A\"\n\n};\n" },
+        { "preset 1000 with an empty name", 0, "X_0", 0, 1000, "", false, {},
+          "G_objectList[0] =\n{\nobjType:\"PresetButton\", objName:\"X_0\", \n",
+          ",\npresetID:1000, presetNameString:\"\"\n\n};\n" },
+        { "highest ids and a device of more than twelve digits", 65535, "X_65535", 41, 65535, "Last", true,
+          { 0xFEDCBA9876543LL, 0x10 },
+          "G_objectList[41] =\n{\nobjType:\"PresetButton\", objName:\"X_65535\", \n",
+          ",\ntoAllDevice:true, deviceList:[0xFEDCBA9876543, 0x000000000010],\npresetID:65535, presetNameString:\"Last\"\n\n};\n" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto preset = make<XControlPresetButtonComponent> (C_presetButtonID);
+        ASSERT_NE (preset, nullptr);
+        preset->componentID = c.componentID;
+        preset->presetId = c.presetId;
+        preset->presetName = c.presetName;
+        preset->toAllDevices = c.toAll;
+        for (auto d : c.devices)
+            preset->allDeviceIds.add (d);
+        preset->parameterIds.add (keyedAddress (0x2A, 1).release());
+
+        XWebControlHash map;
+        const auto share = exportOne (*preset, c.objectIndex, map);
+        EXPECT_TRUE (share.written);
+        EXPECT_EQ (share.objectIndex, c.objectIndex + 1);
+        EXPECT_TRUE (entryIs (share.script, c.head, c.tail));
+        EXPECT_EQ (share.html, withWebID (C_presetFragment, c.webID));
+        EXPECT_EQ (map.size(), 1);
+        deleteMap (map);
+    }
+}
+
+TEST_F (XControlKindsWebTest, TextBoxWholeEntryAndFragment)
+{
+    struct Case
+    {
+        const char* name;
+        juce::uint16 componentID;
+        const char* webID;
+        int objectIndex;
+        bool nonControllable, bound;
+        const char* head;
+        const char* valueEnd;
+    };
+    const Case cases[] = {
+        { "controllable", 3, "X_3", 0, false, false, "G_objectList[0] =\n{\n", "></div>" },
+        { "non-controllable: read-only value", 4, "X_4", 6, true, false, "G_objectList[6] =\n{\n", "readonly></div>" },
+        { "bound, still no own fields", 0, "X_0", 2, false, true, "G_objectList[2] =\n{\n", "></div>" },
+        { "bound and non-controllable", 65535, "X_65535", 17, true, true, "G_objectList[17] =\n{\n", "readonly></div>" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto box = make<XControlTextBoxComponent> (C_textBoxID);
+        ASSERT_NE (box, nullptr);
+        box->componentID = c.componentID;
+        box->nonControllable = c.nonControllable;
+        if (c.bound)
+            box->parameterIds.add (keyedAddress (0x33, 2).release());
+
+        XWebControlHash map;
+        const auto share = exportOne (*box, c.objectIndex, map);
+        EXPECT_TRUE (share.written);
+        EXPECT_EQ (share.objectIndex, c.objectIndex + 1);
+        juce::String common;
+        EXPECT_TRUE (entryIs (share.script, c.head, "\n};\n", &common));
+        EXPECT_TRUE (common.contains (juce::String ("\nnonControl:") + (c.nonControllable ? "true" : "false") + ",\n")) << common;
+        EXPECT_EQ (share.html, textBoxFragment (c.webID, c.valueEnd));
+        EXPECT_EQ (map.size(), c.bound ? 1 : 0);
+        deleteMap (map);
+    }
+}
+
+// When the common entry refuses (a missing page stream, list stream or object definition),
+// the kind returns false having written only its opening (and the preset button its type
+// line), with the object index advanced: no own fields, no closing, no HTML, nothing recorded.
+// A preset button without bindings stops after the common fields.
+TEST_F (XControlKindsWebTest, PresetButtonAndTextBoxFailures)
+{
+    enum Fault { noPageStream, noListStream, noDefinition, noBindings };
+    struct Case
+    {
+        const char* name;
+        bool preset;
+        Fault fault;
+        const char* script;     // the list stream's whole text (head only); for noBindings the head
+    };
+    const Case cases[] = {
+        { "preset button, no page stream", true, noPageStream, "G_objectList[5] =\n{\nobjType:\"PresetButton\", objName:\"X_8\", \n" },
+        { "preset button, no list stream", true, noListStream, "" },
+        { "preset button, no object definition", true, noDefinition,
+          "G_objectList[5] =\n{\nobjType:\"PresetButton\", objName:\"X_8\", \n" },
+        { "preset button without bindings", true, noBindings, "G_objectList[5] =\n{\nobjType:\"PresetButton\", objName:\"X_8\", \n" },
+        { "text box, no page stream", false, noPageStream, "G_objectList[5] =\n{\n" },
+        { "text box, no list stream", false, noListStream, "" },
+        { "text box, no object definition", false, noDefinition, "G_objectList[5] =\n{\n" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        // Made by the factory, or by the kind's constructor alone, which gives no definition.
+        std::unique_ptr<XControlBaseComponent> control;
+        if (c.fault == noDefinition)
+            control = c.preset ? std::unique_ptr<XControlBaseComponent> (new XControlPresetButtonComponent())
+                               : std::unique_ptr<XControlBaseComponent> (new XControlTextBoxComponent());
+        else
+            control = make<XControlBaseComponent> (c.preset ? C_presetButtonID : C_textBoxID);
+        ASSERT_NE (control, nullptr);
+        ASSERT_EQ (control->definition == nullptr, c.fault == noDefinition);
+        control->componentID = 8;
+        if (auto* preset = dynamic_cast<XControlPresetButtonComponent*> (control.get()))
+        {
+            preset->toAllDevices = true;
+            preset->allDeviceIds.add (1);
+            preset->presetName = "Intro";
+        }
+        if (c.fault != noBindings)
+            control->parameterIds.add (keyedAddress (0x2A, 1).release());
+
+        XWebControlHash map;
+        const auto share = exportOne (*control, 5, map, c.fault != noPageStream, c.fault != noListStream);
+        EXPECT_FALSE (share.written);
+        EXPECT_EQ (share.objectIndex, 6);
+        if (c.fault == noBindings)
+            EXPECT_TRUE (entryIs (share.script, c.script, ""));
+        else
+            EXPECT_EQ (share.script, c.script);
+        EXPECT_EQ (share.html, "");
+        EXPECT_EQ (map.size(), 0);
+        deleteMap (map);
+    }
 }
 
 } // namespace xcontrolkindswebtest

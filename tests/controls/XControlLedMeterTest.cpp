@@ -1,6 +1,7 @@
 #include "controls/ControlTestSupport.h"
 #include "controls/XControlLedComponent.h"
 #include "controls/XControlMeterComponent.h"
+#include <limits>
 
 namespace xcontrolledmetertest
 {
@@ -11,6 +12,89 @@ namespace
 {
     using Led = XControlLedComponent;
     using Meter = XControlMeterComponent;
+
+    // What one control writes when asked alone: its result, the object index afterwards, the
+    // list stream's text and the page stream's text. A stream can be left out (null).
+    struct WebShare
+    {
+        bool written = false;
+        int objectIndex = 0;
+        juce::String script, html;
+    };
+
+    WebShare exportOne (XControlBaseComponent& control, int objectIndex, XWebControlHash& map, bool withPage = true,
+                        bool withList = true)
+    {
+        juce::TemporaryFile page (".html"), list (".js");
+        WebShare share;
+        share.objectIndex = objectIndex;
+        {
+            juce::FileOutputStream pageStream (page.getFile()), listStream (list.getFile());
+            int pageIndex = 0;
+            share.written = control.XgenerateWebFiles (withPage ? &pageStream : nullptr, withList ? &listStream : nullptr,
+                                                       map, pageIndex, share.objectIndex);
+        }
+        share.script = list.getFile().loadFileAsString();
+        share.html = page.getFile().loadFileAsString();
+        return share;
+    }
+
+    // The script entry is exactly head, then the common fields of every control, then exactly
+    // tail. The common fields start with the geometry line ("x:") and end with the display line,
+    // which has no line end and ends with the precision's digits: so nothing of the kind's own
+    // may stand between them and head or tail.
+    ::testing::AssertionResult entryIs (const juce::String& script, const juce::String& head, const juce::String& tail,
+                                        juce::String* commonOut = nullptr)
+    {
+        if (! script.startsWith (head))
+            return ::testing::AssertionFailure() << "does not start with\n[" << head << "]\nscript:\n[" << script << "]";
+        if (! script.endsWith (tail) || script.length() < head.length() + tail.length())
+            return ::testing::AssertionFailure() << "does not end with\n[" << tail << "]\nscript:\n[" << script << "]";
+        const auto common = script.substring (head.length(), script.length() - tail.length());
+        const auto lastLine = common.fromLastOccurrenceOf ("\n", false, false);
+        const auto precision = lastLine.fromLastOccurrenceOf (", precision:", false, false);
+        if (! common.startsWith ("x:") || ! lastLine.startsWith ("uimax:") || ! lastLine.contains (", precision:")
+            || precision.isEmpty() || ! precision.containsOnly ("0123456789"))
+            return ::testing::AssertionFailure() << "the text between head and tail is not the common fields:\n[" << common << "]";
+        if (commonOut != nullptr)
+            *commonOut = common;
+        return ::testing::AssertionSuccess();
+    }
+
+    // The fragments written out with "@" for the web id and "%" for the end of the value line.
+    const char* const C_ledFragment = "   <!-- Led -->\n"
+                                      "   <div class=\"XLedObject\" id=\"@_Obj\" >\n"
+                                      "   <div class=\"XLedOnMask\" id=\"@_OnMask\"></div>\n"
+                                      "   <div class=\"XLedOffMask\" id=\"@_OffMask\"></div>\n"
+                                      "   <div class=\"XLedValueHolder\" id=\"@_ValueHolder\">\n"
+                                      "   <input class=\"XLedValue\" id=\"@_Value\" type=\"text\" %\n"
+                                      "   <div class=\"XControlOff\" id=\"@_Off\"></div>\n"
+                                      "   </div>\n";
+    const char* const C_verticalMeterFragment = "   <!-- Vertical Meter -->\n"
+                                                "   <div class=\"XVerticalMeterObject\" id=\"@_Obj\" >\n"
+                                                "   <div class=\"XVerticalMeterScale\" id=\"@_Scale\"></div>\n"
+                                                "   <div class=\"XVerticalMeterMask\" id=\"@_Mask\"></div>\n"
+                                                "   <div class=\"XVerticalMeterOffMask\" id=\"@_OffMask\"></div>\n"
+                                                "   <div class=\"XVerticalMeterPeak\" id=\"@_Peak\"></div>\n"
+                                                "   <div class=\"XVerticalMeterValueHolder\" id=\"@_ValueHolder\">\n"
+                                                "   <input class=\"XVerticalMeterValue\" id=\"@_Value\" type=\"text\" readonly></div>\n"
+                                                "   <div class=\"XControlOff\" id=\"@_Off\"></div>\n"
+                                                "   </div>\n";
+    const char* const C_horizontalMeterFragment = "   <!-- Horizontal Meter -->\n"
+                                                  "   <div class=\"XHorizontalMeterObject\" id=\"@_Obj\" >\n"
+                                                  "   <div class=\"XHorizontalMeterScale\" id=\"@_Scale\"></div>\n"
+                                                  "   <div class=\"XHorizontalMeterMask\" id=\"@_Mask\"></div>\n"
+                                                  "   <div class=\"XHorizontalMeterOffMask\" id=\"@_OffMask\"></div>\n"
+                                                  "   <div class=\"XHorizontalMeterPeak\" id=\"@_Peak\"></div>\n"
+                                                  "   <div class=\"XHorizontalMeterValueHolder\" id=\"@_ValueHolder\">\n"
+                                                  "   <input class=\"XHorizontalMeterValue\" id=\"@_Value\" type=\"text\" readonly></div>\n"
+                                                  "   <div class=\"XControlOff\" id=\"@_Off\"></div>\n"
+                                                  "   </div>\n";
+
+    juce::String fragment (const char* text, const juce::String& webID, const char* valueEnd = "")
+    {
+        return juce::String (text).replace ("@", webID).replace ("%", valueEnd);
+    }
 }
 
 class XControlLedMeterTest : public ControlTest
@@ -208,6 +292,182 @@ TEST_F (XControlLedMeterTest, WebEntriesAndFragments)
                                 "   <div class=\"XVerticalMeterValueHolder\" id=\"X_13_ValueHolder\">\n"
                                 "   <input class=\"XVerticalMeterValue\" id=\"X_13_Value\" type=\"text\" readonly></div>\n"));
     EXPECT_TRUE (html.contains ("<div class=\"XHorizontalMeterObject\" id=\"X_12_Obj\" >"));
+}
+
+TEST_F (XControlLedMeterTest, LedWholeEntryAndFragment)
+{
+    struct Case
+    {
+        const char* name;
+        juce::uint16 componentID;
+        const char* webID;
+        int objectIndex;
+        bool reverse;
+        juce::int32 threshold;
+        const char* ledColor;
+        bool nonControllable;
+        const char* head;
+        const char* tail;
+        const char* valueEnd;
+    };
+    const Case cases[] = {
+        { "not reversed, threshold 0, no colour, controllable", 0, "X_0", 0, false, 0, "", false,
+          "G_objectList[0] =\n{\nobjType:\"Led\", objName:\"X_0\", \n",
+          ",\nreverse:false, threshold:0, ledColor:\"\"\n\n};\n", "></div>" },
+        { "reversed, negative threshold, colour, non-controllable", 5, "X_5", 3, true, -7, "Red", true,
+          "G_objectList[3] =\n{\nobjType:\"Led\", objName:\"X_5\", \n",
+          ",\nreverse:true, threshold:-7, ledColor:\"Red\"\n\n};\n", "readonly></div>" },
+        { "reversed, highest threshold, controllable", 65535, "X_65535", 12, true, 2147483647, "00FF00", false,
+          "G_objectList[12] =\n{\nobjType:\"Led\", objName:\"X_65535\", \n",
+          ",\nreverse:true, threshold:2147483647, ledColor:\"00FF00\"\n\n};\n", "></div>" },
+        { "lowest threshold, negative object index, non-controllable", 21, "X_21", -2, false,
+          std::numeric_limits<juce::int32>::min(), "Blue", true,
+          "G_objectList[-2] =\n{\nobjType:\"Led\", objName:\"X_21\", \n",
+          ",\nreverse:false, threshold:-2147483648, ledColor:\"Blue\"\n\n};\n", "readonly></div>" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto led = makeKind<Led> (112006);
+        ASSERT_NE (led, nullptr);
+        led->componentID = c.componentID;
+        led->reverse = c.reverse;
+        led->threshold = c.threshold;
+        led->ledColor = c.ledColor;
+        led->nonControllable = c.nonControllable;
+        led->parameterIds.add (ownParameter (1).release());
+
+        const auto share = exportOne (*led, c.objectIndex, hash);
+        EXPECT_TRUE (share.written);
+        EXPECT_EQ (share.objectIndex, c.objectIndex + 1);
+        juce::String common;
+        EXPECT_TRUE (entryIs (share.script, c.head, c.tail, &common));
+        EXPECT_TRUE (common.contains (juce::String ("\nnonControl:") + (c.nonControllable ? "true" : "false") + ",\n")) << common;
+        EXPECT_EQ (share.html, fragment (C_ledFragment, c.webID, c.valueEnd));
+        deletePageSets (hash);
+    }
+}
+
+TEST_F (XControlLedMeterTest, MeterWholeEntryAndFragment)
+{
+    struct Case
+    {
+        const char* name;
+        juce::int32 meterType;
+        juce::uint16 componentID;
+        const char* webID;
+        int objectIndex;
+        const char* ledColor;
+        const char* ledOffColor;
+        bool nonControllable;
+        const char* head;
+        const char* tail;
+        const char* html;       // null: none
+    };
+    const Case cases[] = {
+        { "type 1, vertical", 1, 10, "X_10", 0, "Lime", "Grey", false,
+          "G_objectList[0] =\n{\nobjType:\"VerticalMeter\", objName:\"X_10\", \n",
+          ",\nobjLEDColor:\"Lime\", objLEDOffColor:\"Grey\"\n};\n", C_verticalMeterFragment },
+        { "type 3, vertical, non-controllable", 3, 13, "X_13", 4, "Red", "Black", true,
+          "G_objectList[4] =\n{\nobjType:\"VerticalPeakMeter\", objName:\"X_13\", \n",
+          ",\nobjLEDColor:\"Red\", objLEDOffColor:\"Black\"\n};\n", C_verticalMeterFragment },
+        { "type 2, horizontal, no colours", 2, 0, "X_0", 1, "", "", false,
+          "G_objectList[1] =\n{\nobjType:\"HorizontalMeter\", objName:\"X_0\", \n",
+          ",\nobjLEDColor:\"\", objLEDOffColor:\"\"\n};\n", C_horizontalMeterFragment },
+        { "type 4, horizontal, non-controllable", 4, 65535, "X_65535", 9, "Blue", "Navy", true,
+          "G_objectList[9] =\n{\nobjType:\"HorizontalPeakMeter\", objName:\"X_65535\", \n",
+          ",\nobjLEDColor:\"Blue\", objLEDOffColor:\"Navy\"\n};\n", C_horizontalMeterFragment },
+        { "type 0: no object type, no HTML", 0, 20, "X_20", 2, "Lime", "Grey", false,
+          "G_objectList[2] =\n{\nobjType:\"\", objName:\"X_20\", \n",
+          ",\nobjLEDColor:\"Lime\", objLEDOffColor:\"Grey\"\n};\n", nullptr },
+        { "type 5: no object type, no HTML", 5, 25, "X_25", 3, "A1", "B2", true,
+          "G_objectList[3] =\n{\nobjType:\"\", objName:\"X_25\", \n",
+          ",\nobjLEDColor:\"A1\", objLEDOffColor:\"B2\"\n};\n", nullptr },
+        { "type -1: no object type, no HTML", -1, 26, "X_26", 0, "", "Grey", false,
+          "G_objectList[0] =\n{\nobjType:\"\", objName:\"X_26\", \n",
+          ",\nobjLEDColor:\"\", objLEDOffColor:\"Grey\"\n};\n", nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto meter = makeKind<Meter> (112003);
+        ASSERT_NE (meter, nullptr);
+        meter->meterType = c.meterType;
+        meter->componentID = c.componentID;
+        meter->ledColor = c.ledColor;
+        meter->ledOffColor = c.ledOffColor;
+        meter->nonControllable = c.nonControllable;
+        meter->parameterIds.add (ownParameter (4).release());
+
+        const auto share = exportOne (*meter, c.objectIndex, hash);
+        EXPECT_TRUE (share.written);
+        EXPECT_EQ (share.objectIndex, c.objectIndex + 1);
+        EXPECT_TRUE (entryIs (share.script, c.head, c.tail));
+        EXPECT_EQ (share.html, c.html != nullptr ? fragment (c.html, c.webID) : juce::String());
+        deletePageSets (hash);
+    }
+}
+
+// When the common entry refuses (a missing page stream, list stream or object definition),
+// the kind returns false having written only the opening and the type line, with the object
+// index advanced: no own fields, no closing, no HTML, nothing recorded in the page map.
+TEST_F (XControlLedMeterTest, LedAndMeterFailures)
+{
+    enum Fault { noPageStream, noListStream, noDefinition };
+    struct Case
+    {
+        const char* name;
+        bool led;
+        juce::int32 meterType;
+        Fault fault;
+        const char* script;     // the list stream's whole text
+    };
+    const Case cases[] = {
+        { "LED, no page stream", true, 0, noPageStream, "G_objectList[7] =\n{\nobjType:\"Led\", objName:\"X_4\", \n" },
+        { "LED, no list stream", true, 0, noListStream, "" },
+        { "LED, no object definition", true, 0, noDefinition, "G_objectList[7] =\n{\nobjType:\"Led\", objName:\"X_4\", \n" },
+        { "vertical meter, no page stream", false, 1, noPageStream,
+          "G_objectList[7] =\n{\nobjType:\"VerticalMeter\", objName:\"X_4\", \n" },
+        { "horizontal meter, no list stream", false, 2, noListStream, "" },
+        { "horizontal peak meter, no object definition", false, 4, noDefinition,
+          "G_objectList[7] =\n{\nobjType:\"HorizontalPeakMeter\", objName:\"X_4\", \n" },
+        { "meter of type 0, no object definition", false, 0, noDefinition, "G_objectList[7] =\n{\nobjType:\"\", objName:\"X_4\", \n" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        // Made by the factory, or by the kind's constructor alone, which gives no definition.
+        std::unique_ptr<XControlBaseComponent> control;
+        if (c.fault == noDefinition)
+            control = c.led ? std::unique_ptr<XControlBaseComponent> (new Led()) : std::unique_ptr<XControlBaseComponent> (new Meter());
+        else if (c.led)
+            control = makeKind<Led> (112006);
+        else
+            control = makeKind<Meter> (112003);
+        ASSERT_NE (control, nullptr);
+        ASSERT_EQ (control->definition == nullptr, c.fault == noDefinition);
+        control->componentID = 4;
+        control->parameterIds.add (ownParameter (1).release());
+        if (auto* led = dynamic_cast<Led*> (control.get()))
+        {
+            led->reverse = true;
+            led->threshold = -3;
+            led->ledColor = "Red";
+        }
+        if (auto* meter = dynamic_cast<Meter*> (control.get()))
+        {
+            meter->meterType = c.meterType;
+            meter->ledColor = "Lime";
+        }
+
+        const auto share = exportOne (*control, 7, hash, c.fault != noPageStream, c.fault != noListStream);
+        EXPECT_FALSE (share.written);
+        EXPECT_EQ (share.objectIndex, 8);
+        EXPECT_EQ (share.script, c.script);
+        EXPECT_EQ (share.html, "");
+        EXPECT_EQ (hash.size(), 0);
+        deletePageSets (hash);
+    }
 }
 
 } // namespace xcontrolledmetertest
