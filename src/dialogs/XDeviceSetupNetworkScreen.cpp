@@ -562,8 +562,10 @@ void XDeviceSetupNetworkScreen::xstartStatisticOn (const juce::String& address)
     if (! xisTwoFamilyDevice())
         return;
     statisticRunning = true;
+    // A test that could not be queued never runs: there is nothing to show or stop.
     if (auto* proxy = xkalimbreProxy())
-        proxy->XprocessRemoteCommand (XPROXY_MODE_POOLED, XPROXY_CMD_UDP_TEST_ON_INTERFACE, juce::var (address));
+        if (! proxy->XprocessRemoteCommand (XPROXY_MODE_POOLED, XPROXY_CMD_UDP_TEST_ON_INTERFACE, juce::var (address)))
+            statisticRunning = false;
 }
 
 void XDeviceSetupNetworkScreen::xshowStatisticText()

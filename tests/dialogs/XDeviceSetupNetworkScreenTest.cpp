@@ -5,6 +5,7 @@
 #include "ids/XKalimbreDeviceID.h"
 #include "ids/XDanteDeviceID.h"
 #include "support/XTestPictures.h"
+#include "support/XThreadStartFailure.h"
 
 namespace xdevicesetupnetworkscreentest
 {
@@ -379,6 +380,15 @@ TEST_F (NetworkScreenTest, StatisticStartsOnTheOnlyInterfaceOrTheChosenOne)
     screen.buttonClicked (&screen.statisticButton);
     EXPECT_FALSE (screen.XisStatisticRunning());
     EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return ! proxy->XgetNetworkTestRecord().repeatedUdpTest; }, 10000));
+
+    // A test that cannot be handed to a worker is not shown as running.
+    {
+        XThreadStartFailure noThreads;
+        ASSERT_TRUE (noThreads.active);
+        screen.buttonClicked (&screen.statisticButton);
+    }
+    EXPECT_FALSE (screen.XisStatisticRunning());
+    EXPECT_EQ (screen.statisticButton.getButtonText(), "Start Network Statistic");
 
     // Two interfaces, an empty entry between them: the chooser lists both under their places.
     XSystemSetting::C_Singleton.hostIPAddressList = juce::StringArray ("127.0.0.1", "", "127.0.0.2");
