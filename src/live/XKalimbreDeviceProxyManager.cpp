@@ -44,9 +44,9 @@ void XKalimbreDeviceProxyManager::XdeleteInstance()
 }
 
 XKalimbreDeviceProxyManager::XKalimbreDeviceProxyManager()
-    : XFamilyDeviceProxyManager ({ "xaddDeviceProxy: try to add in duplicate device ID \"",
-                                   "xaddDeviceProxy: try to add in duplicate device Name \"",
-                                   "xremoveDeviceProxy: Cannot find Kalimbre Device Proxy to delete" })
+    : XFamilyDeviceProxyManager ({ C_prefix + "xaddDeviceProxy: try to add in duplicate device ID \"",
+                                   C_prefix + "xaddDeviceProxy: try to add in duplicate device Name \"",
+                                   C_prefix + "xremoveDeviceProxy: Cannot find Kalimbre Device Proxy to delete" })
 {
 }
 

@@ -266,7 +266,7 @@ TEST_F (XKalimbreDeviceProxyManagerTest, UnknownModelsAndDuplicateNamesAreLogged
     proxies()->XDeviceInfoReceived (second->deviceID, second.get(), true);
     EXPECT_EQ (proxies()->XgetNumProxies(), 2);
     EXPECT_EQ (proxies()->XgetProxyByName ("Simulated"), proxies()->XgetKalimbreDeviceProxy ((juce::int64) second->deviceID));
-    EXPECT_EQ (countInLog ("xaddDeviceProxy: try to add in duplicate device Name \"" + juce::String ((juce::int64) second->deviceID)
+    EXPECT_EQ (countInLog ("* XKalimbreDeviceProxyManager::xaddDeviceProxy: try to add in duplicate device Name \"" + juce::String ((juce::int64) second->deviceID)
                            + "\" device Name \"Simulated\""), 1);
 
     // Progress of a device without a proxy.
