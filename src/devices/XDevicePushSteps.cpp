@@ -61,12 +61,13 @@ bool XDevicePushSteps::XwriteDocumentFile (const juce::File& target, const juce:
     }
 }
 
-bool XDevicePushSteps::XreadBackWorkingFile (const juce::File& file, juce::MemoryBlock& bytes)
+bool XDevicePushSteps::XreadBackWorkingFile (const juce::File& file, juce::MemoryBlock& bytes, XAfterReadBack after)
 {
     juce::int64 size = 0;
     juce::MemoryBlock data;
     const auto result = XUtility::XreadRegularFile (file, C_maxWorkingFileSize, data, size);
-    file.deleteFile();
+    if (result != XUtility::XREAD_DONE || after == XDELETE_AFTER_READ)
+        file.deleteFile();
     if (result != XUtility::XREAD_DONE)
         return false;
     bytes = std::move (data);
@@ -85,7 +86,7 @@ juce::Array<VelmarObjectID> XDevicePushSteps::XcollectGenericProtocols (const ju
 }
 
 bool XDevicePushSteps::XexportGenericProtocols (const juce::Array<VelmarObjectID>& protocols, const juce::File& file,
-                                                const juce::File& temporary, juce::MemoryBlock& bytes)
+                                                const juce::File& temporary, juce::MemoryBlock& bytes, XAfterReadBack after)
 {
     bytes.reset();
     if (protocols.isEmpty())
@@ -119,7 +120,7 @@ bool XDevicePushSteps::XexportGenericProtocols (const juce::Array<VelmarObjectID
                                            : "XGenericProtocolDefinitionLibrary::XexportGenericProtocolXML: Error creating protocol file");
         return false;
     }
-    if (! XreadBackWorkingFile (file, bytes))
+    if (! XreadBackWorkingFile (file, bytes, after))
     {
         XLogger::Xlog (XLOG_ERROR, "XGenericProtocolDefinitionLibrary::XexportGenericProtocolXML: Error reading protocol file");
         bytes.reset();

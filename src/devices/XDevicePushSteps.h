@@ -30,21 +30,26 @@ public:
                                     const std::function<bool (juce::FileOutputStream&)>& body,
                                     const juce::String& logPrefix, bool ownerOnly);
 
-    // Reads a working file whole into bytes and deletes it. False when it is not a regular
-    // file, is larger than C_maxWorkingFileSize or cannot be read; the file is deleted then too.
-    static bool XreadBackWorkingFile (const juce::File& file, juce::MemoryBlock& bytes);
+    // What becomes of a working file once it has been read back.
+    enum XAfterReadBack { XDELETE_AFTER_READ, XKEEP_AFTER_READ };
+
+    // Reads a working file whole into bytes and deletes it unless asked to keep it. False when
+    // it is not a regular file, is larger than C_maxWorkingFileSize or cannot be read; the file
+    // is deleted then in either case.
+    static bool XreadBackWorkingFile (const juce::File& file, juce::MemoryBlock& bytes,
+                                      XAfterReadBack after = XDELETE_AFTER_READ);
 
     // The generic protocols used by the panel controls of the pages, each once, in page and
     // control order.
     static juce::Array<VelmarObjectID> XcollectGenericProtocols (const juce::Array<XControlPanelContainer*>& pages);
 
     // Exports the generic protocols of the IDs (library header, one definition element per
-    // known ID, footer) to file through temporary, reads the file into bytes and deletes it.
-    // An ID without a definition in the generic-protocol library is skipped. No IDs: true,
-    // bytes empty, no file. False, logged, when the file cannot be written or a definition
-    // fails to write; bytes are empty then.
+    // known ID, footer) to file through temporary and reads the file into bytes; after tells
+    // whether the file then stays. An ID without a definition in the generic-protocol library
+    // is skipped. No IDs: true, bytes empty, no file. False, logged, when the file cannot be
+    // written or a definition fails to write; bytes are empty then.
     static bool XexportGenericProtocols (const juce::Array<VelmarObjectID>& protocols, const juce::File& file,
-                                         const juce::File& temporary, juce::MemoryBlock& bytes);
+                                         const juce::File& temporary, juce::MemoryBlock& bytes, XAfterReadBack after);
 
     // Hands a transfer to the proxy, to run on a pooled worker (mode 0) with the arguments
     // (at most eight). The proxy's ready state becomes 3 (announced with "b" when it changed)

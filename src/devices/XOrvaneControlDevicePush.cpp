@@ -121,7 +121,7 @@ bool XOrvaneControlDevice::XpushProjectToPhysicalDevice (juce::Array<XPhysicalDe
     const auto protocols = XDevicePushSteps::XcollectGenericProtocols (xpanelPages (XgetChildrenSnapshot()));
     juce::MemoryBlock protocolBytes;
     if (! XDevicePushSteps::XexportGenericProtocols (protocols, protocolFile, XDevicePushSteps::XgetDataFile ("temp_" + C_protocolFileName),
-                                                     protocolBytes))
+                                                     protocolBytes, XDevicePushSteps::XDELETE_AFTER_READ))
         return fail (XDevicePushSteps::C_rowCannotObtainCompiledData);
     panelConfig->XsetProtocol (protocolBytes.getData(), (juce::uint32) protocolBytes.getSize());
 

@@ -116,7 +116,7 @@ bool XOrvaneDSPDevice::xexportControlLogicProtocols (XDSPOrvaneNetlist& netlist,
         return true;
     juce::MemoryBlock text;
     if (! XDevicePushSteps::XexportGenericProtocols (protocols, file, XDevicePushSteps::XgetDataFile ("temp_" + C_protocolFileName),
-                                                     text))
+                                                     text, XDevicePushSteps::XKEEP_AFTER_READ))
         return false;
     netlist.XsetGenericProtocolText (text.getData(), (juce::uint32) text.getSize());
     return true;

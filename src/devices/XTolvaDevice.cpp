@@ -193,7 +193,7 @@ bool XTolvaDevice::XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice*>& 
     const auto protocols = XDevicePushSteps::XcollectGenericProtocols (xwallPages (XgetChildrenSnapshot()));
     juce::MemoryBlock protocolBytes;
     if (! XDevicePushSteps::XexportGenericProtocols (protocols, protocolFile, XDevicePushSteps::XgetDataFile ("temp_" + C_protocolFileName),
-                                                     protocolBytes))
+                                                     protocolBytes, XDevicePushSteps::XDELETE_AFTER_READ))
         return fail (XDevicePushSteps::C_rowCannotObtainCompiledData);
     panelConfig->XsetProtocol (protocolBytes.getData(), (juce::uint32) protocolBytes.getSize());
 

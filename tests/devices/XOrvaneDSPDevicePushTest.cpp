@@ -421,7 +421,9 @@ TEST_F (XOrvaneDSPDevicePushTest, TheProjectControllerCarriesTheProtocolsOfTheCo
         juce::String message;
         const auto logBefore = c.logLine.isEmpty() ? 0 : countInLog (c.logLine);
         EXPECT_EQ (device->XpushProjectToPhysicalDevice (devices, false, false, message), c.result);
-        EXPECT_FALSE (working.existsAsFile());
+        // The file written for this push stays until the next push of the device.
+        const bool written = c.result && c.protocols != juce::StringArray ({ "kept" });
+        EXPECT_EQ (working.existsAsFile(), written);
         auto* recording = dynamic_cast<RecordingDSPProxy*> (proxy.get());
         if (c.result)
         {
@@ -429,12 +431,13 @@ TEST_F (XOrvaneDSPDevicePushTest, TheProjectControllerCarriesTheProtocolsOfTheCo
             ASSERT_EQ (recording->arguments.size(), 7);
             EXPECT_EQ (recording->arguments[6].toString(), "/projects/hall.xml");
             const auto& text = images.netlist->XgetGenericProtocolText();
-            if (c.protocols == juce::StringArray ({ "kept" }))
+            if (! written)
                 EXPECT_EQ (textOf (text), "kept");
             else
             {
                 EXPECT_EQ (protocolIDsIn (text), c.protocols);
                 EXPECT_TRUE (xmllintAccepts (text));
+                EXPECT_EQ (bytesOf (working), text);
             }
         }
         else
@@ -448,7 +451,8 @@ TEST_F (XOrvaneDSPDevicePushTest, TheProjectControllerCarriesTheProtocolsOfTheCo
         EXPECT_TRUE (hasNoImages (*device));
         if (c.blocker.isNotEmpty())
             dataFolder().getChildFile (c.blocker).deleteRecursively();
-        EXPECT_EQ (leftovers(), juce::StringArray());
+        EXPECT_EQ (leftovers(), written ? juce::StringArray ({ working.getFileName() }) : juce::StringArray());
+        working.deleteFile();
         project->XremoveChild (device);
         proxy = nullptr;
         XPhysicalDeviceManager::XdeleteInstance();
@@ -845,7 +849,10 @@ TEST_F (XOrvaneDSPDeviceSimulatorPushTest, TheControllersProtocolsAndNetworkTabl
     const auto logic = simulator->getFile ("/root/data/NetworkLogicConfig.xml");
     ASSERT_EQ (logic, juce::MemoryBlock (netlist->XgetNetworkLogicConfig(), netlist->XgetNetworkLogicConfigSize()));
     EXPECT_EQ (entryOf (static_cast<const juce::uint8*> (logic.getData()), 0), std::make_pair ((juce::uint64) 0x0A0B0C0D, 1));
-    EXPECT_EQ (leftovers(), juce::StringArray());
+    // Only the protocol file of the push stays, with what the unit received.
+    const auto working = juce::String (controller->mappedDeviceID) + "temp_ControlGenericProtocol.xml";
+    EXPECT_EQ (leftovers(), juce::StringArray ({ working }));
+    EXPECT_EQ (bytesOf (dataFolder().getChildFile (working)), protocols);
     project->XclearContainer();
 }
 
