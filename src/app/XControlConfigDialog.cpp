@@ -306,14 +306,10 @@ void XControlConfigDialog::xstoreSettings()
     {
         // No language selected keeps the stored one.
         const int languageID = screen->languageBox.getSelectedId();
+        // The window keeps its font and texts; the next start takes the language and chooses
+        // its font.
         if (languageID >= 1 && languageID <= 7 && languageID - 1 != s.language)
-        {
             s.language = languageID - 1;
-            // Its font is chosen now and stored with it; the window keeps its font and texts
-            // until the next start.
-            if (auto* appLookAndFeel = XLookAndFeel::XgetApplicationLookAndFeel())
-                appLookAndFeel->XstoreFontChoiceOfLanguage (s.language);
-        }
         const juce::String ip = screen->ipAddressBox.getText();
         if (ip != s.lastUsedIP)
             s.lastUsedIP = ip;

@@ -107,10 +107,10 @@ TEST_F (XControlFixture, ConfigurationCancelLeavesSettingsUntouched)
     EXPECT_EQ (ctl.XgetCurrentDialog(), nullptr);
 }
 
-// Choosing another language in the configuration dialog stores it with that language's font;
-// the look and feel in use keeps its font, and the texts on screen their start language, until
-// a restart.
-TEST_F (XControlFixture, LanguageSwitchThroughTheConfigurationDialogStoresItsFont)
+// Choosing another language in the configuration dialog stores the language only: the look
+// and feel in use keeps its font, and the texts on screen their start language. The next start
+// shows the texts in the new language, with the font it chooses for them.
+TEST_F (XControlFixture, LanguageSwitchThroughTheConfigurationDialogTakesEffectAtTheNextStart)
 {
     struct Case
     {
@@ -137,6 +137,10 @@ TEST_F (XControlFixture, LanguageSwitchThroughTheConfigurationDialogStoresItsFon
         ASSERT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), lookAndFeel);
         const auto familyBefore = lookAndFeel->XgetFontName();
         const float scaleBefore = XLookAndFeel::C_fontScaleFactor;
+        const auto chosenFont = "SELECTED_FONT_" + juce::String (c.chosen);
+        const auto chosenSize = "FONT_SIZE_" + juce::String (c.chosen);
+        const auto fontBefore = XSystemSetting::C_Singleton.selectedFont[c.chosen];
+        const int sizeBefore = XSystemSetting::C_Singleton.fontSize[c.chosen];
 
         ctl.XmenuButtonActionHandler (1);
         auto* dialog = XControlConfigDialog::C_Singleton;
@@ -145,22 +149,34 @@ TEST_F (XControlFixture, LanguageSwitchThroughTheConfigurationDialogStoresItsFon
         dialog->buttonClicked (&dialog->okButton);
         EXPECT_EQ (ctl.XgetCurrentDialog(), nullptr);
 
+        // Stored: the language; the new language's font setting as it was.
         auto stored = XreadSettings();
         ASSERT_NE (stored, nullptr);
         EXPECT_EQ (stored->getIntAttribute ("LANGUAGE"), c.chosen);
-        const auto storedFamily = stored->getStringAttribute ("SELECTED_FONT_" + juce::String (c.chosen));
-        EXPECT_EQ (stored->getIntAttribute ("FONT_SIZE_" + juce::String (c.chosen)), 1);
-        ASSERT_TRUE (storedFamily.isNotEmpty());
-        auto storedTypeface = juce::Typeface::createSystemTypefaceFor (juce::Font (storedFamily, 12.0f, juce::Font::plain));
-        EXPECT_EQ (XcharactersWithoutGlyph (*storedTypeface, XtextsOfLanguage (c.chosen)), "") << storedFamily;
+        EXPECT_EQ (stored->getStringAttribute (chosenFont), fontBefore);
+        EXPECT_EQ (stored->getIntAttribute (chosenSize, sizeBefore), sizeBefore);
 
         EXPECT_EQ (lookAndFeel->XgetFontName(), familyBefore);
         EXPECT_FLOAT_EQ (XLookAndFeel::C_fontScaleFactor, scaleBefore);
         EXPECT_EQ (XLabelText::C_CurrentLanguage, (juce::uint32) c.start);
         auto typefaceInUse = juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (juce::Font (12.0f));
         EXPECT_EQ (XcharactersWithoutGlyph (*typefaceInUse, XtextsOfLanguage (c.start)), "") << familyBefore;
+
+        // The next start: the new language, in a font that draws its texts.
+        control.reset();
+        XresetFoundationState();
+        make();
+        fire();
+        auto* next = XLookAndFeel::XgetApplicationLookAndFeel();
+        ASSERT_NE (next, nullptr);
+        EXPECT_EQ (XLabelText::C_CurrentLanguage, (juce::uint32) c.chosen);
+        EXPECT_EQ (XSystemSetting::C_Singleton.selectedFont[c.chosen], next->XgetFontName());
+        auto typeface = juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (juce::Font (12.0f));
+        ASSERT_NE (typeface, nullptr);
+        EXPECT_EQ (XcharactersWithoutGlyph (*typeface, XtextsOfLanguage (c.chosen)), "") << next->XgetFontName();
         control.reset();
     }
+    XTextTables::XsetCurrentLanguage (0);
 }
 
 TEST (RuntimeDialogs, ExitAndPageSelectionLayout)

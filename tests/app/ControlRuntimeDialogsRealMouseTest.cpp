@@ -56,9 +56,9 @@ namespace
 }
 
 // The configuration dialog on the running window, its Ok pressed by the pointer: the new
-// language and its font are stored, the window keeps its font and its texts their language; the
-// next start takes the language and the stored font.
-TEST_F (RealMouseRuntimeDialogs, ANewLanguageIsStoredWithItsFontAndTakesEffectAtTheNextStart)
+// language is stored, and only the language; the window keeps its font and its texts their
+// language. The next start shows the texts in the new language, in a font that draws them.
+TEST_F (RealMouseRuntimeDialogs, ANewLanguageIsStoredAndTakesEffectAtTheNextStart)
 {
     if (! haveDisplay())
         return;
@@ -73,6 +73,8 @@ TEST_F (RealMouseRuntimeDialogs, ANewLanguageIsStoredWithItsFontAndTakesEffectAt
     auto& status = ctl.XgetStatusLabel();
     const auto statusText = status.getText();
     const auto statusBefore = status.createComponentSnapshot (status.getLocalBounds());
+    const auto fontSettingBefore = XSystemSetting::C_Singleton.selectedFont[1];
+    const int sizeSettingBefore = XSystemSetting::C_Singleton.fontSize[1];
 
     // The configuration button of the menu bar (no panel, so no password) opens the dialog.
     ASSERT_TRUE (showMenuBar (ctl)) << "no menu bar";
@@ -87,14 +89,12 @@ TEST_F (RealMouseRuntimeDialogs, ANewLanguageIsStoredWithItsFontAndTakesEffectAt
     ASSERT_TRUE (click (dialog->okButton));
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ctl.XgetCurrentDialog() == nullptr; }, 10000)) << "the dialog stayed";
 
-    // Stored: the language and the font that covers its texts.
+    // Stored: the language; the new language's font setting as it was.
     auto stored = XreadSettings();
     ASSERT_NE (stored, nullptr);
     EXPECT_EQ (stored->getIntAttribute ("LANGUAGE"), 1);
-    const auto storedFont = stored->getStringAttribute ("SELECTED_FONT_1");
-    ASSERT_TRUE (storedFont.isNotEmpty());
-    EXPECT_NE (storedFont, fontBefore);
-    EXPECT_EQ (stored->getIntAttribute ("FONT_SIZE_1"), 1);
+    EXPECT_EQ (stored->getStringAttribute ("SELECTED_FONT_1"), fontSettingBefore);
+    EXPECT_EQ (stored->getIntAttribute ("FONT_SIZE_1", sizeSettingBefore), sizeSettingBefore);
 
     // The running window: the same font, size and typeface, the same texts drawn the same way.
     EXPECT_EQ (lookAndFeel->XgetFontName(), fontBefore);
@@ -105,7 +105,7 @@ TEST_F (RealMouseRuntimeDialogs, ANewLanguageIsStoredWithItsFontAndTakesEffectAt
     EXPECT_TRUE (testpictures::samePixels (status.createComponentSnapshot (status.getLocalBounds()), statusBefore))
         << "the window's texts are drawn otherwise than before";
 
-    // The next start: the stored language and font.
+    // The next start: the stored language, in the font start-up chooses for it.
     shown.reset();
     control.reset();
     XresetFoundationState();
@@ -114,7 +114,8 @@ TEST_F (RealMouseRuntimeDialogs, ANewLanguageIsStoredWithItsFontAndTakesEffectAt
     auto* next = XLookAndFeel::XgetApplicationLookAndFeel();
     ASSERT_NE (next, nullptr);
     EXPECT_EQ (XLabelText::C_CurrentLanguage, 1u);
-    EXPECT_EQ (next->XgetFontName(), storedFont);
+    EXPECT_NE (next->XgetFontName(), fontBefore);
+    EXPECT_EQ (XSystemSetting::C_Singleton.selectedFont[1], next->XgetFontName());
     auto typeface = juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (juce::Font (12.0f));
     ASSERT_NE (typeface, nullptr);
     EXPECT_EQ (XcharactersWithoutGlyph (*typeface, XtextsOfLanguage (1)), "");

@@ -228,66 +228,6 @@ TEST_F (XLookAndFeelTest, ChosenTypefaceHasAGlyphForEveryTextOfItsLanguage)
     XTextTables::XsetCurrentLanguage (0);
 }
 
-// A language chosen while the program runs: its font is chosen and stored at once, as the next
-// start-up chooses it; the font in use, its size and the texts' language stay as they are.
-TEST_F (XLookAndFeelTest, LanguageChangedWhileRunning)
-{
-    const juce::StringArray hostFonts { "DejaVu Sans", "AR PL SungtiL GB", "AR PL Mingti2L Big5" };
-    struct Case
-    {
-        const char* name;
-        int shown, chosen;
-        const char* storedFont;
-        int storedSize;
-        const char* settingsFont;
-        int settingsSize;
-    };
-    const Case cases[] =
-    {
-        { "English shown, Simplified Chinese chosen", 0, 1, "", 1, "AR PL SungtiL GB", 1 },
-        { "Simplified Chinese shown, English chosen", 1, 0, "", 1, "DejaVu Sans", 1 },
-        { "Chinese shown, a stored Latin font and size", 1, 3, "DejaVu Sans", 3, "DejaVu Sans", 3 },
-        { "German shown, a stored font and size", 3, 4, "DejaVu Sans", 3, "DejaVu Sans", 3 },
-        { "Traditional shown, Simplified chosen", 2, 1, "", 1, "AR PL SungtiL GB", 1 },
-        { "a stored font the host lacks, its size kept", 0, 2, "Missing Sans", 4, "AR PL Mingti2L Big5", 4 },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        XresetFoundationState();
-        settings().language = c.shown;
-        XTextTables::XsetCurrentLanguage ((juce::uint32) c.shown);
-        XLookAndFeel lf (hostFonts);
-        lf.XsetDefaultFontTypeFaceName();
-        const auto fontInUse = lf.XgetFontName();
-        const int sizeInUse = lf.XgetFontSizeIndex();
-        const float scaleInUse = XLookAndFeel::C_fontScaleFactor;
-        ASSERT_TRUE (fontInUse.isNotEmpty());
-
-        settings().language = c.chosen;
-        settings().selectedFont[c.chosen] = c.storedFont;
-        settings().fontSize[c.chosen] = c.storedSize;
-        lf.XstoreFontChoiceOfLanguage (c.chosen);
-        EXPECT_EQ (settings().selectedFont[c.chosen], c.settingsFont);
-        EXPECT_EQ (settings().fontSize[c.chosen], c.settingsSize);
-        EXPECT_EQ (lf.XgetFontName(), fontInUse);
-        EXPECT_EQ (lf.XgetFontSizeIndex(), sizeInUse);
-        EXPECT_FLOAT_EQ (XLookAndFeel::C_fontScaleFactor, scaleInUse);
-        EXPECT_FLOAT_EQ (XLookAndFeel::C_fontSizeMedium, 12.0f * scaleInUse);
-        auto typeface = lf.getTypefaceForFont (juce::Font (12.0f));
-        EXPECT_EQ (XcharactersWithoutGlyph (*typeface, XtextsOfLanguage (c.shown)), "");
-
-        // The next start takes what was stored, and stores nothing else.
-        XLookAndFeel next (hostFonts);
-        next.XsetDefaultFontTypeFaceName();
-        EXPECT_EQ (next.XgetFontName(), c.settingsFont);
-        EXPECT_EQ (next.XgetFontSizeIndex(), c.settingsSize);
-        EXPECT_EQ (settings().selectedFont[c.chosen], c.settingsFont);
-        EXPECT_EQ (settings().fontSize[c.chosen], c.settingsSize);
-    }
-    XTextTables::XsetCurrentLanguage (0);
-}
-
 // A host family chosen for a language is logged once (level 1), however often it is chosen.
 TEST_F (XLookAndFeelTest, HostFamilyChoiceIsLoggedOnce)
 {

@@ -202,26 +202,6 @@ void XLookAndFeel::XsetDefaultFontTypeFaceName()
         XapplyFontSizeIndex (settings.fontSize[language]);
 }
 
-void XLookAndFeel::XstoreFontChoiceOfLanguage (int language)
-{
-    if (language < 0 || language >= C_numLanguages)
-        return;
-    auto& settings = XSystemSetting::C_Singleton;
-    auto& configuredFont = settings.selectedFont[language];
-    // A stored family the host has is the one start-up takes.
-    if (configuredFont.isNotEmpty() && availableFonts.contains (configuredFont, false))
-        return;
-
-    juce::String family;
-    int sizeIndex = 1;
-    if (! xchooseFont (language, family, sizeIndex))
-        return;
-    // As at start-up: a size index is stored with a first choice, a stored one stays.
-    if (configuredFont.isEmpty())
-        settings.fontSize[language] = sizeIndex;
-    configuredFont = family;
-}
-
 juce::Typeface::Ptr XLookAndFeel::getTypefaceForFont (const juce::Font& font)
 {
     return juce::LookAndFeel_V3::getTypefaceForFont (font);

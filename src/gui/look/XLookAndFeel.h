@@ -35,11 +35,6 @@ public:
     // Applies the font name and font size index that the settings keep for the current
     // language, writing a newly chosen font back into them.
     void XsetDefaultFontTypeFaceName();
-    // For a language chosen while the program runs: keeps in the settings the font (and, with
-    // a first choice, the size index) that start-up will take for it, as start-up chooses
-    // them. The font in use and its size stay: the texts on screen keep their language until
-    // the next start.
-    void XstoreFontChoiceOfLanguage (int language);
 
     // Makes the family the chosen font and the default sans-serif typeface.
     void XswitchDefaultFont (const juce::String& family);
