@@ -9,6 +9,7 @@
 #include "ids/XKalimbreDeviceID.h"
 #include "ids/XOrvaneDeviceID.h"
 #include "live/XKalimbreDSPDeviceProxy.h"
+#include "live/XOrvanePanelDeviceProxies.h"
 #include "live/XOrvanePhysicalDevices.h"
 #include "model/XIOKinds.h"
 #include "model/XLinkKinds.h"
@@ -128,6 +129,24 @@ namespace
         module->binding = std::move (binding);
         ASSERT_TRUE (logic.XaddChild (module));
     }
+
+    // A proxy that keeps the one-argument commands it is handed, as "mode command argument" (the
+    // argument marked when it is not a 32-bit integer), and answers as scripted.
+    template <typename Proxy>
+    struct RecallRecorder : Proxy
+    {
+        using Proxy::Proxy;
+        bool XprocessRemoteCommand (XProxyProcessingMode mode, XProxyCommandType command, juce::var a1) override
+        {
+            calls.add (juce::String ((int) mode) + " " + juce::String ((int) command) + " "
+                       + (a1.isInt() ? "" : "not an int ") + a1.toString());
+            return answer;
+        }
+        using Proxy::XprocessRemoteCommand;
+
+        juce::StringArray calls;
+        bool answer = true;
+    };
 
     class XOrvaneDSPDevicePushTest : public LiveTest
     {
@@ -490,6 +509,58 @@ TEST_F (XOrvaneDSPDevicePushTest, ReadBackOnlyFromAnOnlineNewerFamilyProcessor)
         proxy = nullptr;
         XPhysicalDeviceManager::XdeleteInstance();
     }
+}
+
+TEST_F (XOrvaneDSPDevicePushTest, PresetRecallGoesOnlyToTheProxyOfANewerFamilyProcessor)
+{
+    using NewerDSP = RecallRecorder<XOrvaneDSPDeviceProxy>;
+    using OlderDSP = RecallRecorder<XKalimbreDSPDeviceProxy>;
+    using Wall = RecallRecorder<XTolvaDeviceProxy>;
+    auto newerProxy = makeUnitProxy<NewerDSP, XOrvaneDeviceID> (901, "Newer", 300007, definition);
+    auto olderProxy = makeUnitProxy<OlderDSP, XKalimbreDeviceID> (902, "Older", 300002, definition);
+    auto wallProxy = makeUnitProxy<Wall, XOrvaneDeviceID> (903, "Wall", 300012, definition);
+    auto& newer = dynamic_cast<NewerDSP&> (*newerProxy);
+    auto& older = dynamic_cast<OlderDSP&> (*olderProxy);
+    auto& wall = dynamic_cast<Wall&> (*wallProxy);
+
+    auto device = makeProcessor();
+    EXPECT_TRUE (device->XactivateDevicePreset (true, 4));   // not mapped
+
+    // The unit's answer is the result.
+    ASSERT_TRUE (device->XmapPhysicalDevice (901));
+    newer.answer = false;
+    EXPECT_FALSE (device->XactivateDevicePreset (true, 7));
+    newer.answer = true;
+    EXPECT_TRUE (device->XactivateDevicePreset (true, 199));
+    EXPECT_EQ (newer.calls.joinIntoString (" | "), juce::String ("0 21 7 | 0 21 199"));
+
+    // Offline nothing goes out to the unit.
+    EXPECT_TRUE (device->XactivateDevicePreset (false, 9));
+    EXPECT_EQ (newer.calls.size(), 2);
+
+    // An older-family processor is not this device's kind: nothing is sent.
+    ASSERT_TRUE (device->XmapPhysicalDevice (902));
+    EXPECT_TRUE (device->XactivateDevicePreset (true, 8));
+    EXPECT_TRUE (older.calls.isEmpty());
+    EXPECT_EQ (newer.calls.size(), 2);
+    device.reset();
+
+    // A newer-family processor unit without a proxy, or with a wall controller's: the manager
+    // never holds one (it files a unit under its proxy's ID and picks the unit's kind from the
+    // proxy), but the factory builds one around any proxy or none, and the processor's
+    // constructor maps the unit it is given.
+    for (auto* proxy : { (XDeviceProxy*) nullptr, wallProxy.get() })
+    {
+        SCOPED_TRACE (proxy == nullptr ? "no proxy" : "a wall controller's proxy");
+        std::unique_ptr<XBaseObject> unit (XBaseObject::XcreateObject (320008, nullptr, proxy));
+        auto* newerUnit = dynamic_cast<XOrvaneDSPPhysicalDevice*> (unit.get());
+        ASSERT_NE (newerUnit, nullptr);
+        ASSERT_EQ (newerUnit->XgetDeviceProxy(), proxy);
+        XOrvaneDSPDevice processor (newerUnit);
+        ASSERT_EQ (processor.XgetMappedPhysicalDevice(), newerUnit);
+        EXPECT_FALSE (processor.XactivateDevicePreset (true, 5));
+    }
+    EXPECT_TRUE (wall.calls.isEmpty());
 }
 
 // ---- against a simulated processor ----

@@ -52,6 +52,61 @@ TEST_F (FilterFixture, ManyPostsGiveOneDeliveryWithTheLastValuesAndKind)
     EXPECT_EQ (r.events[1], (std::array<int, 5> { 1, 1, 2, 3, 4 }));
 }
 
+// A post inside the window does not put the delivery off. The timers' order decides, not the
+// clock: JUCE calls due timers in the order of their due times, all counted on one clock. The
+// probe (20 ms, started after the first post) is due before the window ends; there it starts
+// the reference (30 ms) and then posts again. The window ends at most 40 ms after the first
+// post, the reference at least 50 ms after it, so the delivery comes first, however late the
+// message loop runs them; a window restarted by the second post would end after the reference.
+TEST_F (FilterFixture, PostInsideTheWindowDoesNotPutTheDeliveryOff)
+{
+    struct Callback : juce::Timer
+    {
+        void timerCallback() override
+        {
+            stopTimer();
+            fired = true;
+            action();
+        }
+        std::function<void()> action;
+        bool fired = false;
+    };
+
+    Recorder r;
+    filter.XaddMouseEventListener (&r);
+    // An attempt counts only when the probe fires inside the window: the test thread can be held
+    // for 20 ms between the first post and the probe's start.
+    for (int attempt = 0; attempt < 10; ++attempt)
+    {
+        r.events.clear();
+        Callback probe, reference;
+        bool windowEndedBeforeTheProbe = false;
+        std::vector<std::array<int, 5>> deliveredBeforeTheReference;
+        reference.action = [&] { deliveredBeforeTheReference = r.events; };
+        probe.action = [&]
+        {
+            windowEndedBeforeTheProbe = ! r.events.empty();
+            if (windowEndedBeforeTheProbe)
+                return;
+            reference.startTimer (30);
+            filter.XpostMouseEvent (VELMAR_MOUSE_EVENT_CANVAS_DRAG, 10, 20, 30, 40);
+        };
+
+        filter.XpostMouseEvent (VELMAR_MOUSE_EVENT_HANDLE_DRAG, 1, 2, 0, 0);
+        probe.startTimer (20);
+        ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return reference.fired || windowEndedBeforeTheProbe; }, 30000));
+        if (windowEndedBeforeTheProbe)
+            continue;
+
+        ASSERT_EQ (deliveredBeforeTheReference.size(), 1u) << "the second post put the delivery off";
+        EXPECT_EQ (deliveredBeforeTheReference[0], (std::array<int, 5> { 2, 10, 20, 30, 40 }));
+        XrunUntilTimersDueWithin (C_pastTheFilter);
+        EXPECT_EQ (r.events.size(), 1u);
+        return;
+    }
+    FAIL() << "the window ended before a 20 ms timer started after the first post, ten times";
+}
+
 TEST_F (FilterFixture, CancelDropsThePendingEvent)
 {
     Recorder r;
