@@ -331,6 +331,8 @@ TEST_F (XControlDeviceKalimbrePushTest, TheControlUnitReceivesThePanelFile)
 {
     auto proxy = discover();
     ASSERT_NE (dynamic_cast<XOrvaneControlDeviceProxy*> (proxy.get()), nullptr);
+    // The online action ends by setting the ready state; a push must not race it.
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 20000));
     auto* unit = physicalFor (*proxy);
     ASSERT_NE (unit, nullptr);
     device = makeControlDevice (genericControl (1, C_knownProtocol));
@@ -354,6 +356,8 @@ TEST_F (XControlDeviceTouchPanelPushTest, TheTouchPanelReceivesThePanelFileAndEa
 {
     auto proxy = discover();
     ASSERT_NE (dynamic_cast<XGlintaDeviceProxy*> (proxy.get()), nullptr);
+    // The online action ends by setting the ready state; a push must not race it.
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 20000));
     auto* unit = physicalFor (*proxy);
     ASSERT_NE (unit, nullptr);
     device = makeControlDevice (genericControl (1, C_knownProtocol) + genericControl (2, C_otherKnownProtocol)

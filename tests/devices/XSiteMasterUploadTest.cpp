@@ -90,6 +90,8 @@ namespace
         {
             proxy = discover();
             ASSERT_NE (dynamic_cast<XKalimbreSMDeviceProxy*> (proxy.get()), nullptr);
+            // The online action ends by setting the ready state; an upload must not race it.
+            ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 20000));
             unit = pushtest::physicalFor (*proxy);
             ASSERT_NE (unit, nullptr);
             ASSERT_TRUE (site->master->XmapPhysicalDevice ((juce::int64) simulator->deviceID()));

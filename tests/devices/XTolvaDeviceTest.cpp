@@ -372,6 +372,8 @@ TEST_F (XTolvaDeviceSimulatorTest, TheWallControllerReceivesItsFileAndProtocols)
 {
     auto proxy = discover();
     ASSERT_NE (dynamic_cast<XTolvaDeviceProxy*> (proxy.get()), nullptr);
+    // The online action ends by setting the ready state; a push must not race it.
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 20000));
     auto* unit = physicalFor (*proxy);
     ASSERT_NE (unit, nullptr);
     device = makeWallDevice (wallControl (1, C_knownProtocol) + wallControl (2, C_otherKnownProtocol) + wallControl (3, C_knownProtocol));
@@ -400,6 +402,8 @@ TEST_F (XTolvaDeviceSimulatorTest, UnitFaultsEndInReadyTwoWithTheStepsLogLine)
     auto proxy = discover();
     ASSERT_NE (proxy, nullptr);
     ASSERT_NE (physicalFor (*proxy), nullptr);
+    // The online action ends by setting the ready state; a push must not race it.
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 20000));
     const juce::String prefix ("XTolvaDeviceProxy::xloadDevicePanelConfig: ");
     struct Case
     {
