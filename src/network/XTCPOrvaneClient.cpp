@@ -488,6 +488,16 @@ int XTCPOrvaneClient::XgetConnectionCount() const
     return (int) connections.size();
 }
 
+int XTCPOrvaneClient::XgetReleasedConnectionCount() const
+{
+    const juce::ScopedLock sl (clientLock);
+    int released = 0;
+    for (const auto& entry : connections)
+        if (! entry.second->active)
+            ++released;
+    return released;
+}
+
 int XTCPOrvaneClient::XgetConnectsUnderWay()
 {
     return connects.XgetCount();

@@ -125,6 +125,9 @@ public:
     XTCPOrvaneClientTimings XgetTimings() const;
     bool XisBarred (juce::uint64 deviceID, const juce::String& ip, int port) const;
     int XgetConnectionCount() const;
+    // Connections let go (no longer active) that a tick has not yet taken away: a tick takes
+    // one only while nothing uses it.
+    int XgetReleasedConnectionCount() const;
     int XgetConnectsUnderWay();
 
     // What tells the device's busy answer, which is answered by one resend; null (the

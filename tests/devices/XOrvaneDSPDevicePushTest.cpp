@@ -709,7 +709,7 @@ TEST_F (XOrvaneDSPDeviceSimulatorPushTest, UnitFaultsEndInReadyTwoWithTheStepsLo
         simulator->setSilent (false);
         simulator->setErrorTarget ({});
         simulator->setDownloadLimit (0);
-        tickClients();
+        ASSERT_TRUE (tickClients());
     }
 }
 

@@ -446,7 +446,7 @@ TEST_F (XTolvaDeviceSimulatorTest, UnitFaultsEndInReadyTwoWithTheStepsLogLine)
         simulator->setBusyReplies (0);
         simulator->setSilent (false);
         simulator->setErrorTarget ({});
-        tickClients();
+        ASSERT_TRUE (tickClients());
     }
 }
 

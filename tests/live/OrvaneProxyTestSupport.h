@@ -69,13 +69,22 @@ namespace livetest
             return proxies()->XgetOrvaneDeviceProxy ((juce::int64) simulator->deviceID());
         }
 
-        // The clients' network tick (the tests run the timer themselves): connections that a
-        // proxy let go are cleared away, so that the next request opens a new one.
-        static void tickClients()
+        // The clients' network tick (the tests run the timer themselves), until the connections
+        // that a proxy let go are cleared away, so that the next request opens a new one. A tick
+        // passes over a connection in use (its keep-alive, say).
+        static bool tickClients()
         {
-            for (auto client : { XOrvaneService::C_Singleton.XgetControlClient(), XOrvaneService::C_Singleton.XgetUpdateClient() })
-                if (client != nullptr)
-                    client->XtimerCallback();
+            return XpumpMessageLoopUntil ([]
+            {
+                int released = 0;
+                for (auto client : { XOrvaneService::C_Singleton.XgetControlClient(), XOrvaneService::C_Singleton.XgetUpdateClient() })
+                    if (client != nullptr)
+                    {
+                        client->XtimerCallback();
+                        released += client->XgetReleasedConnectionCount();
+                    }
+                return released == 0;
+            }, 20000);
         }
 
         // Waits until the proxy's queued commands have ended (only the test and the map hold it).

@@ -55,7 +55,7 @@ TEST_F (XOrvaneDSPDeviceProxyTest, OnlineDownloadsOnlyWhatDiffers)
     proxy->XsetDeviceOnlineStatus (false);
     // The offline command has ended (only the test and the map hold the proxy).
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->getReferenceCount() <= 2; }, 20000));
-    tickClients();
+    ASSERT_TRUE (tickClients());
     proxy->XsetReadyStatus (VELMAR_DEVICE_NOT_READY);
     proxies()->XupdateDeviceOnlineCount (simulator->deviceID(), 0);
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 20000));

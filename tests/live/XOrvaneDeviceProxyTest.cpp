@@ -273,7 +273,7 @@ TEST_F (XOrvaneDeviceProxyTest, DeviceSettingsGoOutAsTextMessages)
     simulator->setErrorReplies (0);
     EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_CLEAR_USER_DATA));
     EXPECT_FALSE (proxy->XgetProxyOnlineStatus());
-    tickClients();
+    ASSERT_TRUE (tickClients());
 
     // TCP test: passed, then failed against a refusing device.
     EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_TCP_TEST));
