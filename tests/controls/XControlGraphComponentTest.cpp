@@ -226,13 +226,26 @@ TEST_F (XControlGraphComponentTest, OperatorBandWritesStoreTheValueAndSkipAnUnch
     auto graph = loadGraph (C_peq5);
     GraphCalls calls;
     graph->XaddGraphListener (&calls);
+    // The worker that takes the write waits out the spacing on the test's clock, which holds it
+    // there until released: the last send lies less than the spacing back.
+    livetest::FakeClock clock;
+    clock.now = 50;
+    clock.setGated (true);
 
     graph->XupdateGraphNetworkDSPValue (0, 1, 3, 2500);
     EXPECT_EQ (graph->bandRawValue[0][1][3], 2500);
     EXPECT_DOUBLE_EQ (graph->bandValue[0][1][3], 2500.0);
     EXPECT_EQ (graph->bandText[0][1][3], graph->bandDefinition[0][1]->XconvertRawValueToDisplayString (2500) + "Hz");
     EXPECT_TRUE (calls.curves.empty());
-    EXPECT_TRUE (graph->bandProxies[0][1][3]->XgetValue().equalsWithSameType (juce::var (2500)));
+    auto& proxy = *graph->bandProxies[0][1][3];
+    ASSERT_TRUE (clock.waitForSleeps (1));
+    EXPECT_TRUE (proxy.XgetValue().equalsWithSameType (juce::var (2500)));
+    EXPECT_EQ (proxy.XgetState(), XDSPProxy::XSTATE_WRITE_PENDING);
+    // Let go, the worker finds no device (offline): the proxy goes back to the device's last
+    // value and owes a read-back.
+    clock.release (1);
+    ASSERT_TRUE (XwaitUntil ([&] { return proxy.XisReadBackOwed(); }, 10000));
+    EXPECT_TRUE (proxy.XgetValue().equalsWithSameType (juce::var (0)));
 
     // Outside the storage: refused without harm.
     graph->XupdateGraphNetworkDSPValue (10, 0, 0, 1);
