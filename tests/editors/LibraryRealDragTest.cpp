@@ -8,8 +8,6 @@ namespace libraryrealdragtest
 {
 
 using namespace librarytest;
-using realinput::moveTo;
-using realinput::xdotool;
 
 namespace
 {
@@ -54,13 +52,10 @@ TEST_F (LibraryFixture, LibraryRealDragOfALeafHandsTheSurfaceItsKindAndDefinitio
         auto& library = *XComponentSelectionPanel::C_Singleton->libraryTree;
         library.XsetSelectionTree (VELMAR_TREE_CONTROL_PANEL);
 
-        const auto title = "Library drag " + juce::String (juce::Random::getSystemRandom().nextInt (1000000));
-        juce::DocumentWindow window (title, juce::Colours::lightgrey, 0);
-        window.setUsingNativeTitleBar (true);
-        window.setContentNonOwned (&host, true);
-        window.setTopLeftPosition (30, 30);
-        window.setVisible (true);
-        ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return window.isOnDesktop() && window.getPeer() != nullptr && host.isShowing(); }, 10000));
+        realinput::ShownWindow window (host, "Library drag");
+        ASSERT_TRUE (window.waitUntilShown());
+        // A press sent before the window is mapped would be lost.
+        ASSERT_TRUE (window.waitForPointer());
 
         auto* leaf = find (library.panelControlRoot.get(), "Sliders/Fader");
         ASSERT_NE (leaf, nullptr);
@@ -72,19 +67,13 @@ TEST_F (LibraryFixture, LibraryRealDragOfALeafHandsTheSurfaceItsKindAndDefinitio
         const auto from = tree.localPointToGlobal (leaf->getItemPosition (true).getCentre().withX (30));
         const auto to = surface.localPointToGlobal (juce::Point<int> (200, 150));
 
-        auto press = moveTo (from);
-        press.addArray ({ "mousedown", "1" });
-        ASSERT_TRUE (xdotool (press));
-        for (int step = 1; step <= 12; ++step)
-            ASSERT_TRUE (xdotool (moveTo (from + (to - from) * step / 12)));
-        ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
+        ASSERT_TRUE (realinput::dragWithRealMouse (tree, from, to));
 
         EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return surface.kinds.size() == 1; }, 10000));
         ASSERT_EQ (surface.kinds.size(), 1);
         EXPECT_EQ (surface.kinds[0], 6);
         EXPECT_EQ (surface.payloads[0], static_cast<XObjectDefinition*> (fader));
         EXPECT_LT (surface.where.getDistanceFrom ({ 200, 150 }), 3);
-        window.clearContentComponent();
     }
     XEditorSidePanels::XdeletePanels();
 }

@@ -137,6 +137,26 @@ namespace realinput
         XQueuedEventWake eventWake { window };
     };
 
+    // A drag with the left button from one screen point to another in twelve steps. The
+    // button goes up only once JUCE has taken in the last move with its drag under way: let go
+    // before that, the drag would end wherever the window had got to.
+    inline bool dragWithRealMouse (juce::Component& source, juce::Point<int> from, juce::Point<int> to)
+    {
+        auto press = moveTo (from);
+        press.addArray ({ "mousedown", "1" });
+        if (! xdotool (press))
+            return false;
+        for (int step = 1; step <= 12; ++step)
+            if (! xdotool (moveTo (from + (to - from) * step / 12)))
+                return false;
+        auto* container = juce::DragAndDropContainer::findParentDragContainerFor (&source);
+        const bool overTarget = XpumpMessageLoopUntil ([&] {
+            return container != nullptr && container->isDragAndDropActive()
+                && juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt() == to;
+        }, 10000);
+        return xdotool ({ "mouseup", "1" }) && overTarget;
+    }
+
     // Fails the calling test when there is no X display to drive.
     inline bool haveDisplay()
     {

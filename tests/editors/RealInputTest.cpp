@@ -130,6 +130,8 @@ TEST_F (RealInputScheduler, RealDragOfAPresetLeafOntoTheSchedulerEditorAddsAnEnt
         host.XsetPresetList (fixture.project->presetList.get());
         realinput::ShownWindow shown (host, "Scheduler drop");
         ASSERT_TRUE (shown.waitUntilShown());
+        // A press sent before the window is mapped would be lost.
+        ASSERT_TRUE (shown.waitForPointer());
 
         auto& library = *XComponentSelectionPanel::C_Singleton->libraryTree;
         auto* root = library.projectPresetsRoot.get();
@@ -146,12 +148,7 @@ TEST_F (RealInputScheduler, RealDragOfAPresetLeafOntoTheSchedulerEditorAddsAnEnt
         // Below the table, on the editor's own surface.
         const auto to = editor->localPointToGlobal (juce::Point<int> (400, 250));
 
-        auto press = realinput::moveTo (from);
-        press.addArray ({ "mousedown", "1" });
-        ASSERT_TRUE (realinput::xdotool (press));
-        for (int step = 1; step <= 12; ++step)
-            ASSERT_TRUE (realinput::xdotool (realinput::moveTo (from + (to - from) * step / 12)));
-        ASSERT_TRUE (realinput::xdotool ({ "mouseup", "1" }));
+        ASSERT_TRUE (realinput::dragWithRealMouse (tree, from, to));
 
         EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return scheduler->children.size() == 1; }, 10000));
         ASSERT_EQ (scheduler->children.size(), 1);
