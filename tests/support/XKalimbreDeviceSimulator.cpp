@@ -437,7 +437,7 @@ bool XKalimbreDeviceSimulator::sendValues (const std::vector<std::pair<Address, 
 }
 
 //==============================================================================
-XKalimbreDeviceSimulator::Received XKalimbreDeviceSimulator::record (Channel channel, const juce::uint8* data, size_t size)
+XKalimbreDeviceSimulator::Received XKalimbreDeviceSimulator::parse (Channel channel, const juce::uint8* data, size_t size) const
 {
     Received r { channel, 0xFF, 0, 0, 0, 0, Bytes (data, data + size), juce::Time::getMillisecondCounterHiRes() };
     if (size >= 20)
@@ -451,9 +451,13 @@ XKalimbreDeviceSimulator::Received XKalimbreDeviceSimulator::record (Channel cha
         r.preset = be16 (data + 21);
         r.sequence = be16 (data + 23);
     }
+    return r;
+}
+
+void XKalimbreDeviceSimulator::keep (const Received& r)
+{
     const juce::ScopedLock sl (lock);
     records.push_back (r);
-    return r;
 }
 
 XKalimbreDeviceSimulator::Bytes XKalimbreDeviceSimulator::replyFrame (const Received& request, juce::uint8 payloadType,
@@ -471,8 +475,9 @@ XKalimbreDeviceSimulator::Bytes XKalimbreDeviceSimulator::cpuReply (const Receiv
 void XKalimbreDeviceSimulator::handleTcp (juce::MemoryBlock& message, unsigned size, juce::MemoryBlock& reply, unsigned* replySize)
 {
     // size is the frame's length field (extended: the 32-bit length); the frame is size + 2.
-    const auto request = record (TCP, static_cast<const juce::uint8*> (message.getData()),
-                                 juce::jmin ((size_t) size + 2, message.getSize()));
+    const KeptWhenHandled handled (*this, parse (TCP, static_cast<const juce::uint8*> (message.getData()),
+                                                  juce::jmin ((size_t) size + 2, message.getSize())));
+    const auto& request = handled.request;
     *replySize = 0;
     Bytes bytes;
     const auto f = nextFault();
@@ -742,7 +747,9 @@ XKalimbreDeviceSimulator::Bytes XKalimbreDeviceSimulator::answerCPU (const Recei
 
 void XKalimbreDeviceSimulator::handleUdp (juce::MemoryBlock& message, unsigned size)
 {
-    const auto r = record (UDP, static_cast<const juce::uint8*> (message.getData()), juce::jmin ((size_t) size, message.getSize()));
+    const KeptWhenHandled handled (*this, parse (UDP, static_cast<const juce::uint8*> (message.getData()),
+                                                  juce::jmin ((size_t) size, message.getSize())));
+    const auto& r = handled.request;
     if (r.payloadType != 1 || r.raw.size() < 26)
         return;
     const bool forMe = std::memcmp (r.raw.data() + 11, config.mac, 6) == 0;

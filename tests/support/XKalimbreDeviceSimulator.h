@@ -172,7 +172,18 @@ private:
 
     void handleTcp (juce::MemoryBlock& message, unsigned size, juce::MemoryBlock& reply, unsigned* replySize);
     void handleUdp (juce::MemoryBlock& message, unsigned size);
-    Received record (Channel channel, const juce::uint8* data, size_t size);
+    // A message as received; parse does not keep it, keep makes it seen by the test.
+    Received parse (Channel channel, const juce::uint8* data, size_t size) const;
+    void keep (const Received& r);
+    // Keeps the message once its handling is done (the scope ends), so that a test that
+    // waits for it finds what it changed already changed.
+    struct KeptWhenHandled
+    {
+        KeptWhenHandled (XKalimbreDeviceSimulator& s, Received r) : simulator (s), request (std::move (r)) {}
+        ~KeptWhenHandled() { simulator.keep (request); }
+        XKalimbreDeviceSimulator& simulator;
+        const Received request;
+    };
     // The normal answer to a request; empty for none.
     Bytes answer (const Received& request);
     Bytes answerCPU (const Received& request);
