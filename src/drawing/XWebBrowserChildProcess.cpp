@@ -1,4 +1,5 @@
 #include "drawing/XWebBrowserChildProcess.h"
+#include "foundation/XLogger.h"
 #include "foundation/XUtility.h"
 #include <cerrno>
 #include <csignal>
@@ -201,10 +202,14 @@ void XWebBrowserChildProcess::XendBeforeViewTeardown()
         [[maybe_unused]] const auto written = ::write (commandWriteEnd, frame.getData(), frame.getSize());
     }
     // A process that does not quit is killed; it is not collected yet, so its ID is still its own.
+    // A killed process ends, but under load it may take a while: the framework's teardown would
+    // wait for ever for one that ends while it waits, so the end is waited for here, however long.
     if (! xwaitForEnd (C_quitWaitMs))
     {
         ::kill (processID, SIGKILL);
-        xwaitForEnd (C_killWaitMs);
+        while (! xwaitForEnd (C_killWaitMs))
+            XLogger::Xlog (XLOG_ERROR, "XWebBrowserChildProcess::XendBeforeViewTeardown: the killed web view process "
+                                           + juce::String (processID) + " has not ended yet");
     }
 
     // The view's last command, sent after this, goes nowhere instead of to a closed pipe.

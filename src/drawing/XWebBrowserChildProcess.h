@@ -20,16 +20,17 @@ public:
     static std::unique_ptr<XWebBrowserChildProcess> XfindNew (const juce::Array<int>& childrenBefore);
 
     // Ends the process, whichever way it ends: first asks it to quit, then kills it when it has
-    // not ended by the deadline. It is left for the framework to collect. The pipe the view reads
-    // from stays open (empty) until this object is deleted, which is after the view; what the view
-    // writes afterwards is discarded. Message thread.
+    // not ended by the deadline, and waits until it has ended. It is left for the framework to
+    // collect. The pipe the view reads from stays open (empty) until this object is deleted,
+    // which is after the view; what the view writes afterwards is discarded. Message thread.
     void XendBeforeViewTeardown();
 
     int XgetProcessID() const { return processID; }
     // Whether the process has ended (it is not collected by asking).
     bool XhasEnded() const;
 
-    // How long the process is given to quit when asked, and to end once killed.
+    // How long the process is given to quit when asked; how often a killed process that has not
+    // ended yet is logged.
     static constexpr int C_quitWaitMs = 3000;
     static constexpr int C_killWaitMs = 5000;
 
