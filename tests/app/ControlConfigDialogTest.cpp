@@ -163,10 +163,7 @@ TEST_F (XControlFixture, LanguageSwitchThroughTheConfigurationDialogTakesEffectA
         EXPECT_EQ (XcharactersWithoutGlyph (*typefaceInUse, XtextsOfLanguage (c.start)), "") << familyBefore;
 
         // The next start: the new language, in a font that draws its texts.
-        control.reset();
-        XresetFoundationState();
-        make();
-        fire();
+        restart();
         auto* next = XLookAndFeel::XgetApplicationLookAndFeel();
         ASSERT_NE (next, nullptr);
         EXPECT_EQ (XLabelText::C_CurrentLanguage, (juce::uint32) c.chosen);

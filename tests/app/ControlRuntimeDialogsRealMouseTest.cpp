@@ -107,10 +107,7 @@ TEST_F (RealMouseRuntimeDialogs, ANewLanguageIsStoredAndTakesEffectAtTheNextStar
 
     // The next start: the stored language, in the font start-up chooses for it.
     shown.reset();
-    control.reset();
-    XresetFoundationState();
-    make();
-    fire();
+    restart();
     auto* next = XLookAndFeel::XgetApplicationLookAndFeel();
     ASSERT_NE (next, nullptr);
     EXPECT_EQ (XLabelText::C_CurrentLanguage, 1u);

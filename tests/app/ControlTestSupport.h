@@ -147,6 +147,17 @@ struct XControlFixture : ::testing::Test
     // Runs the pending event.
     void fire() { control->timerCallback(); }
 
+    // The next start of the runtime: a new Control, on the settings the last one stored, through
+    // its first event.
+    Control& restart()
+    {
+        control.reset();
+        XresetFoundationState();
+        make();
+        fire();
+        return *control;
+    }
+
     XScriptedUserPrompt prompt;
     XFakeControlTimer timer;
     std::shared_ptr<XFakeHostInterfaces> hostSource = std::make_shared<XFakeHostInterfaces>();
