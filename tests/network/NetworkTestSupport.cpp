@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <netinet/in.h>
+#include <set>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -213,12 +214,14 @@ XHangingPort::~XHangingPort()
 int XHangingPort::connectsWaitingTo (int port)
 {
     // Lines of /proc/net/tcp: "sl local_address rem_address st ...", addresses as hex "IP:PORT",
-    // state 02 for a connect that waits for its answer. A read while other sockets of the
-    // namespace come and go may skip a line: the largest count of a few reads is taken.
+    // state 02 for a connect that waits for its answer. Only connects to the loopback address
+    // count: another test's listener may hold the same port number on another address. A read
+    // while other sockets of the namespace come and go may skip a line or show one twice: each
+    // connect is counted once by its local address, and the largest count of a few reads is taken.
     int largest = 0;
     for (int read = 0; read < 5; ++read)
     {
-        int count = 0;
+        std::set<std::pair<unsigned, unsigned>> waiting;
         if (auto* table = std::fopen ("/proc/net/tcp", "r"))
         {
             char line[512];
@@ -226,12 +229,12 @@ int XHangingPort::connectsWaitingTo (int port)
             {
                 unsigned localAddress = 0, localPort = 0, remoteAddress = 0, remotePort = 0, state = 0;
                 if (std::sscanf (line, " %*d: %x:%x %x:%x %x", &localAddress, &localPort, &remoteAddress, &remotePort, &state) == 5
-                    && (int) remotePort == port && state == 2)
-                    ++count;
+                    && remoteAddress == htonl (INADDR_LOOPBACK) && (int) remotePort == port && state == 2)
+                    waiting.insert ({ localAddress, localPort });
             }
             std::fclose (table);
         }
-        largest = std::max (largest, count);
+        largest = std::max (largest, (int) waiting.size());
     }
     return largest;
 }

@@ -277,7 +277,14 @@ TEST_F (XTCPOrvaneClientTest, AConnectUnderWayHoldsUpNeitherTheTickNorOtherDevic
 // waiting out the reply time-out, and ends every connection thread with it.
 TEST_F (XTCPOrvaneClientTest, StoppingEndsAnExchangeWaitingForItsReply)
 {
-    Device device;     // records the request, never answers
+    // Answers the keep-alive only: the first goes out as the connection starts and, left
+    // unanswered, would end the connection before the request goes out.
+    Device device;
+    device.listener.replyFunction = [] (const Bytes& message, juce::MemoryBlock& reply, unsigned* size)
+    {
+        if (message == keepAliveMessage)
+            setReply (reply, size, XbytesOf ("\x1b" "Ok \r"));
+    };
     Device other;
     XTCPOrvaneClientTimings timings;
     timings.replyTimeoutMs = 600000;
