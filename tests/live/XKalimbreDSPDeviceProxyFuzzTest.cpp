@@ -71,6 +71,7 @@ namespace
     {
         std::atomic<int> seen { 0 };
         std::atomic<bool> applied { false };
+        std::atomic<int> dataBytes { -1 };   // data bytes of the changed reply
     };
 
     void dspFuzzApply (const DSPFuzzPlan& plan, juce::Random& random, Bytes& frame)
@@ -138,6 +139,7 @@ namespace
                 if (! dspFuzzMatches (plan.target, frame) || state->seen++ != plan.index)
                     return;
                 dspFuzzApply (plan, random, frame);
+                state->dataBytes = (int) frame.size() - (int) C_dspFuzzDataAt - 1;
                 state->applied = true;
             });
         }
@@ -213,14 +215,21 @@ TEST_F (XKalimbreDSPDeviceProxyFuzzTest, MutatedBlocksAreRefusedAndTheProxyStays
         if (state->applied)
         {
             ++applied;
-            // A data block of another size than asked for is refused, with a line.
+            // A data block carrying fewer bytes than asked for, or more than a whole block (1024
+            // bytes for the netlist, 512 for the others), is refused with a line; one carrying
+            // more within a whole block gives the bytes asked for.
             const bool dataBlock = plan.target == DSPFuzzTarget::netlistBlock || plan.target == DSPFuzzTarget::schematicBlock
                                    || plan.target == DSPFuzzTarget::presetBlock || plan.target == DSPFuzzTarget::valueBlock;
-            if (dataBlock && (change == DSPFuzzChange::truncateData || change == DSPFuzzChange::extendData))
+            const int wholeBlock = plan.target == DSPFuzzTarget::netlistBlock ? 1024 : 512;
+            if (dataBlock && (change == DSPFuzzChange::truncateData || (change == DSPFuzzChange::extendData && state->dataBytes > wholeBlock)))
             {
                 EXPECT_FALSE (ok);
                 EXPECT_GT (refusals(), refusedBefore);
                 ++sizeRefusals;
+            }
+            else if (dataBlock && change == DSPFuzzChange::extendData)
+            {
+                EXPECT_EQ (refusals(), refusedBefore);
             }
         }
 

@@ -75,6 +75,47 @@ TEST_F (XKalimbreDSPDeviceProxyTest, GoingOnlineReadsTheDesignAndTheCurrentValue
     EXPECT_EQ (proxy->XgetNumHeldParameterProxies(), 10);
 }
 
+TEST_F (XKalimbreDSPDeviceProxyTest, ADeviceThatPadsItsLastBlockComesOnlineAndTakesWrites)
+{
+    // Every block reply is a whole block, and the schematic ends inside its second block of 512.
+    simulator->setPaddedBlockReplies (true);
+    const juce::String text = "<VELMAR><SCHEMATIC>" + juce::String::repeatedString ("<X/>", 165) + "</SCHEMATIC></VELMAR>";
+    schematicText = juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    ASSERT_EQ (schematicText.getSize(), 700u);
+    simulator->setImage (Sim::SCHEMATIC, schematicText);
+    simulator->setImageInfo (true, 700, md5 (schematicText));
+
+    auto proxy = dspProxy();
+    ASSERT_NE (proxy, nullptr);
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 20000))
+        << readLog();
+    EXPECT_EQ (proxy->XcopySchematic(), schematicText);
+    EXPECT_EQ (reads (XKALIMBRE_CMD_SCHEMATIC_READ_BEGIN), 1u);
+    EXPECT_EQ (countInLog ("return buffer wrong at segment"), 0);
+
+    // The current values reached the parameters, and a parameter shown on a panel is online
+    // and its write reaches the device.
+    const auto deviceID = (juce::int64) simulator->deviceID();
+    for (int n = 0; n < 10; ++n)
+    {
+        auto a = address (n);
+        auto p = manager().XgetExistingDSPProxyObject (deviceID, a.get());
+        ASSERT_NE (p, nullptr) << n;
+        EXPECT_EQ ((int) p->XgetValue(), 1000 * (n + 1) - 7) << n;
+    }
+    auto a = address (2);
+    auto shown = manager().XgetDSPProxyObject (deviceID, a.get());
+    ASSERT_NE (shown, nullptr);
+    shown->XaddUse();
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return shown->XgetProxyOnlineStatus(); }, 10000));
+    juce::var pressed (1);
+    EXPECT_TRUE (shown->XupdateNetwork (pressed, false));
+    juce::int32 held = 0;
+    const Sim::Address slot { "EQ", 7, 10, 2, 0, 5 };
+    EXPECT_TRUE (simulator->waitFor ([&] (const Sim& s) { return s.getValue (slot, held) && held == 1; }, 20000));
+    shown->XreleaseUse();
+}
+
 TEST_F (XKalimbreDSPDeviceProxyTest, OnlineActionEdgeCases)
 {
     auto proxy = dspProxy();

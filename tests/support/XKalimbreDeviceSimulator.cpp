@@ -605,7 +605,10 @@ XKalimbreDeviceSimulator::Bytes XKalimbreDeviceSimulator::answerCPU (const Recei
             return cpuReply (request, 5);
         const size_t n = juce::jmin (block, image.getSize() - offset);
         const auto* bytes = static_cast<const juce::uint8*> (image.getData()) + offset;
-        return cpuReply (request, 0, Bytes (bytes, bytes + n));
+        Bytes carried (bytes, bytes + n);
+        if (paddedBlocks)
+            carried.resize (block, padByte);
+        return cpuReply (request, 0, carried);
     }
     for (auto& k : loadKinds)
     {

@@ -139,6 +139,10 @@ public:
     void setRawReply (const Bytes& bytes);
     // Changes every normal TCP reply before it is sent.
     void setReplyMutator (std::function<void (Bytes&)> mutator);
+    // Block read replies carry a whole block each, the last one made up with padByte (off by
+    // default: the last block carries only what is left of the image).
+    void setPaddedBlockReplies (bool on) { paddedBlocks = on; }
+    static constexpr juce::uint8 padByte = 0xA5;
 
     // ---- Sends to the runtime's UDP port, from the device's address ----
     void setRuntimeUdpPort (int port) { config.runtimeUdpPort = port; }
@@ -223,4 +227,5 @@ private:
     Bytes rawReply;
     std::function<void (Bytes&)> replyMutator;
     std::atomic<bool> infoHeld { false }, infoOwed { false };
+    std::atomic<bool> paddedBlocks { false };
 };

@@ -253,9 +253,11 @@ bool XKalimbreExchanger::XsendCommandSequenceAndGetReply (XDeviceID* device, XKa
                 XLogger::Xlog (XLOG_ERROR, prefix + "Failed to send read command at segment:" + juce::String (i));
                 return false;
             }
-            // The reply's block number and the data it carries are checked before anything is copied.
+            // The reply's block number and the data it carries are checked before anything is
+            // copied. The segment's share of the transfer is taken from it: a device may pad
+            // every reply, the last one too, to a whole block.
             auto* replyData = dataMessage->XgetDataPayload();
-            if (replyData->XgetPayloadNumber() != i || replyData->XgetCarriedDataSize() != segmentSize
+            if (replyData->XgetPayloadNumber() != i || replyData->XgetCarriedDataSize() < segmentSize
                 || ! dataMessage->XreadDataSegment (buffer + offset, segmentSize))
             {
                 XLogger::Xlog (XLOG_ERROR, prefix + "return buffer wrong at segment:" + juce::String (i));

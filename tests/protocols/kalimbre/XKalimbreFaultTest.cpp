@@ -13,6 +13,17 @@ protected:
         auto p = kalimbreAddress ("EQ", 7, 10, 2, 0, 5);
         return service->XsendDSPReadCommand (device.get(), p.get(), &value);
     }
+
+    // A 1500-byte netlist read that failed at block 1 into a buffer filled with 0xEE: block 0
+    // holds the device's bytes, nothing of block 1 was copied, and the end command never went.
+    void expectOnlyBlockZeroCopied (const juce::MemoryBlock& back)
+    {
+        const auto* bytes = static_cast<const juce::uint8*> (back.getData());
+        EXPECT_EQ (std::memcmp (bytes, simulator->getImage (Sim::NETLIST).getData(), 1024), 0);
+        for (int i = 1024; i < 1500; ++i)
+            ASSERT_EQ (bytes[i], 0xEE) << i;
+        EXPECT_TRUE (simulator->received (Sim::TCP, 23).empty());
+    }
 };
 
 TEST_F (XKalimbreFaultTest, ShortReplyFailsAtOnceWithoutATimeout)
@@ -115,11 +126,7 @@ TEST_F (XKalimbreFaultTest, BadBlockNumberCopiesNothing)
     back.fillWith (0xEE);
     EXPECT_FALSE (service->XreadNetlistFromDevice (device.get(), static_cast<juce::uint8*> (back.getData()), 1500));
     EXPECT_EQ (countInLog ("XKalimbreService->xtcpSendCommandSequenceAndGetReply: return buffer wrong at segment:1"), 1);
-    const auto* bytes = static_cast<const juce::uint8*> (back.getData());
-    EXPECT_EQ (std::memcmp (bytes, simulator->getImage (Sim::NETLIST).getData(), 1024), 0);
-    for (int i = 1024; i < 1500; ++i)
-        ASSERT_EQ (bytes[i], 0xEE) << i;
-    EXPECT_TRUE (simulator->received (Sim::TCP, 23).empty());
+    expectOnlyBlockZeroCopied (back);
 
     // A block that carries fewer bytes than its segment fails its exchange.
     simulator->setReplyMutator ([] (Sim::Bytes& frame)
@@ -134,6 +141,36 @@ TEST_F (XKalimbreFaultTest, BadBlockNumberCopiesNothing)
     });
     EXPECT_FALSE (service->XreadNetlistFromDevice (device.get(), static_cast<juce::uint8*> (back.getData()), 1500));
     EXPECT_EQ (countInLog ("XKalimbreService->xtcpSendCommandSequenceAndGetReply: Failed to send read command at segment:1"), 1);
+}
+
+TEST_F (XKalimbreFaultTest, PaddedBlockCarryingLessThanItsSegmentCopiesNothing)
+{
+    startService();
+    simulator->setPaddedBlockReplies (true);
+    const auto image = kalimbrePattern (1500, 13);
+    simulator->setImage (Sim::NETLIST, image);
+    // Block 1 holds the image's last 476 bytes; its reply carries 470 (a well-formed frame).
+    simulator->setReplyMutator ([] (Sim::Bytes& frame)
+    {
+        if (frame.size() > 26 && frame[19] == 0x80 && frame[20] == 21 && frame[24] == 1)
+        {
+            frame.erase (frame.begin() + 25 + 470, frame.end() - 1);
+            frame[1] = (juce::uint8) ((frame.size() - 2) >> 8);
+            frame[2] = (juce::uint8) (frame.size() - 2);
+            frame[3] = Sim::checksum (frame, frame.size() - 2);
+        }
+    });
+    juce::MemoryBlock back (1500, false);
+    back.fillWith (0xEE);
+    EXPECT_FALSE (service->XreadNetlistFromDevice (device.get(), static_cast<juce::uint8*> (back.getData()), 1500));
+    EXPECT_EQ (countInLog ("XKalimbreService->xtcpSendCommandSequenceAndGetReply: Failed to send read command at segment:1"), 1);
+    expectOnlyBlockZeroCopied (back);
+
+    // Whole padded blocks again: the same read succeeds.
+    simulator->setReplyMutator (nullptr);
+    ASSERT_TRUE (waitForNoConnection());
+    ASSERT_TRUE (service->XreadNetlistFromDevice (device.get(), static_cast<juce::uint8*> (back.getData()), 1500));
+    EXPECT_EQ (back, image);
 }
 
 TEST_F (XKalimbreFaultTest, SequenceRefusesSizesItCannotCount)

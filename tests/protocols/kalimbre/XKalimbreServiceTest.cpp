@@ -292,6 +292,63 @@ TEST_F (XKalimbreServiceTest, ImagesAreReadAndLoadedByteIdenticalWithProgress)
     EXPECT_EQ (countInLog ("XKalimbreService->xtcpSendCommandSequenceAndGetReply: Number of segment is less than or equal zero"), 1);
 }
 
+TEST_F (XKalimbreServiceTest, BlockRepliesPaddedToAWholeBlockAreReadByteIdentical)
+{
+    // The device answers every block, the last one too, with a whole block; the runtime takes
+    // from each only the bytes of the image that block holds.
+    simulator->setPaddedBlockReplies (true);
+    struct Row
+    {
+        const char* name;
+        Sim::Image image;
+        juce::uint16 preset;
+        size_t size;
+        std::function<bool (juce::uint8*, unsigned)> read;
+        juce::uint16 dataCommand, endCommand;
+        size_t blocks;
+    };
+    auto* s = service.get();
+    auto* d = device.get();
+    const Row rows[] = {
+        { "netlist", Sim::NETLIST, 0, 1500, [=] (juce::uint8* b, unsigned n) { return s->XreadNetlistFromDevice (d, b, n); }, 21, 23, 2 },
+        { "schematic", Sim::SCHEMATIC, 0, 700, [=] (juce::uint8* b, unsigned n) { return s->XreadSchematicFromDevice (d, b, n); }, 29, 31, 2 },
+        { "3rd party", Sim::THIRD_PARTY, 0, 1300, [=] (juce::uint8* b, unsigned n) { return s->Xread3rdPartyConfigFromDevice (d, b, n); }, 84, 86, 3 },
+        { "mini panel", Sim::MINI_PANEL, 0, 100, [=] (juce::uint8* b, unsigned n) { return s->XreadMiniPanelConfigFromDevice (d, b, n); }, 52, 60, 1 },
+        { "preset 9", Sim::PRESET, 9, 1200, [=] (juce::uint8* b, unsigned n) { return s->XreadPresetDataFromDevice (d, 9, b, n); }, 45, 47, 3 },
+        { "current values", Sim::PRESET, 70, 600, [=] (juce::uint8* b, unsigned n) { return s->XreadCurrentDSPValueFromDevice (d, b, n); }, 45, 47, 2 },
+        { "firmware", Sim::FIRMWARE, 0, 1100, [=] (juce::uint8* b, unsigned n) { return s->XreadFirmwareFromDevice (d, b, n, 512); }, 35, 37, 3 },
+    };
+    constexpr size_t guard = 64;
+    for (auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto image = kalimbrePattern (row.size, 300 + (int) row.size);
+        simulator->setImage (row.image, image, row.preset);
+        simulator->clearRecords();
+        deviceListener.progress.clear();
+        // The bytes behind the image's size must stay as they were.
+        juce::MemoryBlock back (row.size + guard, false);
+        back.fillWith (0xEE);
+        ASSERT_TRUE (row.read (static_cast<juce::uint8*> (back.getData()), (unsigned) row.size));
+        EXPECT_EQ (std::memcmp (back.getData(), image.getData(), row.size), 0);
+        const auto* bytes = static_cast<const juce::uint8*> (back.getData());
+        for (size_t i = row.size; i < row.size + guard; ++i)
+            ASSERT_EQ (bytes[i], 0xEE) << i;
+        const auto requests = simulator->received (Sim::TCP, row.dataCommand);
+        ASSERT_EQ (requests.size(), row.blocks);
+        for (size_t i = 0; i < requests.size(); ++i)
+            EXPECT_EQ (requests[i].sequence, i);
+        EXPECT_EQ (simulator->received (Sim::TCP, row.endCommand).size(), 1u);
+        const auto progress = deviceListener.progressSnapshot();
+        ASSERT_EQ (progress.size(), row.blocks);
+        EXPECT_TRUE (progress.back().last);
+    }
+    // Every block was taken as it arrived: no reply waited for the time-out, none was refused.
+    EXPECT_EQ (countInLog ("Timeout on waiting for remote reply"), 0);
+    EXPECT_EQ (countInLog ("return buffer wrong at segment"), 0);
+    EXPECT_EQ (countInLog ("Reply is not a frame"), 0);
+}
+
 TEST_F (XKalimbreServiceTest, FilesAndPCDataLoadByteIdentical)
 {
     juce::String name ("site/config.bin"), hash ("0123456789abcdef0123456789abcdef");
