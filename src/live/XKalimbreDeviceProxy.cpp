@@ -560,21 +560,22 @@ bool XKalimbreDeviceProxy::xperformTCPTest()
 
 bool XKalimbreDeviceProxy::xrunUdpTestSend (const std::function<bool (XDeviceID*)>& send)
 {
+    // Recorded as outstanding before it goes out: the reply may be handled on the service
+    // thread before the send returns.
     {
         const juce::ScopedLock sl (testLock);
         tests.udpTestState = 1;
-    }
-    auto id = XcopyDeviceID();
-    const bool sent = send (id.get());
-    const juce::ScopedLock sl (testLock);
-    if (sent)
-    {
         tests.udpRequestTime = XProxyClock::XgetInstance().XnowMilliseconds();
         ++tests.udpRequestsSent;
         tests.udpReplyWait = 0;
     }
-    else
+    auto id = XcopyDeviceID();
+    const bool sent = send (id.get());
+    if (! sent)
     {
+        const juce::ScopedLock sl (testLock);
+        if (tests.udpRequestsSent > 0)
+            --tests.udpRequestsSent;
         tests.udpTestState = 3;
         tests.udpReplyWait = -1;
     }

@@ -136,8 +136,9 @@ protected:
     std::optional<XAddress> xdanteAddress (int n, int which);
     // Sets or clears UPGRADING on the held identity.
     void xsetUpgrading (bool upgrading);
-    // One UDP test request: state 1, the send (given a copy of the identity), then the request
-    // recorded as sent or the test as failed. Returns whether it was sent.
+    // One UDP test request: state 1 and the request recorded as outstanding, then the send
+    // (given a copy of the identity); a failed send takes the request back and fails the test.
+    // Returns whether it was sent.
     bool xrunUdpTestSend (const std::function<bool (XDeviceID*)>& send);
     // Rewrites a USB image's model-name bytes; false (logged) for a trailer that does not fit.
     bool xrewriteUSBImage (juce::uint8* text, juce::uint32 length);

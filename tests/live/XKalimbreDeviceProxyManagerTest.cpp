@@ -498,6 +498,105 @@ TEST_F (XKalimbreDeviceProxyManagerTest, UdpTestRepliesAreCountedByRoundTrip)
 
 namespace
 {
+    // An older-family proxy whose UDP test send returns only once the service thread has handed
+    // the device's reply to it: a device that answers before the send call returns. Its sends
+    // can be made to fail.
+    class AnsweredWithinTheSendProxy : public XKalimbreDeviceProxy, public XKalimbreDeviceServiceListener
+    {
+    public:
+        using Ptr = juce::ReferenceCountedObjectPtr<AnsweredWithinTheSendProxy>;
+        AnsweredWithinTheSendProxy (XDeviceID* heldIdentity, juce::uint64 id) : XKalimbreDeviceProxy (heldIdentity), deviceID (id) {}
+
+        void XDeviceUDPTestResultReceived (juce::uint64 id) override
+        {
+            if (id != deviceID)
+                return;
+            XcountUDPTestReply();
+            ++repliesHandedOver;
+        }
+
+        std::atomic<bool> sendsFail { false };
+        std::atomic<int> repliesHandedOver { 0 };
+        std::atomic<bool> replyMissed { false };
+
+    protected:
+        bool xperformUDPTest() override
+        {
+            juce::String everywhere ("127.0.0.1");
+            return xsendAndAwaitReply (everywhere);
+        }
+        bool xperformUDPTestOnInterface (juce::String& interfaceAddress) override { return xsendAndAwaitReply (interfaceAddress); }
+
+    private:
+        bool xsendAndAwaitReply (juce::String& interfaceAddress)
+        {
+            return xrunUdpTestSend ([this, &interfaceAddress] (XDeviceID* d)
+            {
+                if (sendsFail)
+                    return false;
+                const int before = repliesHandedOver.load();
+                if (! XKalimbreService::C_Singleton.XperformUdpTestOnInterface (d, interfaceAddress))
+                    return false;
+                if (! XwaitUntil ([&] { return repliesHandedOver.load() > before; }, 20000))
+                    replyMissed = true;
+                return true;
+            });
+        }
+
+        const juce::uint64 deviceID;
+    };
+}
+
+TEST_F (XKalimbreDeviceProxyManagerTest, UdpTestRepliesHandledBeforeTheSendReturnsAreCounted)
+{
+    FakeClock clock;
+    AnsweredWithinTheSendProxy::Ptr proxy (new AnsweredWithinTheSendProxy (simulator->makeIdentity().release(), simulator->deviceID()));
+    proxy->objectID = 300001;
+    proxy->XobjectInitialize();
+    service().XaddDeviceServiceListener (proxy.get());
+    struct Unlisten
+    {
+        ~Unlisten() { XKalimbreService::C_Singleton.XremoveDeviceServiceListener (listener); }
+        XKalimbreDeviceServiceListener* listener;
+    } unlisten { proxy.get() };
+
+    // The repeated test: the first request and one per tick after it, every reply counted
+    // (round trip 0 ms on the test's clock), none lost.
+    ASSERT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_UDP_TEST_ON_INTERFACE, juce::var ("127.0.0.1")));
+    for (int i = 0; i < 6; ++i)
+        proxy->XtimerCallback();
+    EXPECT_FALSE (proxy->replyMissed.load());
+    auto record = proxy->XgetNetworkTestRecord();
+    EXPECT_EQ (record.udpRequestsSent, 7u);
+    EXPECT_EQ (record.udpRepliesReceived, 7u);
+    EXPECT_EQ (record.udpRepliesLost, 0u);
+    EXPECT_EQ (record.histogram[0], 7u);
+    EXPECT_EQ (record.histogram[12], 0u);
+    EXPECT_EQ (record.udpTestState, 1u);
+
+    // A send that fails is taken back and ends the test.
+    proxy->sendsFail = true;
+    proxy->XtimerCallback();
+    record = proxy->XgetNetworkTestRecord();
+    EXPECT_EQ (record.udpRequestsSent, 7u);
+    EXPECT_EQ (record.udpTestState, 3u);
+    EXPECT_EQ (record.udpReplyWait, -1);
+    EXPECT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_CLEAR_UDP_TEST));
+
+    // A single test answered within its send has passed, with nothing left outstanding.
+    proxy->sendsFail = false;
+    EXPECT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_UDP_TEST));
+    EXPECT_FALSE (proxy->replyMissed.load());
+    record = proxy->XgetNetworkTestRecord();
+    EXPECT_EQ (record.udpTestState, 2u);
+    EXPECT_EQ (record.udpReplyWait, -1);
+    for (int i = 0; i < 70; ++i)
+        proxy->XtimerCallback();
+    EXPECT_EQ (proxy->XgetNetworkTestRecord().udpTestState, 2u);
+}
+
+namespace
+{
     // A DSP processor's discovery with the physical-device manager listening to the proxies, as
     // Control wires them.
     class XKalimbreDeviceDiscoveryTest : public KalimbreDSPProxyTest
