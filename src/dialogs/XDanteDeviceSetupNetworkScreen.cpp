@@ -258,11 +258,15 @@ bool XDanteDeviceSetupNetworkScreen::xparseField (int n, Field field)
 void XDanteDeviceSetupNetworkScreen::xapply()
 {
     auto& prompt = XUserPrompt::XgetInstance();
-    auto* physical = XgetShownPhysicalDevice();
+    // The boxes below run modal loops, in which the physical device may be removed (the shown
+    // device then forgets it): after each the device is read again, and the apply ends when it
+    // is no longer the one the question named.
+    auto* const physical = XgetShownPhysicalDevice();
     const auto question = XLiteral::get (108) + (physical != nullptr ? physical->XgetDanteDeviceName() : juce::String())
                           + XLiteral::get (36);
     if (! prompt.XaskOkCancelAndWait (XUserPrompt::XICON_QUESTION, XLabelText::get (85), question,
-                                      XLabelText::get (79), XLabelText::get (80)))
+                                      XLabelText::get (79), XLabelText::get (80))
+        || XgetShownPhysicalDevice() != physical)
     {
         xendEditing();
         return;
@@ -284,6 +288,11 @@ void XDanteDeviceSetupNetworkScreen::xapply()
                 parsed = xparseField (n, field);
         if (parsed)
             heldDhcp[n] = dhcpToggles[n].getToggleState();
+    }
+    if (XgetShownPhysicalDevice() != physical)
+    {
+        xendEditing();
+        return;
     }
     for (int n = 0; n < shownInterfaces; ++n)
     {

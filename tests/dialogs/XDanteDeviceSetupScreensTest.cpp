@@ -1,4 +1,5 @@
 #include "dialogs/DanteSetupTestSupport.h"
+#include "live/XPhysicalDeviceManager.h"
 
 namespace xdantedevicesetupscreenstest
 {
@@ -28,6 +29,14 @@ namespace
 
     struct DanteNetworkScreenTest : DanteSetupTest
     {
+        void TearDown() override
+        {
+            // The physical devices a test had the manager build go with it.
+            detail = nullptr;
+            XPhysicalDeviceManager::XdeleteInstance();
+            DanteSetupTest::TearDown();
+        }
+
         juce::TextEditor& field (Network& s, int n, int f)
         {
             return f == 0 ? s.ipEditors[n] : f == 1 ? s.maskEditors[n] : s.gatewayEditors[n];
@@ -579,6 +588,74 @@ TEST_F (DanteNetworkScreenTest, CancellingTheApplyQuestionEndsTheEditAndKeepsThe
     // The device's values were not replaced by the typed ones.
     const auto ip = node->device().XgetDanteDeviceIp (0).value_or (XDeviceProxy::XAddress {});
     EXPECT_EQ (XUtility::XconvertIpAddressToString (ip.data()), "192.168.1.20");
+}
+
+// The boxes of Apply run modal loops, in which the node can leave the network: its physical
+// device is removed from the manager and deleted. The apply then ends without touching it,
+// without a report, with the edit over; a device that stays gets the whole apply.
+TEST_F (DanteNetworkScreenTest, ADeviceRemovedWhileApplyShowsABoxEndsTheApply)
+{
+    struct Case
+    {
+        const char* what;
+        bool whileAsked, whileWarned;   // when the device is removed
+        juce::StringArray boxes;
+    };
+    const juce::String question = "Setting IP address for Dante Device :Stage-Box\nDo you want to proceed?";
+    const juce::String reported = "Dante Network configuration successful!";
+    const Case cases[] = {
+        { "kept", false, false, { question, C_invalidAddress, reported } },
+        { "removed while the question is open", true, false, { question } },
+        { "removed while a field's warning is open", false, true, { question, C_invalidAddress } },
+    };
+    auto* devices = XPhysicalDeviceManager::XgetInstance();
+    const auto id = (juce::int64) node->proxy().XgetDeviceID();
+    auto remove = [devices, id, this]
+    {
+        if (devices->XgetDevice (id) != nullptr)
+            devices->XproxyRemovedHandler (&node->proxy());
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        devices->XproxyAddedHandler (&node->proxy());
+        auto* physical = devices->XgetDevice (id);
+        ASSERT_NE (physical, nullptr);
+        detail = dantetest::make<XDanteConnectionDetailDevice> (dantetest::C_detailID, physical);
+        ASSERT_NE (detail, nullptr);
+        Network screen;
+        screen.setSize (576, 10);
+        screen.XactivateScreen (detail.get(), true);
+        ASSERT_EQ (screen.XgetInterfaceCount(), 2);
+        ASSERT_TRUE (node->proxy().interfaceStatisticsQuery.load());
+
+        press (screen, screen.changeButton);
+        field (screen, 0, 0).setText ("192.168.1.30", false);
+        field (screen, 1, 1).setText ("255.0.0", false);
+        prompt.shown.clear();
+        prompt.whileWaiting = c.whileAsked ? std::function<void()> (remove) : nullptr;
+        prompt.whileNoticeShown = c.whileWarned ? std::function<void()> (remove) : nullptr;
+        press (screen, screen.applyButton);
+        prompt.whileWaiting = nullptr;
+        prompt.whileNoticeShown = nullptr;
+
+        juce::StringArray shown;
+        for (const auto& box : prompt.shown)
+            shown.add (box.message.startsWith (reported) ? reported : box.message);
+        EXPECT_EQ (shown.joinIntoString (" | "), c.boxes.joinIntoString (" | "));
+        const bool removed = c.whileAsked || c.whileWarned;
+        EXPECT_EQ (devices->XgetDevice (id) == nullptr, removed);
+        EXPECT_EQ (screen.XgetShownPhysicalDevice(), removed ? nullptr : physical);
+        EXPECT_FALSE (screen.XisEditing());
+        EXPECT_EQ (screen.changeButton.getParentComponent(), &screen);
+        EXPECT_EQ (screen.applyButton.getParentComponent(), nullptr);
+        EXPECT_EQ (screen.cancelButton.getParentComponent(), nullptr);
+        EXPECT_FALSE (field (screen, 0, 0).isEnabled());
+        // Removed before the question was answered: nothing of the apply reached the node.
+        EXPECT_EQ (node->proxy().interfaceStatisticsQuery.load(), c.whileAsked);
+        screen.XdeActivateScreen();
+        remove();
+    }
 }
 
 // The field that does not parse shows the device's value again.
