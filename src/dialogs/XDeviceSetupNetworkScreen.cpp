@@ -512,7 +512,8 @@ void XDeviceSetupNetworkScreen::xendNetworkEdit()
     networkscreen::show (*this, changeNetworkButton, sectionShown[C_sectionNetwork]);
     networkscreen::show (*this, networkApplyButton, false);
     networkscreen::show (*this, networkCancelButton, false);
-    xsetTestButtonsEnabled (true);
+    // The tests stay off while the time settings are still being edited.
+    xsetTestButtonsEnabled (! editingTime);
 }
 
 void XDeviceSetupNetworkScreen::xapplyTime()
@@ -552,7 +553,8 @@ void XDeviceSetupNetworkScreen::xendTimeEdit()
     networkscreen::show (*this, changeTimeButton, sectionShown[C_sectionTime]);
     networkscreen::show (*this, timeApplyButton, false);
     networkscreen::show (*this, timeCancelButton, false);
-    xsetTestButtonsEnabled (true);
+    // The tests stay off while the network settings are still being edited.
+    xsetTestButtonsEnabled (! editingNetwork);
 }
 
 // ---- Statistic ----

@@ -206,6 +206,51 @@ TEST_F (NetworkScreenTest, ApplyRefusesBadTextsAndCombinationsAndSendsTheRecordO
     EXPECT_EQ (device->XgetNetworkConfig()->ip[0], 172);
 }
 
+// The test buttons are off while either section is being edited: ending one edit, in any of
+// its ways, leaves them off while the other goes on; ending that one too brings them back.
+TEST_F (NetworkScreenTest, TestButtonsStayOffUntilNeitherSectionIsEdited)
+{
+    struct Case
+    {
+        const char* what;
+        bool networkEnded;              // else the time edit is the one ended first
+        juce::Button& end;
+        juce::TextEditor* editor;       // typed into before, when not null
+        const char* typed;
+    };
+    const Case cases[] = {
+        { "network Cancel", true, screen.networkCancelButton, nullptr, nullptr },
+        { "network Apply", true, screen.networkApplyButton, &screen.ipEditor, "10.1.2.9" },
+        { "network Apply of an unparsable address", true, screen.networkApplyButton, &screen.ipEditor, "10.1.2.x" },
+        { "time Cancel", false, screen.timeCancelButton, nullptr, nullptr },
+        { "time Apply", false, screen.timeApplyButton, &screen.timeDnsEditor, "9.8.7.6" },
+        { "time Apply of an unparsable address", false, screen.timeApplyButton, &screen.timeDnsEditor, "9.8.7" },
+    };
+    juce::Button* const testButtons[] = { &screen.tcpTestButton, &screen.udpTestButton, &screen.statisticButton };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        screen.buttonClicked (&screen.changeNetworkButton);
+        screen.buttonClicked (&screen.changeTimeButton);
+        ASSERT_TRUE (screen.XisEditingNetwork() && screen.XisEditingTime());
+        if (c.editor != nullptr)
+            c.editor->setText (c.typed, false);
+        screen.buttonClicked (&c.end);
+        EXPECT_EQ (screen.XisEditingNetwork(), ! c.networkEnded);
+        EXPECT_EQ (screen.XisEditingTime(), c.networkEnded);
+        for (auto* b : testButtons)
+            EXPECT_FALSE (b->isEnabled()) << b->getButtonText() << " with the other section still edited";
+
+        screen.buttonClicked (c.networkEnded ? &screen.timeCancelButton : &screen.networkCancelButton);
+        EXPECT_FALSE (screen.XisEditingNetwork() || screen.XisEditingTime());
+        for (auto* b : testButtons)
+            EXPECT_TRUE (b->isEnabled()) << b->getButtonText() << " once both edits have ended";
+    }
+    // The accepted applies reached the device.
+    EXPECT_TRUE (waitSent (12));
+    EXPECT_TRUE (waitSent (77));
+}
+
 TEST_F (NetworkScreenTest, TheDanteCardsInterfacesAreSentBackAsTheCardReportsThem)
 {
     auto* identity = new XDanteDeviceID();
