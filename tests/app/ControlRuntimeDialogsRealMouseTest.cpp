@@ -1,5 +1,6 @@
 #include "app/ControlPanelTestSupport.h"
 #include "app/XControlConfigDialog.h"
+#include "app/XControlExitDialog.h"
 #include "app/XControlScreenSelectDialog.h"
 #include "editors/RealInputSupport.h"
 #include "localisation/XTextTables.h"
@@ -161,6 +162,43 @@ TEST_F (RealMouseRuntimeDialogs, APressOnTheThirdPictureOfThePageOverviewReports
     dialog->XremoveDialogButtonListener (&reports);
     EXPECT_EQ (reports.buttons, std::vector<int> { 3 });
     EXPECT_EQ (ctl.XgetCurrentPage(), 2);
+}
+
+// The exit dialog on the running window, its Cancel pressed by the pointer: the dialog reports
+// 1 and closes, the page comes back and the runtime goes on, with no shut-down notice and no
+// quit latched.
+TEST_F (RealMouseRuntimeDialogs, ThePointerOnCancelOfTheExitDialogKeepsTheRuntimeRunning)
+{
+    if (! haveDisplay())
+        return;
+    auto& ctl = startWithServices();
+    writeConfig (panel (page (0, "First") + page (1, "Second")));
+    reload();
+    ASSERT_TRUE (show (ctl));
+    ASSERT_EQ (ctl.XgetCurrentPage(), 0);
+    auto* page = ctl.XgetPageDisplay (0);
+    ASSERT_NE (page, nullptr);
+    ASSERT_EQ (ctl.XgetPendingEvent(), Control::XEVENT_PERIODIC);
+
+    ctl.XmenuButtonActionHandler (0);
+    ASSERT_EQ (ctl.XgetCurrentDialog(), XControlExitDialog::C_Singleton);
+    auto* dialog = XControlExitDialog::C_Singleton;
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return dialog->cancelButton.isShowing(); }, 10000));
+    EXPECT_EQ (page->getParentComponent(), nullptr);
+
+    Reports reports;
+    dialog->XaddDialogButtonListener (&reports);
+    ASSERT_TRUE (click (dialog->cancelButton));
+    EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return ctl.XgetCurrentDialog() == nullptr; }, 10000)) << "the exit dialog stayed";
+    dialog->XremoveDialogButtonListener (&reports);
+    EXPECT_EQ (reports.buttons, std::vector<int> { 1 });
+    EXPECT_FALSE (ctl.XisQuitRequested());
+    EXPECT_EQ (ctl.XgetExitNoticeLabel().getParentComponent(), nullptr);
+    EXPECT_EQ (page->getParentComponent(), &ctl);
+    EXPECT_EQ (ctl.XgetCurrentPage(), 0);
+    EXPECT_EQ (ctl.XgetPendingEvent(), Control::XEVENT_PERIODIC);
+    fire();
+    EXPECT_EQ (ctl.XgetPendingEvent(), Control::XEVENT_PERIODIC);
 }
 
 } // namespace controlruntimedialogsrealmousetest

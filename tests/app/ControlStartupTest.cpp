@@ -139,6 +139,45 @@ TEST_F (XControlFixture, ConfirmedExitIsLatchedAndReloadRequestsAreKept)
     EXPECT_EQ (ctl.XgetPendingEvent(), Control::XEVENT_QUIT);
 }
 
+// Cancel in the exit dialog: the dialog closes, the screen and the menu come back, and the
+// runtime goes on with its periodic work; no quit is latched, and the exit can be asked again.
+TEST_F (XControlFixture, CancelledExitLeavesTheRuntimeRunning)
+{
+    hosts.ips = { "10.77.0.1" };
+    auto& ctl = make();
+    fire();                                   // event 1: event 2 is due
+    fire();                                   // event 2: the periodic event is due
+    ASSERT_EQ (ctl.XgetPendingEvent(), Control::XEVENT_PERIODIC);
+    ASSERT_NE (ctl.XgetMenuBar(), nullptr);
+    auto& status = ctl.XgetStatusLabel();
+    ASSERT_EQ (status.getParentComponent(), &ctl);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        ctl.XmenuButtonActionHandler (0);
+        ASSERT_EQ (ctl.XgetCurrentDialog(), XControlExitDialog::C_Singleton);
+        auto* dialog = XControlExitDialog::C_Singleton;
+        EXPECT_EQ (dialog->getParentComponent(), &ctl);
+        EXPECT_EQ (status.getParentComponent(), nullptr);
+        EXPECT_FALSE (ctl.XgetMenuBar()->configButton.isEnabled());
+
+        dialog->cancelButton.triggerClick();
+        ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return ctl.XgetCurrentDialog() == nullptr; }, 20000)) << "the dialog stayed";
+        EXPECT_EQ (dialog->getParentComponent(), nullptr);
+        EXPECT_FALSE (ctl.XisQuitRequested());
+        EXPECT_EQ (ctl.XgetExitNoticeLabel().getParentComponent(), nullptr);
+        EXPECT_EQ (status.getParentComponent(), &ctl);
+        EXPECT_TRUE (ctl.XgetMenuBar()->configButton.isEnabled());
+        EXPECT_EQ (ctl.XgetPendingEvent(), Control::XEVENT_PERIODIC);
+
+        // The periodic event runs and is due again: no quit takes its place.
+        fire();
+        EXPECT_EQ (ctl.XgetPendingEvent(), Control::XEVENT_PERIODIC);
+        EXPECT_FALSE (ctl.XisQuitRequested());
+    }
+}
+
 TEST_F (XControlFixture, IdentifyRequestsDuringStartupWaitAndThenBlink)
 {
     hosts.ips = { "10.77.0.1" };
