@@ -11,7 +11,7 @@ bool XValueEquality::XvaluesEqual (const juce::var& a, const juce::var& b)
 {
     const auto* blockA = a.getBinaryData();
     const auto* blockB = b.getBinaryData();
-    if (blockA != nullptr && blockB != nullptr)
-        return XblocksEqual (*blockA, *blockB);
+    if (blockA != nullptr || blockB != nullptr)
+        return blockA != nullptr && blockB != nullptr && XblocksEqual (*blockA, *blockB);
     return a == b;
 }

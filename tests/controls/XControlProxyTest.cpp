@@ -265,6 +265,32 @@ TEST_F (XControlProxyTest, WritesGoToEveryAttachedProxyWithTheControlsSettings)
     EXPECT_TRUE (third->dspValue.equalsWithSameType (-1));
 }
 
+TEST_F (XControlProxyTest, AControlShowingABlockShowsTheZeroThatAFailedWriteRestores)
+{
+    // The device is offline: the write finds no device, and the proxy goes back to the
+    // device's last value, still the initial integer 0.
+    auto control = makeControl();
+    control->XaddDSPParameter (ownParameter (1, 0x43).release());
+    ASSERT_TRUE (control->xremapAllDSPProxy());
+    auto& proxy = *control->XgetAttachedProxies()[0];
+    RecordingListener widget;
+    control->XaddControlComponentListener (&widget);
+
+    juce::MemoryBlock block ("\x01\xff", 2);
+    control->XupdateNetworkDSPValue (block);
+    ASSERT_NE (control->dspValue.getBinaryData(), nullptr);
+    EXPECT_EQ (control->displayString, "01 ff");
+    widget.calls.clear();
+    ASSERT_TRUE (XwaitUntil ([&] { return proxy.XisReadBackOwed(); }, 20000));
+    ASSERT_TRUE (proxy.XgetValue().equalsWithSameType (0));
+
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return control->dspValue.getBinaryData() == nullptr; }, 20000));
+    EXPECT_TRUE (control->dspValue.equalsWithSameType (0));
+    EXPECT_EQ (control->displayRawValue, 0);
+    EXPECT_NE (control->displayString, "01 ff");
+    EXPECT_EQ (widget.calls, std::vector<std::string> { "L:value" });
+}
+
 TEST_F (XControlProxyTest, DestroyedWithProxiesAttachedAndChangeMessagesPending)
 {
     // Under the address sanitizer: nothing is touched after the control is gone, the proxies
