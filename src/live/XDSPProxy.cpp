@@ -184,6 +184,7 @@ bool XDSPProxy::XupdateNetwork (juce::var& newValue, bool force, int spacing)
 
 bool XDSPProxy::XupdateNetwork (juce::var& newValue, bool force)
 {
+    bool owedBefore = false;
     {
         const juce::ScopedLock sl (lock);
         if (! force && xisSameValue (newValue, value))
@@ -198,12 +199,32 @@ bool XDSPProxy::XupdateNetwork (juce::var& newValue, bool force)
         value = newValue;
         state = XSTATE_WRITE_PENDING;
         // This write either settles or fails and owes a read-back of its own.
-        readBackOwed = false;
+        owedBefore = readBackOwed.exchange (false);
     }
     if (xstartPooled (this, XPROXY_CMD_WRITE_PARAMETER))
         return true;
     XLogger::Xlog (XLOG_ERROR, "XDSPProxy->XupdateNetwork: Cannot get processor.");
+    xwriteNotQueued (owedBefore);
     return false;
+}
+
+void XDSPProxy::xwriteNotQueued (bool owedBefore)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        // Only this write's worker could have taken the pending value (later writes merged
+        // into it), and it never started.
+        if (state != XSTATE_WRITE_PENDING)
+            return;
+        // Nothing of it reached the device: the device's last known value is shown again and
+        // later writes start a worker of their own. A read-back owed before stays owed.
+        value = deviceValue;
+        state = owedBefore ? XSTATE_SENDING : XSTATE_IDLE;
+        readBackOwed = owedBefore;
+    }
+    if (owedBefore)
+        C_needDSPProxyReadBack = true;
+    xsendChange();
 }
 
 bool XDSPProxy::XupdateUIObject (juce::var& newValue)
@@ -271,20 +292,25 @@ void XDSPProxy::xrecordSentValue (const juce::var& sent)
 {
     const juce::ScopedLock sl (lock);
     deviceValue = sent;
+    // Idle while this send was under way (a later write that could not be queued put the
+    // device's earlier value back): the device now holds what was sent.
+    if (state == XSTATE_IDLE)
+        value = sent;
 }
 
 void XDSPProxy::xwriteFailed (juce::uint32 sendNumber, bool canReadBack)
 {
     {
         const juce::ScopedLock sl (lock);
-        // A newer write is pending or was taken: the operator's newer value stands.
-        if (state != XSTATE_SENDING || sendNumber != sendCount)
+        // A newer write is pending or was taken: the operator's newer value stands. Idle with
+        // no newer send, the proxy went idle while this send was under way.
+        if ((state != XSTATE_SENDING && state != XSTATE_IDLE) || sendNumber != sendCount)
             return;
         value = deviceValue;
+        // Owing a read-back, device values wait for it.
+        state = canReadBack ? XSTATE_SENDING : XSTATE_IDLE;
         if (canReadBack)
             readBackOwed = true;
-        else
-            state = XSTATE_IDLE;
     }
     if (canReadBack)
         C_needDSPProxyReadBack = true;

@@ -117,7 +117,8 @@ protected:
     bool xtakePendingValue (juce::var& value, juce::uint32& sendNumber);
     // Step 5, after a successful send: the pause, then idle again unless newer work came.
     void xsettleAfterWrite();
-    // After a successful send of value: the device now holds it.
+    // After a successful send of value: the device now holds it (and, when the proxy is idle,
+    // shows it).
     void xrecordSentValue (const juce::var& sent);
     // After a failed send: unless a newer write came meanwhile, the device's last known value
     // is shown again; with canReadBack a read-back is owed, otherwise the proxy is idle again.
@@ -143,6 +144,10 @@ protected:
     std::unique_ptr<XDSPParameterID> parameterID;
 
 private:
+    // A write whose worker could not be started: the device's last known value again, idle
+    // (or still owing the read-back that was owed before the write), with a change message.
+    void xwriteNotQueued (bool owedBefore);
+
     std::shared_ptr<XDeviceID> deviceIDCache;
     juce::uint32 cacheClears = 0;
     juce::SpinLock cacheLock;

@@ -6,6 +6,7 @@
 #include <iostream>
 #include "protocols/orvane/XOrvaneService.h"
 #include "support/XOrvaneDeviceSimulator.h"
+#include "support/XThreadStartFailure.h"
 
 namespace xcontrolnetworktest
 {
@@ -211,6 +212,42 @@ TEST_F (XControlNetworkTest, AFailedSetShowsTheDevicesValueOnEveryBoundControlUn
     EXPECT_TRUE (button->onlineState && led->onlineState);
     // Read, not written again.
     EXPECT_EQ (valuesSentTo (*simulator, target), setsSent);
+}
+
+TEST_F (XControlNetworkTest, AWriteWhoseWorkerCannotStartShowsTheDevicesValueAndTheNextWriteIsSent)
+{
+    auto dial = boundKind<XControlDialComponent> (112000, 1);
+    auto& proxy = *dial->XgetAttachedProxies()[0];
+    const auto target = targetOf (*dial);
+    simulator->setValue (target, "20");
+    ASSERT_TRUE (proxy.XreadProxyDSPValueFromNetwork());
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return dial->displayRawValue == 20 && dial->onlineState; }, 20000));
+    ASSERT_TRUE (waitForIdle (proxy));
+    ASSERT_TRUE (openUpdateConnection (*simulator));
+
+    // The system has no room for another thread: the operator's write cannot be handed on.
+    {
+        XThreadStartFailure noThreads;
+        ASSERT_TRUE (noThreads.active);
+        dial->XupdateNetworkDSPValue (60);
+        EXPECT_EQ (dial->displayRawValue, 60);
+    }
+    EXPECT_TRUE (log->lines().contains ("XDSPProxy->XupdateNetwork: Cannot get processor."));
+    // The dial shows the device's value again, and the proxy takes the device's reports.
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return dial->displayRawValue == 20; }, 20000));
+    EXPECT_NE (proxy.XgetState(), XDSPProxy::XSTATE_WRITE_PENDING);
+    ASSERT_TRUE (simulator->pushUnsolicited ({ { target, "30" } }));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return dial->displayRawValue == 30; }, 20000));
+    EXPECT_TRUE (valuesSentTo (*simulator, target).empty());
+
+    // Threads start again: the same write now reaches the device.
+    dial->XupdateNetworkDSPValue (60);
+    ASSERT_TRUE (simulator->waitFor ([&] (const Sim&) { return ! valuesSentTo (*simulator, target).empty(); }, 20000));
+    ASSERT_TRUE (waitForIdle (proxy));
+    EXPECT_EQ (valuesSentTo (*simulator, target), std::vector<std::string> { "60" });
+    EXPECT_EQ (simulator->getValue (target), "60");
+    XdeliverPostedMessages();
+    EXPECT_EQ (dial->displayRawValue, 60);
 }
 
 } // namespace xcontrolnetworktest

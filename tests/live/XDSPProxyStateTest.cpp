@@ -1,4 +1,5 @@
 #include "live/LiveTestSupport.h"
+#include "support/XThreadStartFailure.h"
 #include <thread>
 
 namespace xdspproxystatetest
@@ -333,6 +334,64 @@ TEST_F (XDSPProxyStateTest, AFailedSendShowsTheDevicesLastValueUnlessANewerWrite
     EXPECT_TRUE (proxy->XgetDeviceValue().equalsWithSameType (2));
     EXPECT_EQ (proxy->XgetState(), XDSPProxy::XSTATE_IDLE);
     EXPECT_FALSE (proxy->XisReadBackOwed());
+    XDSPProxy::C_needDSPProxyReadBack = false;
+}
+
+TEST_F (XDSPProxyStateTest, AWriteThatCannotBeQueuedShowsTheDevicesValueAndLeavesASendUnderWayToEnd)
+{
+    struct Case
+    {
+        const char* name;
+        bool sendUnderWay, sendSucceeds;
+        int shownAtEnd;
+        XDSPProxy::State stateAtEnd;
+        bool owedAtEnd;
+    };
+    const Case cases[] = {
+        { "idle", false, true, 4, XDSPProxy::XSTATE_IDLE, false },
+        { "the send under way succeeds", true, true, 1, XDSPProxy::XSTATE_IDLE, false },
+        { "the send under way fails", true, false, 4, XDSPProxy::XSTATE_SENDING, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        proxy->XobjectInitialize();
+        proxy->showDeviceValueOnFailure = true;
+        proxy->sendResult = c.sendSucceeds;
+        ASSERT_TRUE (report (4));
+        const auto sentBefore = proxy->sentValues().size();
+        proxy->sendGate.reset();
+        if (c.sendUnderWay)
+        {
+            ASSERT_TRUE (write (1));
+            ASSERT_TRUE (waitForState (XDSPProxy::XSTATE_SENDING));
+        }
+
+        const int changesBefore = proxy->changes;
+        {
+            XThreadStartFailure noThreads;
+            ASSERT_TRUE (noThreads.active);
+            EXPECT_FALSE (write (2));
+        }
+        EXPECT_TRUE (proxy->XgetValue().equalsWithSameType (4));
+        EXPECT_EQ (proxy->XgetState(), XDSPProxy::XSTATE_IDLE);
+        EXPECT_EQ (proxy->changes, changesBefore + 1);
+
+        proxy->sendGate.signal();
+        ASSERT_TRUE (waitForWorkers());
+        EXPECT_TRUE (proxy->XgetValue().equalsWithSameType (c.shownAtEnd)) << proxy->XgetValue().toString();
+        EXPECT_EQ (proxy->XgetState(), c.stateAtEnd);
+        EXPECT_EQ (proxy->XisReadBackOwed(), c.owedAtEnd);
+
+        // Threads start again: the next write is sent.
+        proxy->sendResult = true;
+        ASSERT_TRUE (write (3));
+        ASSERT_TRUE (waitForSent (sentBefore + (c.sendUnderWay ? 2 : 1)));
+        ASSERT_TRUE (waitForWorkers());
+        EXPECT_EQ (ints (proxy->sentValues()).back(), 3);
+        EXPECT_TRUE (proxy->XgetValue().equalsWithSameType (3));
+        EXPECT_EQ (proxy->XgetState(), XDSPProxy::XSTATE_IDLE);
+    }
     XDSPProxy::C_needDSPProxyReadBack = false;
 }
 
