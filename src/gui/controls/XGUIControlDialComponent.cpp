@@ -876,7 +876,7 @@ void XGUIControlDialComponent::editorShown (juce::Label*, juce::TextEditor& edit
         editor.setFont ((float) sizable->fontSize);
     editor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0u));
     editor.setColour (juce::TextEditor::textColourId, textColour);
-    editor.setColour (juce::TextEditor::highlightedTextColourId, textColour);
+    editor.setColour (juce::TextEditor::highlightColourId, textColour);
 }
 
 void XGUIControlDialComponent::editorHidden (juce::Label*, juce::TextEditor&)

@@ -1,6 +1,7 @@
 #include "gui/controls/ControlWidgetTestSupport.h"
 #include "gui/controls/XGUIControlDialComponent.h"
 #include "controls/XControlDialComponent.h"
+#include "editors/RealInputSupport.h"
 
 namespace controldialwidgettest
 {
@@ -466,6 +467,43 @@ TEST_F (ControlDialWidgetTest, NonControllableDialsAndTheValueButton)
     slider->XclickableLabelMouseDown (mouse (*slider->valueLabel, { 3, 3 }, left (true)));
     EXPECT_TRUE (calls.calls.isEmpty());
     slider->XremoveGUIComponentEditListener (&calls);
+}
+
+// The operator opens the value editor with a double click of the real pointer: it writes and
+// highlights in the widget's text colour, on no background of its own.
+TEST_F (ControlDialWidgetTest, TheValueEditorOpenedByADoubleClickTakesTheWidgetsTextColour)
+{
+    if (! realinput::haveDisplay())
+        return;
+    auto* dial = addDial (2);
+    dial->textColour = "orange";
+    makeDisplay();
+    auto* w = dialWidget (*dial);
+    ASSERT_NE (w, nullptr);
+    ASSERT_NE (w->valueLabel, nullptr);
+    const auto orange = juce::Colours::orange;
+    ASSERT_EQ (w->valueLabel->findColour (juce::Label::textColourId), orange);
+
+    realinput::ShownWindow shown (*display, "Dial value editor");
+    ASSERT_TRUE (shown.waitUntilShown());
+    ASSERT_TRUE (shown.waitForPointer());
+    const auto at = w->valueLabel->getScreenBounds().getCentre();
+    auto arguments = realinput::moveTo (at);
+    arguments.addArray ({ "click", "--repeat", "2", "--delay", "80", "1" });
+    ASSERT_TRUE (realinput::xdotool (arguments));
+    // Xlib may hold the clicks in its queue after a round trip of the window's own; a pointer
+    // move within the label brings more events and with them JUCE reads the clicks.
+    auto opened = [&] { return w->valueLabel->getCurrentTextEditor() != nullptr; };
+    for (int attempt = 0; attempt < 20 && ! opened(); ++attempt)
+        if (! XpumpMessageLoopUntil (opened, 1000))
+            realinput::xdotool (realinput::moveTo (at + juce::Point<int> (attempt % 2, 0)));
+    ASSERT_TRUE (opened());
+
+    auto& editor = *w->valueLabel->getCurrentTextEditor();
+    EXPECT_EQ (editor.findColour (juce::TextEditor::textColourId), orange);
+    EXPECT_EQ (editor.findColour (juce::TextEditor::highlightColourId), orange);
+    EXPECT_EQ (editor.findColour (juce::TextEditor::backgroundColourId), juce::Colour (0u));
+    w->valueLabel->hideEditor (true);
 }
 
 } // namespace controldialwidgettest
