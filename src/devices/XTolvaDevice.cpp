@@ -190,10 +190,14 @@ bool XTolvaDevice::XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice*>& 
     panelConfig->XsetProtocol (nullptr, 0);
 
     // A protocol the page needs but cannot carry would leave its controls dead on the unit.
+    // The protocol file of the last push that had protocols stays in the data folder; a push
+    // with protocols deletes it first, so a failed export leaves none behind.
     const auto protocols = XDevicePushSteps::XcollectGenericProtocols (xwallPages (XgetChildrenSnapshot()));
+    if (! protocols.isEmpty() && protocolFile.existsAsFile())
+        protocolFile.deleteFile();
     juce::MemoryBlock protocolBytes;
     if (! XDevicePushSteps::XexportGenericProtocols (protocols, protocolFile, XDevicePushSteps::XgetDataFile ("temp_" + C_protocolFileName),
-                                                     protocolBytes, XDevicePushSteps::XDELETE_AFTER_READ))
+                                                     protocolBytes, XDevicePushSteps::XKEEP_AFTER_READ))
         return fail (XDevicePushSteps::C_rowCannotObtainCompiledData);
     panelConfig->XsetProtocol (protocolBytes.getData(), (juce::uint32) protocolBytes.getSize());
 

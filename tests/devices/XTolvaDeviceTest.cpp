@@ -36,6 +36,12 @@ namespace
 
     juce::String wallControl (int id, int protocol) { return genericControl (id, protocol, "113003"); }
 
+    // The generic protocols a push of the device mapped to that unit leaves in the data folder.
+    juce::File protocolFileOf (juce::int64 unitID)
+    {
+        return dataFolder().getChildFile (juce::String (unitID) + "temp_ControlGenericProtocol.xml");
+    }
+
     // What the unit must hold as its panel file.
     void expectDeviceFile (const juce::MemoryBlock& received, XTolvaDevice& device)
     {
@@ -83,21 +89,23 @@ TEST_F (XTolvaDeviceTest, PushEdgeCases)
         bool saved;
         bool handedOver;
         juce::StringArray protocols;
+        juce::StringArray kept;        // the protocols of the file left in the data folder
     };
     const Case cases[] = {
-        { "unmapped", NONE, 0, twice, true, {}, false, "*", {}, false, false, {} },
+        { "unmapped", NONE, 0, twice, true, {}, false, "*", {}, false, false, {}, {} },
         { "two controls of one protocol put it in once", WALL, 21, twice + wallControl (4, C_otherKnownProtocol), true, {}, true, {}, {},
-          true, true, { "2000001", "2000002" } },
-        { "no protocol: empty protocol text", WALL, 22, {}, true, {}, true, {}, {}, true, true, {} },
-        { "a processor is no wall controller", DSP, 23, twice, true, {}, false, "*", {}, true, false, {} },
-        { "a refused command", WALL, 24, twice, false, {}, false, "Error Loading Netlist to Device:", {}, true, false, { "2000001" } },
+          true, true, { "2000001", "2000002" }, { "2000001", "2000002" } },
+        { "no protocol: empty protocol text", WALL, 22, {}, true, {}, true, {}, {}, true, true, {}, {} },
+        { "a processor is no wall controller", DSP, 23, twice, true, {}, false, "*", {}, true, false, {}, { "2000001" } },
+        { "a refused command", WALL, 24, twice, false, {}, false, "Error Loading Netlist to Device:", {}, true, false, { "2000001" },
+          { "2000001" } },
         { "a negative device ID names the device file with a minus", WALL, -5, twice, true, "-5temp_TolvaDevice.xml", false,
-          "Cannot save design for Device:", "XTolvaDevice::XsaveTolvaDeviceXML: Error copying temp file", false, false, {} },
+          "Cannot save design for Device:", "XTolvaDevice::XsaveTolvaDeviceXML: Error copying temp file", false, false, {}, {} },
         { "the save file cannot be made", WALL, 25, twice, true, "temp_TolvaDevice.xml", false, "Cannot save design for Device:",
-          "XTolvaDevice::XsaveTolvaDeviceXML: Error creating temp file", false, false, {} },
+          "XTolvaDevice::XsaveTolvaDeviceXML: Error creating temp file", false, false, {}, {} },
         { "the protocol file cannot be made", WALL, 26, twice, true, "temp_ControlGenericProtocol.xml", false,
           "Cannot obtain compiled data for Device:", "XGenericProtocolDefinitionLibrary::XexportGenericProtocolXML: Error creating protocol file",
-          true, false, {} },
+          true, false, {}, {} },
     };
     for (const auto& c : cases)
     {
@@ -158,8 +166,72 @@ TEST_F (XTolvaDeviceTest, PushEdgeCases)
         }
         if (unit != nullptr)
             expectReadyAfterPush (*unit, *proxy, c.handedOver);
+
+        // The protocol file stays after the push, with what the unit was given.
+        const auto protocolFile = protocolFileOf (c.id);
+        EXPECT_EQ (protocolFile.existsAsFile(), ! c.kept.isEmpty());
+        EXPECT_EQ (protocolIDsIn (bytesOf (protocolFile)), c.kept);
+        if (auto* recording = dynamic_cast<WallProxy*> (proxy.get()); recording != nullptr && ! c.kept.isEmpty())
+        {
+            EXPECT_EQ (bytesOf (protocolFile), recording->protocol);
+        }
+        protocolFile.deleteFile();
         endCase (c.blocker, device, proxy);
     }
+}
+
+// The protocol file of the last push that had protocols stays in the data folder; the next
+// push with protocols deletes it before it writes its own, one without protocols leaves it.
+TEST_F (XTolvaDeviceTest, TheProtocolFileOfTheLastPushWithProtocolsStays)
+{
+    constexpr juce::int64 id = 31;
+    auto proxy = unitProxy (WALL, id);
+    auto* recording = dynamic_cast<WallProxy*> (proxy.get());
+    ASSERT_NE (recording, nullptr);
+    const auto protocolFile = protocolFileOf (id);
+    const auto blocker = dataFolder().getChildFile ("temp_ControlGenericProtocol.xml");
+    struct Step
+    {
+        const char* what;
+        juce::String controls;
+        bool blocked;                  // the export's temporary file cannot be made
+        bool result;
+        juce::StringArray kept;        // the protocols of the file afterwards, none: no file
+    };
+    const Step steps[] = {
+        { "two protocols", wallControl (1, C_knownProtocol) + wallControl (2, C_otherKnownProtocol), false, true, { "2000001", "2000002" } },
+        { "one protocol replaces them", wallControl (1, C_otherKnownProtocol), false, true, { "2000002" } },
+        { "no protocol leaves the file", {}, false, true, { "2000002" } },
+        { "a failed export leaves no file", wallControl (1, C_knownProtocol), true, false, {} },
+        { "a push after the failure", wallControl (1, C_knownProtocol), false, true, { "2000001" } },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        auto device = makeWallDevice (step.controls);
+        ASSERT_NE (device, nullptr);
+        ASSERT_NE (mapToUnit (*device, id), nullptr);
+        if (step.blocked)
+        {
+            ASSERT_TRUE (blocker.createDirectory().wasOk());
+        }
+        recording->protocol.reset();
+        juce::Array<XPhysicalDevice*> devices;
+        juce::String message;
+        EXPECT_EQ (device->XpushProjectToPhysicalDevice (devices, false, false, message), step.result) << message;
+        blocker.deleteRecursively();
+
+        EXPECT_EQ (protocolFile.existsAsFile(), ! step.kept.isEmpty());
+        EXPECT_EQ (protocolIDsIn (bytesOf (protocolFile)), step.kept);
+        if (step.result && step.controls.isNotEmpty())
+        {
+            EXPECT_EQ (bytesOf (protocolFile), recording->protocol);
+        }
+        // Nothing else of the push stays.
+        EXPECT_EQ (leftovers(), step.kept.isEmpty() ? juce::StringArray() : juce::StringArray ({ protocolFile.getFileName() }));
+    }
+    protocolFile.deleteFile();
+    proxy = nullptr;
 }
 
 TEST_F (XTolvaDeviceTest, PasswordEntries)
@@ -386,15 +458,20 @@ TEST_F (XTolvaDeviceSimulatorTest, TheWallControllerReceivesItsFileAndProtocols)
     EXPECT_EQ (protocolIDsIn (protocols), juce::StringArray ({ "2000001", "2000002" }));
     EXPECT_TRUE (xmllintAccepts (protocols));
     EXPECT_EQ (simulator->getValue ("/Dev/Name"), C_name);
-    EXPECT_EQ (leftovers(), juce::StringArray());
+    // Only the protocol file stays in the data folder, with what the unit received.
+    const auto protocolFile = protocolFileOf ((juce::int64) simulator->deviceID());
+    EXPECT_EQ (leftovers(), juce::StringArray ({ protocolFile.getFileName() }));
+    EXPECT_EQ (bytesOf (protocolFile), protocols);
 
-    // Without generic protocols the unit's protocol file is deleted.
+    // Without generic protocols the unit's protocol file is deleted; ours stays as it was.
     device = makeWallDevice();
     ASSERT_TRUE (device->XmapPhysicalDevice ((juce::int64) simulator->deviceID()));
     EXPECT_EQ (push (*proxy), VELMAR_DEVICE_READY);
     EXPECT_FALSE (simulator->hasFile ("/root/data/CustomGenericProtocolConf.xml"));
     expectDeviceFile (simulator->getFile ("/./ControlPanelConfig.xml"), *device);
-    EXPECT_EQ (leftovers(), juce::StringArray());
+    EXPECT_EQ (leftovers(), juce::StringArray ({ protocolFile.getFileName() }));
+    EXPECT_EQ (bytesOf (protocolFile), protocols);
+    protocolFile.deleteFile();
 }
 
 TEST_F (XTolvaDeviceSimulatorTest, UnitFaultsEndInReadyTwoWithTheStepsLogLine)
@@ -442,7 +519,10 @@ TEST_F (XTolvaDeviceSimulatorTest, UnitFaultsEndInReadyTwoWithTheStepsLogLine)
             EXPECT_EQ (ready, VELMAR_DEVICE_READ_FAILED);
             EXPECT_EQ (countInLog (prefix + c.logLine), before + 1);
         }
-        EXPECT_EQ (leftovers(), juce::StringArray());
+        // The protocol file of a push with protocols stays, whatever the unit did with it.
+        const auto protocolFile = protocolFileOf ((juce::int64) simulator->deviceID());
+        EXPECT_EQ (leftovers(), c.protocols ? juce::StringArray ({ protocolFile.getFileName() }) : juce::StringArray());
+        protocolFile.deleteFile();
         simulator->setBusyReplies (0);
         simulator->setSilent (false);
         simulator->setErrorTarget ({});
@@ -479,7 +559,14 @@ TEST_F (XTolvaDeviceTest, MutatedDeviceElementsLoadOrFailCleanly)
         juce::String message;
         device->XpushProjectToPhysicalDevice (devices, false, false, message);
         EXPECT_EQ (device->panelConfig, nullptr);
-        EXPECT_EQ (leftovers(), juce::StringArray());
+        // Only the protocol file of a mapped push with protocols may stay.
+        auto left = leftovers();
+        if (left.size() == 1 && left[0] == protocolFileOf (device->mappedDeviceID).getFileName())
+        {
+            protocolFileOf (device->mappedDeviceID).deleteFile();
+            left.clear();
+        }
+        EXPECT_EQ (left, juce::StringArray());
     }
     EXPECT_GT (loaded, 0);
 }
