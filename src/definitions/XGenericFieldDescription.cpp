@@ -68,12 +68,16 @@ void XGenericFieldDescription::XloadXML (const juce::XmlElement* element)
 bool XGenericFieldDescription::XsetupDataValue (const juce::String& text)
 {
     definedValue.reset();
+    // A value past the bound is not used, but its text is kept so that the field is written
+    // back as it was read.
+    bool overLong = false;
     switch (dataType)
     {
         case X_FIELD_BINARY:
         {
             const auto tokens = R::XsplitTokenList (text);
-            if (tokens.size() > XGenericHardcodedParamList::C_maxValueBytes)
+            overLong = tokens.size() > XGenericHardcodedParamList::C_maxValueBytes;
+            if (overLong)
                 break;
             definedValue.setSize ((size_t) tokens.size());
             for (int i = 0; i < tokens.size(); ++i)
@@ -108,7 +112,8 @@ bool XGenericFieldDescription::XsetupDataValue (const juce::String& text)
             definedValue = hostBytes ((juce::int32) (text.equalsIgnoreCase ("ON") ? 1 : 0));
             break;
         case X_FIELD_ASCII: case X_FIELD_QUOTED_ASCII: case X_FIELD_DOUBLE_QUOTED_ASCII:
-            if (text.getNumBytesAsUTF8() <= (size_t) XGenericHardcodedParamList::C_maxValueBytes)
+            overLong = text.getNumBytesAsUTF8() > (size_t) XGenericHardcodedParamList::C_maxValueBytes;
+            if (! overLong)
                 definedValue.replaceAll (text.toRawUTF8(), text.getNumBytesAsUTF8());
             break;
         default:
@@ -116,7 +121,7 @@ bool XGenericFieldDescription::XsetupDataValue (const juce::String& text)
     }
 
     hasDefinedValue = definedValue.getSize() > 0;
-    if (hasDefinedValue)
+    if (hasDefinedValue || overLong)
         definedValueText = text;
     else
         definedValueText.clear();

@@ -46,7 +46,9 @@ public:
     // Sets every member from a FIELD element (and its first FIELD_PROXY when IS_PROXY).
     void XloadXML (const juce::XmlElement* element);
     // Replaces the defined value by the stored form of the text for the current data type;
-    // without a resulting value the defined-value text becomes empty. True when a value resulted.
+    // without a resulting value the defined-value text becomes empty, except for a value that
+    // would pass XGenericHardcodedParamList::C_maxValueBytes: none is used then, and the text
+    // is kept so that the field is written back as it was read. True when a value resulted.
     bool XsetupDataValue (const juce::String& text);
     bool XupdateXML (juce::FileOutputStream* stream) const;
     // Every member but the string table reference; the defined value is set up again.

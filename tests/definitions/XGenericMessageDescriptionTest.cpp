@@ -116,6 +116,49 @@ TEST (XGenericFieldDescription, DefinedValues)
     }
 }
 
+// A defined value past the 1024 bytes a value may take is not used, but the field is written
+// back, and copied, with the text the author wrote.
+TEST (XGenericFieldDescription, AnOverLongDefinedValueIsNotUsedButWrittenBackAsRead)
+{
+    struct Case
+    {
+        const char* what;
+        const char* code;
+        juce::String attribute;   // DEFINED_V as it stands in the file
+        int valueBytes;           // of the value used; 0 none
+    };
+    // A text field without WIDTH is a terminated field, written with its terminator.
+    const auto tokens = [] (int n) { return juce::String::repeatedString ("a5 ", n - 1) + "a5"; };
+    const Case cases[] = {
+        { "1025 binary bytes", "0", tokens (1025), 0 },
+        { "1024 binary bytes", "0", tokens (1024), 1024 },
+        { "1025 characters of text", "30", juce::String::repeatedString ("x", 1025), 0 },
+        { "1024 characters of text", "30", juce::String::repeatedString ("x", 1024), 1024 },
+        { "quoted text escaped in the file", "31", juce::String::repeatedString ("a&amp;b&lt;", 300), 0 },
+        // 600 characters, 1200 bytes in UTF-8.
+        { "double-quoted text longer in bytes than in characters", "32",
+          juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 600), 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto attributes = juce::String ("FIELD_D_TYPE=\"") + c.code + "\" DEFINED_V=\"" + c.attribute + "\"";
+        auto description = field (attributes);
+        const auto* f = description->XgetField (0);
+        EXPECT_EQ (f->hasDefinedValue, c.valueBytes > 0);
+        EXPECT_EQ ((int) f->definedValue.getSize(), c.valueBytes);
+
+        const juce::String terminator (juce::String (c.code) == "0" ? "" : " TERM_BYTE=\"00\"");
+        const auto expected = "\n<FIELD ID=\"0\"" + terminator + " FIELD_D_TYPE=\"" + c.code + "\" DEFINED_V=\"" + c.attribute + "\"></FIELD>";
+        EXPECT_EQ (generictest::writtenBy ([&] (juce::FileOutputStream* s) { return f->XupdateXML (s); }), expected);
+
+        XGenericMessageDescription copy;
+        description->XcloneObject (&copy);
+        EXPECT_EQ (copy.XgetField (0)->hasDefinedValue, c.valueBytes > 0);
+        EXPECT_EQ (written (copy), written (*description));
+    }
+}
+
 TEST (XGenericMessageDescription, ProcessingProxies)
 {
     juce::String fourteen;

@@ -230,6 +230,10 @@ TEST (XGenericMessageBuild, BoundsAreNeverPassed)
     EXPECT_EQ (build ("<FIELD FIELD_D_TYPE=\"0\" WIDTH=\"1013\"/><FIELD FIELD_D_TYPE=\"34\" WIDTH=\"9\" STR_FORMAT=\"%.9f\" IS_VALUE=\"TRUE\"/>", 1)
                    .endsWith ("31 2e 30 30 30 30 30 30 30 30 30"), true);
 
+    // A defined value past the value area is not used: the field takes its role's value.
+    EXPECT_EQ (build ("<FIELD FIELD_D_TYPE=\"30\" IS_VALUE=\"TRUE\" DEFINED_V=\"" + juce::String::repeatedString ("x", 1025) + "\"/>", "ab"),
+               "61 62");
+
     // Values past the value area are not loaded.
     const juce::String longText (juce::String::repeatedString ("x", 700));
     EXPECT_EQ (build ("<FIELD FIELD_D_TYPE=\"30\" IS_VALUE=\"TRUE\"/><FIELD FIELD_D_TYPE=\"30\" IS_VALUE=\"TRUE\"/>", longText), "load failed");
