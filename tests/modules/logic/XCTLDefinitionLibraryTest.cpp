@@ -2,6 +2,7 @@
 #include "definitions/XDSPModuleDefinition.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XParameterDefinition.h"
+#include "foundation/XResources.h"
 
 namespace xctldefinitionlibrarytest
 {
@@ -157,7 +158,7 @@ namespace
 800403|BIF____C|Binary Data If Statement|CTL_BINARYS|1404|-|IN_1_TO_64|G_0_T_19_IN=1[In Data];G_0_T_18_OUT=1[Condition #];G_1_T_17_OUT=1[]
   0|Input Byte Stream|4||-|9|MODULE|
   1|Matched Condition #|2|0.0|-|9|MODULE|
-  2|Out State|1|0|-|9|CHANNEL|
+  2|Out State|1|0|0..1/1|9|CHANNEL|
   3|Byte Constant Value|4||-|0|CHANNEL|
 800404|BDELAY_C|Binary Data Delay|CTL_BINARYS|1405|-|IN_1_TO_64|G_1_T_19_IN=1[];G_1_T_19_OUT=1[]
   0|Input Byte Stream|4||-|9|CHANNEL|
@@ -519,6 +520,52 @@ TEST_F (XCTLDefinitionLibraryTest, EveryDefinitionHasThePointsAndParametersItsMo
             for (int n = 0; n < strings.size(); ++n)
                 EXPECT_EQ (parameter->valueStrings[n], strings[n]) << n;
         }
+    }
+}
+
+// The embedded file itself, as the libraries read it: CR LF line ends throughout, and the range
+// of BIF's "Out State" written out (the reader's defaults would hide its absence).
+TEST_F (XCTLDefinitionLibraryTest, TheEmbeddedFileHasCRLFLineEndsAndTheOutStateRangeOfBIF)
+{
+    int size = 0;
+    const char* data = BinaryData::getNamedResource ("VelmarCTLComponentConf_xml", size);
+    ASSERT_NE (data, nullptr);
+    ASSERT_GT (size, 0);
+    const std::string bytes (data, (size_t) size);
+
+    EXPECT_EQ (bytes.rfind ("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n<!--", 0), 0u);
+    EXPECT_TRUE (bytes.size() >= 2 && bytes.compare (bytes.size() - 2, 2, "\r\n") == 0);
+    int lines = 0, bareLineFeeds = 0, bareReturns = 0;
+    for (size_t i = 0; i < bytes.size(); ++i)
+    {
+        if (bytes[i] == '\n')
+        {
+            ++lines;
+            bareLineFeeds += (i == 0 || bytes[i - 1] != '\r') ? 1 : 0;
+        }
+        else if (bytes[i] == '\r')
+            bareReturns += (i + 1 == bytes.size() || bytes[i + 1] != '\n') ? 1 : 0;
+    }
+    EXPECT_GT (lines, 59);   // at least one line per definition
+    EXPECT_EQ (bareLineFeeds, 0);
+    EXPECT_EQ (bareReturns, 0);
+
+    auto root = juce::parseXML (juce::String::fromUTF8 (data, size));
+    ASSERT_NE (root, nullptr);
+    auto* library = root->getChildByName ("LIBRARY");
+    ASSERT_NE (library, nullptr);
+    const juce::XmlElement* outState = nullptr;
+    for (auto* definition : library->getChildWithTagNameIterator ("DEFINITION"))
+        if (definition->getStringAttribute ("NAME") == "BIF____C")
+            for (auto* parameter : definition->getChildWithTagNameIterator ("CTL_PARAMETER"))
+                if (parameter->getStringAttribute ("ID") == "2")
+                    outState = parameter;
+    ASSERT_NE (outState, nullptr);
+    EXPECT_EQ (outState->getStringAttribute ("NAME"), "Out State");
+    for (auto [name, value] : { std::pair<const char*, const char*> { "D_MIN", "0" }, { "D_MAX", "1" }, { "D_STEP", "1" } })
+    {
+        EXPECT_TRUE (outState->hasAttribute (name)) << name;
+        EXPECT_EQ (outState->getStringAttribute (name), value) << name;
     }
 }
 
