@@ -64,6 +64,74 @@ namespace
         return juce::String ("<CAN_CONTROLLER DEF_ID=\"130025\" NAME=\"") + name + "\">"
              + "<CAN_PANEL DEF_ID=\"130024\" COMP_ID=\"1\" NAME=\"Bus\"/></CAN_CONTROLLER>";
     }
+
+    // Models with IO cards: slots, a Dante option and network GPIO; or a default Dante card.
+    constexpr VelmarObjectID C_cardModel = 701019;
+    constexpr VelmarObjectID C_danteDefaultModel = 701020;
+
+    void defineCardModels()
+    {
+        // Card kinds: 0 audio, 1 Dante, 2 logic, 3 network logic, 5 network control.
+        conntest::defineCard (600131, "AUDIO_IN8", { { 0, 0, 8 } });
+        conntest::defineCard (600132, "LOGIC_OUT4", { { 2, 1, 4 } });
+        conntest::defineCard (600133, "DANTE_A", { { 1, 0, 64 }, { 1, 1, 64 } }, true, 4, 4, 16, 65525);
+        conntest::defineCard (600134, "NET_LOGIC", { { 3, 0, 64 }, { 3, 1, 64 } }, true, 4, 3, 16, 65511);
+        conntest::defineCard (600135, "NET_VOLT", { { 5, 0, 64 } }, true, 4, 2, 8, 65509);
+        conntest::defineDevice ((juce::uint32) C_cardModel, [] (XOrvaneDeviceDefinition& d)
+        {
+            d.ioCardConfigurable = true;
+            d.ioCardMax = 4;
+            for (int n = 0; n < 24; ++n)
+            {
+                d.slotCardOptions[n][0].add ("", "None", 0);
+                d.slotCardOptions[n][0].add ("AUDIO_IN8", "Audio in 8", 1);
+                d.slotCardOptions[n][0].add ("LOGIC_OUT4", "Logic out 4", 2);
+            }
+            d.danteOptionAvailable = true;
+            d.danteCardOptions[0].add ("DANTE_A", "Dante A", 1);
+            d.networkGPIOAvailable = true;
+            d.networkLogicCard = "NET_LOGIC";
+            d.networkVoltageCard = "NET_VOLT";
+        });
+        conntest::defineDevice ((juce::uint32) C_danteDefaultModel, [] (XOrvaneDeviceDefinition& d) { d.danteDefaultCard[0] = "DANTE_A"; });
+    }
+
+    // The points of a list as runs of one IO type: "type:count", in list order.
+    juce::String pointRuns (const juce::Array<XIO*>& points)
+    {
+        juce::StringArray runs;
+        int type = -1, count = 0;
+        for (auto* point : points)
+        {
+            if (point->pointType != type && count > 0)
+            {
+                runs.add (juce::String (type) + ":" + juce::String (count));
+                count = 0;
+            }
+            type = point->pointType;
+            ++count;
+        }
+        if (count > 0)
+            runs.add (juce::String (type) + ":" + juce::String (count));
+        return runs.joinIntoString (" ");
+    }
+
+    // The card configuration of a device: slot names, option names and the three counts.
+    juce::String cardConfiguration (const XOrvaneDSPDevice& device)
+    {
+        juce::StringArray parts;
+        for (int n = 0; n < 24; ++n)
+        {
+            EXPECT_EQ (device.slotCards[n] != nullptr, device.slotCardNames[n].isNotEmpty()) << n;
+            if (device.slotCardNames[n].isNotEmpty())
+                parts.add (juce::String (n) + "=" + device.slotCardNames[n]);
+        }
+        EXPECT_EQ (device.danteCard != nullptr, device.danteCardName.isNotEmpty());
+        parts.add ("dante=" + device.danteCardName + "/" + juce::String (device.danteNumPoints));
+        parts.add ("logic=" + juce::String (device.netLogicNumPoints));
+        parts.add ("control=" + juce::String (device.netControlNumPoints));
+        return parts.joinIntoString (" ");
+    }
 }
 
 TEST (XOrvaneDSPDevice, DeviceFilesReadAndWriteAgainTheSame)
@@ -131,6 +199,97 @@ TEST (XOrvaneDSPDevice, DeviceFilesReadAndWriteAgainTheSame)
         EXPECT_EQ (idsOf (*back), c.ids);
         const auto second = writeFile (*back, testFile ("second.xml"), VELMAR_XML_SCHEMATIC);
         EXPECT_EQ (second, first);
+    }
+}
+
+// The operator's card choices are written with the device and come back when it is read.
+TEST (XOrvaneDSPDevice, CardChoicesAndOptionPointCountsComeBackFromTheSavedFile)
+{
+    auto project = makeTestProject();
+    defineCardModels();
+    auto device = makeProcessor (C_cardModel);
+    ASSERT_NE (device, nullptr);
+    juce::var audio ("Audio in 8"), logic ("Logic out 4"), dante ("Dante A"), twelve (12), five (5), seven (7);
+    ASSERT_TRUE (device->XupdatePropertyAttributes (VELMAR_PROP_CARD_SLOT_1, audio));
+    ASSERT_TRUE (device->XupdatePropertyAttributes ((VelmarPropertyID) (VELMAR_PROP_CARD_SLOT_1 + 2), logic));
+    ASSERT_TRUE (device->XupdatePropertyAttributes (VELMAR_PROP_DANTE_OPTION_CARD, dante));
+    ASSERT_TRUE (device->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_DANTE, twelve));
+    ASSERT_TRUE (device->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_NETWORK_LOGIC, five));
+    ASSERT_TRUE (device->XupdatePropertyAttributes (VELMAR_PROP_NUM_OF_NETWORK_VOLTAGE, seven));
+    const juce::String configuration ("0=AUDIO_IN8 2=LOGIC_OUT4 dante=DANTE_A/12 logic=5 control=7");
+    ASSERT_EQ (cardConfiguration (*device), configuration);
+    // Inputs: audio 8, Dante 12, network logic 5, network control 7; outputs: Dante 12, logic 4,
+    // network logic 5.
+    const juce::String inputs ("4:8 2:12 3:5 7:7"), outputs ("2:12 5:4 3:5");
+    ASSERT_EQ (pointRuns (device->inputPoints), inputs);
+    ASSERT_EQ (pointRuns (device->outputPoints), outputs);
+
+    const auto first = writeFile (*device, testFile ("cards.xml"), VELMAR_XML_SCHEMATIC);
+    EXPECT_TRUE (first.contains (" CARD_NAME_0=\"AUDIO_IN8\" CARD_NAME_2=\"LOGIC_OUT4\" DANTE_OPTION_NAME=\"DANTE_A\""
+                                 " DANTE_NUM_PTS=\"12\" NET_LOGIC_NUM_PTS=\"5\" NET_CONTROL_NUM_PTS=\"7\"")) << first;
+    EXPECT_TRUE (xmllintAccepts (testFile ("cards.xml")));
+
+    auto back = makeProcessor (C_cardModel);
+    auto element = firstElement (first);
+    ASSERT_NE (element, nullptr);
+    ASSERT_TRUE (back->XloadXML (element.get()));
+    EXPECT_EQ (cardConfiguration (*back), configuration);
+    EXPECT_EQ (pointRuns (back->inputPoints), inputs);
+    EXPECT_EQ (pointRuns (back->outputPoints), outputs);
+    // The same file again; a device read from a file also records that its points came from
+    // its cards, which one made anew does not.
+    const auto second = writeFile (*back, testFile ("again.xml"), VELMAR_XML_SCHEMATIC);
+    EXPECT_FALSE (first.contains ("CH_OFFSET_DONE"));
+    EXPECT_EQ (second.replace (" CH_OFFSET_DONE=\"TRUE\"", ""), first);
+}
+
+// What a device element without some of the card attributes reads as, and writes back.
+TEST (XOrvaneDSPDevice, AbsentCardAttributesTakeTheirDefaults)
+{
+    auto project = makeTestProject();
+    defineCardModels();
+    struct Case
+    {
+        const char* what;
+        VelmarObjectID model;
+        const char* attributes;
+        const char* configuration;
+        const char* written;   // the card attributes written back, in order
+    };
+    const Case cases[] = {
+        { "a Dante option made while reading takes its maximum, network cards their minimum", C_cardModel,
+          "DANTE_OPTION_NAME=\"DANTE_A\"", "dante=DANTE_A/16 logic=3 control=2",
+          " DANTE_OPTION_NAME=\"DANTE_A\" DANTE_NUM_PTS=\"16\" NET_LOGIC_NUM_PTS=\"3\" NET_CONTROL_NUM_PTS=\"2\"" },
+        { "no Dante option: no Dante points", C_cardModel, "", "dante=/0 logic=3 control=2",
+          " NET_LOGIC_NUM_PTS=\"3\" NET_CONTROL_NUM_PTS=\"2\"" },
+        { "counts outside the cards' ranges are brought into them", C_cardModel,
+          "CARD_NAME_23=\"AUDIO_IN8\" DANTE_OPTION_NAME=\"DANTE_A\" DANTE_NUM_PTS=\"100\" NET_LOGIC_NUM_PTS=\"1\" NET_CONTROL_NUM_PTS=\"9\"",
+          "23=AUDIO_IN8 dante=DANTE_A/16 logic=3 control=8",
+          " CARD_NAME_23=\"AUDIO_IN8\" DANTE_OPTION_NAME=\"DANTE_A\" DANTE_NUM_PTS=\"16\" NET_LOGIC_NUM_PTS=\"3\" NET_CONTROL_NUM_PTS=\"8\"" },
+        { "a default Dante card starts from its minimum; no slots, no option", C_danteDefaultModel,
+          "CARD_NAME_0=\"AUDIO_IN8\" DANTE_OPTION_NAME=\"OTHER\"", "dante=DANTE_A/4 logic=0 control=0", " DANTE_NUM_PTS=\"4\"" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto device = makeProcessor (c.model);
+        ASSERT_NE (device, nullptr);
+        const auto source = "<ORVANE_DSP_DEVICE DEF_ID=\"" + juce::String (c.model) + "\" NAME=\"Proc\" " + c.attributes
+                          + "></ORVANE_DSP_DEVICE>";
+        ASSERT_TRUE (device->XloadXML (juce::parseXML (source).get()));
+        EXPECT_EQ (cardConfiguration (*device), juce::String (c.configuration));
+
+        const auto text = writeFile (*device, testFile ("defaults.xml"), VELMAR_XML_SCHEMATIC);
+        auto written = firstElement (text);
+        ASSERT_NE (written, nullptr);
+        juce::String cardAttributes;
+        for (int i = 0; i < written->getNumAttributes(); ++i)
+        {
+            const auto name = written->getAttributeName (i);
+            if (name.startsWith ("CARD_NAME_") || name.startsWith ("DANTE_") || name.startsWith ("NET_"))
+                cardAttributes << " " << name << "=\"" << written->getAttributeValue (i) << "\"";
+        }
+        EXPECT_EQ (cardAttributes, juce::String (c.written));
     }
 }
 
