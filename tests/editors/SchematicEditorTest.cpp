@@ -6,6 +6,7 @@
 #include "definitions/XIOBoardDefinition.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "definitions/XSimpleDefinitions.h"
+#include "containers/XProjectContainer.h"
 #include "devices/XOrvaneDSPDevice.h"
 #include "gui/surface/XGUIDragableComponent.h"
 #include "gui/surface/XGUILink.h"
@@ -13,6 +14,8 @@
 #include "foundation/XSystemSetting.h"
 #include "model/XCardConnectivityComponent.h"
 #include "model/XLink.h"
+#include "modules/XModulePreset.h"
+#include "modules/dsp/XDSP3rdPartyControlList.h"
 
 namespace editors_schematiceditortest
 {
@@ -700,6 +703,75 @@ TEST_F (SchematicEditor, InTheHostMouseAndKeysSelectMoveCopyPasteUndoAndDelete)
         }
     EXPECT_TRUE (takeMessages().isEmpty());
     host.XsetEditor (nullptr, true, false);
+}
+
+// A processor of a project whose schematic holds modules with 3rd-party configurations: a
+// module deleted in the editor takes its configurations out of the device's count and names,
+// and undo brings the module back without them.
+TEST_F (SchematicEditor, DeletingAModuleDropsItsThirdPartyConfigurationsAndUndoBringsItBackWithout)
+{
+    std::unique_ptr<XProjectContainer> project (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr, nullptr)));
+    ASSERT_NE (project, nullptr);
+    deviceModel (701016, [] (XOrvaneDeviceDefinition&) {});
+    auto* device = dynamic_cast<XOrvaneDSPDevice*> (XBaseObject::XcreateObject (701016, project.get(), nullptr));
+    ASSERT_NE (device, nullptr);
+    ASSERT_TRUE (project->XaddChild (device));
+    XSchematicFixture local (VELMAR_DSP_TYPE_ORVANE, 1);
+    auto* a = local.Xadd (C_plain, 11);
+    auto* b = local.Xadd (C_plain, 12);
+    ASSERT_TRUE (a != nullptr && b != nullptr);
+    b->x = 300;
+    auto* design = local.schematic.release();
+    design->parent = device;
+    ASSERT_TRUE (device->XaddChild (design));
+
+    // Named as the naming dialog does it, through the module.
+    const auto key = [] (int parameter) { return (int) XModuleValue::XpackKey (0, 0, 0, (juce::uint8) parameter); };
+    juce::String levelA ("Level A"), muteA ("Mute A"), levelB ("Level B");
+    ASSERT_TRUE (a->XpropagateParentSet3rdPartyControlConfigRequest (key (0), 0, a->componentID, levelA));
+    ASSERT_TRUE (a->XpropagateParentSet3rdPartyControlConfigRequest (key (1), 0, a->componentID, muteA));
+    ASSERT_TRUE (b->XpropagateParentSet3rdPartyControlConfigRequest (key (0), 0, b->componentID, levelB));
+    ASSERT_EQ (device->Xget3rdPartyControlConfigCount(), 3u);
+
+    // Whether the device still holds a name (a name it holds is refused, whatever its case).
+    const auto holds = [device] (const char* name)
+    {
+        juce::String text (name);
+        return ! device->Xcheck3rdPartyControlConfigName (text);
+    };
+    const auto listed = [device]
+    {
+        juce::Array<XDSP3rdPartyConfigData*> list;
+        device->XfillDevice3rdPartyControlConfigList (list);
+        return list.size();
+    };
+    ASSERT_TRUE (holds ("level a") && holds ("MUTE A") && holds ("Level B"));
+
+    auto& edit = editorOf (*design);
+    edit.XguiComponentMultipleSelectRequestHandler (guiOf (edit, *a));
+    edit.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
+    ASSERT_EQ (design->children.size(), 1);
+    EXPECT_EQ (device->Xget3rdPartyControlConfigCount(), 1u);
+    EXPECT_FALSE (holds ("Level A"));
+    EXPECT_FALSE (holds ("Mute A"));
+    EXPECT_TRUE (holds ("Level B"));
+    EXPECT_EQ (listed(), 1);
+
+    edit.keyPressed (command ('z'));
+    ASSERT_EQ (design->children.size(), 2);
+    EXPECT_TRUE (design->children.contains (a));
+    EXPECT_TRUE (a->XgetThirdPartyList() == nullptr || a->XgetThirdPartyList()->XgetNumConfigs() == 0);
+    EXPECT_EQ (device->Xget3rdPartyControlConfigCount(), 1u);
+    EXPECT_FALSE (holds ("Level A"));
+    EXPECT_FALSE (holds ("Mute A"));
+    EXPECT_TRUE (holds ("Level B"));
+    EXPECT_EQ (listed(), 1);
+
+    // The names are free again for the module brought back.
+    ASSERT_TRUE (a->XpropagateParentSet3rdPartyControlConfigRequest (key (0), 0, a->componentID, levelA));
+    EXPECT_EQ (device->Xget3rdPartyControlConfigCount(), 2u);
+    EXPECT_TRUE (takeMessages().isEmpty());
+    editors.clear();
 }
 
 // The DSP schematic in the host with the library and property panels, one module placed
