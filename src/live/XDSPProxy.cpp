@@ -2,6 +2,7 @@
 #include "live/XProxyClock.h"
 #include "live/XProxyProcessorPool.h"
 #include "foundation/XLogger.h"
+#include "foundation/XValueEquality.h"
 #include "ids/XDSPParameterID.h"
 #include "ids/XDeviceID.h"
 
@@ -15,7 +16,7 @@ namespace
     // Same variant type and equal: the stored value need not change.
     bool xisSameValue (const juce::var& a, const juce::var& b)
     {
-        return a.hasSameTypeAs (b) && a == b;
+        return a.hasSameTypeAs (b) && XValueEquality::XvaluesEqual (a, b);
     }
 
     bool xstartPooled (XDSPProxy* proxy, XProxyCommandType command)
@@ -340,6 +341,10 @@ void XDSPProxy::xsettleIdle()
     {
         const juce::ScopedLock sl (lock);
         if (state != XSTATE_IDLE && state != XSTATE_SENDING)
+            return;
+        // A newer send failed while this one was under way: the read-back it owes decides
+        // what the device holds, and ends the sending state.
+        if (state == XSTATE_SENDING && readBackOwed.load())
             return;
         state = XSTATE_IDLE;
     }

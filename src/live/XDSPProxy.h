@@ -126,8 +126,8 @@ protected:
     // A failed send owes a read-back: the device's value read (or reported) ends the sending
     // state; false, changing nothing, when none is owed.
     bool xtakeReadAfterFailedWrite (const juce::var& readValue);
-    // Idle again from idle or sending, with a change message; a newer write or a device value
-    // being shown keeps its state.
+    // Idle again from idle or sending, with a change message; a newer write, a device value
+    // being shown or a read-back owed keeps its state.
     void xsettleIdle();
     // Read tail: the value as a device report, online when asked, received, idle.
     void xapplyReadValue (juce::var& value, bool markOnline);

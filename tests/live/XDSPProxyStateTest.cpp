@@ -25,12 +25,14 @@ namespace
             juce::uint32 sendNumber = 0;
             if (! xtakePendingValue (pending, sendNumber))
                 return true;
+            if (sendNumber == 1)
+                firstSendGate.wait (20000);
             sendGate.wait (20000);
             {
                 const juce::ScopedLock sl (recordLock);
                 sent.push_back (pending);
             }
-            if (! sendResult.load())
+            if (! sendResult.load() || sendNumber == failingSend.load())
             {
                 if (showDeviceValueOnFailure.load())
                     xwriteFailed (sendNumber);
@@ -67,8 +69,11 @@ namespace
         std::atomic<bool> sendResult { true }, readResult { true }, blockNextChange { false };
         // The own-module kind's handling of a failed send (the base protocol leaves it out).
         std::atomic<bool> showDeviceValueOnFailure { false };
+        // The send of this number fails whatever sendResult says.
+        std::atomic<juce::uint32> failingSend { 0 };
         juce::var readValue;
-        juce::WaitableEvent sendGate { true }, inChange, leaveChange;
+        // firstSendGate holds only the proxy's first send.
+        juce::WaitableEvent sendGate { true }, firstSendGate { true }, inChange, leaveChange;
 
     private:
         juce::CriticalSection recordLock;
@@ -83,6 +88,7 @@ namespace
             LiveTest::SetUp();
             proxy = new ScriptedProxy();
             proxy->sendGate.signal();
+            proxy->firstSendGate.signal();
             holder = proxy;
             proxy->XobjectInitialize();
         }
@@ -91,6 +97,7 @@ namespace
         {
             clock.setGated (false);
             proxy->sendGate.signal();
+            proxy->firstSendGate.signal();
             proxy->leaveChange.signal();
             XwaitUntil ([&] { return proxy->getReferenceCount() == 1; }, 20000);
             holder = nullptr;
@@ -334,6 +341,40 @@ TEST_F (XDSPProxyStateTest, AFailedSendShowsTheDevicesLastValueUnlessANewerWrite
     EXPECT_TRUE (proxy->XgetDeviceValue().equalsWithSameType (2));
     EXPECT_EQ (proxy->XgetState(), XDSPProxy::XSTATE_IDLE);
     EXPECT_FALSE (proxy->XisReadBackOwed());
+    XDSPProxy::C_needDSPProxyReadBack = false;
+}
+
+TEST_F (XDSPProxyStateTest, AnOlderSendEndingAfterANewerOneFailedLeavesTheReadBackToDecide)
+{
+    proxy->showDeviceValueOnFailure = true;
+    ASSERT_TRUE (report (4));
+    proxy->firstSendGate.reset();
+    proxy->failingSend = 2;
+
+    // The first send is held; the second, written meanwhile, fails and owes a read-back.
+    ASSERT_TRUE (write (1));
+    ASSERT_TRUE (waitForState (XDSPProxy::XSTATE_SENDING));
+    ASSERT_TRUE (write (2));
+    ASSERT_TRUE (XwaitUntil ([&] { return proxy->XisReadBackOwed(); }, 10000));
+    EXPECT_TRUE (proxy->XgetValue().equalsWithSameType (4));
+
+    // The first send then succeeds: the proxy still waits for the read-back, and device
+    // reports wait with it.
+    proxy->firstSendGate.signal();
+    ASSERT_TRUE (waitForWorkers());
+    EXPECT_EQ (ints (proxy->sentValues()), (std::vector<int> { 2, 1 }));
+    EXPECT_EQ (proxy->XgetState(), XDSPProxy::XSTATE_SENDING);
+    EXPECT_TRUE (proxy->XisReadBackOwed());
+    ASSERT_TRUE (report (5));
+    EXPECT_TRUE (proxy->XgetValue().equalsWithSameType (4));
+
+    // The read-back settles it once: nothing more is owed, so no further read is started.
+    proxy->readValue = 1;
+    ASSERT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_READ_PARAMETER));
+    EXPECT_TRUE (proxy->XgetValue().equalsWithSameType (1));
+    EXPECT_EQ (proxy->XgetState(), XDSPProxy::XSTATE_IDLE);
+    EXPECT_FALSE (proxy->XisReadBackOwed());
+    EXPECT_FALSE (proxy->XstartReadBack());
     XDSPProxy::C_needDSPProxyReadBack = false;
 }
 
