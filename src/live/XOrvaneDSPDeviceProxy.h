@@ -18,8 +18,9 @@ class XDSPVelmarPreset;
 //
 // Sizes the device reports are checked before anything is allocated for them: a netlist
 // within the netlist image's capacity, a schematic or file up to the schematic limit, a
-// preset up to 1 MiB; each read asks for exactly the reported size. The mirror changes only
-// under the image lock; readers get copies.
+// preset up to 1 MiB. The netlist, presets and 3rd-party configuration are read into their
+// whole buffers (a device may send more than it reported), the schematic and files for the
+// reported size. The mirror changes only under the image lock; readers get copies.
 class XOrvaneDSPDeviceProxy : public XOrvaneDeviceProxy
 {
 public:

@@ -260,14 +260,16 @@ bool XOrvaneDSPDeviceProxy::xpushDesign (XDSPVelmarNetlist& n, XDSPVelmarPreset&
         if ((juce::uint32) slot < p.XgetCount() && p.XhasPreset ((juce::uint16) slot) && p.XgetHash ((juce::uint16) slot) != XgetPresetHash (slot))
             return fail ("Preset:" + juce::String (slot) + " verification error!");
     {
-        // The 3rd-party configuration is read back for the length pushed.
-        std::vector<juce::uint8> readBack (configLength);
-        bool same = service.XreadDevice3rdPartyConfig (id.get(), readBack.data(), configLength);
+        // The 3rd-party configuration is read back into the proxy's whole image: a device may
+        // answer with its whole table whatever was pushed. What it does not send reads as a new
+        // image's 0xFF. The counts must agree, and the whole images when there are records.
+        std::vector<juce::uint8> readBack (XDSPOrvane3rdPartyControlConfig::C_bufferSize, 0xFF);
+        bool same = service.XreadDevice3rdPartyConfig (id.get(), readBack.data(), (unsigned) readBack.size());
         if (same)
         {
             const juce::ScopedLock sl (imageLock);
             std::memcpy (thirdPartyConfig.XgetBuffer(), readBack.data(), juce::jmin ((size_t) thirdPartyConfig.XgetBufferSize(), readBack.size()));
-            const auto count = (juce::uint32) XDeviceImageFile::XgetBE16 (thirdPartyConfig.XgetBuffer());
+            const auto count = (juce::uint32) XDeviceImageFile::XgetBE16 (readBack.data());
             same = count == c.XgetNumOfConfig()
                    && (count == 0 || XDeviceImageFile::Xmd5Text (configBytes, configLength) == XDeviceImageFile::Xmd5Text (readBack.data(), readBack.size()));
         }

@@ -105,13 +105,15 @@ bool XOrvaneDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readVa
             announce (changed);
             return false;
         }
-        std::vector<juce::uint8> bytes (netlistSize);
-        bool ok = service.XreadDeviceNetlist (id.get(), bytes.data(), netlistSize);
+        // The device is asked for the whole buffer, since it may send more than it reported;
+        // what it does not send reads as a new buffer's 0xFF. The image's size is the one reported.
+        std::vector<juce::uint8> bytes (capacity, 0xFF);
+        bool ok = service.XreadDeviceNetlist (id.get(), bytes.data(), capacity);
         juce::String hash;
         if (ok)
         {
             const juce::ScopedLock sl (imageLock);
-            std::memcpy (netlist.XgetBuffer(), bytes.data(), netlistSize);
+            std::memcpy (netlist.XgetBuffer(), bytes.data(), juce::jmin ((size_t) netlist.XgetCapacity(), bytes.size()));
             ok = netlist.XUpdateCacheFromBuffer (netlistSize);
             hash = netlist.XgenerateHash();
             if (ok && writeCaches && ! netlist.XwriteToCacheFile())
@@ -218,7 +220,8 @@ bool XOrvaneDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readVa
                 continue;
             }
             // The device reports the length of the preset's value text; its image is the
-            // header followed by that text.
+            // header followed by that text. The slot's whole buffer is asked for, as for the
+            // netlist.
             const auto textLength = (juce::uint32) sizes[(size_t) n];
             if (textLength > XDSPOrvanePreset::C_textCapacity)
             {
@@ -228,9 +231,8 @@ bool XOrvaneDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readVa
                 announce (changed || presetsChanged);
                 return false;
             }
-            const auto imageSize = XDSPOrvanePreset::C_headerSize + textLength;
-            std::vector<juce::uint8> bytes (imageSize);
-            if (! service.XreadDevicePresetData (id.get(), slot, bytes.data(), imageSize))
+            std::vector<juce::uint8> bytes (XDSPOrvanePreset::C_imageSize, 0xFF);
+            if (! service.XreadDevicePresetData (id.get(), slot, bytes.data(), (unsigned) bytes.size()))
             {
                 XLogger::Xlog (XLOG_ERROR, C_orvaneOnline + "error reading preset data!");
                 announce (changed || presetsChanged);

@@ -122,11 +122,9 @@ TEST_F (XOrvaneDSPDeviceProxyTest, LyingSizesFailLoggedWithoutAllocatingPastTheC
     struct Row { const char* name; juce::uint32 netlist, schematic, preset; const char* line; };
     const Row rows[] = {
         { "netlist past capacity", 0x7FFFFFF0u, schematicSize, presetSize, "reported netlist size 2147483632 above the netlist's capacity" },
-        { "netlist smaller than sent", netlistSize - 16, schematicSize, presetSize, "error reading Netlist Data from Device!" },
         { "schematic past the limit", netlistSize, 0x7FFFFFF0u, presetSize, "reported schematic size 2147483632 above the limit" },
         { "preset past the image", netlistSize, schematicSize, 0x7FFFFFF0u, "reported size 2147483632 of preset 5 outside the preset image" },
         { "preset text one byte past its limit", netlistSize, schematicSize, 1048577, "reported size 1048577 of preset 5 outside the preset image" },
-        { "preset smaller than sent", netlistSize, schematicSize, presetSize - 1, "error reading preset data!" },
     };
     for (const auto& row : rows)
     {
@@ -150,6 +148,100 @@ TEST_F (XOrvaneDSPDeviceProxyTest, LyingSizesFailLoggedWithoutAllocatingPastTheC
     EXPECT_FALSE (proxy->XperformRemoteCommand (XPROXY_CMD_READ_TOUCH_PANEL_FILE, juce::var (local.getFullPathName())));
     EXPECT_EQ (countInLog ("XOrvaneDSPDeviceProxy->xreadDeviceFileToLocalFile: reported size 2147483632 of /root/data/GlintaConfig.xml above the limit"), 1);
     EXPECT_EQ (local.loadFileAsString(), "<G/>");
+}
+
+// The netlist and a preset are asked for with their whole buffers: a device that sends more
+// than it reported (its answer padded, or a reported size short of what it holds) is read, and
+// the image keeps the reported size.
+TEST_F (XOrvaneDSPDeviceProxyTest, ImagesSentLongerThanReportedAreReadWithTheReportedSize)
+{
+    auto proxy = XOrvaneDSPDeviceProxy::Ptr (dynamic_cast<XOrvaneDSPDeviceProxy*> (discover (false).get()));
+    ASSERT_NE (proxy, nullptr);
+    const auto design = deviceDesign();
+    const auto netlistSize = (juce::uint32) design.netlist.getSize();
+    const auto schematicSize = (juce::uint32) design.schematic.getSize();
+    const auto& presetImage = design.presets.at (5).first;
+    const auto presetText = (juce::uint32) presetImage.getSize() - 80;
+
+    // A preset's hash: MD5 over the header and text length bytes of the image, its hash field
+    // (bytes 39 to 70) read as 0xFF, in lower-case hex.
+    auto presetHash = [&presetImage] (juce::uint32 textLength)
+    {
+        juce::MemoryBlock image (presetImage.getData(), 80 + (size_t) textLength);
+        std::memset (static_cast<char*> (image.getData()) + 39, 0xFF, 32);
+        return juce::MD5 (image).toHexString();
+    };
+
+    struct Row { const char* name; const char* paddedTarget; juce::uint32 reportedNetlist, reportedText; };
+    const Row rows[] = {
+        { "netlist answered with 4096 bytes more", "/Dev/Netlist", netlistSize, presetText },
+        { "netlist reported 16 bytes short", "", netlistSize - 16, presetText },
+        { "preset answered with 4096 bytes more", "/Dev/Preset/6", netlistSize, presetText },
+        { "preset text reported 1 byte short", "", netlistSize, presetText - 1 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        // A device without a design first: the local presets are cleared, so preset 5 is read.
+        simulator->setValue ("/Dev/Netlist/Size", "0");
+        EXPECT_FALSE (proxy->xcheckDSPDeviceOnlineAction (false, false, false));
+        simulator->setDesign (design);
+        simulator->setReportedSizes (row.reportedNetlist, schematicSize);
+        simulator->setReportedPresetSize (5, row.reportedText);
+        if (*row.paddedTarget != 0)
+            simulator->setDownloadPadding (row.paddedTarget, 4096);
+        const int readsBefore = simulator->downloadCount ("/Dev/Preset/6");
+
+        EXPECT_TRUE (proxy->xcheckDSPDeviceOnlineAction (true, false, true));
+        EXPECT_EQ (simulator->downloadCount ("/Dev/Preset/6"), readsBefore + 1);
+        const auto record = proxy->XcopyDeviceID();
+        const auto* orvane = dynamic_cast<const XOrvaneDeviceID*> (record.get());
+        ASSERT_NE (orvane, nullptr);
+        EXPECT_EQ (orvane->netlistSize, row.reportedNetlist);
+        EXPECT_EQ (orvane->netlistHash, netlist->XgetNetlistHash());
+        EXPECT_EQ (proxy->XgetNetlistHash(), netlist->XgetNetlistHash());
+        EXPECT_EQ (proxy->XgetPresetHash (5), presetHash (row.reportedText));
+        if (*row.paddedTarget != 0)
+            simulator->setDownloadPadding (row.paddedTarget, 0);
+    }
+}
+
+// A design without 3rd-party records sends only the count bytes 0x00 0x00; the read-back takes
+// the device's answer into the whole image and compares the count alone, also when the device
+// answers with its whole table. The image cached is the whole image: the count, then 0xFF.
+TEST_F (XOrvaneDSPDeviceProxyTest, AnEmptyThirdPartyConfigurationIsPushedAsItsCountAndVerifiedByIt)
+{
+    auto proxy = XOrvaneDSPDeviceProxy::Ptr (dynamic_cast<XOrvaneDSPDeviceProxy*> (discover (false).get()));
+    ASSERT_NE (proxy, nullptr);
+    config = new XDSPOrvane3rdPartyControlConfig();
+    config->XinitializeBuffer();
+    juce::MemoryBlock wholeEmptyTable (131072);
+    wholeEmptyTable.fillWith (0xFF);
+    static_cast<juce::uint8*> (wholeEmptyTable.getData())[0] = 0x00;
+    static_cast<juce::uint8*> (wholeEmptyTable.getData())[1] = 0x00;
+    const auto cache = XDeviceImageFile::XgetDataFolderFile (juce::String ((juce::int64) simulator->deviceID()) + "_3rdParty.dat");
+
+    struct Row { const char* name; unsigned padding; };
+    const Row rows[] = { { "the device answers what it was sent", 0 }, { "the device answers with its whole table", 131070 } };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        cache.deleteFile();
+        simulator->setDownloadPadding ("/Dev/3rdPartyConfig", row.padding);
+        const int verificationErrors = countInLog ("XOrvaneDSPDeviceProxy->xloadDeviceNetlistPresetSchematic: 3rd party config verification error!");
+        EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_PUSH_PROJECT_FULL, v (netlist.get()), v (schematic.get()), v (presets.get()),
+                                                   v (config.get()), juce::var (false), juce::var ("Hall"), juce::var (juce::String())));
+        EXPECT_EQ (countInLog ("XOrvaneDSPDeviceProxy->xloadDeviceNetlistPresetSchematic: 3rd party config verification error!"),
+                   verificationErrors);
+        EXPECT_EQ (simulator->getBlob ("/Dev/3rdPartyConfig"), juce::MemoryBlock ("\x00\x00", 2));
+        EXPECT_EQ (simulator->downloadCount ("/Dev/3rdPartyConfig"), (int) (&row - rows) + 1);
+        juce::MemoryBlock cached;
+        EXPECT_TRUE (cache.loadFileAsData (cached));
+        EXPECT_TRUE (cached == wholeEmptyTable);
+        EXPECT_EQ (proxy->XgetReadyStatus(), VELMAR_DEVICE_READY);
+        EXPECT_FALSE (proxy->XisTransferInProgress());
+    }
+    simulator->setDownloadPadding ("/Dev/3rdPartyConfig", 0);
 }
 
 TEST_F (XOrvaneDSPDeviceProxyTest, PushesSendTheDesignInOrderAndReadItBack)

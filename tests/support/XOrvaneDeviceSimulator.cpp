@@ -329,6 +329,15 @@ void XOrvaneDeviceSimulator::setReportedFileSize (const juce::String& name, juce
     reportedFileSizes[name.toStdString()] = size;
 }
 
+void XOrvaneDeviceSimulator::setDownloadPadding (const juce::String& target, unsigned bytes)
+{
+    const juce::ScopedLock sl (lock);
+    if (bytes == 0)
+        downloadPadding.erase (target.toStdString());
+    else
+        downloadPadding[target.toStdString()] = bytes;
+}
+
 int XOrvaneDeviceSimulator::downloadCount (const juce::String& target) const
 {
     int n = 0;
@@ -643,7 +652,13 @@ void XOrvaneDeviceSimulator::buildAnswer (const Received& r, const juce::uint8* 
             if (! r.segments.empty())
             {
                 auto& target = r.segments.front().first;
-                const auto& blob = blobs[target];
+                juce::MemoryBlock blob (blobs[target]);
+                if (auto padding = downloadPadding.find (target); padding != downloadPadding.end())
+                {
+                    const auto held = blob.getSize();
+                    blob.setSize (held + padding->second);
+                    std::memset (static_cast<juce::uint8*> (blob.getData()) + held, 0xFF, padding->second);
+                }
                 answer.XaddSegment (ok, u8 (target), (unsigned) target.size(), static_cast<const juce::uint8*> (blob.getData()),
                                     limited (nullptr, blob.getSize()));
             }

@@ -117,6 +117,9 @@ public:
     void setErrorTarget (const juce::String& target);
     // Download/DownloadFile answers carry at most this many value bytes (0: all).
     void setDownloadLimit (unsigned bytes) { downloadLimit = bytes; }
+    // Download answers of the target carry this many 0xFF bytes after what the device holds (a
+    // device that answers with its whole table, more than it reported); 0 turns it off.
+    void setDownloadPadding (const juce::String& target, unsigned bytes);
     // Control requests (keep-alives left out) are answered this long after they arrive.
     void setReplyDelay (int milliseconds) { replyDelayMs = milliseconds; }
     // DownloadFile answers for the file carry the byte at the offset inverted (a device that
@@ -186,6 +189,7 @@ private:
     std::map<int, std::vector<juce::uint8>> presetInfo;
     void setPresetRecord (int slot, const juce::MemoryBlock& image, const juce::String& hash);
     std::map<std::string, juce::uint32> reportedFileSizes;
+    std::map<std::string, unsigned> downloadPadding;
     void rebuildPresetInfo();
     unsigned faultOffset = 0;
     std::atomic<int> busyReplies { 0 };
