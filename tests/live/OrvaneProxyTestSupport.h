@@ -3,6 +3,7 @@
 #include "live/XOrvaneDeviceProxyManager.h"
 #include "live/XOrvaneDeviceProxy.h"
 #include "support/XOrvaneDeviceSimulator.h"
+#include "protocols/orvane/XOrvaneService.h"
 #include "definitions/XDefinitionLibraryManager.h"
 #include "definitions/XOrvaneDeviceDefinition.h"
 #include "live/XOrvaneDSPDeviceProxy.h"
@@ -52,6 +53,30 @@ namespace livetest
         }
 
         static XOrvaneDeviceProxyManager* proxies() { return XOrvaneDeviceProxyManager::XgetInstance(); }
+
+        // The newer-family service started as the runtime starts it, with the proxy manager as
+        // its device listener, so that heartbeats handed to it go the runtime's way.
+        bool startServiceForHeartbeats()
+        {
+            XOrvaneService::C_Singleton.XaddDeviceServiceListener (proxies());
+            juce::Array<int> failed;
+            return XOrvaneService::C_Singleton.XstartService (XSystemSetting::C_Singleton.systemDevice.get(), false, true, false, false,
+                                                              failed);
+        }
+
+        static void stopServiceForHeartbeats()
+        {
+            XOrvaneService::C_Singleton.XstopService();
+            XOrvaneService::C_Singleton.XremoveDeviceServiceListener (proxies());
+        }
+
+        // A heartbeat as the UDP server hands it to the service; the next one counts again.
+        void deliver (const std::string& bytes)
+        {
+            juce::MemoryBlock message (bytes.data(), bytes.size());
+            XOrvaneService::C_Singleton.XudpMessageHandler (message, (unsigned) bytes.size(), nullptr);
+            clock.advance (200);
+        }
 
         // The simulator's identity as its information reply gives it.
         std::unique_ptr<XOrvaneDeviceID> reportedIdentity() const

@@ -20,13 +20,14 @@ namespace livetest
     }
 
     // Opens the device's update connection: a subscription of a target of the test's own that
-    // the device has received.
+    // the device has received (one more than it had before).
     inline bool openUpdateConnection (XOrvaneDeviceSimulator& simulator)
     {
+        const auto before = simulator.received (XOrvaneDeviceSimulator::UPDATE, VelmarOrvaneCommandSubscribe).size();
         auto identity = simulator.makeIdentity();
         juce::String marker ("/Int/Marker");
         juce::Array<juce::String*> markers { &marker };
         return XOrvaneService::C_Singleton.XsendDSPSubscriptionMessage (identity.get(), markers)
-            && simulator.waitForCount (XOrvaneDeviceSimulator::UPDATE, VelmarOrvaneCommandSubscribe, 1, 10000);
+            && simulator.waitForCount (XOrvaneDeviceSimulator::UPDATE, VelmarOrvaneCommandSubscribe, before + 1, 20000);
     }
 }

@@ -1,4 +1,6 @@
 #include "live/OrvaneProxyTestSupport.h"
+#include "live/OrvaneSimulatorUpdates.h"
+#include "support/XOrvaneWrittenBytes.h"
 #include "live/XOrvaneDSPDeviceProxy.h"
 #include "ids/XOrvaneDeviceID.h"
 #include "ids/XDSPVelmarParameterID.h"
@@ -21,6 +23,37 @@ namespace
     class XOrvaneDSPDeviceProxyTest : public OrvaneDSPProxyTest {};
 
     juce::var v (juce::ReferenceCountedObject* o) { return juce::var (o); }
+
+    // The processor heard through the newer-family service, its heartbeats carrying its status
+    // word.
+    class XOrvaneDSPDeviceStatusTest : public OrvaneDSPProxyTest
+    {
+    protected:
+        void SetUp() override
+        {
+            OrvaneDSPProxyTest::SetUp();
+            ASSERT_TRUE (startServiceForHeartbeats());
+        }
+
+        void TearDown() override
+        {
+            stopServiceForHeartbeats();
+            OrvaneDSPProxyTest::TearDown();
+        }
+
+        void hear (unsigned status)
+        {
+            deliver (orvanewritten::heartBeat (simulator->macText().toStdString(), simulator->controlPort(), "127.0.0.1",
+                                               deviceModel().toStdString(), std::to_string (status)));
+        }
+
+        // The device's current-value block with the gain at value.
+        void setDeviceGain (int value)
+        {
+            const juce::String values (target (1) + ":" + juce::String (value) + ";" + target (2) + ":22\r");
+            simulator->setBlob ("/Dev/CurrentValue", juce::MemoryBlock (values.toRawUTF8(), (size_t) values.getNumBytesAsUTF8()));
+        }
+    };
 }
 
 TEST_F (XOrvaneDSPDeviceProxyTest, OnlineDownloadsOnlyWhatDiffers)
@@ -521,6 +554,72 @@ TEST_F (XOrvaneDSPDeviceProxyTest, ADownloadThatCannotReplaceTheLocalFileFailsAn
     EXPECT_EQ (local.loadFileAsString(), "<NEW/>");
     EXPECT_FALSE (temporary.exists());
     EXPECT_EQ (countInLog (line), 2);
+}
+
+// The status word of the device's heartbeats: bit 0x20 clearing drops the update connection
+// and reads every value again; bit 0x80 clearing drops both connections; a bit being set does
+// neither. A dropped connection shows as a new one on the device at the next request.
+TEST_F (XOrvaneDSPDeviceStatusTest, ClearingConnectionBitsDropConnectionsAndReadTheValuesAgain)
+{
+    simulator->setDesign (deviceDesign());
+    attachControl();
+    hear (0);
+    auto proxy = dspProxy();
+    ASSERT_NE (proxy, nullptr);
+    // The online check has ended: it sets the ready status last.
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return proxy->XgetReadyStatus() == VELMAR_DEVICE_READY; }, 20000));
+    ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return control->XgetValue().toString() == "11"; }, 20000));
+    const auto controlClient = XOrvaneService::C_Singleton.XgetControlClient();
+    const auto updateClient = XOrvaneService::C_Singleton.XgetUpdateClient();
+    ASSERT_NE (controlClient, nullptr);
+    ASSERT_NE (updateClient, nullptr);
+
+    // Both connections in place: the update connection through a subscription, then the control
+    // connection through a read.
+    auto connect = [&]
+    {
+        return openUpdateConnection (*simulator) && proxy->XperformRemoteCommand (XPROXY_CMD_READ_DEVICE_AGAIN);
+    };
+
+    struct Row { unsigned status; bool updateDropped, controlDropped, valuesRead; };
+    const Row rows[] = {
+        { 0x20, false, false, false },
+        { 0x00, true, false, true },
+        { 0x80, false, false, false },
+        { 0x00, true, true, false },
+        { 0xA0, false, false, false },
+        { 0x00, true, true, true },
+        { 0x20, false, false, false },
+        { 0xA0, false, false, false },
+        { 0x80, true, false, true },
+    };
+    int gain = 11;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE ("row " + std::to_string (&row - rows) + ", status " + std::to_string (row.status));
+        ASSERT_TRUE (tickClients());
+        ASSERT_TRUE (connect());
+        const int reads = simulator->downloadCount ("/Dev/CurrentValue");
+        const int controlOpened = simulator->connectionsOpened (Sim::CONTROL);
+        const int updateOpened = simulator->connectionsOpened (Sim::UPDATE);
+        setDeviceGain (++gain);
+
+        hear (row.status);
+        EXPECT_EQ (proxy->XgetDeviceStatusFlags(), row.status);
+        // The proxy reacts on the thread that reports the status.
+        EXPECT_EQ (simulator->downloadCount ("/Dev/CurrentValue"), reads + (row.valuesRead ? 1 : 0));
+        EXPECT_EQ (updateClient->XgetReleasedConnectionCount(), row.updateDropped ? 1 : 0);
+        EXPECT_EQ (controlClient->XgetReleasedConnectionCount(), row.controlDropped ? 1 : 0);
+        if (row.valuesRead)
+        {
+            EXPECT_TRUE (XpumpMessageLoopUntil ([&] { return control->XgetValue().toString() == juce::String (gain); }, 20000));
+        }
+
+        ASSERT_TRUE (tickClients());
+        ASSERT_TRUE (connect());
+        EXPECT_EQ (simulator->connectionsOpened (Sim::UPDATE), updateOpened + (row.updateDropped ? 1 : 0));
+        EXPECT_EQ (simulator->connectionsOpened (Sim::CONTROL), controlOpened + (row.controlDropped ? 1 : 0));
+    }
 }
 
 } // namespace xorvanedspdeviceproxytest

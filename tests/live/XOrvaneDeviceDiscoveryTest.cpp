@@ -22,25 +22,13 @@ namespace
         void SetUp() override
         {
             OrvaneProxyTest::SetUp();
-            XOrvaneService::C_Singleton.XaddDeviceServiceListener (proxies());
-            juce::Array<int> failed;
-            ASSERT_TRUE (XOrvaneService::C_Singleton.XstartService (XSystemSetting::C_Singleton.systemDevice.get(), false, true, false,
-                                                                    false, failed));
+            ASSERT_TRUE (startServiceForHeartbeats());
         }
 
         void TearDown() override
         {
-            XOrvaneService::C_Singleton.XstopService();
-            XOrvaneService::C_Singleton.XremoveDeviceServiceListener (proxies());
+            stopServiceForHeartbeats();
             OrvaneProxyTest::TearDown();
-        }
-
-        // A heartbeat as the UDP server hands it to the service; the next one counts again.
-        void deliver (const std::string& bytes)
-        {
-            juce::MemoryBlock message (bytes.data(), bytes.size());
-            XOrvaneService::C_Singleton.XudpMessageHandler (message, (unsigned) bytes.size(), nullptr);
-            clock.advance (200);
         }
 
         std::string mac() const { return simulator->macText().toStdString(); }

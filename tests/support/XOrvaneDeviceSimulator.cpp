@@ -75,6 +75,22 @@ private:
     XOrvaneDeviceSimulator& owner;
 };
 
+// Counts the control port's connections as they are accepted; messages are left to the
+// control endpoint.
+class XOrvaneDeviceSimulator::ControlConnections : public XServerListener
+{
+public:
+    explicit ControlConnections (XOrvaneDeviceSimulator& o) : owner (o) {}
+
+    void XtcpConnectionCreatedHandler (XTCPProcessor*, int) override { ++owner.opened[CONTROL]; }
+    void XtcpConnectionRemovedHandler (XTCPProcessor*, int) override {}
+    void XtcpMessageHandler (int, juce::MemoryBlock&, unsigned, juce::MemoryBlock&, unsigned*, unsigned char*) override {}
+    void XudpMessageHandler (juce::MemoryBlock&, unsigned, unsigned char*) override {}
+
+private:
+    XOrvaneDeviceSimulator& owner;
+};
+
 XOrvaneDeviceSimulator::XOrvaneDeviceSimulator() : XOrvaneDeviceSimulator (Config()) {}
 
 XOrvaneDeviceSimulator::XOrvaneDeviceSimulator (const Config& c) : config (c) {}
@@ -112,6 +128,7 @@ bool XOrvaneDeviceSimulator::xopen()
         [this] (juce::MemoryBlock& m, unsigned size, juce::MemoryBlock& reply, unsigned* replySize) { handleControl (m, size, reply, replySize); },
         nullptr);
     updateReceiver = std::make_unique<UpdateReceiver> (*this);
+    controlConnections = std::make_unique<ControlConnections> (*this);
     bool okControl = false, okUpdate = false, okUdp = false;
     controlServer = std::make_unique<XTCPServer> (config.controlPort, XNETWORK_PROTOCOL_ORVANE, okControl, config.address);
     updateServer = std::make_unique<XTCPServer> (config.updatePort, XNETWORK_PROTOCOL_ORVANE, okUpdate, config.address);
@@ -119,6 +136,7 @@ bool XOrvaneDeviceSimulator::xopen()
     okUdp = udpReceiver->bind (config.udpPort);
     if (! okControl || ! okUpdate || ! okUdp)
         return false;
+    controlServer->XaddServerListener (controlConnections.get());
     controlServer->XaddServerListener (controlEndpoint.get());
     updateServer->XaddServerListener (updateReceiver.get());
     controlServer->XsetIdleLimit (600000);
@@ -447,8 +465,14 @@ XOrvaneDeviceSimulator::Received XOrvaneDeviceSimulator::record (Channel channel
     return r;
 }
 
+int XOrvaneDeviceSimulator::connectionsOpened (Channel channel) const
+{
+    return channel == CONTROL || channel == UPDATE ? opened[channel].load() : 0;
+}
+
 void XOrvaneDeviceSimulator::updateConnectionOpened (XTCPProcessor* processor)
 {
+    ++opened[UPDATE];
     const juce::ScopedLock sl (lock);
     const int id = nextConnectionID++;
     processor->XsetConnectionID (id);

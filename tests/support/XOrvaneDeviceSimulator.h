@@ -137,6 +137,8 @@ public:
     bool pushRaw (const void* data, unsigned size);
     bool pushUnsolicited (const std::vector<std::pair<juce::String, juce::String>>& segments, bool asString = false);
     int updateConnectionCount() const;
+    // Connections accepted so far on the control or update port.
+    int connectionsOpened (Channel channel) const;
 
     // Called on the receiving thread with every message once it is recorded; set before start().
     void setReceiveObserver (std::function<void (const Received&)> observer) { receiveObserver = std::move (observer); }
@@ -159,6 +161,7 @@ private:
     friend class UdpReceiver;
     class UpdateReceiver;
     friend class UpdateReceiver;
+    class ControlConnections;
     void handleControl (juce::MemoryBlock& message, unsigned size, juce::MemoryBlock& reply, unsigned* replySize);
     void handleUpdate (int connectionID, juce::MemoryBlock& message, unsigned size);
     void updateConnectionOpened (XTCPProcessor* processor);
@@ -170,6 +173,8 @@ private:
     Config config;
     std::unique_ptr<XServerEndpoint> controlEndpoint;
     std::unique_ptr<UpdateReceiver> updateReceiver;
+    std::unique_ptr<ControlConnections> controlConnections;
+    std::atomic<int> opened[2] { { 0 }, { 0 } };
     std::unique_ptr<XTCPServer> controlServer, updateServer;
     std::unique_ptr<UdpReceiver> udpReceiver;
     std::atomic<int> barriers { 0 };

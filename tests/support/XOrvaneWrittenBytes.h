@@ -18,11 +18,12 @@ namespace orvanewritten
         return bytes + "\r";
     }
 
-    // A device's heartbeat to all, in the family's order.
-    inline std::string heartBeat (const std::string& mac, int controlPort, const std::string& ip, const std::string& model)
+    // A device's heartbeat to all, in the family's order; the status word in decimal.
+    inline std::string heartBeat (const std::string& mac, int controlPort, const std::string& ip, const std::string& model,
+                                  const std::string& status = "0")
     {
         return stringMessage ("HeartBeat", { { "/Int/SrcMac", mac }, { "/Int/DestMac", "00-00-00-00-00-00" },
-                                             { "/Sys/CtrlPort", std::to_string (controlPort) }, { "/Sys/Status", "0" },
+                                             { "/Sys/CtrlPort", std::to_string (controlPort) }, { "/Sys/Status", status },
                                              { "/Sys/Ip", ip }, { "/Dev/Model", model }, { "/Sys/Gateway", "10.77.0.254" },
                                              { "/Sys/Subnet", "255.255.255.0" }, { "/Sys/Dhcp", "0" } });
     }
