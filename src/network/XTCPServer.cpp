@@ -6,9 +6,13 @@
 #include "network/XSocketIO.h"
 #include "foundation/XLogger.h"
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 
 int XTCPServer::C_listenRetryPauseMs = 1000;
 int XTCPServer::C_sendWaitMs = 3000;
+int XTCPServer::C_acceptRetryFirstPauseMs = 20;
+int XTCPServer::C_acceptRetryLongestPauseMs = 1000;
 
 XTCPServer::XTCPServer (int p, XNetworkProtocol proto, bool& ok, const juce::String& address)
     : juce::Thread ("TCP Server Thread :" + juce::String (p)), port (p), protocol (proto), listenAddress (address)
@@ -46,6 +50,7 @@ XTCPServer::~XTCPServer()
     if (isThreadRunning())
     {
         signalThreadShouldExit();
+        notify(); // ends a pause after a failed accept
         if (c_socket != nullptr)
             c_socket->close(); // ends a waiting accept
         waitForThreadToExit (-1);
@@ -119,17 +124,43 @@ void XTCPServer::run()
     // the manager at any time, so no pointer to it is kept.
     XNetworkTimerManager::XaddToInstance (this);
 
+    // The pause after the latest failed accept; 0 while accepts succeed. Tries within a run of
+    // failures log nothing but its first failure.
+    int failedAcceptPauseMs = 0;
     while (! threadShouldExit() && ! stopped)
     {
         try
         {
-            XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: waiting for new connection from port " + portText);
+            if (failedAcceptPauseMs == 0)
+                XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: waiting for new connection from port " + portText);
+            errno = 0;
             std::unique_ptr<juce::StreamingSocket> socket (c_socket->waitForNextConnection());
+            // The framework returns at once after a failed accept; errno is still the accept's.
+            const int acceptError = errno;
+            if (socket == nullptr && c_socket->isConnected())
+            {
+                ++failedAccepts;
+                if (failedAcceptPauseMs == 0)
+                {
+                    XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: detected new connection from port " + portText);
+                    XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: Accept failed on port " + portText + ": "
+                                                   + (acceptError != 0 ? juce::String (std::generic_category().message (acceptError))
+                                                                       : juce::String ("unknown error"))
+                                                   + ". Trying again after growing pauses");
+                    failedAcceptPauseMs = juce::jmax (1, C_acceptRetryFirstPauseMs);
+                }
+                else
+                {
+                    failedAcceptPauseMs = juce::jmin (2 * failedAcceptPauseMs, C_acceptRetryLongestPauseMs);
+                }
+                wait (failedAcceptPauseMs); // a stop ends it (notify)
+                continue;
+            }
+            failedAcceptPauseMs = 0;
             XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: detected new connection from port " + portText);
             if (socket == nullptr)
             {
-                if (! c_socket->isConnected())
-                    wait (20); // listening socket gone: do not spin
+                wait (20); // listening socket gone: do not spin
                 continue;
             }
             if (stopped || threadShouldExit())
@@ -261,6 +292,7 @@ void XTCPServer::XstopServer()
     stopped = true;
     // The thread clears `stopped` as it starts: a stop that comes first must still hold.
     signalThreadShouldExit();
+    notify(); // ends a pause after a failed accept
 
     // Wake the blocking accept with a connection of our own.
     juce::StreamingSocket wake;

@@ -47,6 +47,13 @@ public:
     static int C_listenRetryPauseMs;
     // Longest wait for room in a connection's send buffer (3000 ms).
     static int C_sendWaitMs;
+    // Pauses after an accept that failed while the port stays open (no descriptor left, ...):
+    // the first pause, each further one twice as long up to the longest (20 ms, 1000 ms); an
+    // accepted connection ends them. A stop ends a pause at once.
+    static int C_acceptRetryFirstPauseMs;
+    static int C_acceptRetryLongestPauseMs;
+    // Accepts that have failed with the port open since the thread started.
+    int XgetFailedAccepts() const { return failedAccepts; }
 
 private:
     std::unique_ptr<XTCPProcessor> xcreateProcessor (std::unique_ptr<juce::StreamingSocket> socket);
@@ -70,6 +77,7 @@ private:
     juce::CriticalSection serverLock;
     std::atomic<bool> stopped { true };
     std::atomic<int> idleLimit { 10000 };
+    std::atomic<int> failedAccepts { 0 };
     juce::String listenAddress;
 
     JUCE_DECLARE_NON_COPYABLE (XTCPServer)

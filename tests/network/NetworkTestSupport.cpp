@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <netinet/in.h>
 #include <set>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,9 +38,12 @@ juce::String NetworkTest::readLog()
 
 int NetworkTest::countInLog (const juce::String& text)
 {
-    const auto log = readLog();
+    // Searched as bytes: the framework's search from an index walks the text from its start
+    // each time, which takes minutes on a log of many megabytes.
+    const auto log = readLog().toStdString();
+    const auto wanted = text.toStdString();
     int count = 0;
-    for (int at = log.indexOf (text); at >= 0; at = log.indexOf (at + 1, text))
+    for (auto at = log.find (wanted); at != std::string::npos; at = log.find (wanted, at + 1))
         ++count;
     return count;
 }

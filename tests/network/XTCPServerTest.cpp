@@ -2,7 +2,9 @@
 #include "network/XTCPServer.h"
 #include "network/XNetworkLimits.h"
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <chrono>
@@ -494,6 +496,141 @@ TEST_F (XTCPServerTest, EndlessOrvaneMessageDropsTheConnectionAtTheCap)
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return countInLog (refusal) == 1; }, 5000));
     ASSERT_TRUE (XpumpMessageLoopUntil ([&] { return f.listener.lastCreated()->XisClosed(); }, 3000));
     EXPECT_EQ (f.listener.messageCount(), 0u);
+}
+
+// Leaves the process no descriptor to open while it exists: the soft limit is lowered to the
+// lowest free descriptor, so every open, socket and accept fails with "Too many open files"
+// until the limit is restored (by restore or the destructor).
+class NoDescriptorLeft
+{
+public:
+    NoDescriptorLeft()
+    {
+        if (::getrlimit (RLIMIT_NOFILE, &saved) != 0)
+            return;
+        // Another thread may close a descriptor meanwhile: lower again until none is free.
+        for (int attempt = 0; attempt < 100 && ! held; ++attempt)
+        {
+            const int lowest = ::open ("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (lowest < 0)
+                return;
+            ::close (lowest);
+            rlimit lowered = saved;
+            lowered.rlim_cur = (rlim_t) lowest;
+            if (::setrlimit (RLIMIT_NOFILE, &lowered) != 0)
+                return;
+            const int probe = ::open ("/dev/null", O_RDONLY | O_CLOEXEC);
+            held = probe < 0 && errno == EMFILE;
+            if (probe >= 0)
+                ::close (probe);
+        }
+    }
+    ~NoDescriptorLeft() { restore(); }
+    void restore()
+    {
+        if (saved.rlim_max != 0)
+            ::setrlimit (RLIMIT_NOFILE, &saved);
+        held = false;
+    }
+    bool held = false;
+
+private:
+    rlimit saved {};
+};
+
+// Restores the pauses after failed accepts that a test has changed.
+struct AcceptPausesRestore
+{
+    ~AcceptPausesRestore()
+    {
+        XTCPServer::C_acceptRetryFirstPauseMs = first;
+        XTCPServer::C_acceptRetryLongestPauseMs = longest;
+    }
+    int first = XTCPServer::C_acceptRetryFirstPauseMs;
+    int longest = XTCPServer::C_acceptRetryLongestPauseMs;
+};
+
+sockaddr_in loopbackAddress (int port)
+{
+    sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons ((uint16_t) port);
+    ::inet_pton (AF_INET, "127.0.0.1", &to.sin_addr);
+    return to;
+}
+
+// An accept that fails while the port stays open (here the process has no descriptor left) is
+// tried again after pauses that grow to a second, and the run of failures writes one line with
+// its reason: over a few seconds the loop makes a handful of tries, where it made thousands a
+// second and wrote two lines for each. Once descriptors are free again, a new connection is
+// accepted and answered.
+TEST_F (XTCPServerTest, FailedAcceptsArePacedLoggedOnceAndEndWhenDescriptorsAreFree)
+{
+    ServerFixture f (XNETWORK_PROTOCOL_ORVANE);
+    f.listener.replyFunction = [] (const Bytes&, juce::MemoryBlock& reply, unsigned* replySize)
+    {
+        reply.replaceAll ("\x1b" "ok\r", 4);
+        *replySize = 4;
+    };
+    const juce::String portText (f.port);
+    // Made while descriptors are free; connected once none is left. An accept already waiting
+    // takes it with the descriptor it holds; every later accept fails.
+    const int early = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE (early, 0);
+    {
+        NoDescriptorLeft exhausted;
+        ASSERT_TRUE (exhausted.held);
+        const auto to = loopbackAddress (f.port);
+        ASSERT_EQ (::connect (early, (const sockaddr*) &to, sizeof (to)), 0);
+        ASSERT_TRUE (XwaitUntil ([&] { return f.server->XgetFailedAccepts() >= 2; }, 30000));
+
+        const auto start = std::chrono::steady_clock::now();
+        const int before = f.server->XgetFailedAccepts();
+        std::this_thread::sleep_for (std::chrono::seconds (3));
+        const int tries = f.server->XgetFailedAccepts() - before;
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds> (std::chrono::steady_clock::now() - start).count();
+        // Pauses of 20, 40, ... ms up to 1 s: at most seven tries before the pause is a second
+        // long, then one a second. A slower thread makes fewer.
+        EXPECT_LE (tries, 8 + (int) seconds + 1) << "over " << seconds << " s";
+    }
+    // The log is read with a descriptor of its own.
+    EXPECT_EQ (countInLog ("XTCPServer->run: Accept failed on port " + portText + ": Too many open files"), 1);
+    // Each line of the loop once before the failures and once at the first of them (and once
+    // more if an accept got through since the limit was restored).
+    EXPECT_LE (countInLog ("XTCPServer->run: waiting for new connection from port " + portText), 4);
+    EXPECT_LE (countInLog ("XTCPServer->run: detected new connection from port " + portText), 4);
+
+    auto peer = XconnectPeer (f.port);
+    ASSERT_NE (peer, nullptr);
+    ASSERT_TRUE (XsendAll (*peer, { 0x1B, 'q', 0x0D }));
+    EXPECT_EQ (XreadFor (*peer, 30000, 4), (Bytes { 0x1B, 'o', 'k', 0x0D }));
+    ::close (early);
+}
+
+// A stop ends the pause after a failed accept at once: here the pause would last an hour.
+TEST_F (XTCPServerTest, StopEndsThePauseAfterAFailedAccept)
+{
+    AcceptPausesRestore restorePauses;
+    XTCPServer::C_acceptRetryFirstPauseMs = 3600000;
+    XTCPServer::C_acceptRetryLongestPauseMs = 3600000;
+    const int port = XfreeTcpPort();
+    bool ok = false;
+    XTCPServer server (port, XNETWORK_PROTOCOL_ORVANE, ok);
+    ASSERT_TRUE (ok);
+    server.startThread();
+    const int early = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE (early, 0);
+    {
+        NoDescriptorLeft exhausted;
+        ASSERT_TRUE (exhausted.held);
+        const auto to = loopbackAddress (port);
+        ASSERT_EQ (::connect (early, (const sockaddr*) &to, sizeof (to)), 0);
+        ASSERT_TRUE (XwaitUntil ([&] { return server.XgetFailedAccepts() >= 1; }, 30000));
+    }
+    server.XstopServer();
+    EXPECT_TRUE (server.waitForThreadToExit (30000));
+    ::close (early);
+    EXPECT_EQ (countInLog ("XTCPServer->run: Stopped TCP Server Thread on port " + juce::String (port)), 1);
 }
 
 } // namespace xtcpservertest
