@@ -197,13 +197,16 @@ int XTCPStreamClientConnection::xreadNextStopFramingMessage (juce::uint8* destin
         const int stopSize = (int) stopBytes.getSize();
         auto lastHeard = XNetworkClock::Xnow();
         int match = -1;
-        while (xkeepReading (lastHeard, timeoutMs))
+        // At least one step and search, however late this thread runs: a message already held
+        // is never dropped unsearched.
+        do
         {
             const bool more = xreadStep (lastHeard);
             match = XNetworkFraming::XfindSequence (receiveBuffer, fill, stop, stopSize);
             if (match >= 0 || ! more)
                 break;
         }
+        while (xkeepReading (lastHeard, timeoutMs));
         if (match < 0)
         {
             fill = 0;
@@ -236,13 +239,15 @@ int XTCPStreamClientConnection::xreadNextStartStopFramingMessage (juce::uint8* d
         auto lastHeard = XNetworkClock::Xnow();
 
         int first = -1;
-        while (xkeepReading (lastHeard, timeoutMs))
+        // At least one step and search, as in the stop reader.
+        do
         {
             const bool more = xreadStep (lastHeard);
             first = XNetworkFraming::XfindSequence (receiveBuffer, fill, start, startSize);
             if (first >= 0 || ! more)
                 break;
         }
+        while (xkeepReading (lastHeard, timeoutMs));
         if (first < 0)
         {
             fill = 0;
