@@ -471,7 +471,7 @@ TEST_F (ControlDialWidgetTest, NonControllableDialsAndTheValueButton)
 
 // The operator opens the value editor with a double click of the real pointer: it writes and
 // highlights in the widget's text colour, on no background of its own.
-TEST_F (ControlDialWidgetTest, TheValueEditorOpenedByADoubleClickTakesTheWidgetsTextColour)
+TEST_F (ControlDialWidgetTest, RealMouseDoubleClickOpensTheValueEditorInTheWidgetsTextColour)
 {
     if (! realinput::haveDisplay())
         return;
