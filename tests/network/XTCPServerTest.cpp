@@ -48,7 +48,17 @@ namespace
     };
 }
 
-class XTCPServerTest : public NetworkTest {};
+class XTCPServerTest : public NetworkTest
+{
+protected:
+    // The server's thread has entered its loop: the framework's records of a started thread
+    // are made by then, not later in a window without descriptors (where a sanitizer's own
+    // checks, which need a descriptor, would fail).
+    static bool serverThreadIsUnderWay (int port)
+    {
+        return XwaitUntil ([port] { return countInLog ("XTCPServer->run: waiting for new connection from port " + juce::String (port)) >= 1; }, 30000);
+    }
+};
 
 TEST_F (XTCPServerTest, KalimbreFramesInOneSegmentAreDeliveredSeparatelyWithTheirLength)
 {
@@ -577,6 +587,7 @@ TEST_F (XTCPServerTest, FailedAcceptsArePacedLoggedOnceAndEndWhenDescriptorsAreF
     // takes it with the descriptor it holds; every later accept fails.
     const int early = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_GE (early, 0);
+    ASSERT_TRUE (serverThreadIsUnderWay (f.port));
     {
         NoDescriptorLeft exhausted;
         ASSERT_TRUE (exhausted.held);
@@ -620,6 +631,7 @@ TEST_F (XTCPServerTest, StopEndsThePauseAfterAFailedAccept)
     server.startThread();
     const int early = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_GE (early, 0);
+    ASSERT_TRUE (serverThreadIsUnderWay (port));
     {
         NoDescriptorLeft exhausted;
         ASSERT_TRUE (exhausted.held);
