@@ -51,9 +51,8 @@ namespace
 class XTCPServerTest : public NetworkTest
 {
 protected:
-    // The server's thread has entered its loop: the framework's records of a started thread
-    // are made by then, not later in a window without descriptors (where a sanitizer's own
-    // checks, which need a descriptor, would fail).
+    // The server's thread has entered its loop: what a starting thread makes for itself is
+    // made before the test takes every descriptor.
     static bool serverThreadIsUnderWay (int port)
     {
         return XwaitUntil ([port] { return countInLog ("XTCPServer->run: waiting for new connection from port " + juce::String (port)) >= 1; }, 30000);
@@ -508,6 +507,16 @@ TEST_F (XTCPServerTest, EndlessOrvaneMessageDropsTheConnectionAtTheCap)
     EXPECT_EQ (f.listener.messageCount(), 0u);
 }
 
+// The undefined-behaviour sanitizer's type check probes memory through a pipe the first time
+// it meets a type: in a window without descriptors every such check fails, whatever thread
+// makes it. Its build skips the tests that take every descriptor (the thread sanitizer's runs
+// them).
+#if defined (STARHARBOR_UBSAN_BUILD)
+ #define SKIP_WHERE_NO_DESCRIPTOR_BREAKS_THE_SANITIZER() GTEST_SKIP() << "the type check of this build needs a free descriptor"
+#else
+ #define SKIP_WHERE_NO_DESCRIPTOR_BREAKS_THE_SANITIZER() (void) 0
+#endif
+
 // Leaves the process no descriptor to open while it exists: the soft limit is lowered to the
 // lowest free descriptor, so every open, socket and accept fails with "Too many open files"
 // until the limit is restored (by restore or the destructor).
@@ -576,6 +585,7 @@ sockaddr_in loopbackAddress (int port)
 // accepted and answered.
 TEST_F (XTCPServerTest, FailedAcceptsArePacedLoggedOnceAndEndWhenDescriptorsAreFree)
 {
+    SKIP_WHERE_NO_DESCRIPTOR_BREAKS_THE_SANITIZER();
     ServerFixture f (XNETWORK_PROTOCOL_ORVANE);
     f.listener.replyFunction = [] (const Bytes&, juce::MemoryBlock& reply, unsigned* replySize)
     {
@@ -621,6 +631,7 @@ TEST_F (XTCPServerTest, FailedAcceptsArePacedLoggedOnceAndEndWhenDescriptorsAreF
 // A stop ends the pause after a failed accept at once: here the pause would last an hour.
 TEST_F (XTCPServerTest, StopEndsThePauseAfterAFailedAccept)
 {
+    SKIP_WHERE_NO_DESCRIPTOR_BREAKS_THE_SANITIZER();
     AcceptPausesRestore restorePauses;
     XTCPServer::C_acceptRetryFirstPauseMs = 3600000;
     XTCPServer::C_acceptRetryLongestPauseMs = 3600000;
