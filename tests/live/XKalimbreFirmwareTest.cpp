@@ -99,6 +99,32 @@ TEST_F (XKalimbreFirmwareTest, ARefusedOrMismatchedLoadSendsNoRunCommand)
     EXPECT_FALSE (proxy->XisTransferInProgress());
 }
 
+TEST_F (XKalimbreFirmwareTest, AZippedImageIsVerifiedWhetherTheDevicePadsItsLastBlockOrNot)
+{
+    auto proxy = discover();
+    ASSERT_NE (proxy, nullptr);
+    // 5000 bytes: a whole block of 4096 and a last one of 904, which a padding device sends as 4096.
+    simulator->setFirmwareBlockSize (4096);
+    for (bool padded : { false, true })
+    {
+        SCOPED_TRACE (padded ? "padded" : "exact");
+        simulator->setPaddedBlockReplies (padded);
+        simulator->clearRecords();
+        const auto image = kalimbrePattern (5000, padded ? 21 : 22);
+        EXPECT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_IMMEDIATE, XPROXY_CMD_LOAD_FIRMWARE,
+                                                   juce::var (firmware (VELMAR_FIRMWARE_KALIMBRE_ZIP, image).get())));
+        EXPECT_EQ (simulator->getImage (Sim::FIRMWARE), image);
+        const auto reads = simulator->received (Sim::TCP, XKALIMBRE_CMD_FIRMWARE_READ_DATA);
+        ASSERT_EQ (reads.size(), 2u);
+        EXPECT_EQ (reads[1].sequence, 1);
+        // The run request has no reply: wait for the device to have it.
+        EXPECT_TRUE (simulator->waitForCount (Sim::TCP, XKALIMBRE_CMD_FIRMWARE_UPGRADE_RUN, 1, 20000));
+    }
+    EXPECT_EQ (countInLog ("Reply is not a frame"), 0);
+    EXPECT_EQ (countInLog ("return buffer wrong at segment"), 0);
+    EXPECT_EQ (countInLog ("Timeout on waiting for remote reply"), 0);
+}
+
 TEST_F (XKalimbreFirmwareTest, UsbImageGetsTheModelNameAndBadTrailersAreRefused)
 {
     XOrvaneDeviceDefinition definition;

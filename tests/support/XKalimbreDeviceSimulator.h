@@ -143,6 +143,12 @@ public:
     // default: the last block carries only what is left of the image).
     void setPaddedBlockReplies (bool on) { paddedBlocks = on; }
     static constexpr juce::uint8 padByte = 0xA5;
+    // The block size of the device's firmware reads (Config::firmwareBlockSize).
+    void setFirmwareBlockSize (juce::uint16 size)
+    {
+        const juce::ScopedLock sl (lock);
+        config.firmwareBlockSize = size;
+    }
 
     // ---- Sends to the runtime's UDP port, from the device's address ----
     void setRuntimeUdpPort (int port) { config.runtimeUdpPort = port; }

@@ -245,9 +245,14 @@ bool XKalimbreExchanger::XsendCommandSequenceAndGetReply (XDeviceID* device, XKa
         else
         {
             segmentRequest.XloadPayloadNubmer ((juce::uint16) i);
-            dataMessage->XsetupCurrentDataSize (segmentSize);
+            // A sized reply buffer holds a whole block of the transfer, not only the segment's
+            // share: a device may pad the last block too. The read ends at the frame's own end.
             if (resizeReply)
+            {
+                dataMessage->XsetupCurrentDataSize (blockSize);
                 dataMessage->XregenerateMessageBufferFromMessageLength();
+            }
+            dataMessage->XsetupCurrentDataSize (segmentSize);
             if (! XsendCommandAndGetReply (device, &segmentRequest, dataMessage))
             {
                 XLogger::Xlog (XLOG_ERROR, prefix + "Failed to send read command at segment:" + juce::String (i));

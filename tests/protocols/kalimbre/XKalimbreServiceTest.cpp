@@ -317,6 +317,8 @@ TEST_F (XKalimbreServiceTest, BlockRepliesPaddedToAWholeBlockAreReadByteIdentica
         { "preset 9", Sim::PRESET, 9, 1200, [=] (juce::uint8* b, unsigned n) { return s->XreadPresetDataFromDevice (d, 9, b, n); }, 45, 47, 3 },
         { "current values", Sim::PRESET, 70, 600, [=] (juce::uint8* b, unsigned n) { return s->XreadCurrentDSPValueFromDevice (d, b, n); }, 45, 47, 2 },
         { "firmware", Sim::FIRMWARE, 0, 1100, [=] (juce::uint8* b, unsigned n) { return s->XreadFirmwareFromDevice (d, b, n, 512); }, 35, 37, 3 },
+        // The zipped read sizes its reply buffer to the transfer's block, below the class's 4096.
+        { "zipped firmware", Sim::FIRMWARE, 0, 1100, [=] (juce::uint8* b, unsigned n) { return s->XreadZipFirmwareFromDevice (d, b, n, 512); }, 35, 37, 3 },
     };
     constexpr size_t guard = 64;
     for (auto& row : rows)
